@@ -1,0 +1,59 @@
+# One library per source folder: the folder's sources are globbed so that a new
+# file needs no edit here, and the link list is the folder's allowed dependencies.
+function(plenvik_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# One test program per test folder, every *_test.cpp of the folder in it.
+function(plenvik_test_folder target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} plenvik_testsupport GTest::gtest GTest::gmock)
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h)
+  target_compile_definitions(${target} PRIVATE
+    PLENVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+    PLENVIK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# libFuzzer target; with PLENVIK_FUZZ_LINKMAIN a plain main replays the given
+# files instead, so a crash reproduces in a debugger without libFuzzer.
+function(plenvik_fuzz target source)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  add_executable(${target} ${source})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  if(PLENVIK_FUZZ_LINKMAIN)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp)
+  else()
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    if(PLENVIK_BUILD_TESTS)
+      # New inputs go to a scratch folder in the build tree; the seed corpus
+      # in the source tree is only read.
+      set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})
+      set(scratch ${CMAKE_BINARY_DIR}/fuzz-scratch/${target})
+      file(MAKE_DIRECTORY ${scratch})
+      add_test(NAME fuzz.${target}
+        COMMAND $<TARGET_FILE:${target}> -max_total_time=${PLENVIK_FUZZ_SECONDS}
+                -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 ${scratch} ${corpus})
+      set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+  endif()
+endfunction()
+
+# A Google Benchmark program.
+function(plenvik_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

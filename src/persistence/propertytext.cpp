@@ -1,0 +1,399 @@
+#include "persistence/propertytext.h"
+
+#include "persistence/textfile.h"
+
+#include <QLocale>
+#include <QMetaEnum>
+#include <QObject>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsObjectProperty(const QMetaProperty& Property) {
+  return Property.metaType().flags().testFlag(QMetaType::PointerToQObject);
+}
+
+// Blanks around numbers and identifiers do not count; the value itself keeps
+// them, so a string of one blank survives.
+QString Trimmed(QStringView Text) { return TrimControl(Text); }
+
+bool IsIntegerType(int Id) {
+  switch (Id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::SChar: case QMetaType::UChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Value range of the integer kinds a stored class may publish.
+std::pair<qint64, qint64> IntegerRange(int Id) {
+  switch (Id) {
+    case QMetaType::UInt: case QMetaType::ULong: return {0, std::numeric_limits<quint32>::max()};
+    case QMetaType::Short: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case QMetaType::UShort: return {0, std::numeric_limits<quint16>::max()};
+    case QMetaType::SChar: return {-128, 127};
+    case QMetaType::UChar: return {0, 255};
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+      return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+  }
+}
+
+std::optional<QString> EnumText(const QMetaProperty& Property, const QVariant& Value) {
+  const QMetaEnum meta = Property.enumerator();
+  bool ok = false;
+  const int ordinal = Value.toInt(&ok);
+  if (!ok)
+    return std::nullopt;
+  if (const char* key = meta.valueToKey(ordinal))
+    return QString::fromLatin1(key);
+  return QString::number(ordinal);
+}
+
+std::optional<int> EnumValue(const QMetaProperty& Property, QStringView Text) {
+  const QMetaEnum meta = Property.enumerator();
+  const QString wanted = Trimmed(Text);
+  for (int i = 0; i < meta.keyCount(); ++i)
+    if (wanted.compare(QLatin1String(meta.key(i)), Qt::CaseInsensitive) == 0)
+      return meta.value(i);
+  return std::nullopt;
+}
+
+}  // namespace
+
+QList<QMetaProperty> StoredProperties(const QMetaObject& Class) {
+  QList<QMetaProperty> result;
+  for (const QMetaObject* meta = &Class; meta && meta != &QObject::staticMetaObject;
+       meta = meta->superClass()) {
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      if (property.isReadable() && (property.isWritable() || IsObjectProperty(property)))
+        result.append(property);
+    }
+  }
+  return result;
+}
+
+QString EscapePropertyValue(QStringView Value) {
+  const bool doubleBackslashes = Value.contains(u"\\\\");
+  QString out;
+  out.reserve(Value.size() + 8);
+  for (const QChar c : Value) {
+    switch (c.unicode()) {
+      case u'\t': out += QLatin1String("&t"); break;
+      case u'\n': out += QLatin1String("&a"); break;
+      case u'\r': out += QLatin1String("&n"); break;
+      case u'&': out += QLatin1String("&&"); break;
+      case u',': out += QLatin1String("&c"); break;
+      case u'=': out += QLatin1String("&e"); break;
+      case u'\\': out += doubleBackslashes ? QLatin1String("\\\\") : QLatin1String("\\"); break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// "&" escapes always; backslash escapes only when the value holds two adjacent
+// backslashes (older files wrote paths with single backslashes). "\a" is LF
+// and "\n" is CR, as those files have them. An escape character with nothing
+// after it is dropped; with an unknown character after it both are kept.
+QString UnescapePropertyValue(QStringView Value) {
+  const bool backslashes = Value.contains(u"\\\\");
+  QString out;
+  out.reserve(Value.size());
+  const qsizetype n = Value.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Value[i];
+    if (c == u'&') {
+      if (i + 1 >= n)
+        break;
+      const QChar d = Value[++i];
+      switch (d.unicode()) {
+        case u'&': out += u'&'; break;
+        case u'a': out += u'\n'; break;
+        case u'c': out += u','; break;
+        case u'e': out += u'='; break;
+        case u'n': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        default: out += c; out += d;
+      }
+    } else if (c == u'\\' && backslashes) {
+      if (i + 1 >= n)
+        break;
+      const QChar d = Value[++i];
+      if (QStringView(u"&,;=[\\]{}").contains(d))
+        out += d;
+      else if (d == u'a')
+        out += u'\n';
+      else if (d == u'n')
+        out += u'\r';
+      else {
+        out += c;
+        out += d;
+      }
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString FormatStoredReal(double Value) {
+  if (std::isnan(Value))
+    return QStringLiteral("NAN");
+  if (std::isinf(Value))
+    return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (Value == 0)
+    return QStringLiteral("0");
+  // Fifteen significant digits in scientific form give the digits and the
+  // decimal exponent after rounding; the layout is then chosen from them.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
+  const std::string_view text(buffer, result.ptr - buffer);
+  const auto ePos = text.find('e');
+  const bool negative = text.front() == '-';
+  std::string digits;
+  for (char ch : text.substr(0, ePos))
+    if (ch >= '0' && ch <= '9')
+      digits += ch;
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+  int exponent = 0;
+  std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
+
+  std::string out = negative ? "-" : "";
+  if (exponent <= 14 && exponent >= -5) {
+    if (exponent >= 0) {
+      const std::size_t intDigits = std::size_t(exponent) + 1;
+      if (digits.size() <= intDigits) {
+        out += digits + std::string(intDigits - digits.size(), '0');
+      } else {
+        out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+      }
+    } else {
+      out += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    }
+  } else {
+    out += digits.substr(0, 1);
+    if (digits.size() > 1)
+      out += "." + digits.substr(1);
+    out += "E" + std::to_string(exponent);
+  }
+  return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+std::optional<double> ParseStoredReal(QStringView Text) {
+  QString trimmed = Trimmed(Text);
+  if (trimmed.isEmpty())
+    return std::nullopt;
+  const bool negative = trimmed.startsWith(u'-');
+  QStringView body = QStringView(trimmed).mid(trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0);
+  if (body.compare(u"NAN", Qt::CaseInsensitive) == 0)
+    return std::numeric_limits<double>::quiet_NaN();
+  if (body.compare(u"INF", Qt::CaseInsensitive) == 0)
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  // Only digits, one point and an exponent are numbers here; this keeps out
+  // the words and hex forms std::from_chars would also take.
+  for (const QChar c : body)
+    if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'e' && c != u'E' && c != u'-' && c != u'+')
+      return std::nullopt;
+  const QByteArray latin = body.toLatin1();
+  double value = 0;
+  const auto result = std::from_chars(latin.constData(), latin.constData() + latin.size(), value,
+                                      std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != latin.constData() + latin.size())
+    return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<qint64> ParseStoredInteger(QStringView Text) {
+  const QString trimmed = Trimmed(Text);
+  QStringView body(trimmed);
+  bool negative = false;
+  if (body.startsWith(u'-') || body.startsWith(u'+')) {
+    negative = body.front() == u'-';
+    body = body.mid(1);
+  }
+  int base = 10;
+  if (body.startsWith(u'$')) {
+    base = 16;
+    body = body.mid(1);
+  } else if (body.startsWith(u"0x", Qt::CaseInsensitive)) {
+    base = 16;
+    body = body.mid(2);
+  }
+  if (body.isEmpty())
+    return std::nullopt;
+  quint64 magnitude = 0;
+  for (const QChar c : body) {
+    const int digit = c.unicode() < 128 ? QChar(c).digitValue() : -1;
+    int value = digit;
+    if (base == 16 && value < 0) {
+      const char16_t u = c.unicode() | 0x20;
+      if (u >= u'a' && u <= u'f')
+        value = 10 + (u - u'a');
+    }
+    if (value < 0 || value >= base)
+      return std::nullopt;
+    if (magnitude > (std::numeric_limits<quint64>::max() - quint64(value)) / quint64(base))
+      return std::nullopt;
+    magnitude = magnitude * quint64(base) + quint64(value);
+  }
+  const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                 : quint64(std::numeric_limits<qint64>::max());
+  if (magnitude > limit)
+    return std::nullopt;
+  return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+QString FormatStoredDateTime(const QDateTime& Value) { return Value.toString(Qt::ISODateWithMs); }
+
+std::optional<QDateTime> ParseStoredDateTime(QStringView Text) {
+  const QString trimmed = Trimmed(Text);
+  if (trimmed.isEmpty())
+    return std::nullopt;
+  for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
+    const QDateTime value = QDateTime::fromString(trimmed, format);
+    if (value.isValid())
+      return value;
+  }
+  const QLocale invariant = QLocale::c();
+  for (const QString& format : {QStringLiteral("M/d/yyyy H:mm:ss.zzz"), QStringLiteral("M/d/yyyy H:mm:ss"),
+                                QStringLiteral("M/d/yyyy H:mm")}) {
+    const QDateTime value = invariant.toDateTime(trimmed, format);
+    if (value.isValid())
+      return value;
+  }
+  const QDate dateOnly = invariant.toDate(trimmed, QStringLiteral("M/d/yyyy"));
+  if (dateOnly.isValid())
+    return QDateTime(dateOnly, QTime(0, 0));
+  const QLocale locale;
+  for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
+    const QDateTime value = locale.toDateTime(trimmed, type);
+    if (value.isValid())
+      return value;
+    const QDate date = locale.toDate(trimmed, type);
+    if (date.isValid())
+      return QDateTime(date, QTime(0, 0));
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaProperty& Property) {
+  const QVariant value = Property.read(&Instance);
+  if (Property.isEnumType())
+    return EnumText(Property, value);
+  const int id = Property.metaType().id();
+  switch (id) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::SChar:
+      return QString::number(value.toLongLong());
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::UChar:
+      return QString::number(value.toULongLong());
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+      return std::nullopt;  // read but never written, as the files have always been
+    case QMetaType::Double: case QMetaType::Float: return FormatStoredReal(value.toDouble());
+    case QMetaType::QDateTime: return FormatStoredDateTime(value.toDateTime());
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: return value.toTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QString: return value.toString();
+    case QMetaType::QChar: return QString(value.toChar());
+    default: break;
+  }
+  if (IsObjectProperty(Property)) {
+    const QObject* object = value.value<QObject*>();
+    if (!object)
+      return std::nullopt;
+    QStringList lines;
+    WritePropertyLines(*object, lines);
+    return JoinTextLines(lines);
+  }
+  return std::nullopt;
+}
+
+void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, const QString& Value) {
+  if (Property.isEnumType()) {
+    if (const auto ordinal = EnumValue(Property, Value))
+      Property.write(&Instance, QVariant(*ordinal));
+    return;
+  }
+  const int id = Property.metaType().id();
+  if (id == QMetaType::Bool) {
+    const QString text = Trimmed(Value);
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+      Property.write(&Instance, true);
+    else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+      Property.write(&Instance, false);
+    return;
+  }
+  if (IsIntegerType(id)) {
+    const auto [low, high] = IntegerRange(id);
+    const auto parsed = ParseStoredInteger(Value);
+    const qint64 number = parsed && *parsed >= low && *parsed <= high ? *parsed : 0;
+    QVariant v(number);
+    v.convert(Property.metaType());
+    Property.write(&Instance, v);
+    return;
+  }
+  switch (id) {
+    case QMetaType::Double: case QMetaType::Float:
+      if (const auto real = ParseStoredReal(Value)) {
+        QVariant v(*real);
+        v.convert(Property.metaType());
+        Property.write(&Instance, v);
+      }
+      return;
+    case QMetaType::QDateTime:
+      if (const auto when = ParseStoredDateTime(Value))
+        Property.write(&Instance, *when);
+      return;
+    case QMetaType::QDate:
+      if (const auto when = ParseStoredDateTime(Value))
+        Property.write(&Instance, when->date());
+      return;
+    case QMetaType::QTime: {
+      const QTime time = QTime::fromString(Trimmed(Value), Qt::ISODateWithMs);
+      if (time.isValid())
+        Property.write(&Instance, time);
+      return;
+    }
+    case QMetaType::QString: Property.write(&Instance, Value); return;
+    case QMetaType::QChar: Property.write(&Instance, Value.isEmpty() ? QChar() : Value.front()); return;
+    default: break;
+  }
+  if (IsObjectProperty(Property)) {
+    if (QObject* object = Property.read(&Instance).value<QObject*>())
+      ReadPropertyLines(*object, SplitTextLines(Value));
+  }
+}
+
+void WritePropertyLines(const QObject& Instance, QStringList& Dest) {
+  for (const QMetaProperty& property : StoredProperties(*Instance.metaObject())) {
+    if (const auto text = PropertyValueText(Instance, property))
+      Dest.append(QLatin1String(property.name()) + u'=' + EscapePropertyValue(*text));
+  }
+}
+
+void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
+  const QList<QMetaProperty> properties = StoredProperties(*Instance.metaObject());
+  for (const QString& line : Src) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+      continue;
+    const QString key = TrimControl(QStringView(line).left(equals));
+    if (key.isEmpty())
+      continue;
+    for (const QMetaProperty& property : properties) {
+      if (key.compare(QLatin1String(property.name()), Qt::CaseInsensitive) != 0)
+        continue;
+      ApplyPropertyValueText(Instance, property, UnescapePropertyValue(QStringView(line).mid(equals + 1)));
+      break;
+    }
+  }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Strict UTF-8 check (RFC 3629: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no cut-off sequence). HasHighByte tells whether a
+// multi-byte sequence was met. When ErrorOffset is given and the bytes are
+// invalid, it receives the offset of the sequence that failed.
+bool IsValidUTF8(QByteArrayView Bytes, bool& HasHighByte, qsizetype* ErrorOffset = nullptr);
+
+// Decodes bytes in the ANSI code page of the systems the tools are made for:
+// Windows-31J (code page 932, Shift-JIS with the NEC and IBM extensions,
+// 0x5C a backslash). Bytes that do not map become the decoder's substitute.
+QString DecodeAnsi(QByteArrayView Bytes);
+// The reverse, for writing text another program reads in code page 932.
+QByteArray EncodeAnsi(const QString& Text);
+
+// Decodes a foreign text by its byte-order mark (UTF-8, UTF-16 LE or BE),
+// else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence, else in
+// code page 932. The mark is never part of the result.
+QString DecodeTextDetectEncoding(QByteArrayView Bytes);
+
+// Reads a whole foreign text file (song projects, alias files, voice texts)
+// with DecodeTextDetectEncoding. Callers test that the file exists first; a
+// file that cannot be opened or read raises EFileError.
+QString LoadTextFileDetectEncoding(const QString& FileName);

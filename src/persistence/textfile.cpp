@@ -1,0 +1,113 @@
+#include "persistence/textfile.h"
+
+#include "persistence/debugoutput.h"
+#include "persistence/exception.h"
+#include "persistence/textencoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QStringList SplitTextLines(QStringView Text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text[i];
+    if (c != u'\r' && c != u'\n')
+      continue;
+    lines.append(Text.mid(start, i - start).toString());
+    if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
+      ++i;
+    start = i + 1;
+  }
+  if (start < n)
+    lines.append(Text.mid(start).toString());
+  return lines;
+}
+
+QString JoinTextLines(const QStringList& Lines) {
+  qsizetype total = 0;
+  for (const QString& line : Lines)
+    total += line.size() + 2;
+  QString text;
+  text.reserve(total);
+  for (const QString& line : Lines) {
+    text += line;
+    text += QLatin1String("\r\n");
+  }
+  return text;
+}
+
+QString TrimControl(QStringView Text) {
+  qsizetype begin = 0, end = Text.size();
+  while (begin < end && Text[begin].unicode() <= 0x20)
+    ++begin;
+  while (end > begin && Text[end - 1].unicode() <= 0x20)
+    --end;
+  return Text.mid(begin, end - begin).toString();
+}
+
+QString TrimControlLeft(QStringView Text) {
+  qsizetype begin = 0;
+  while (begin < Text.size() && Text[begin].unicode() <= 0x20)
+    ++begin;
+  return Text.mid(begin).toString();
+}
+
+QByteArray ReadWholeFile(const QString& FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+  return bytes;
+}
+
+void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+  if (file.write(Bytes) != Bytes.size() || !file.commit())
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+}
+
+void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {
+  QByteArray bytes;
+  if (Mark == TByteOrderMark::With)
+    bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+  bytes += JoinTextLines(Lines).toUtf8();
+  SaveWholeFile(FileName, bytes);
+}
+
+bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName) {
+  if (!QFileInfo::exists(FileName))
+    return false;
+  QByteArray bytes;
+  QString failure;
+  try {
+    bytes = ReadWholeFile(FileName);
+    QByteArrayView body(bytes);
+    const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    body = body.sliced(skipped);
+    bool highByte = false;
+    qsizetype offset = 0;
+    if (IsValidUTF8(body, highByte, &offset)) {
+      Lines = SplitTextLines(QString::fromUtf8(body));
+      return true;
+    }
+    failure = QStringLiteral("Invalid UTF-8 byte sequence at offset %1").arg(offset + skipped);
+  } catch (const Exception& e) {
+    failure = e.Message();
+  }
+  OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: ") + failure);
+  try {
+    Lines = SplitTextLines(DecodeAnsi(ReadWholeFile(FileName)));
+    OutputDebugText(QStringLiteral("Shift-JIS で再読み込み成功"));
+    return true;
+  } catch (const Exception& e) {
+    OutputDebugText(QStringLiteral("Shift-JIS 読み込みも失敗: ") + e.Message());
+    return false;
+  }
+}

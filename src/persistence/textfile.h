@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Line and file helpers with the string-list rules every stored file relies
+// on: an empty text has no lines; CR LF, LF and CR each end a line; a final
+// line break adds no empty line.
+QStringList SplitTextLines(QStringView Text);
+
+// Every line followed by CR LF, the last one included.
+QString JoinTextLines(const QStringList& Lines);
+
+// Removes characters up to U+0020 (blanks and control characters) at both ends.
+QString TrimControl(QStringView Text);
+QString TrimControlLeft(QStringView Text);
+
+// The whole file's bytes; EFileError when it cannot be opened or read.
+QByteArray ReadWholeFile(const QString& FileName);
+
+enum class TByteOrderMark { Without, With };
+
+// Writes the lines as UTF-8 with CR LF after every line, through an atomic
+// replace: on failure EFileError names the file and the old file stays as it was.
+void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark);
+
+// Writes bytes whole through an atomic replace (EFileError on failure).
+void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
+
+// Reads a stored file of the system into Lines: strict UTF-8 (a leading
+// byte-order mark skipped), and when that fails, again in the ANSI code page.
+// False when the file is missing or neither read succeeded; the fallback is
+// reported only to the debug output. Lines is replaced only on success.
+bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName);

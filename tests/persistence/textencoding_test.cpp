@@ -1,0 +1,86 @@
+#include "persistence/textencoding.h"
+
+#include "persistence/exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IsValidUTF8, Rfc3629Table) {
+  struct {
+    QByteArray Bytes;
+    bool Valid;
+    bool High;
+  } cases[] = {
+      {QByteArray(), true, false},
+      {QByteArray("abc"), true, false},
+      {QByteArray("\xC3\xA9"), true, true},
+      {QByteArray("\xE3\x81\x82"), true, true},          // あ
+      {QByteArray("\xF0\x9F\x98\x80"), true, true},      // emoji
+      {QByteArray("\xF4\x8F\xBF\xBF"), true, true},      // U+10FFFF
+      {QByteArray("\xC0\x80"), false, false},            // overlong (invalid lead)
+      {QByteArray("\xE0\x80\x80"), false, true},         // overlong three-byte
+      {QByteArray("\xED\xA0\x80"), false, true},         // encoded surrogate
+      {QByteArray("\xF4\x90\x80\x80"), false, true},     // beyond U+10FFFF
+      {QByteArray("\xF5\x80\x80\x80"), false, false},
+      {QByteArray("\x80"), false, false},                // lone continuation
+      {QByteArray("\xE3\x81"), false, true},             // cut off
+      {QByteArray("\xEF\xBB"), false, true},
+      {QByteArray("a\xE3\x81\x41"), false, true},        // bad continuation
+  };
+  for (const auto& c : cases) {
+    bool high = !c.High;
+    EXPECT_EQ(IsValidUTF8(c.Bytes, high), c.Valid) << c.Bytes.toHex().toStdString();
+    EXPECT_EQ(high, c.High) << c.Bytes.toHex().toStdString();
+  }
+  qsizetype offset = -1;
+  bool high = false;
+  EXPECT_FALSE(IsValidUTF8(QByteArray("ab\xE3\x81"), high, &offset));
+  EXPECT_EQ(offset, 2);
+}
+
+TEST(DecodeTextDetectEncoding, ChoosesByMarkThenValidityThenCodePage932) {
+  const QString japanese = QStringLiteral("こんにちは、世界");
+  struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString Text;
+  } cases[] = {
+      {"empty", QByteArray(), QString()},
+      {"utf16le mark only", QByteArray("\xFF\xFE"), QString()},
+      {"utf16be", QByteArray("\xFE\xFF\x00\x41", 4), QStringLiteral("A")},
+      {"utf16le", QByteArray("\xFF\xFE\x42\x30", 4), QStringLiteral("あ")},
+      {"utf8 mark", QByteArray("\xEF\xBB\xBF" "abc"), QStringLiteral("abc")},
+      {"utf8 without mark", japanese.toUtf8(), japanese},
+      {"shift-jis", EncodeAnsi(japanese), japanese},
+      {"ascii through 932 keeps backslash", QByteArray("C:\\x"), QStringLiteral("C:\\x")},
+      {"nec extension", QByteArray("\x87\x40"), QStringLiteral("①")},
+      {"two mark bytes only", QByteArray("\xEF\xBB"), DecodeAnsi(QByteArray("\xEF\xBB"))},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeTextDetectEncoding(c.Bytes), c.Text) << c.Name;
+
+  // A cut-off last character is not valid UTF-8: the whole file goes through 932.
+  QByteArray cut = japanese.toUtf8();
+  cut.chop(1);
+  EXPECT_EQ(DecodeTextDetectEncoding(cut), DecodeAnsi(cut));
+  // No other tie-break: Shift-JIS bytes that are valid UTF-8 read as UTF-8.
+  const QByteArray ambiguous("\xC3\xA9");
+  EXPECT_EQ(DecodeTextDetectEncoding(ambiguous), QStringLiteral("é"));
+}
+
+TEST(LoadTextFileDetectEncoding, ReadsFilesAndRaisesOnUnreadable) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("voice.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(EncodeAnsi(QStringLiteral("ずんだもん＞こんにちは")));
+  f.close();
+  EXPECT_EQ(LoadTextFileDetectEncoding(path), QStringLiteral("ずんだもん＞こんにちは"));
+  EXPECT_THROW(LoadTextFileDetectEncoding(dir.filePath(QStringLiteral("missing.txt"))), EFileError);
+}
+
+}  // namespace
