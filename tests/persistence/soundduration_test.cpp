@@ -1,0 +1,162 @@
+#include "persistence/soundduration.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+QByteArray LE16(quint16 Value) {
+  QByteArray bytes(2, '\0');
+  qToLittleEndian(Value, bytes.data());
+  return bytes;
+}
+QByteArray LE32(quint32 Value) {
+  QByteArray bytes(4, '\0');
+  qToLittleEndian(Value, bytes.data());
+  return bytes;
+}
+
+// A chunk as it stands in the file: its stated size (Size, or the payload's
+// length) and the payload, padded to an even length as RIFF requires.
+QByteArray Chunk(const char* Id, const QByteArray& Payload, qint64 Size = -1) {
+  QByteArray bytes = QByteArray(Id, 4) + LE32(quint32(Size < 0 ? Payload.size() : Size)) + Payload;
+  if (Payload.size() % 2) bytes += '\0';
+  return bytes;
+}
+
+QByteArray Fmt(quint16 Tag, quint16 Channels, quint32 Rate, quint16 Bits, int Size = 16) {
+  QByteArray body = LE16(Tag) + LE16(Channels) + LE32(Rate) + LE32(Rate * Channels * Bits / 8) +
+                    LE16(quint16(Channels * Bits / 8)) + LE16(Bits);
+  body.resize(Size, '\0');
+  return Chunk("fmt ", body);
+}
+
+QByteArray Data(qint64 Bytes) { return Chunk("data", QByteArray(Bytes, '\x11')); }
+
+QByteArray Riff(const QByteArray& Chunks) {
+  return "RIFF" + LE32(quint32(Chunks.size() + 4)) + "WAVE" + Chunks;
+}
+
+double WaveOfBytes(QByteArray Bytes) {
+  QBuffer buffer(&Bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return GetWaveDuration(buffer);
+}
+
+const QByteArray kCdFormat = Fmt(1, 2, 44100, 16);
+
+struct TWaveCase {
+  const char* Name;
+  QByteArray Bytes;
+  double Seconds;
+};
+
+TEST(WaveDuration, ChunkLayouts) {
+  const QByteArray oddList = Chunk("LIST", "INFOISFT" + LE32(3) + "abc");  // 15 bytes and a pad byte
+  QByteArray claimsMore = Riff(kCdFormat + Chunk("data", QByteArray(100, '\0'), 441000));
+  const TWaveCase cases[] = {
+      {"44-byte header, one second", Riff(kCdFormat + Data(176400)), 1.0},
+      {"data before fmt", Riff(Data(176400) + kCdFormat), 1.0},
+      {"8-bit mono", Riff(Fmt(1, 1, 8000, 8) + Data(4000)), 0.5},
+      {"18-byte fmt of PCM", Riff(Fmt(1, 2, 44100, 16, 18) + Data(88200)), 0.5},
+      {"odd LIST chunk before data", Riff(kCdFormat + oddList + Data(176400)), 1.0},
+      {"unknown chunks around fmt",
+       Riff(Chunk("JUNK", QByteArray(7, 'j')) + kCdFormat + Chunk("bext", "x") + Data(44100)), 0.25},
+      {"data longer than the file", claimsMore, 2.5},
+      {"later fmt replaces an earlier one", Riff(Fmt(3, 2, 44100, 32) + kCdFormat + Data(176400)), 1.0},
+      {"chunks after both are ignored", Riff(kCdFormat + Data(176400) + Fmt(3, 2, 44100, 32)), 1.0},
+      {"RIFF size field wrong", "RIFF" + LE32(4) + "WAVE" + kCdFormat + Data(176400), 1.0},
+      {"extensible fmt", Riff(Fmt(0xFFFE, 2, 44100, 16, 40) + Data(176400)), 0},
+      {"IEEE float", Riff(Fmt(3, 2, 44100, 32) + Data(176400)), 0},
+      {"short fmt then data", Riff(Chunk("fmt ", QByteArray(14, '\x01')) + Data(176400)), 0},
+      {"no data chunk", Riff(kCdFormat), 0},
+      {"no fmt chunk", Riff(Data(176400)), 0},
+      {"cut inside the fmt chunk", Riff(kCdFormat + Data(176400)).left(30), 0},
+      {"zero channels", Riff(Fmt(1, 0, 44100, 16) + Data(100)), 0},
+      {"zero rate", Riff(Fmt(1, 2, 0, 16) + Data(100)), 0},
+      {"frame smaller than a byte", Riff(Fmt(1, 1, 8000, 4) + Data(100)), 0},
+      {"not RIFF", "RIFX" + Riff(kCdFormat + Data(100)).mid(4), 0},
+      {"not WAVE", Riff(kCdFormat + Data(100)).replace(8, 4, "AVI "), 0},
+      {"eleven bytes", QByteArray("RIFF\0\0\0\0WAV", 11), 0},
+      {"empty", QByteArray(), 0},
+      {"garbage", QByteArray(300, '\xA5'), 0},
+  };
+  for (const TWaveCase& c : cases) EXPECT_DOUBLE_EQ(WaveOfBytes(c.Bytes), c.Seconds) << c.Name;
+}
+
+class SoundFiles : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  QString Write(const QString& Name, const QByteArray& Bytes) {
+    const QString path = Dir.filePath(Name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Bytes);
+    return path;
+  }
+  // Mono 8-bit at 1 kHz: one byte per millisecond, so lengths are exact.
+  QString WriteWave(const QString& Name, int Ms) { return Write(Name, Riff(Fmt(1, 1, 1000, 8) + Data(Ms))); }
+};
+
+TEST_F(SoundFiles, MissingFileGivesZeroEverywhere) {
+  const QString missing = Dir.filePath("missing.wav");
+  EXPECT_EQ(GetWaveDuration(missing), 0);
+  EXPECT_EQ(GetMediaDuration(missing), 0);
+  EXPECT_EQ(GetSoundDuration(missing), 0);
+  EXPECT_EQ(GetSoundDuration(Dir.filePath("missing.ogg")), 0);
+}
+
+TEST_F(SoundFiles, WaveExtensionInAnyCaseUsesTheWaveParser) {
+  // Whole seconds would betray the media path.
+  EXPECT_DOUBLE_EQ(GetSoundDuration(WriteWave("upper.WAV", 1250)), 1.25);
+  EXPECT_DOUBLE_EQ(GetSoundDuration(WriteWave("mixed.Wav", 1750)), 1.75);
+  EXPECT_DOUBLE_EQ(GetWaveDuration(WriteWave("plain.wav", 500)), 0.5);
+}
+
+TEST_F(SoundFiles, MediaLengthIsRoundedToWholeSecondsHalvesToEven) {
+  const struct {
+    int Ms, Seconds;
+  } cases[] = {{1400, 1}, {1500, 2}, {1600, 2}, {2500, 2}, {3500, 4}, {400, 0}};
+  for (const auto& c : cases) {
+    const QString path = WriteWave(QStringLiteral("wave%1.wav").arg(c.Ms), c.Ms);
+    EXPECT_EQ(GetMediaDuration(path), c.Seconds) << c.Ms << " ms";
+  }
+}
+
+TEST_F(SoundFiles, OtherFormatsGoThroughTheMediaLibrary) {
+  const QString data = QStringLiteral(PLENVIK_TEST_DATA_DIR "/sound/");
+  EXPECT_EQ(GetMediaDuration(data + "silence-2.5s.flac"), 2);
+  EXPECT_EQ(GetMediaDuration(data + "silence-3.5s.aiff"), 4);
+  EXPECT_EQ(GetMediaDuration(data + "tone-3.2s.ogg"), 3);
+  EXPECT_DOUBLE_EQ(GetSoundDuration(data + "tone-3.2s.ogg"), 3.0);
+  // A file the library cannot read, or a folder, has no length.
+  EXPECT_EQ(GetSoundDuration(Write("noise.mp3", QByteArray(4096, '\x5A'))), 0);
+  EXPECT_EQ(GetSoundDuration(Write("empty.flac", QByteArray())), 0);
+  EXPECT_EQ(GetMediaDuration(Dir.path()), 0);
+}
+
+TEST(WaveDuration, RealFilesFromOtherPrograms) {
+  const QString folder = QStringLiteral(PLENVIK_FIXTURES_DIR "/wav/");
+  if (!QDir(folder).exists()) GTEST_SKIP() << "no fixtures at " << folder.toStdString();
+  // Expected lengths follow from each file's fmt and data chunks.
+  const struct {
+    const char* Name;
+    double Seconds;
+  } cases[] = {
+      // 24-bit stereo 44.1 kHz, 91908 data bytes after LIST and PAD chunks.
+      {"goaudio-list-before-data.wav", 91908.0 / 6 / 44100},
+      // JUNK and bext before a 40-byte fmt of plain PCM, 24-bit stereo 48 kHz, 6 data bytes.
+      {"hound-nonstandard-01-bext-junk.wav", 6.0 / 6 / 48000},
+      // Extensible format: not plain PCM.
+      {"hound-extensible-24in32-48k-stereo.wav", 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(GetWaveDuration(folder + c.Name), c.Seconds) << c.Name;
+}
+
+}  // namespace
