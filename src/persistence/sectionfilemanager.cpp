@@ -1,0 +1,130 @@
+#include "persistence/sectionfilemanager.h"
+
+#include <QFileInfo>
+
+#include "persistence/exception.h"
+#include "persistence/rttipersistentinilist.h"
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+// Section names match with A-Z folded only; other letters compare as they are.
+QString FoldName(const QString& Name) {
+  QString folded = Name;
+  for (QChar& c : folded)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return folded;
+}
+
+}  // namespace
+
+void TSectionFileManager::SetBrackets(const QString& ALeft, const QString& ARight) {
+  FLeftBracket = ALeft;
+  FRightBracket = ARight;
+}
+
+void TSectionFileManager::Clear() {
+  FSections.clear();
+  FFirstByName.clear();
+}
+
+const TSectionItem& TSectionFileManager::Items(int Index) const {
+  Q_ASSERT(Index >= 0 && Index < Count());
+  return *FSections[size_t(Index)];
+}
+
+TSectionItem& TSectionFileManager::AppendSection(const QString& Name) {
+  FSections.push_back(std::make_unique<TSectionItem>(Name));
+  const QString key = FoldName(Name);
+  if (!FFirstByName.contains(key))  // lookups find the first of duplicate names
+    FFirstByName.insert(key, Count() - 1);
+  return *FSections.back();
+}
+
+void TSectionFileManager::AddSection(const QString& SectionName, const QStringList& Values) {
+  const auto found = FFirstByName.constFind(FoldName(SectionName));
+  TSectionItem& section =
+      found != FFirstByName.cend() ? *FSections[size_t(*found)] : AppendSection(SectionName);
+  section.FStrings = Values;
+}
+
+std::optional<QStringList> TSectionFileManager::GetSection(const QString& SectionName) const {
+  const auto found = FFirstByName.constFind(FoldName(SectionName));
+  if (found == FFirstByName.cend()) return std::nullopt;
+  return FSections[size_t(*found)]->FStrings;
+}
+
+void TSectionFileManager::LoadFromStrings(const QStringList& SL) {
+  Clear();
+  TSectionItem* current = nullptr;
+  const qsizetype brackets = FLeftBracket.size() + FRightBracket.size();
+  for (const QString& line : SL) {
+    const QString trimmed = TrimControl(line);
+    if (!trimmed.isEmpty() && trimmed.size() >= brackets && trimmed.startsWith(FLeftBracket) &&
+        trimmed.endsWith(FRightBracket)) {
+      current = &AppendSection(trimmed.mid(FLeftBracket.size(), trimmed.size() - brackets));
+      continue;
+    }
+    if (!current) continue;
+    // A line of blanks is an empty line; otherwise trailing blanks belong to
+    // the value and are kept.
+    current->FStrings.append(trimmed.isEmpty() ? QString() : TrimControlLeft(line));
+  }
+}
+
+void TSectionFileManager::SaveToStrings(QStringList& SL) const {
+  for (const auto& section : FSections) {
+    SL.append(FLeftBracket + section->FName + FRightBracket);
+    SL.append(section->FStrings);
+  }
+}
+
+void TSectionFileManager::LoadFromFile(const QString& FileName) {
+  Clear();
+  if (!QFileInfo::exists(FileName)) return;
+  const QByteArray bytes = ReadWholeFile(FileName);
+  QByteArrayView body(bytes);
+  const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  body = body.sliced(skipped);
+  bool highByte = false;
+  qsizetype offset = 0;
+  if (!IsValidUTF8(body, highByte, &offset))
+    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
+                             .arg(FileName)
+                             .arg(offset + skipped));
+  LoadFromStrings(SplitTextLines(QString::fromUtf8(body)));
+}
+
+void TSectionFileManager::SaveToFile(const QString& FileName) const {
+  QStringList lines;
+  SaveToStrings(lines);
+  SaveTextFileUtf8(FileName, lines, TByteOrderMark::With);
+}
+
+void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts, const QString& ALeft,
+                        const QString& ARight) {
+  TSectionFileManager sections;
+  sections.SetBrackets(ALeft, ARight);
+  for (int i = 0; i < List.Count(); ++i) {
+    const TRTTIPersistentIni* item = List.ItemAt(i);
+    QStringList lines;
+    item->SerializeToStrings(*item, lines);
+    sections.AddSection(QString::number(i), lines);
+  }
+  sections.SaveToStrings(ts);
+}
+
+void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
+                          const std::function<TRTTIPersistentIni*()>& AddNew) {
+  TSectionFileManager sections;
+  sections.SetBrackets(ALeft, ARight);
+  sections.LoadFromStrings(ts);
+  // Sections are read by number, not in file order, and a gap ends the list.
+  for (int i = 0;; ++i) {
+    const std::optional<QStringList> lines = sections.GetSection(QString::number(i));
+    if (!lines) return;
+    TRTTIPersistentIni* item = AddNew();
+    item->DeserializeFromStrings(*item, *lines);
+  }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TRTTIPersistentIni;
+class TRTTIPersistentIniListBase;
+
+// One named section of a section file and its lines.
+class TSectionItem {
+ public:
+  explicit TSectionItem(const QString& Name) : FName(Name) {}
+  QString Name() const { return FName; }
+  const QStringList& Strings() const { return FStrings; }
+
+ private:
+  friend class TSectionFileManager;
+  QString FName;
+  QStringList FStrings;
+};
+
+// Text cut into named sections, each opened by a line of left bracket, name
+// and right bracket. The bracket pair is per manager, so a section's lines can
+// themselves be a section file with another pair ("{" "}" inside "[" "]").
+// Duplicate names are kept; lookups take the first section whose name matches
+// with A-Z compared without case, through a hash. User-interface thread only.
+class TSectionFileManager {
+ public:
+  TSectionFileManager() = default;
+  TSectionFileManager(const TSectionFileManager&) = delete;
+  TSectionFileManager& operator=(const TSectionFileManager&) = delete;
+
+  QString LeftBracket() const { return FLeftBracket; }
+  QString RightBracket() const { return FRightBracket; }
+  void SetBrackets(const QString& ALeft, const QString& ARight);
+
+  void Clear();
+  int Count() const { return int(FSections.size()); }
+  // The section at Index in file order (0..Count-1; no range check beyond an assertion).
+  const TSectionItem& Items(int Index) const;
+
+  // Replaces the lines of the first section of that name, appending a new
+  // section when there is none.
+  void AddSection(const QString& SectionName, const QStringList& Values);
+  // A copy of the lines of the first section of that name; nothing when there is none.
+  std::optional<QStringList> GetSection(const QString& SectionName) const;
+
+  // Clears, then parses: a line whose trimmed text is left bracket, name and
+  // right bracket opens a section; every other line is added to the current
+  // section without its leading blanks (trailing blanks are part of a value);
+  // lines before the first section are dropped.
+  void LoadFromStrings(const QStringList& SL);
+  // Appends the section text to SL (SL is not cleared).
+  void SaveToStrings(QStringList& SL) const;
+
+  // Clears, then reads the file when it exists, as strict UTF-8 (a leading
+  // byte-order mark skipped). EEncodingError naming the file and the byte
+  // offset when it is not UTF-8; EFileError when it cannot be read.
+  void LoadFromFile(const QString& FileName);
+  // Replaces the file: UTF-8 with byte-order mark, CR LF after every line.
+  void SaveToFile(const QString& FileName) const;
+
+ private:
+  std::vector<std::unique_ptr<TSectionItem>> FSections;
+  QHash<QString, int> FFirstByName;  // folded name -> index of its first section
+  QString FLeftBracket = QStringLiteral("[");
+  QString FRightBracket = QStringLiteral("]");
+
+  TSectionItem& AppendSection(const QString& Name);
+};
+
+// Stores a list's items as sections "0", "1", … of a section text with the
+// given brackets, each section holding the item's property lines; appends the
+// text to ts (not cleared).
+void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts, const QString& ALeft,
+                        const QString& ARight);
+// Parses ts with the given brackets and, for the sections "0", "1", … up to
+// the first number that has none, applies each to a new item from AddNew.
+void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
+                          const std::function<TRTTIPersistentIni*()>& AddNew);
