@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+#include "host/alias/aliasmanagerfilteritem.h"
+#include "persistence/rttipersistent.h"
+
+class TAliasStringList;
+
+// One mid position of an editor object (a point of its frame line).
+class TAliasManagerPositionItem : public TRTTIPersistentIni {
+  Q_OBJECT
+  Q_PROPERTY(qint64 Frame READ Frame WRITE SetFrame)
+  RTTI_FIELD(qint64, Frame, 0)
+ public:
+  using TRTTIPersistentIni::TRTTIPersistentIni;
+};
+
+// The mid positions of an object, in frame-line order. Owns its items.
+class TAliasManagerPositionList {
+ public:
+  TAliasManagerPositionItem* AddNew();
+  // Appends a position at Frame and returns it.
+  TAliasManagerPositionItem* Add(qint64 Frame);
+  void Clear() { FItems.clear(); }
+  qsizetype Count() const { return qsizetype(FItems.size()); }
+  // EListError when Index is outside 0..Count-1.
+  TAliasManagerPositionItem* GetPositions(qsizetype Index) const;
+  QList<qint64> Frames() const;
+
+ private:
+  std::vector<std::unique_ptr<TAliasManagerPositionItem>> FItems;
+};
+
+// One editor object of alias text: its header lines, then the sections its
+// class writes, then its filters. Subclasses add the object's fields and
+// write its sections; a new kind of object is one such subclass.
+class TAliasManagerObjectItem : public TRTTIPersistentIni {
+  Q_OBJECT
+  Q_PROPERTY(int Layer READ Layer WRITE SetLayer)
+  Q_PROPERTY(qint64 FrameStart READ FrameStart WRITE SetFrameStart)
+  Q_PROPERTY(qint64 FrameEnd READ FrameEnd WRITE SetFrameEnd)
+  Q_PROPERTY(qint64 FrameLength READ FrameLength WRITE SetFrameLength)
+  Q_PROPERTY(int Group READ Group WRITE SetGroup)
+  RTTI_FIELD(int, Layer, 2)
+  RTTI_FIELD(qint64, FrameStart, 30)
+  RTTI_FIELD(qint64, FrameEnd, 110)
+  RTTI_FIELD(int, Group, 0)
+
+ public:
+  explicit TAliasManagerObjectItem(QObject* Parent = nullptr);
+  ~TAliasManagerObjectItem() override;
+
+  // FrameEnd - FrameStart; setting it moves FrameEnd, FrameStart stays.
+  qint64 FrameLength() const { return FFrameEnd - FFrameStart; }
+  void SetFrameLength(qint64 Value) { FFrameEnd = FFrameStart + Value; }
+
+  TAliasManagerPositionList& Positions() { return FPositions; }
+  const TAliasManagerPositionList& Positions() const { return FPositions; }
+  const std::vector<std::unique_ptr<TAliasManagerFilterItem>>& Filters() const { return FFilters; }
+
+  // Appends a new filter writer of class T; the object owns it.
+  template <class T>
+  T* AddFilter() {
+    auto filter = std::make_unique<T>();
+    T* raw = filter.get();
+    FFilters.push_back(std::move(filter));
+    return raw;
+  }
+  TAliasManagerFilterFace* AddFace() { return AddFilter<TAliasManagerFilterFace>(); }
+
+  // Header lines, then SaveSectionsToAlias, then every filter in order.
+  // EAliasError (nothing more is added) when a value cannot be written.
+  void SaveToAlias(TAliasStringList& Strings) const;
+
+ protected:
+  // The object's own sections, each opened with TAliasStringList::AddEffect.
+  virtual void SaveSectionsToAlias(TAliasStringList& Strings) const = 0;
+  // "X" … "Z軸回転" all 0 with two decimals: the placement items that
+  // "映像再生" and "標準描画" start with.
+  static void AddZeroPlacement(TAliasStringList& Strings);
+
+ private:
+  TAliasManagerPositionList FPositions;
+  std::vector<std::unique_ptr<TAliasManagerFilterItem>> FFilters;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host/alias/aliasmanagerobjectitem.h"
+
+// The script objects of the editor-side "Plenvik_Script" scripts: costume,
+// expression, dialogue input and dialogue display.
+
+// Costume script object: carries a layer-visibility string.
+class TAliasManagerScriptDress : public TAliasManagerObjectItem {
+  Q_OBJECT
+  Q_PROPERTY(QString DressStr READ DressStr WRITE SetDressStr)
+  RTTI_FIELD(QString, DressStr, QString())
+ public:
+  using TAliasManagerObjectItem::TAliasManagerObjectItem;
+
+ protected:
+  void SaveSectionsToAlias(TAliasStringList& Strings) const override;
+};
+
+// Expression script object: carries the expression's parts as "[n]" list
+// text (FaceStr), escaped for the script item.
+class TAliasManagerScriptFace : public TAliasManagerObjectItem {
+  Q_OBJECT
+  Q_PROPERTY(QString FaceStr READ FaceStr WRITE SetFaceStr)
+  RTTI_FIELD(QString, FaceStr, QString())
+ public:
+  using TAliasManagerObjectItem::TAliasManagerObjectItem;
+
+ protected:
+  void SaveSectionsToAlias(TAliasStringList& Strings) const override;
+};
+
+// Dialogue input object: the spoken text for the serif display to show.
+// Line breaks of any kind become backslash-"n"; nothing else is escaped.
+class TAliasManagerScriptSerifInput : public TAliasManagerObjectItem {
+  Q_OBJECT
+  Q_PROPERTY(QString Serif READ Serif WRITE SetSerif)
+  RTTI_FIELD(QString, Serif, QString())
+ public:
+  using TAliasManagerObjectItem::TAliasManagerObjectItem;
+
+ protected:
+  void SaveSectionsToAlias(TAliasStringList& Strings) const override;
+};
+
+// Dialogue display object: a text object whose text asks the script module
+// for the dialogue on layer LayerView.
+class TAliasManagerScriptSerifOutput : public TAliasManagerObjectItem {
+  Q_OBJECT
+  Q_PROPERTY(int LayerView READ LayerView WRITE SetLayerView)
+  RTTI_FIELD(int, LayerView, 0)
+ public:
+  using TAliasManagerObjectItem::TAliasManagerObjectItem;
+  // The one-line module call (every "\n" in it is backslash and "n").
+  QString ModuleCall() const;
+
+ protected:
+  void SaveSectionsToAlias(TAliasStringList& Strings) const override;
+};

@@ -1,0 +1,91 @@
+#include "host/alias/aliasstringlist.h"
+
+#include "host/alias/aliasformat.h"
+#include "host/alias/aliasmanagerobjectitem.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+bool HasLineBreak(QStringView Text) { return Text.contains(u'\r') || Text.contains(u'\n'); }
+
+void RefuseLineBreak(const QString& Key, QStringView Text) {
+  if (HasLineBreak(Key) || HasLineBreak(Text))
+    throw EAliasError(
+        QStringLiteral("The value of \"%1\" contains a line break, which alias text cannot hold.")
+            .arg(QString(Key).replace(u'\r', u' ').replace(u'\n', u' ')));
+}
+
+}  // namespace
+
+void TAliasStringList::Clear() {
+  FStrings.clear();
+  FIndexObject = -1;
+  FIndexFilter = 0;
+}
+
+void TAliasStringList::SetObjectName(const QString& Value) {
+  RefuseLineBreak(QStringLiteral("ObjectName"), Value);
+  FObjectName = Value;
+}
+
+void TAliasStringList::AddSectionObject() {
+  ++FIndexObject;
+  FIndexFilter = 0;
+  if (FObjectName.isEmpty())
+    FStrings.append(u'[' + QString::number(FIndexObject) + u']');
+  else
+    FStrings.append(u'[' + FObjectName + u']');
+}
+
+void TAliasStringList::AddSectionFilter() {
+  const QString object = FObjectName.isEmpty() ? QString::number(FIndexObject) : FObjectName;
+  FStrings.append(u'[' + object + u'.' + QString::number(FIndexFilter) + u']');
+  ++FIndexFilter;
+}
+
+void TAliasStringList::AddEffect(const QString& EffectName) {
+  AddSectionFilter();
+  AddKeyValue(QStringLiteral("effect.name"), EffectName);
+}
+
+void TAliasStringList::AddKeyValue(const QString& Key, const QString& Text) {
+  RefuseLineBreak(Key, Text);
+  FStrings.append(Key + u'=' + Text);
+}
+
+void TAliasStringList::AddKeyValue(const QString& Key, qint64 Value) {
+  AddKeyValue(Key, QString::number(Value));
+}
+
+void TAliasStringList::AddKeyFloat(const QString& Key, double Value, int Decimals) {
+  AddKeyValue(Key, FormatAliasFixed(Value, Decimals));
+}
+
+void TAliasStringList::AddLayer(int Layer) {
+  if (FObjectName.isEmpty()) FStrings.append(QStringLiteral("layer=") + QString::number(Layer));
+}
+
+void TAliasStringList::AddGroup(int Group) {
+  if (Group != 0) FStrings.append(QStringLiteral("group=") + QString::number(Group));
+}
+
+void TAliasStringList::AddFrame(qint64 FrameStart, const QList<qint64>& Positions, qint64 FrameEnd) {
+  if (!FObjectName.isEmpty()) return;
+  QString line = QStringLiteral("frame=") + QString::number(FrameStart);
+  for (qint64 position : Positions) line += u',' + QString::number(position);
+  line += u',' + QString::number(FrameEnd);
+  FStrings.append(line);
+}
+
+void TAliasStringList::AddObject(const TAliasManagerObjectItem& Object) {
+  AddSectionObject();
+  AddLayer(Object.Layer());
+  AddFrame(Object.FrameStart(), Object.Positions().Frames(), Object.FrameEnd());
+  AddGroup(Object.Group());
+}
+
+QString TAliasStringList::SaveToText() const { return JoinTextLines(FStrings); }
+
+void TAliasStringList::SaveToFile(const QString& FileName) const {
+  SaveTextFileUtf8(FileName, FStrings, TByteOrderMark::Without);
+}
