@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TFolderWatchThread;
+struct TFolderWatchBatch;
+
+// Watches one folder for files that appear, disappear or change, and reports
+// every rescan of the folder as one batch on the thread that owns the watch
+// (the user-interface thread): OnFileChange with all three lists, also when
+// they are empty, then OnFileAdd, OnFileDelete and OnFileUpdate for the lists
+// that are not empty. Lists hold full paths. Nothing is ever reported as an
+// error: a folder that cannot be watched simply produces no events.
+// Do not delete the watch from inside one of its events.
+class TFolderWatch : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString FolderPath READ FolderPath WRITE SetFolderPath)
+  Q_PROPERTY(bool IncludeSubFolders READ IncludeSubFolders WRITE SetIncludeSubFolders)
+  Q_PROPERTY(quint32 NotifyFilter READ NotifyFilter WRITE SetNotifyFilter)
+  Q_PROPERTY(bool FirstScanDone READ FirstScanDone WRITE SetFirstScanDone)
+  Q_PROPERTY(QStringList ExtFilters READ ExtFilters WRITE SetExtFilters)
+
+ public:
+  using TFolderWatchAllEvent =
+      std::function<void(TFolderWatch* Sender, const QStringList& AddFiles, const QStringList& DelFiles,
+                         const QStringList& UpdateFiles)>;
+  using TFolderWatchEvent = std::function<void(TFolderWatch* Sender, const QStringList& FileNames)>;
+
+  explicit TFolderWatch(QObject* Parent = nullptr);
+  ~TFolderWatch() override;
+
+  // Starts a worker with copies of the current settings, unless one exists
+  // (running, or ended because the folder could not be watched).
+  void Start();
+  // Ends and frees the worker; returns once it has ended. Batches it made
+  // that have not been delivered yet are dropped.
+  void Stop();
+
+  QString FolderPath() const { return FFolderPath; }
+  bool IncludeSubFolders() const { return FIncludeSubFolders; }
+  quint32 NotifyFilter() const { return FNotifyFilter; }
+  // A change of these three restarts a running worker; otherwise it is only
+  // kept for the next Start. Paths are compared exactly.
+  void SetFolderPath(const QString& Value);
+  void SetIncludeSubFolders(bool Value);
+  void SetNotifyFilter(quint32 Value);
+
+  // When true, files already present at Start are not reported. Read at Start.
+  bool FirstScanDone() const { return FFirstScanDone; }
+  void SetFirstScanDone(bool Value) { FFirstScanDone = Value; }
+  // Extensions (with the dot, any case) whose files are ignored. Read at Start.
+  QStringList ExtFilters() const { return FExtFilters; }
+  void SetExtFilters(const QStringList& Value) { FExtFilters = Value; }
+
+  // The lists of the batch being or last delivered.
+  const QStringList& AddBuffer() const { return FAddBuffer; }
+  const QStringList& DelBuffer() const { return FDelBuffer; }
+  const QStringList& ModBuffer() const { return FModBuffer; }
+
+  TFolderWatchAllEvent OnFileChange;
+  TFolderWatchEvent OnFileAdd;
+  TFolderWatchEvent OnFileDelete;
+  TFolderWatchEvent OnFileUpdate;
+
+ protected:
+  bool event(QEvent* Event) override;
+
+ private:
+  bool WorkerRunning() const;
+  template <typename T>
+  void ChangeWatchSetting(T& Field, const T& Value);
+  void Deliver(const TFolderWatchBatch& Batch);
+
+  QString FFolderPath;
+  bool FIncludeSubFolders = false;
+  quint32 FNotifyFilter = 17;  // file names (0x1) and last writes (0x10)
+  std::unique_ptr<TFolderWatchThread> FThread;
+  bool FFirstScanDone = false;
+  QStringList FExtFilters;
+  QStringList FAddBuffer, FDelBuffer, FModBuffer;
+  // Serial of the current worker, 0 when none: a batch of any other worker
+  // (stopped, or replaced by a restart) is stale and dropped.
+  quint64 FSerial = 0;
+  quint64 FLastSerial = 0;
+};

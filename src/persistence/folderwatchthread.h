@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "persistence/foldersnapshot.h"
+
+class TChangeNotification;
+
+// What a worker reports after each rescan: the three lists of that rescan and
+// the serial number of the worker that made them.
+struct TFolderWatchBatch {
+  quint64 Serial = 0;
+  TFolderChanges Changes;
+};
+
+// The worker of a folder watch: waits for the folder's change notification,
+// rescans the folder and hands every batch to Deliver, on its own thread.
+// Its settings are copies taken when it is made. The owner stops it with
+// Terminate and wait(), then frees it; it is not freed when it ends.
+class TFolderWatchThread : public QThread {
+ public:
+  struct TSettings {
+    QString FolderPath;
+    bool IncludeSubFolders = false;
+    quint32 NotifyFilter = 0;
+    bool FirstScanDone = false;
+    QStringList ExtFilters;  // lower case
+  };
+  using TDeliver = std::function<void(TFolderWatchBatch)>;
+
+  TFolderWatchThread(const TSettings& Settings, quint64 Serial, TDeliver Deliver);
+  ~TFolderWatchThread() override;
+
+  // Thread-safe: asks the worker to end; it stops waiting and sleeping at once.
+  void Terminate();
+
+ protected:
+  void run() override;
+
+ private:
+  void Rescan();
+  bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
+
+  const TSettings FSettings;
+  const quint64 FSerial;
+  const TDeliver FDeliver;
+  std::unique_ptr<TChangeNotification> FNotification;
+  std::atomic<bool> FTerminated{false};
+  TFolderSnapshot FLastSnapshot;
+  int FPending = 0;
+};

@@ -1,0 +1,273 @@
+#include "persistence/folderwatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+namespace {
+
+struct TBatch {
+  QStringList Add, Del, Mod;
+  QStringList Calls;  // the events fired for this batch, in order
+  qint64 AtMs = 0;    // when it arrived
+  bool Empty() const { return Add.isEmpty() && Del.isEmpty() && Mod.isEmpty(); }
+};
+
+QStringList Sorted(QStringList List) {
+  List.sort();
+  return List;
+}
+
+// Runs the event loop until Done holds or TimeoutMs has passed.
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!Done() && timer.elapsed() < TimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+  return Done();
+}
+void Pump(int Ms) {
+  PumpUntil([] { return false; }, Ms);
+}
+
+class FolderWatch : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  TFolderWatch Watch;
+  QList<TBatch> Batches;
+
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Watch.OnFileChange = [this](TFolderWatch* Sender, const QStringList& Add, const QStringList& Del,
+                                const QStringList& Mod) {
+      EXPECT_EQ(Sender, &Watch);
+      Batches.append({Add, Del, Mod, {"change"}, QDateTime::currentMSecsSinceEpoch()});
+    };
+    Watch.OnFileAdd = [this](TFolderWatch*, const QStringList& Files) {
+      EXPECT_EQ(Files, Batches.last().Add);
+      Batches.last().Calls.append("add");
+    };
+    Watch.OnFileDelete = [this](TFolderWatch*, const QStringList& Files) {
+      EXPECT_EQ(Files, Batches.last().Del);
+      Batches.last().Calls.append("delete");
+    };
+    Watch.OnFileUpdate = [this](TFolderWatch*, const QStringList& Files) {
+      EXPECT_EQ(Files, Batches.last().Mod);
+      Batches.last().Calls.append("update");
+    };
+  }
+
+  QString Path(const QString& Name) const { return Dir.path() + "/" + Name; }
+  void WriteFile(const QString& Name, const QByteArray& Bytes = "x",
+                 const QDateTime& Time = QDateTime()) const {
+    QFile file(Path(Name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(Bytes);
+    ASSERT_TRUE(file.flush());  // a later flush would set the time again
+    if (Time.isValid()) ASSERT_TRUE(file.setFileTime(Time, QFileDevice::FileModificationTime));
+  }
+  void StartOn(const QString& Folder, bool FirstScanDone) {
+    Watch.SetFolderPath(Folder);
+    Watch.SetFirstScanDone(FirstScanDone);
+    Watch.Start();
+  }
+  bool WaitForBatches(int Count, int TimeoutMs = 5000) {
+    return PumpUntil([&] { return Batches.size() >= Count; }, TimeoutMs);
+  }
+  // Waits for the next batch that reports anything.
+  const TBatch* WaitForChange(int TimeoutMs = 5000) {
+    const qsizetype from = Batches.size();
+    const TBatch* found = nullptr;
+    PumpUntil(
+        [&] {
+          for (qsizetype i = from; i < Batches.size() && !found; ++i)
+            if (!Batches[i].Empty()) found = &Batches[i];
+          return found != nullptr;
+        },
+        TimeoutMs);
+    return found;
+  }
+};
+
+TEST_F(FolderWatch, DefaultsAndExistingFilesAsOneBatch) {
+  EXPECT_EQ(Watch.NotifyFilter(), 17u);
+  EXPECT_EQ(Watch.ExtFilters(), QStringList({".crdownload", ".tmp", ".part"}));
+  EXPECT_FALSE(Watch.IncludeSubFolders());
+  for (const char* name : {"a.wav", "b.txt", ".hidden"}) WriteFile(name);
+  QDir(Dir.path()).mkdir("sub");
+
+  StartOn(Dir.path(), false);
+  ASSERT_TRUE(WaitForBatches(1));
+  EXPECT_EQ(Sorted(Batches[0].Add), QStringList({Path(".hidden"), Path("a.wav"), Path("b.txt")}));
+  EXPECT_TRUE(Batches[0].Del.isEmpty());
+  EXPECT_TRUE(Batches[0].Mod.isEmpty());
+  EXPECT_EQ(Batches[0].Calls, QStringList({"change", "add"}));
+  EXPECT_EQ(Sorted(Watch.AddBuffer()), Sorted(Batches[0].Add));
+}
+
+TEST_F(FolderWatch, FirstScanDoneDeliversOneEmptyBatch) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) WriteFile(name);
+  StartOn(Dir.path(), true);
+  ASSERT_TRUE(WaitForBatches(1));
+  Pump(700);
+  ASSERT_EQ(Batches.size(), 1);
+  EXPECT_TRUE(Batches[0].Empty());
+  EXPECT_EQ(Batches[0].Calls, QStringList({"change"}));
+}
+
+TEST_F(FolderWatch, RenameAndRewriteComeInOneBatchInEventOrder) {
+  WriteFile("a.wav");
+  WriteFile("m.wav", "old", QDateTime::currentDateTime().addSecs(-10));
+  StartOn(Dir.path(), true);
+  ASSERT_TRUE(WaitForBatches(1));
+
+  ASSERT_TRUE(QFile::rename(Path("a.wav"), Path("b.wav")));
+  WriteFile("m.wav", "new");
+  const TBatch* batch = WaitForChange();
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->Add, QStringList({Path("b.wav")}));
+  EXPECT_EQ(batch->Del, QStringList({Path("a.wav")}));
+  EXPECT_EQ(batch->Mod, QStringList({Path("m.wav")}));
+  EXPECT_EQ(batch->Calls, QStringList({"change", "add", "delete", "update"}));
+}
+
+TEST_F(FolderWatch, FilteredExtensionsInAnyCaseAreNeverReported) {
+  StartOn(Dir.path(), false);
+  ASSERT_TRUE(WaitForBatches(1));
+  for (const char* name : {"x.TMP", "y.Part", "z.CrDownload", "keep.wav"}) WriteFile(name);
+  const TBatch* added = WaitForChange();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Add, QStringList({Path("keep.wav")}));
+
+  // A finished download renamed to its real name appears only under that name.
+  ASSERT_TRUE(QFile::rename(Path("x.TMP"), Path("x.wav")));
+  const TBatch* renamed = WaitForChange();
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->Add, QStringList({Path("x.wav")}));
+  EXPECT_TRUE(renamed->Del.isEmpty());
+}
+
+TEST_F(FolderWatch, FastRewriteIsReportedOnceItsSecondHasPassed) {
+  // The recorded time lies a little ahead, so the rescan that follows the
+  // rewrite surely falls within one second of it, however slow the machine.
+  const QDateTime recorded = QDateTime::currentDateTime().addMSecs(800);
+  WriteFile("f.wav", "first", recorded);
+  StartOn(Dir.path(), true);
+  ASSERT_TRUE(WaitForBatches(1));
+
+  WriteFile("f.wav", "second", recorded.addMSecs(100));
+  const TBatch* batch = WaitForChange(6000);
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->Mod, QStringList({Path("f.wav")}));
+  EXPECT_GT(batch->AtMs, recorded.toMSecsSinceEpoch() + 1000);
+  EXPECT_GE(Batches.size(), 3) << "the rescan right after the rewrite should have held the file back";
+
+  Pump(1200);
+  int reports = 0;
+  for (const TBatch& b : Batches) reports += int(b.Mod.size());
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(FolderWatch, MissingFolderGivesNoEventsAndStartStaysIdle) {
+  const QString missing = Path("absent");
+  StartOn(missing, false);  // returns at once
+  Pump(700);
+  EXPECT_TRUE(Batches.isEmpty());
+
+  // The ended worker stays until Stop: a second Start does nothing.
+  ASSERT_TRUE(QDir(Dir.path()).mkdir("absent"));
+  WriteFile("absent/a.wav");
+  Watch.Start();
+  Pump(1000);
+  EXPECT_TRUE(Batches.isEmpty());
+
+  Watch.Stop();
+  Watch.Start();
+  ASSERT_TRUE(WaitForBatches(1));
+  EXPECT_EQ(Batches[0].Add, QStringList({missing + "/a.wav"}));
+}
+
+TEST_F(FolderWatch, StopIsPromptAndDropsBatchesNotYetDelivered) {
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) WriteFile(name);
+  StartOn(Dir.path(), false);
+  QThread::msleep(400);  // the first batch is posted but not delivered
+  QElapsedTimer timer;
+  timer.start();
+  Watch.Stop();
+  EXPECT_LT(timer.elapsed(), 1000);
+  Pump(300);
+  EXPECT_TRUE(Batches.isEmpty());
+
+  // After a restart only the new worker's batch arrives.
+  Watch.Start();
+  QThread::msleep(400);
+  Watch.Stop();
+  Watch.Start();
+  ASSERT_TRUE(WaitForBatches(1));
+  Pump(300);
+  ASSERT_EQ(Batches.size(), 1);
+  EXPECT_EQ(Batches[0].Add.size(), 3);
+
+  // Stopping while the worker lets a writer finish.
+  WriteFile("d.wav");
+  QThread::msleep(100);
+  timer.restart();
+  Watch.Stop();
+  EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST_F(FolderWatch, SubFoldersTriggerARescanOnlyWhenIncluded) {
+  QDir(Dir.path()).mkdir("old");
+  Watch.SetIncludeSubFolders(true);
+  StartOn(Dir.path(), true);
+  ASSERT_TRUE(WaitForBatches(1));
+
+  WriteFile("old/a.wav");
+  ASSERT_TRUE(WaitForBatches(2));
+  EXPECT_TRUE(Batches[1].Empty());
+
+  // A folder made while watching is watched too.
+  QDir(Dir.path()).mkdir("new");
+  ASSERT_TRUE(WaitForBatches(3));
+  WriteFile("new/b.wav");
+  ASSERT_TRUE(WaitForBatches(4));
+  EXPECT_TRUE(Batches[3].Empty());
+
+  Watch.SetIncludeSubFolders(false);  // restarts the running watch
+  ASSERT_TRUE(WaitForBatches(5));
+  WriteFile("old/c.wav");
+  Pump(1200);
+  EXPECT_EQ(Batches.size(), 5);
+}
+
+TEST_F(FolderWatch, ChangingTheFolderRestartsOnlyARunningWatch) {
+  QDir(Dir.path()).mkdir("one");
+  QDir(Dir.path()).mkdir("two");
+  WriteFile("one/a.wav");
+  WriteFile("two/b.wav");
+
+  Watch.SetFolderPath(Path("one"));  // not running: only kept
+  Pump(300);
+  EXPECT_TRUE(Batches.isEmpty());
+
+  Watch.Start();
+  ASSERT_TRUE(WaitForBatches(1));
+  Watch.SetFolderPath(Path("one"));  // the same path: the worker keeps running
+  Pump(700);
+  EXPECT_EQ(Batches.size(), 1);
+
+  Watch.SetFolderPath(Path("two"));
+  ASSERT_TRUE(WaitForBatches(2));
+  EXPECT_EQ(Batches[1].Add, QStringList({Path("two/b.wav")}));
+}
+
+}  // namespace
