@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include "persistence/colorbgr.h"
+
+// Shows a top-level widget and makes it the active window, so that focus
+// changes (which only happen in an active window) reach its children.
+inline bool ShowActive(QWidget& Window) {
+  Window.show();
+  QApplication::setActiveWindow(&Window);
+  Window.activateWindow();
+  return QTest::qWaitForWindowActive(&Window);
+}
+
+// The colour of one pixel of what the widget paints.
+inline QColor PixelOf(QWidget& Widget, const QPoint& Pos) { return Widget.grab().toImage().pixelColor(Pos); }
+
+inline QColor Bgr(int Value) { return ColorFromBGR(Value); }
+
+// Sends a mouse event straight to a widget (no window system needed).
+inline void SendMouse(QWidget* Target, QEvent::Type Type, const QPoint& Pos, Qt::MouseButton Button,
+                      Qt::MouseButtons Buttons) {
+  QMouseEvent event(Type, QPointF(Pos), QPointF(Target->mapToGlobal(Pos)), Button, Buttons, Qt::NoModifier);
+  QApplication::sendEvent(Target, &event);
+}
