@@ -1,35 +1,30 @@
 #include "host/alias/aliasmanagerobjectitem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "host/alias/aliasstringlist.h"
-#include "persistence/exception.h"
 
-TAliasManagerPositionItem* TAliasManagerPositionList::AddNew() {
-  FItems.push_back(std::make_unique<TAliasManagerPositionItem>());
-  return FItems.back().get();
-}
-
-TAliasManagerPositionItem* TAliasManagerPositionList::Add(qint64 Frame) {
+TAliasManagerPositionItem* TAliasManagerPositionList::Add(int Frame) {
   TAliasManagerPositionItem* item = AddNew();
   item->SetFrame(Frame);
   return item;
 }
 
-TAliasManagerPositionItem* TAliasManagerPositionList::GetPositions(qsizetype Index) const {
-  if (Index < 0 || Index >= Count())
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-  return FItems[std::size_t(Index)].get();
-}
-
-QList<qint64> TAliasManagerPositionList::Frames() const {
-  QList<qint64> frames;
+QList<int> TAliasManagerPositionList::Frames() const {
+  QList<int> frames;
   frames.reserve(Count());
-  for (const auto& item : FItems) frames.append(item->Frame());
+  for (const TAliasManagerPositionItem* item : *this) frames.append(item->Frame());
   return frames;
 }
 
 TAliasManagerObjectItem::TAliasManagerObjectItem(QObject* Parent) : TRTTIPersistentIni(Parent) {}
 
 TAliasManagerObjectItem::~TAliasManagerObjectItem() = default;
+
+int TAliasManagerObjectItem::SaturateFrame(qint64 Frame) {
+  return int(std::clamp<qint64>(Frame, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void TAliasManagerObjectItem::SaveToAlias(TAliasStringList& Strings) const {
   Strings.AddObject(*this);

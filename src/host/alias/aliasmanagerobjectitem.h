@@ -6,32 +6,27 @@
 
 #include "host/alias/aliasmanagerfilteritem.h"
 #include "persistence/rttipersistent.h"
+#include "persistence/rttipersistentinilist.h"
 
 class TAliasStringList;
 
 // One mid position of an editor object (a point of its frame line).
 class TAliasManagerPositionItem : public TRTTIPersistentIni {
   Q_OBJECT
-  Q_PROPERTY(qint64 Frame READ Frame WRITE SetFrame)
-  RTTI_FIELD(qint64, Frame, 0)
+  Q_PROPERTY(int Frame READ Frame WRITE SetFrame)
+  RTTI_FIELD(int, Frame, 0)
  public:
   using TRTTIPersistentIni::TRTTIPersistentIni;
 };
 
-// The mid positions of an object, in frame-line order. Owns its items.
-class TAliasManagerPositionList {
+// The mid positions of an object, in frame-line order.
+class TAliasManagerPositionList : public TRTTIPersistentIniList<TAliasManagerPositionItem> {
  public:
-  TAliasManagerPositionItem* AddNew();
   // Appends a position at Frame and returns it.
-  TAliasManagerPositionItem* Add(qint64 Frame);
-  void Clear() { FItems.clear(); }
-  qsizetype Count() const { return qsizetype(FItems.size()); }
+  TAliasManagerPositionItem* Add(int Frame);
   // EListError when Index is outside 0..Count-1.
-  TAliasManagerPositionItem* GetPositions(qsizetype Index) const;
-  QList<qint64> Frames() const;
-
- private:
-  std::vector<std::unique_ptr<TAliasManagerPositionItem>> FItems;
+  TAliasManagerPositionItem* GetPositions(int Index) const { return Items(Index); }
+  QList<int> Frames() const;
 };
 
 // One editor object of alias text: its header lines, then the sections its
@@ -40,13 +35,14 @@ class TAliasManagerPositionList {
 class TAliasManagerObjectItem : public TRTTIPersistentIni {
   Q_OBJECT
   Q_PROPERTY(int Layer READ Layer WRITE SetLayer)
-  Q_PROPERTY(qint64 FrameStart READ FrameStart WRITE SetFrameStart)
-  Q_PROPERTY(qint64 FrameEnd READ FrameEnd WRITE SetFrameEnd)
-  Q_PROPERTY(qint64 FrameLength READ FrameLength WRITE SetFrameLength)
+  Q_PROPERTY(int FrameStart READ FrameStart WRITE SetFrameStart)
+  Q_PROPERTY(int FrameEnd READ FrameEnd WRITE SetFrameEnd)
+  Q_PROPERTY(int FrameLength READ FrameLength WRITE SetFrameLength)
   Q_PROPERTY(int Group READ Group WRITE SetGroup)
+  Q_PROPERTY(QString PositionStr READ PositionStr WRITE SetPositionStr)
   RTTI_FIELD(int, Layer, 2)
-  RTTI_FIELD(qint64, FrameStart, 30)
-  RTTI_FIELD(qint64, FrameEnd, 110)
+  RTTI_FIELD(int, FrameStart, 30)
+  RTTI_FIELD(int, FrameEnd, 110)
   RTTI_FIELD(int, Group, 0)
 
  public:
@@ -54,8 +50,15 @@ class TAliasManagerObjectItem : public TRTTIPersistentIni {
   ~TAliasManagerObjectItem() override;
 
   // FrameEnd - FrameStart; setting it moves FrameEnd, FrameStart stays.
-  qint64 FrameLength() const { return FFrameEnd - FFrameStart; }
-  void SetFrameLength(qint64 Value) { FFrameEnd = FFrameStart + Value; }
+  // Worked out in 64 bits and kept within the editor's 32-bit frames, so
+  // extreme values saturate instead of wrapping.
+  int FrameLength() const { return SaturateFrame(qint64(FFrameEnd) - FFrameStart); }
+  void SetFrameLength(int Value) { FFrameEnd = SaturateFrame(qint64(FFrameStart) + Value); }
+  static int SaturateFrame(qint64 Frame);
+
+  // The mid positions as "[n]" list text; writing it reloads them.
+  QString PositionStr() const { return FPositions.SerializeToText(); }
+  void SetPositionStr(const QString& Value) { FPositions.DeserializeFromText(Value); }
 
   TAliasManagerPositionList& Positions() { return FPositions; }
   const TAliasManagerPositionList& Positions() const { return FPositions; }

@@ -69,10 +69,10 @@ void TAliasStringList::AddGroup(int Group) {
   if (Group != 0) FStrings.append(QStringLiteral("group=") + QString::number(Group));
 }
 
-void TAliasStringList::AddFrame(qint64 FrameStart, const QList<qint64>& Positions, qint64 FrameEnd) {
+void TAliasStringList::AddFrame(int FrameStart, const QList<int>& Positions, int FrameEnd) {
   if (!FObjectName.isEmpty()) return;
   QString line = QStringLiteral("frame=") + QString::number(FrameStart);
-  for (qint64 position : Positions) line += u',' + QString::number(position);
+  for (int position : Positions) line += u',' + QString::number(position);
   line += u',' + QString::number(FrameEnd);
   FStrings.append(line);
 }

@@ -37,7 +37,7 @@ class TAliasStringList {
   void AddLayer(int Layer);
   void AddGroup(int Group);
   // "frame=" start, each mid position, end; all decimal, joined by ",".
-  void AddFrame(qint64 FrameStart, const QList<qint64>& Positions, qint64 FrameEnd);
+  void AddFrame(int FrameStart, const QList<int>& Positions, int FrameEnd);
   // Header, layer, frame and group lines of an object writer.
   void AddObject(const TAliasManagerObjectItem& Object);
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <clocale>
+#include <limits>
 #include <string>
 
 #include "host/testdatafolder.h"
@@ -180,19 +181,40 @@ TEST_P(AliasGolden, ObjectsAreNumberedAndClearRestartsAtZeroKeepingTheName) {
   EXPECT_EQ(Manager.ObjectName(), QStringLiteral("N"));
 }
 
-TEST(AliasObjectItem, FrameLengthMovesTheEndAndIs64Bit) {
+TEST(AliasObjectItem, FrameLengthMovesTheEndAndSaturatesInsteadOfWrapping) {
   TAliasManagerScriptDress object;
   EXPECT_EQ(object.Layer(), 2);
   EXPECT_EQ(object.FrameLength(), 80);
   object.SetFrameStart(100);
   object.SetFrameLength(60);
   EXPECT_EQ(object.FrameEnd(), 160);
-  object.SetFrameStart(3'000'000'000LL);
-  object.SetFrameLength(5'000'000'000LL);
-  EXPECT_EQ(object.FrameEnd(), 8'000'000'000LL);
+
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  object.SetFrameStart(kMin);
+  object.SetFrameEnd(kMax);
+  EXPECT_EQ(object.FrameLength(), kMax);
+  object.SetFrameStart(2'000'000'000);
+  object.SetFrameLength(2'000'000'000);
+  EXPECT_EQ(object.FrameEnd(), kMax);
   TAliasStringList strings;
   object.SaveToAlias(strings);
-  EXPECT_EQ(strings.Strings().at(2), QStringLiteral("frame=3000000000,8000000000"));
+  EXPECT_EQ(strings.Strings().at(2), QStringLiteral("frame=2000000000,2147483647"));
+}
+
+TEST(AliasObjectItem, StoredKeysInOrderWithPositionsAsListText) {
+  TAliasManagerScriptDress object;
+  object.Positions().Add(40);
+  object.Positions().Add(55);
+  QStringList lines;
+  object.SerializeToStrings(lines);
+  EXPECT_EQ(lines, QStringList({"DressStr=", "Layer=2", "FrameStart=30", "FrameEnd=110", "FrameLength=80",
+                                "Group=0", "PositionStr=[0]&n&aFrame&e40&n&a[1]&n&aFrame&e55&n&a"}));
+
+  TAliasManagerScriptDress copy;
+  copy.DeserializeFromStrings(lines);
+  EXPECT_EQ(copy.Positions().Frames(), QList<int>({40, 55}));
+  copy.SetPositionStr(QStringLiteral("[0]\r\nFrame=7\r\n"));
+  EXPECT_EQ(copy.Positions().Frames(), QList<int>({7}));
 }
 
 TEST(AliasObjectItem, PositionsOutOfRangeRaiseTheListError) {
