@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+
+class QPainter;
+
+// What an owner-drawn row is: selected, and/or the row with the keyboard focus.
+struct TOwnerDrawState {
+  bool Selected = false;
+  bool Focused = false;
+};
+
+// A list box that paints its own rows of one fixed height.
+class TOwnerDrawList {
+ public:
+  virtual ~TOwnerDrawList() = default;
+  virtual void DrawListItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) = 0;
+  virtual int ListItemHeight() const = 0;
+};
+
+// Hands every row's painting to its owner list box.
+class TListBoxDelegate : public QAbstractItemDelegate {
+  Q_OBJECT
+ public:
+  TListBoxDelegate(TOwnerDrawList* AOwner, QObject* Parent);
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+ private:
+  TOwnerDrawList* FOwner;
+};
+
+// Draws Text with its top-left corner at (X, Y), clipped to Rect.
+void DrawTextAt(QPainter& Painter, const QRect& Rect, int X, int Y, const QString& Text);

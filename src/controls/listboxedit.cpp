@@ -1,0 +1,142 @@
+#include "controls/listboxedit.h"
+
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "controls/guardedcall.h"
+#include "controls/rowstripes.h"
+
+int InPlaceEditHeight(const QFont& Font) {
+  return QFontMetrics(Font).size(Qt::TextSingleLine, QStringLiteral("あ")).height() + 6;
+}
+
+TListBoxEdit::TListBoxEdit(QWidget* AOwner) : QListWidget(AOwner), FItemHeight(InPlaceEditHeight(font())) {
+  setItemDelegate(new TListBoxDelegate(this, this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FEdit = new QLineEdit(viewport());
+  FEdit->hide();
+  FEdit->setFrame(false);
+  FEdit->setContextMenuPolicy(Qt::NoContextMenu);
+  FEdit->installEventFilter(this);
+}
+
+TListBoxEdit::~TListBoxEdit() {
+  // An edit still open now is dropped quietly: the focus loss of tearing
+  // the box down must not reach an owner that may be half destroyed.
+  FIsEditing = false;
+  FEdit->removeEventFilter(this);
+}
+
+void TListBoxEdit::SetItemHeight(int Value) {
+  FItemHeight = qMax(1, Value);
+  doItemsLayout();
+}
+
+void TListBoxEdit::BeginEdit(int Index) {
+  if (Index < 0 || Index >= count()) return;
+  if (FIsEditing) EndEdit(true);
+  DoBeginEdit(Index);
+}
+
+void TListBoxEdit::DoBeginEdit(int Index) {
+  FEditingIndex = Index;
+  FIsEditing = true;
+  QString text = item(Index)->text();
+  DoGetEditText(Index, text);
+  scrollToItem(item(Index));
+  const QRect row = visualItemRect(item(Index));
+  FEdit->setGeometry(row.left(), row.top() + FCharaHeight, row.width(), InPlaceEditHeight(font()));
+  FEdit->setText(text);
+  FEdit->show();
+  FEdit->selectAll();
+  FEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TListBoxEdit::EndEdit(bool ApplyChanges) { DoEndEdit(FEditingIndex, ApplyChanges); }
+
+void TListBoxEdit::DoEndEdit(int, bool Apply) {
+  if (FEditingIndex < 0 || !FIsEditing) return;
+  const int index = FEditingIndex;
+  if (Apply && index < count()) {
+    const QString text = FEdit->text();
+    DoEdited(index, text);
+    // The owner may have removed rows while it was told.
+    if (index < count()) item(index)->setText(text);
+  }
+  CloseEditBox();
+}
+
+void TListBoxEdit::CloseEditBox() {
+  // Cleared before the box hides: hiding takes its focus away, and that
+  // focus loss must find no open edit to apply a second time.
+  const bool hadFocus = FEdit->hasFocus();
+  FIsEditing = false;
+  FEdit->hide();
+  FEditingIndex = -1;
+  if (hadFocus) setFocus(Qt::OtherFocusReason);
+  viewport()->update();
+}
+
+void TListBoxEdit::DoGetDisplayText(int Index, QString& Text) {
+  if (OnGetDisplayText) OnGetDisplayText(this, Index, Text);
+}
+
+void TListBoxEdit::DoGetEditText(int Index, QString& Text) {
+  if (OnGetEditText) OnGetEditText(this, Index, Text);
+}
+
+void TListBoxEdit::DoEdited(int Index, const QString& NewText) {
+  if (OnEdited) OnEdited(this, Index, NewText);
+}
+
+bool TListBoxEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched != FEdit) return QListWidget::eventFilter(Watched, Event);
+  switch (Event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(Event);
+      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+      if (!enter && key->key() != Qt::Key_Escape) return false;
+      key->accept();
+      if (Event->type() == QEvent::KeyPress)
+        RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(enter); });
+      return true;
+    }
+    case QEvent::FocusOut:
+      // A menu popping up over the box is not the user leaving it.
+      if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
+        RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(true); });
+      return false;
+    default:
+      return false;
+  }
+}
+
+void TListBoxEdit::contextMenuEvent(QContextMenuEvent* Event) {
+  if (!FPopup.Popup(Event->globalPos())) QListWidget::contextMenuEvent(Event);
+}
+
+void TListBoxEdit::DrawListItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+  RunGuarded(QStringLiteral("ListBoxEdit draw"), [&] { DrawItem(Painter, Index, Rect, State); });
+}
+
+void TListBoxEdit::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+  QString text = item(Index)->text();
+  DoGetDisplayText(Index, text);
+  const bool selected = State.Selected;
+  Painter.fillRect(Rect, palette().brush(selected ? QPalette::Highlight : QPalette::Base));
+  Painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  DrawTextAt(Painter, Rect, Rect.left() + 4, Rect.top(), text);
+}
+
+void TListBoxEditColor::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+  const TStripeColors colors = StripeColors(Index, State.Selected || State.Focused);
+  Painter.fillRect(Rect, colors.Back);
+  Painter.setPen(colors.Text);
+  DrawTextAt(Painter, Rect, Rect.left() + kStripeTextDX, Rect.top() + kStripeTextDY, item(Index)->text());
+}
