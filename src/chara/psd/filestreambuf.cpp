@@ -1,0 +1,110 @@
+#include "chara/psd/filestreambuf.h"
+
+namespace {
+
+[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+
+}  // namespace
+
+TFileStreamBuf::TFileStreamBuf(const QString& AFileName)
+    : TFileStreamBuf(std::make_shared<const TFileMapping>(AFileName)) {}
+
+TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping)
+    : TFileStreamBuf(Mapping, 0, Mapping->Size()) {}
+
+TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping, qint64 Begin, qint64 End)
+    : FMapping(std::move(Mapping)), FBegin(Begin), FEnd(End), FPos(Begin) {
+  FData = FMapping->Data();
+}
+
+void TFileStreamBuf::Seek(qint64 NewPos) {
+  if (NewPos < FBegin || NewPos > FEnd)
+    throw EReadError(QStringLiteral("Seek position %1 out of range").arg(NewPos));
+  FPos = NewPos;
+}
+
+quint8 TFileStreamBuf::ReadByte() {
+  if (FPos >= FEnd) ThrowBeyondEnd();
+  return FData[FPos++];
+}
+
+quint32 TFileStreamBuf::ReadBin(int Length) {
+  quint32 value = 0;
+  for (int i = 0; i < Length; ++i) value = (value << 8) | ReadByte();
+  return value;
+}
+
+quint32 TFileStreamBuf::ReadInt(int Length) {
+  quint32 value = 0;
+  for (int i = 0; i < Length; ++i) {
+    const quint32 byte = ReadByte();
+    if (i < 4) value |= byte << (8 * i);
+  }
+  return value;
+}
+
+void TFileStreamBuf::ReadDumy(qint64 Length) {
+  if (Length <= 0) return;
+  if (Length > Remaining()) throw EReadError(QStringLiteral("ReadDumy beyond end of buffer"));
+  FPos += Length;
+}
+
+QByteArray TFileStreamBuf::ReadStr(qint64 Length) {
+  if (Length <= 0) return QByteArray();
+  if (Length > Remaining()) throw EReadError(QStringLiteral("ReadStr beyond end of buffer"));
+  QByteArray result(reinterpret_cast<const char*>(FData + FPos), qsizetype(Length));
+  FPos += Length;
+  return result;
+}
+
+QByteArrayView TFileStreamBuf::ReadView(qint64 Length) {
+  Require(Length);
+  if (Length <= 0) return QByteArrayView();
+  const QByteArrayView view(FData + FPos, qsizetype(Length));
+  FPos += Length;
+  return view;
+}
+
+QByteArray TFileStreamBuf::ReadStrPascal(int Length) {
+  QByteArray result = ReadStr(Length);
+  const int used = (Length + 1) % 4;
+  if (used != 0) Skip(4 - used);
+  return result;
+}
+
+QByteArray TFileStreamBuf::ReadStrPascal2(int Length) {
+  if (Length == 0) {
+    Skip(1);
+    return QByteArray();
+  }
+  QByteArray result = ReadStr(Length);
+  if (Length % 2 == 0) Skip(1);
+  return result;
+}
+
+QString TFileStreamBuf::ReadStrUnicodeSizeLenData() {
+  const quint32 blockLength = ReadBin(4);
+  const quint32 count = ReadBin(4);
+  if (blockLength < 4) return QString();
+  const QByteArrayView bytes = ReadView(qint64(blockLength) - 4);
+  QString text;
+  text.reserve(bytes.size() / 2);
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t unit = char16_t((quint8(bytes[i]) << 8) | quint8(bytes[i + 1]));
+    if (unit == 0) break;
+    text.append(QChar(unit));
+  }
+  if (quint32(text.size()) > count) text.truncate(qsizetype(count));
+  return text;
+}
+
+TFileStreamBuf TFileStreamBuf::Window(qint64 Length) {
+  Require(Length);
+  const qint64 begin = FPos;
+  FPos += Length;
+  return TFileStreamBuf(FMapping, begin, begin + Length);
+}
+
+void TFileStreamBuf::Require(qint64 Length) const {
+  if (Length < 0 || Length > Remaining()) ThrowBeyondEnd();
+}

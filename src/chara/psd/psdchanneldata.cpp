@@ -1,0 +1,140 @@
+#include "chara/psd/psdchanneldata.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "chara/psd/filestreambuf.h"
+#include "chara/psd/psderror.h"
+
+namespace {
+
+[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+
+// PackBits turns two bytes into at most 128 samples and deflate a byte into
+// at most 1032; a claim beyond that is a damaged or hostile file, refused
+// before the samples are allocated.
+constexpr qint64 kPackBitsRatio = 64;
+constexpr qint64 kDeflateRatio = 1032;
+constexpr qint64 kSlack = 65536;
+
+void CheckClaim(qint64 Samples, qint64 DataBytes, qint64 Ratio) {
+  if (Samples > DataBytes * Ratio + kSlack)
+    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of %1 samples has only %2 bytes of data")
+                        .arg(Samples)
+                        .arg(DataBytes));
+}
+
+void Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK)
+    throw EPsdError(QStringLiteral("Corrupt PSD: cannot start inflating a ZIP channel"));
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data.data()));
+  stream.next_out = Out;
+  qint64 inLeft = Data.size();
+  qint64 outLeft = OutSize;
+  int result = Z_OK;
+  // avail_in and avail_out are 32-bit: feed large channels in slices.
+  while (result == Z_OK && (outLeft > 0 || stream.avail_out > 0)) {
+    if (stream.avail_in == 0 && inLeft > 0) {
+      stream.avail_in = uInt(std::min<qint64>(inLeft, 1 << 30));
+      inLeft -= stream.avail_in;
+    }
+    if (stream.avail_out == 0) {
+      stream.avail_out = uInt(std::min<qint64>(outLeft, 1 << 30));
+      outLeft -= stream.avail_out;
+    }
+    result = inflate(&stream, Z_NO_FLUSH);
+    if (result == Z_BUF_ERROR && stream.avail_in == 0 && inLeft == 0)
+      break;  // the data ends early: the rest stays zero
+  }
+  inflateEnd(&stream);
+  if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+    throw EPsdError(QStringLiteral("Corrupt PSD: a ZIP channel does not inflate (%1)")
+                        .arg(QString::fromLatin1(stream.msg ? stream.msg : "zlib error")));
+}
+
+}  // namespace
+
+qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
+                             std::uint8_t* Out) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
+  const qsizetype size = Data.size();
+  qsizetype pos = 0;
+  for (int y = 0; y < Height; ++y) {
+    std::uint8_t* row = Out + size_t(y) * size_t(Width);
+    const qsizetype rowEnd = pos + RowCounts[y];
+    qint64 column = 0;
+    while (pos < rowEnd) {
+      if (pos >= size) ThrowBeyondEnd();
+      const int header = data[pos++];
+      if (header < 128) {
+        const qint64 count = header + 1;
+        if (count > size - pos) ThrowBeyondEnd();
+        if (column + count <= Width)
+          std::memcpy(row + column, data + pos, size_t(count));
+        else if (column < Width)
+          std::memcpy(row + column, data + pos, size_t(Width - column));
+        column += count;
+        pos += count;
+      } else if (header > 128) {
+        if (pos >= size) ThrowBeyondEnd();
+        const qint64 count = 257 - header;
+        const std::uint8_t value = data[pos++];
+        if (column + count <= Width)
+          std::memset(row + column, value, size_t(count));
+        else if (column < Width)
+          std::memset(row + column, value, size_t(Width - column));
+        column += count;
+      }
+    }
+  }
+  return pos;
+}
+
+void DecodeChannelData(QByteArrayView Data, int Width, int Height, std::vector<std::uint8_t>& Out) {
+  Out.clear();
+  if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  const qint64 samples = qint64(Width) * Height;
+  if (Data.size() < 2) {
+    if (samples == 0 && Data.isEmpty()) return;
+    ThrowBeyondEnd();
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
+  const int compression = (bytes[0] << 8) | bytes[1];
+  const QByteArrayView body = Data.sliced(2);
+  switch (TPsdCompression(compression)) {
+    case TPsdCompression::Raw:
+      if (samples > body.size()) ThrowBeyondEnd();
+      Out.assign(bytes + 2, bytes + 2 + samples);
+      return;
+    case TPsdCompression::PackBits: {
+      const qint64 countBytes = qint64(Height) * 2;
+      if (countBytes > body.size()) ThrowBeyondEnd();
+      CheckClaim(samples, body.size(), kPackBitsRatio);
+      std::vector<std::uint16_t> counts(static_cast<size_t>(Height));
+      const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
+      for (int y = 0; y < Height; ++y)
+        counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
+      Out.assign(size_t(samples), 0);
+      DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, Height, Out.data());
+      return;
+    }
+    case TPsdCompression::Zip:
+    case TPsdCompression::ZipPrediction:
+      CheckClaim(samples, body.size(), kDeflateRatio);
+      Out.assign(size_t(samples), 0);
+      if (samples == 0) return;
+      Inflate(body, Out.data(), samples);
+      if (TPsdCompression(compression) == TPsdCompression::ZipPrediction) {
+        // Each sample was stored as its difference to the one on its left.
+        for (int y = 0; y < Height; ++y) {
+          std::uint8_t* row = Out.data() + size_t(y) * size_t(Width);
+          for (int x = 1; x < Width; ++x) row[x] = std::uint8_t(row[x] + row[x - 1]);
+        }
+      }
+      return;
+  }
+  // Another compression: the channel stays blank (no samples means zeros).
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <cstdint>
+#include <vector>
+
+// Channel image data compression, the word in front of every channel's data.
+enum class TPsdCompression { Raw = 0, PackBits = 1, Zip = 2, ZipPrediction = 3 };
+
+// Decodes one channel's image data (Data starts at its compression word) into
+// Out, Width x Height samples row by row. Raw, PackBits and ZIP (with or
+// without prediction) are decoded; another compression leaves Out empty,
+// which readers take as all zero. Data
+// too short raises EReadError; data that cannot hold so many samples, or ZIP
+// data that does not inflate, raises EPsdError. Out is sized only after the
+// data has been found able to fill it.
+void DecodeChannelData(QByteArrayView Data, int Width, int Height, std::vector<std::uint8_t>& Out);
+
+// PackBits rows after their byte counts: each row is decoded until its count
+// is used up (a run that crosses the count ends where it ends and the next
+// row starts there); bytes past Width are dropped. Returns the bytes used.
+qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
+                             std::uint8_t* Out);

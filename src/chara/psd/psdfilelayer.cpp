@@ -1,0 +1,110 @@
+#include "chara/psd/psdfilelayer.h"
+
+#include <algorithm>
+
+#include "chara/psd/filestreambuf.h"
+#include "chara/psd/psdchanneldata.h"
+#include "chara/psd/psdimage.h"
+#include "persistence/textencoding.h"
+
+namespace {
+
+// Index n - 1 holds the key of TPsdFileBlandType value n.
+constexpr const char* kBlendKeys[kPsdBlendTypeCount - 1] = {
+    "pass", "norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite", "scrn",
+    "div ", "lddg", "lgCl", "over", "sLit", "hLit", "vLit", "lLit", "pLit", "hMix",
+    "diff", "smud", "fsub", "fdiv", "hue ", "sat ", "col ", "lum "};
+
+}  // namespace
+
+TPsdFileBlandType BlendTypeFromKey(QByteArrayView Key) {
+  if (Key.size() != 4) return TPsdFileBlandType::btNil;
+  for (int i = 0; i < kPsdBlendTypeCount - 1; ++i)
+    if (Key == QByteArrayView(kBlendKeys[i], 4)) return TPsdFileBlandType(i + 1);
+  return TPsdFileBlandType::btNil;
+}
+
+QByteArray BlendKeyOf(TPsdFileBlandType Type) {
+  const int value = int(Type);
+  if (value < 1 || value >= kPsdBlendTypeCount) return QByteArray();
+  return QByteArray(kBlendKeys[value - 1], 4);
+}
+
+TPsdFileColorType ColorTypeFromMode(int Mode) {
+  switch (Mode) {
+    case 0:
+      return TPsdFileColorType::ctR;
+    case 1:
+      return TPsdFileColorType::ctG;
+    case 2:
+      return TPsdFileColorType::ctB;
+    case 65535:
+      return TPsdFileColorType::ctAlpha;
+    case 65534:
+      return TPsdFileColorType::ctMask;
+    default:
+      return TPsdFileColorType::ctNil;
+  }
+}
+
+void TPsdFileChannel::LoadFromStream(TFileStreamBuf& Stream) {
+  FMode = int(Stream.ReadBin(2));
+  FImageLength = Stream.ReadBin(4);
+  FColorType = ColorTypeFromMode(FMode);
+}
+
+int TPsdFileChannels::Height() const {
+  int result = 0;
+  for (const TPsdFileChannel* channel : *this)
+    if (channel->FMode < 3) result = std::max(result, channel->Height());
+  return result;
+}
+
+int TPsdFileChannels::Width() const {
+  int result = 0;
+  for (const TPsdFileChannel* channel : *this)
+    if (channel->FMode < 3) result = std::max(result, channel->Width());
+  return result;
+}
+
+int TPsdFileChannels::IndexOfColorType(TPsdFileColorType Type) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FColorType == Type) return i;
+  return -1;
+}
+
+void TPsdFileBlend::LoadFromStream(TFileStreamBuf& Stream) {
+  FSource = Stream.ReadBin(4);
+  FAddress = Stream.ReadBin(4);
+}
+
+QString TPsdFileLayer::Name() const {
+  if (!FNameUnicode.isEmpty()) return FNameUnicode;
+  return DecodeAnsi(FNameShifJis);
+}
+
+void TPsdFileLayer::LoadFromBitmap(const TFileStreamBuf& Stream) {
+  if (FImageLoaded) return;
+  for (TPsdFileChannel* channel : FChannels) {
+    TFileStreamBuf reader = Stream;
+    reader.Seek(channel->FImageAdr);
+    const QByteArrayView data = reader.ReadView(channel->FImageLength);
+    DecodeChannelData(data, channel->Width(), channel->Height(), channel->FImage);
+  }
+  FImageLoaded = true;
+}
+
+bool TPsdFileLayer::LoadImage() {
+  if (FImageLoaded) return true;
+  if (!FOwner) return false;
+  const std::optional<TFileStreamBuf> stream = FOwner->OpenPixelSource();
+  if (!stream) return false;
+  LoadFromBitmap(*stream);
+  return true;
+}
+
+int TPsdFileLayers::IndexOfAnmText(const QString& AnmText) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FAnmText == AnmText) return i;
+  return -1;
+}

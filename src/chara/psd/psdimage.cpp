@@ -1,0 +1,287 @@
+#include "chara/psd/psdimage.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "chara/psd/psderror.h"
+
+namespace {
+
+// Larger canvases and layers are refused: no character sheet needs them, and
+// a size from a damaged header must not decide how much memory is taken.
+constexpr qint64 kMaxSide = 30000;
+constexpr int kThumbnailResourceId = 1036;
+
+QString ColorModeName(int Mode) {
+  switch (Mode) {
+    case 0:
+      return QStringLiteral("bitmap");
+    case 1:
+      return QStringLiteral("grayscale");
+    case 2:
+      return QStringLiteral("indexed");
+    case 4:
+      return QStringLiteral("CMYK");
+    case 7:
+      return QStringLiteral("multichannel");
+    case 8:
+      return QStringLiteral("duotone");
+    case 9:
+      return QStringLiteral("Lab");
+    default:
+      return QStringLiteral("unknown");
+  }
+}
+
+qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); }
+
+}  // namespace
+
+TPSDImage::TPSDImage() {
+  FLayerRoot.FOwner = this;
+  FLayerRoot.FIndex = -1;
+}
+
+TPSDImage::~TPSDImage() = default;
+
+void TPSDImage::ClearLayers() { FLayers.Clear(); }
+
+void TPSDImage::LoadFromFile(const QString& FileName) {
+  FRendered = false;
+  ClearLayers();
+  if (!FileName.endsWith(QStringLiteral(".psd"), Qt::CaseInsensitive)) return;
+  LoadFromMapping(std::make_shared<const TFileMapping>(FileName));
+}
+
+void TPSDImage::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
+  FRendered = false;
+  ClearLayers();
+  FVersion = FChannel = FHeight = FWidth = FDataBit = FColorMode = 0;
+  FLayerMaskLength = FLayerLength = 0;
+  FLayerCount = 0;
+  FSource = Mapping;
+  FFileName = Mapping->FileName();
+  TFileStreamBuf stream(std::move(Mapping));
+  if (stream.ReadStr(4) != "8BPS") return;
+  ReadHeader(stream);
+  stream.ReadDumy(stream.ReadBin(4));  // colour mode data
+  ReadResources(stream);
+  ReadLayers(stream);
+}
+
+void TPSDImage::ReadHeader(TFileStreamBuf& Stream) {
+  FVersion = int(Stream.ReadBin(2));
+  Stream.ReadDumy(6);
+  FChannel = int(Stream.ReadBin(2));
+  const quint32 height = Stream.ReadBin(4);
+  const quint32 width = Stream.ReadBin(4);
+  FDataBit = int(Stream.ReadBin(2));
+  FColorMode = int(Stream.ReadBin(2));
+  if (FVersion != 1)
+    throw EPsdError(
+        FVersion == 2 ? QStringLiteral("Unsupported PSD: version 2 (large document format); save it as a PSD")
+                      : QStringLiteral("Unsupported PSD: version %1").arg(FVersion));
+  if (FDataBit != 8)
+    throw EPsdError(
+        QStringLiteral("Unsupported PSD: %1 bits per channel; only 8 bits are read").arg(FDataBit));
+  if (FColorMode != 3)
+    throw EPsdError(QStringLiteral("Unsupported PSD: colour mode %1 (%2); only RGB is read")
+                        .arg(FColorMode)
+                        .arg(ColorModeName(FColorMode)));
+  if (width > kMaxSide || height > kMaxSide)
+    throw EPsdError(QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; at most %3 per side")
+                        .arg(width)
+                        .arg(height)
+                        .arg(kMaxSide));
+  if (width == 0 || height == 0)
+    throw EPsdError(QStringLiteral("Corrupt PSD: canvas of %1 x %2 pixels").arg(width).arg(height));
+  FWidth = int(width);
+  FHeight = int(height);
+}
+
+void TPSDImage::ReadResources(TFileStreamBuf& Stream) {
+  FResource.FSize = Stream.ReadBin(4);
+  TFileStreamBuf section = Stream.Window(FResource.FSize);
+  // A block without the signature ends the resources; the rest is skipped.
+  while (section.Remaining() > 0) {
+    if (section.ReadStr(4) != "8BIM") break;
+    const int id = int(section.ReadBin(2));
+    section.ReadStrPascal2(section.ReadByte());
+    const quint32 size = section.ReadBin(4);
+    // Resource data is padded to an even size; the last block's pad byte may
+    // be missing.
+    const qint64 padded = std::min<qint64>((qint64(size) + 1) / 2 * 2, section.Remaining());
+    TFileStreamBuf data = section.Window(std::max<qint64>(padded, size));
+    if (id == kThumbnailResourceId) ReadThumbnail(data);
+  }
+}
+
+void TPSDImage::ReadThumbnail(TFileStreamBuf& Stream) {
+  TPsdFileResourceThumbnail& thumbnail = FResource.FThumbnail;
+  if (Stream.Remaining() < 28) return;
+  thumbnail.FImageFormat = ReadSigned32(Stream);
+  thumbnail.FWidth = ReadSigned32(Stream);
+  thumbnail.FHeight = ReadSigned32(Stream);
+  thumbnail.FWidthbytes = ReadSigned32(Stream);
+  thumbnail.FWidthHeight = ReadSigned32(Stream);
+  thumbnail.FDataLength = ReadSigned32(Stream);
+  thumbnail.FPixcelBit = int(Stream.ReadBin(2));
+  thumbnail.FPlaneCount = int(Stream.ReadBin(2));
+  if (thumbnail.FImageFormat != 1) return;
+  const qint64 length = std::min<qint64>(quint32(thumbnail.FDataLength), Stream.Remaining());
+  QImage picture;
+  // Nothing in the system shows the thumbnail: one that does not decode is
+  // left out rather than refusing the whole file.
+  if (picture.loadFromData(Stream.ReadView(length), "JPEG"))
+    thumbnail.FBitmap = picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+void TPSDImage::ReadLayers(TFileStreamBuf& Stream) {
+  FLayerMaskLength = Stream.ReadBin(4);
+  if (FLayerMaskLength == 0) return;
+  TFileStreamBuf layerMask = Stream.Window(FLayerMaskLength);
+  FLayerLength = layerMask.ReadBin(4);
+  if (FLayerLength == 0) return;
+  TFileStreamBuf section = layerMask.Window(FLayerLength);
+  int count = int(section.ReadBin(2));
+  // A negative count says the first alpha channel holds the merged
+  // transparency; the layers are the same.
+  if (count & 0x8000) count = (count ^ 0xFFFF) + 1;
+  FLayerCount = count;
+  for (int i = 0; i < count; ++i) {
+    TPsdFileLayer* layer = FLayers.Add();
+    layer->FOwner = this;
+    layer->FIndex = i;
+    ReadLayerRecord(section, *layer);
+  }
+  // The channels' data follows the records in record order.
+  qint64 address = section.Position();
+  for (TPsdFileLayer* layer : FLayers)
+    for (TPsdFileChannel* channel : layer->FChannels) {
+      channel->FImageAdr = address;
+      address += channel->FImageLength;
+    }
+  if (address > section.Size())
+    throw EPsdError(QStringLiteral("Corrupt PSD: the layers' pixel data (%1 bytes) runs past the end of the "
+                                   "layer section at offset %2")
+                        .arg(address - section.Position())
+                        .arg(section.Size()));
+}
+
+void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
+  const qint64 recordStart = Stream.Position();
+  const qint64 top = ReadSigned32(Stream);
+  const qint64 left = ReadSigned32(Stream);
+  const qint64 bottom = ReadSigned32(Stream);
+  const qint64 right = ReadSigned32(Stream);
+  if (bottom < top || right < left)
+    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 at offset %2 has the rectangle top %3, left %4, "
+                                   "bottom %5, right %6")
+                        .arg(Layer.FIndex)
+                        .arg(recordStart)
+                        .arg(top)
+                        .arg(left)
+                        .arg(bottom)
+                        .arg(right));
+  if (bottom - top > kMaxSide || right - left > kMaxSide)
+    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; at most %4 per side")
+                        .arg(Layer.FIndex)
+                        .arg(right - left)
+                        .arg(bottom - top)
+                        .arg(kMaxSide));
+  Layer.FChannelCount = int(Stream.ReadBin(2));
+  Stream.Require(qint64(Layer.FChannelCount) * 6);
+  Layer.FChannels.Clear();
+  for (int i = 0; i < Layer.FChannelCount; ++i) {
+    TPsdFileChannel* channel = Layer.FChannels.Add();
+    channel->LoadFromStream(Stream);
+    channel->FTop = int(top);
+    channel->FLeft = int(left);
+    channel->FBottom = int(bottom);
+    channel->FRight = int(right);
+  }
+  if (Stream.ReadStr(4) != "8BIM")
+    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has no blend mode signature at offset %2")
+                        .arg(Layer.FIndex)
+                        .arg(Stream.Position() - 4));
+  // Only this first key is the blend key; later blocks are not blend modes
+  // whatever their key.
+  Layer.FBlendMode = BlendTypeFromKey(Stream.ReadStr(4));
+  Layer.FTransParent = Stream.ReadByte();
+  Layer.FClipping = Stream.ReadByte();
+  Layer.FFlag = Stream.ReadByte();
+  Stream.ReadDumy(1);
+  TFileStreamBuf extra = Stream.Window(Stream.ReadBin(4));
+  ReadLayerExtraData(extra, Layer);
+}
+
+void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) {
+  {
+    // Mask data: 20 bytes (rectangle, default colour, flags, padding) or 36
+    // (the same plus the real mask's flags, background and rectangle), more
+    // with mask parameters. Only the user mask's rectangle, colour and flags
+    // are kept, on the user mask channel (id -2); without one they have no
+    // place and are dropped.
+    TFileStreamBuf mask = Extra.Window(Extra.ReadBin(4));
+    const int maskIndex = Layer.FChannels.IndexOfColorType(TPsdFileColorType::ctMask);
+    if (mask.Remaining() >= 18 && maskIndex >= 0) {
+      TPsdFileChannel* channel = Layer.FChannels[maskIndex];
+      const qint64 top = ReadSigned32(mask);
+      const qint64 left = ReadSigned32(mask);
+      const qint64 bottom = ReadSigned32(mask);
+      const qint64 right = ReadSigned32(mask);
+      if (bottom < top || right < left || bottom - top > kMaxSide || right - left > kMaxSide)
+        throw EPsdError(
+            QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
+                .arg(Layer.FIndex)
+                .arg(top)
+                .arg(left)
+                .arg(bottom)
+                .arg(right));
+      channel->FTop = int(top);
+      channel->FLeft = int(left);
+      channel->FBottom = int(bottom);
+      channel->FRight = int(right);
+      channel->FDefaultColor = mask.ReadByte();
+      channel->FFlag = mask.ReadByte();
+    }
+  }
+  {
+    TFileStreamBuf ranges = Extra.Window(Extra.ReadBin(4));
+    Layer.FBlends.Clear();
+    for (int i = 0; ranges.Remaining() >= 8; ++i) {
+      if (i == 0)
+        Layer.FBlendGlay.LoadFromStream(ranges);
+      else
+        Layer.FBlends.Add()->LoadFromStream(ranges);
+    }
+  }
+  Layer.FNameShifJis = Extra.ReadStrPascal(Extra.ReadByte());
+  // Additional information blocks. A block without the signature, or one
+  // that claims more than the record holds, ends the reading of the record,
+  // which then continues at its stated end all the same.
+  while (Extra.Remaining() >= 12) {
+    const QByteArray signature = Extra.ReadStr(4);
+    if (signature != "8BIM") break;
+    const QByteArray key = Extra.ReadStr(4);
+    const quint32 length = TFileStreamBuf(Extra).ReadBin(4);
+    if (qint64(length) + 4 > Extra.Remaining()) break;
+    // The block keeps its length field: the Unicode name reads it itself.
+    TFileStreamBuf block = Extra.Window(qint64(length) + 4);
+    if (key == "luni") {
+      if (length >= 4) Layer.FNameUnicode = block.ReadStrUnicodeSizeLenData();
+    } else if (key == "lsct" && length >= 4) {
+      block.ReadDumy(4);
+      Layer.FLayerType = qint32(block.ReadBin(4));
+    }
+  }
+}
+
+std::optional<TFileStreamBuf> TPSDImage::OpenPixelSource() {
+  if (!FSource) return std::nullopt;
+  if (FSource->IsFromFile()) {
+    if (!QFileInfo::exists(FFileName)) return std::nullopt;
+    if (!FSource->IsCurrent()) FSource = std::make_shared<const TFileMapping>(FFileName);
+  }
+  return TFileStreamBuf(FSource);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "chara/psd/filestreambuf.h"
+#include "chara/psd/psdfilelayer.h"
+#include "chara/psd/psdfileresource.h"
+
+// A layered PSD image (8-bit RGB, classic layout): header, thumbnail and
+// layer records, read by LoadFromFile. Pixels are read per layer the first
+// time the layer is drawn, from the mapping of the same load, or from a new
+// one when the file changed on disk since. User-interface thread only.
+class TPSDImage {
+ public:
+  TPSDImage();
+  virtual ~TPSDImage();
+  TPSDImage(const TPSDImage&) = delete;
+  TPSDImage& operator=(const TPSDImage&) = delete;
+
+  // Reads the file's header, thumbnail and layer records. A name without the
+  // ".psd" extension (any case) or a file without the "8BPS" signature gives
+  // an image without layers and no error. A damaged file raises EReadError
+  // or EPsdError; the layers read so far then stay, and the image can be
+  // loaded again. A file that is not 8-bit RGB of version 1 raises EPsdError
+  // "Unsupported PSD: ...". EFileError when the file cannot be read.
+  virtual void LoadFromFile(const QString& FileName);
+  // The same over bytes already mapped (FileName is the mapping's).
+  void LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping);
+
+  TPsdFileLayers& Layers() { return FLayers; }
+  const TPsdFileLayers& Layers() const { return FLayers; }
+  TPsdFileLayer& LayerRoot() { return FLayerRoot; }
+  const TPsdFileResource& Resource() const { return FResource; }
+  const QImage& BitmapThumbnail() const { return FResource.FThumbnail.FBitmap; }
+  QString FileName() const { return FFileName; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int Version() const { return FVersion; }
+  int Channel() const { return FChannel; }
+  int DataBit() const { return FDataBit; }
+  int ColorMode() const { return FColorMode; }
+  qint64 LayerMaskLength() const { return FLayerMaskLength; }
+  qint64 LayerLength() const { return FLayerLength; }
+  int LayerCount() const { return FLayerCount; }
+  int FlipMode() const { return FFlipMode; }
+  void SetFlipMode(int Value) { FFlipMode = Value; }
+
+  // A reader over the bytes the layers' pixels are read from: the mapping of
+  // the last load while the file is unchanged, a fresh mapping when it
+  // changed, nothing when the file no longer exists (or nothing was loaded).
+  std::optional<TFileStreamBuf> OpenPixelSource();
+
+ protected:
+  void ClearLayers();
+
+  TPsdFileLayer FLayerRoot;
+  TPsdFileLayers FLayers;
+  QImage FBitmap;
+  TPsdFileResource FResource;
+  int FVersion = 0;
+  int FChannel = 0;
+  int FHeight = 0;
+  int FWidth = 0;
+  int FDataBit = 0;
+  int FColorMode = 0;
+  qint64 FLayerMaskLength = 0;
+  qint64 FLayerLength = 0;
+  int FLayerCount = 0;
+  QString FFileName;
+  int FFlipMode = 0;
+  bool FRendered = false;
+  std::shared_ptr<const TFileMapping> FSource;
+
+ private:
+  void ReadHeader(TFileStreamBuf& Stream);
+  void ReadResources(TFileStreamBuf& Stream);
+  void ReadThumbnail(TFileStreamBuf& Stream);
+  void ReadLayers(TFileStreamBuf& Stream);
+  void ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer);
+  void ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer);
+};

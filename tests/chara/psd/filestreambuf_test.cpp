@@ -1,0 +1,116 @@
+#include "chara/psd/filestreambuf.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TFileStreamBuf Over(const QByteArray& Bytes) {
+  return TFileStreamBuf(std::make_shared<const TFileMapping>(Bytes));
+}
+
+QString ErrorOf(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const EReadError& e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+TEST(FileStreamBuf, NumbersAreBigEndianAndTwoByteValuesStayUnsigned) {
+  TFileStreamBuf s =
+      Over(QByteArray::fromHex("FFFF"
+                               "FFFFFFFE"
+                               "0102"
+                               "0102030405"));
+  EXPECT_EQ(s.ReadBin(2), 65535u);
+  EXPECT_EQ(qint32(s.ReadBin(4)), -2);
+  EXPECT_EQ(s.ReadInt(2), 0x0201u);
+  // Five bytes keep the low 32 bits.
+  EXPECT_EQ(s.ReadBin(5), 0x02030405u);
+  EXPECT_EQ(s.Remaining(), 0);
+  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }), "Read beyond end of buffer");
+}
+
+TEST(FileStreamBuf, BoundsErrorsNameTheOperation) {
+  TFileStreamBuf s = Over("abcdef");
+  s.Seek(6);  // the end itself is a valid position
+  EXPECT_EQ(ErrorOf([&] { s.Seek(7); }), "Seek position 7 out of range");
+  EXPECT_EQ(ErrorOf([&] { s.Seek(-1); }), "Seek position -1 out of range");
+  s.Seek(2);
+  EXPECT_EQ(ErrorOf([&] { s.ReadDumy(5); }), "ReadDumy beyond end of buffer");
+  EXPECT_EQ(s.Position(), 2);
+  s.ReadDumy(-3);
+  EXPECT_EQ(s.Position(), 2);
+  EXPECT_EQ(ErrorOf([&] { s.ReadStr(5); }), "ReadStr beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { s.ReadBin(5); }), "Read beyond end of buffer");
+}
+
+TEST(FileStreamBuf, PascalStringsSkipTheirPadding) {
+  struct {
+    int Length;
+    qint64 FourBytePadded;  // bytes after the length byte
+    qint64 EvenPadded;
+  } cases[] = {{0, 3, 1}, {3, 3, 3}, {4, 7, 5}, {5, 7, 5}, {6, 7, 7}};
+  const QByteArray bytes(16, 'x');
+  for (const auto& c : cases) {
+    TFileStreamBuf four = Over(bytes);
+    EXPECT_EQ(four.ReadStrPascal(c.Length), QByteArray(c.Length, 'x'));
+    EXPECT_EQ(four.Position(), c.FourBytePadded) << c.Length;
+    TFileStreamBuf even = Over(bytes);
+    EXPECT_EQ(even.ReadStrPascal2(c.Length), QByteArray(c.Length, 'x'));
+    EXPECT_EQ(even.Position(), c.EvenPadded) << c.Length;
+  }
+}
+
+TEST(FileStreamBuf, UnicodeTextEndsAtNulAndAtItsCount) {
+  // Length 4 + 2 * 3, count 3, "aあb".
+  TFileStreamBuf full =
+      Over(QByteArray::fromHex("0000000A"
+                               "00000003"
+                               "0061"
+                               "3042"
+                               "0062"));
+  EXPECT_EQ(full.ReadStrUnicodeSizeLenData(), QString::fromUtf8("aあb"));
+  TFileStreamBuf counted =
+      Over(QByteArray::fromHex("0000000A"
+                               "00000002"
+                               "0061"
+                               "3042"
+                               "0062"));
+  EXPECT_EQ(counted.ReadStrUnicodeSizeLenData(), QString::fromUtf8("aあ"));
+  TFileStreamBuf nul =
+      Over(QByteArray::fromHex("0000000A"
+                               "00000003"
+                               "0061"
+                               "0000"
+                               "0062"));
+  EXPECT_EQ(nul.ReadStrUnicodeSizeLenData(), "a");
+  EXPECT_EQ(nul.Remaining(), 0);
+  TFileStreamBuf shortBlock =
+      Over(QByteArray::fromHex("00000002"
+                               "00000003"));
+  EXPECT_EQ(shortBlock.ReadStrUnicodeSizeLenData(), QString());
+  TFileStreamBuf cut =
+      Over(QByteArray::fromHex("00000010"
+                               "00000003"
+                               "0061"));
+  EXPECT_EQ(ErrorOf([&] { cut.ReadStrUnicodeSizeLenData(); }), "Read beyond end of buffer");
+}
+
+TEST(FileStreamBuf, WindowsKeepFileOffsetsAndStayInside) {
+  TFileStreamBuf s = Over("0123456789");
+  s.Skip(2);
+  TFileStreamBuf window = s.Window(4);
+  EXPECT_EQ(s.Position(), 6);
+  EXPECT_EQ(window.Position(), 2);
+  EXPECT_EQ(window.Size(), 6);
+  EXPECT_EQ(window.ReadStr(4), "2345");
+  EXPECT_EQ(ErrorOf([&] { window.ReadByte(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { window.Seek(1); }), "Seek position 1 out of range");
+  EXPECT_EQ(ErrorOf([&] { s.Window(5); }), "Read beyond end of buffer");
+}
+
+}  // namespace
