@@ -43,6 +43,8 @@ class TShortcutAction {
 
   // Offers a key event to the table: first as a key, then, when its text is
   // one character, as a typed character. Accepts the event on a match.
+  // Owners call it before their base class's key handling: Qt's lists act on
+  // Ctrl+Up or Ctrl+C themselves, which must not happen to a key the table owns.
   bool HandleKeyEvent(QKeyEvent* Event);
 
   void Clear() { FList.clear(); }
