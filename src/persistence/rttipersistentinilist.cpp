@@ -1,9 +1,50 @@
 #include "persistence/rttipersistentinilist.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "persistence/exception.h"
+#include "persistence/textencoding.h"
 #include "persistence/textfile.h"
+
+namespace {
+
+// Gathers the "[n]" list text into blocks and makes one item per block. Every
+// line whose trimmed text starts with "[" ends a block; the number is not read.
+class TListBlockReader {
+ public:
+  explicit TListBlockReader(std::function<TRTTIPersistentIni*()> AddNew) : FAddNew(std::move(AddNew)) {}
+
+  void Line(QStringView Line) {
+    // Leading blanks go; trailing ones stay so that a value of one blank
+    // reads back as it was written. A line of blanks is an empty line.
+    qsizetype begin = 0;
+    while (begin < Line.size() && Line[begin].unicode() <= 0x20) ++begin;
+    if (begin < Line.size() && Line[begin] == u'[') {
+      Finish();
+      return;
+    }
+    FBlock.append(Line.sliced(begin).toString());
+    FOpen = true;
+  }
+
+  // Makes the item of the block read so far; a block of empty lines still
+  // makes one, with its constructor's defaults.
+  void Finish() {
+    if (!FOpen) return;
+    TRTTIPersistentIni* item = FAddNew();
+    item->DeserializeFromStrings(*item, FBlock);
+    FBlock.clear();
+    FOpen = false;
+  }
+
+ private:
+  std::function<TRTTIPersistentIni*()> FAddNew;
+  QStringList FBlock;
+  bool FOpen = false;
+};
+
+}  // namespace
 
 TRTTIPersistentIniListBase::~TRTTIPersistentIniListBase() = default;
 
@@ -65,59 +106,96 @@ void TRTTIPersistentIniListBase::SortItems(
 }
 
 bool TRTTIPersistentIniListBase::LoadFromFile() {
+  if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) return false;
+  // The usual UTF-8 file is decoded here and read line by line in place;
+  // anything else takes the shared reader with its ANSI fallback and reports.
+  try {
+    const QByteArray bytes = ReadWholeFile(FFilename);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    bool highByte = false;
+    if (IsValidUTF8(body, highByte)) {
+      ReadText(QString::fromUtf8(body));
+      return true;
+    }
+  } catch (const EFileError&) {
+  }
   QStringList lines;
-  if (FFilename.isEmpty() || !LoadTextUtf8OrAnsi(lines, FFilename)) return false;
+  if (!LoadTextUtf8OrAnsi(lines, FFilename)) return false;
   LoadFromStrings(lines);
   return true;
 }
 
 void TRTTIPersistentIniListBase::SaveToFile() {
   if (FFilename.isEmpty()) return;
-  QStringList lines;
-  SaveToStrings(lines);
-  SaveTextFileUtf8(FFilename, lines, TByteOrderMark::With);
+  QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+  bytes.reserve(EstimatedTextSize() * 3 / 2);  // mostly ASCII; UTF-8 grows Japanese text by half
+  ForEachListLine([&](const QString& Line) {
+    bytes += Line.toUtf8();
+    bytes += "\r\n";
+  });
+  SaveWholeFile(FFilename, bytes);
 }
 
 QString TRTTIPersistentIniListBase::SerializeToText() const {
-  QStringList lines;
-  SaveToStrings(lines);
-  return JoinTextLines(lines);
+  QString text;
+  text.reserve(EstimatedTextSize());
+  ForEachListLine([&](const QString& Line) {
+    text += Line;
+    text += QLatin1String("\r\n");
+  });
+  return text;
 }
 
-void TRTTIPersistentIniListBase::DeserializeFromText(const QString& Text) {
-  LoadFromStrings(SplitTextLines(Text));
+// Large lists are written item by item into one buffer reserved up front: a
+// list of every line first, or a buffer grown step by step, costs as much
+// again in copies and fresh pages as the writing itself.
+void TRTTIPersistentIniListBase::ForEachListLine(const std::function<void(const QString&)>& Sink) const {
+  QStringList lines;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    lines.clear();
+    FItems[i]->SerializeToStrings(*FItems[i], lines);
+    Sink(u'[' + QString::number(i) + u']');
+    for (const QString& line : lines) Sink(line);
+  }
 }
+
+qsizetype TRTTIPersistentIniListBase::EstimatedTextSize() const {
+  if (FItems.empty()) return 0;
+  QStringList lines;
+  FItems.front()->SerializeToStrings(*FItems.front(), lines);
+  qsizetype first = 8;
+  for (const QString& line : lines) first += line.size() + 2;
+  return first * qsizetype(FItems.size()) * 9 / 8;
+}
+
+void TRTTIPersistentIniListBase::DeserializeFromText(const QString& Text) { ReadText(Text); }
 
 void TRTTIPersistentIniListBase::SaveToStrings(QStringList& Dest) const {
   Dest.clear();
-  for (size_t i = 0; i < FItems.size(); ++i) {
-    Dest.append(QStringLiteral("[%1]").arg(i));
-    FItems[i]->SerializeToStrings(*FItems[i], Dest);
-  }
+  ForEachListLine([&](const QString& Line) { Dest.append(Line); });
 }
 
 void TRTTIPersistentIniListBase::LoadFromStrings(const QStringList& Src) {
+  TListBlockReader reader([this] { return AddNewItem(); });
   Clear();
-  QStringList block;
-  bool open = false;  // a block holding only empty lines still makes an item
-  const auto flush = [&] {
-    if (!open) return;
-    TRTTIPersistentIni* item = AddNewItem();
-    item->DeserializeFromStrings(*item, block);
-    block.clear();
-    open = false;
-  };
-  for (const QString& line : Src) {
-    // Leading blanks go; trailing ones stay so that a value of one blank
-    // reads back as it was written.
-    QString content = TrimControlLeft(line);
-    if (content.startsWith(u'[')) {
-      flush();
-      continue;
-    }
-    if (TrimControl(content).isEmpty()) content.clear();
-    block.append(content);
-    open = true;
+  for (const QString& line : Src) reader.Line(line);
+  reader.Finish();
+}
+
+void TRTTIPersistentIniListBase::ReadText(QStringView Text) {
+  // Line by line over the text: a list of every line of a large file first
+  // costs more than reading the items.
+  TListBlockReader reader([this] { return AddNewItem(); });
+  Clear();
+  qsizetype start = 0;
+  const qsizetype n = Text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = Text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    reader.Line(Text.sliced(start, i - start));
+    if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
+    start = i + 1;
   }
-  flush();
+  if (start < n) reader.Line(Text.sliced(start));
+  reader.Finish();
 }

@@ -66,6 +66,10 @@ class TRTTIPersistentIniListBase {
   void SortItems(const std::function<int(const TRTTIPersistentIni*, const TRTTIPersistentIni*)>& Comparison);
 
  private:
+  void ReadText(QStringView Text);
+  void ForEachListLine(const std::function<void(const QString&)>& Sink) const;
+  qsizetype EstimatedTextSize() const;
+
   QString FFilename;
   std::vector<std::unique_ptr<TRTTIPersistentIni>> FItems;
 };
