@@ -1,0 +1,72 @@
+#include "host/bootmanager.h"
+
+#include "host/plenvikdebug.h"
+
+TBootManager* GBootManager = nullptr;
+
+namespace {
+
+// Tool names compare A-Z without case, and nothing else.
+QString LowerAscii(const QString& Text) {
+  QString lower = Text;
+  for (QChar& c : lower)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return lower;
+}
+
+}  // namespace
+
+TBootManager::TBootManager(QObject* Parent) : QObject(Parent) {}
+
+TBootManager::~TBootManager() = default;
+
+void TBootManager::RegisterTool(int ID, const QString& Arg, TToolFormClass& FormClass) {
+  FEntries.append({ID, LowerAscii(Arg), &FormClass});
+}
+
+const TBootManager::TEntry* TBootManager::Find(const std::function<bool(const TEntry&)>& Match) const {
+  for (const TEntry& entry : FEntries)
+    if (Match(entry)) return &entry;
+  return nullptr;
+}
+
+QWidget* TBootManager::Run(const TEntry& Entry) {
+  QWidget* form = Entry.FormClass->Form;
+  if (!form) form = CreateToolForm(*Entry.FormClass);
+  if (!form) return nullptr;
+  connect(form, &QObject::destroyed, this, &TBootManager::Notification, Qt::UniqueConnection);
+  FRunningForm = form;
+  FRunningKey = form;
+  form->show();
+  return form;
+}
+
+bool TBootManager::RunByID(int ID) {
+  const TEntry* entry = Find([ID](const TEntry& Entry) { return Entry.ID == ID; });
+  return entry && Run(*entry);
+}
+
+bool TBootManager::RunByArg(const QString& Arg) {
+  const QString name = LowerAscii(Arg);
+  const TEntry* entry = Find([&name](const TEntry& Entry) { return Entry.Arg == name; });
+  if (!entry) return false;
+  QWidget* form = Run(*entry);
+  if (form) FMainForm = form;
+  return form != nullptr;
+}
+
+void TBootManager::Notification(QObject* Form) {
+  if (Form != FRunningKey) return;
+  FRunningKey = nullptr;
+  FRunningForm = nullptr;
+  DoToolFinish();
+}
+
+void TBootManager::DoToolFinish() {
+  if (OnToolFinish)
+    RunLogged(QStringLiteral("OnToolFinish"), TExceptionLog::Message, [this] { OnToolFinish(this); });
+}
+
+void CloseSerifForm() {
+  if (GFormSerif.Shown) CloseToolForm(GFormSerif);
+}

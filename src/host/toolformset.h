@@ -1,0 +1,6 @@
+#pragma once
+
+// Gives each tool window class its window factory. Compiled only into the
+// two deliverables, which link every tool library; a tool whose window is
+// not built yet keeps an empty factory, and starting it then fails.
+inline void InstallToolForms() {}
