@@ -222,8 +222,9 @@ bool TSimulatedEditor::Load(const QString& Library, QString* Error) {
 std::int32_t TSimulatedEditor::InitializePlugin(std::uint32_t Version) {
   return GExports.InitializePlugin(Version);
 }
-void TSimulatedEditor::RegisterPlugin() {
-  GExports.RegisterPlugin(reinterpret_cast<const THostAppTable*>(FHostSlots));
+void TSimulatedEditor::RegisterPlugin() { RegisterPlugin(FHostSlots); }
+void TSimulatedEditor::RegisterPlugin(const void* Table) {
+  GExports.RegisterPlugin(static_cast<const THostAppTable*>(Table));
 }
 void TSimulatedEditor::UninitializePlugin() { GExports.UninitializePlugin(); }
 void TSimulatedEditor::InitializeLogger(void* Logger) { GExports.InitializeLogger(Logger); }

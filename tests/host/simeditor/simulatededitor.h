@@ -56,6 +56,8 @@ class TSimulatedEditor {
   bool Load(const QString& Library, QString* Error = nullptr);
   std::int32_t InitializePlugin(std::uint32_t Version);
   void RegisterPlugin();
+  // RegisterPlugin with another table than this editor's (null, for instance).
+  void RegisterPlugin(const void* Table);
   void UninitializePlugin();
   void InitializeLogger(void* Logger);
 

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QWidget>
+#include <memory>
+
+#include "host/simeditor/simulatededitor.h"
+#include "host/testdatafolder.h"
+#include "support/debugcapture.h"
+
+namespace {
+
+// The plug-in is loaded once per program and keeps the data folder it chose
+// then, so the folder is redirected before the first load and kept.
+TTestDataFolder& DataFolder() {
+  static auto* folder = new TTestDataFolder;
+  return *folder;
+}
+
+class Extension : public ::testing::Test {
+ protected:
+  TSimulatedEditor Editor;
+  std::unique_ptr<TDebugOutputCapture> Log = std::make_unique<TDebugOutputCapture>();
+
+  void SetUp() override {
+    DataFolder();
+    QString error;
+    ASSERT_TRUE(Editor.Load(QStringLiteral(PLENVIK_EXTENSION_PATH), &error)) << error.toStdString();
+    ASSERT_EQ(Editor.InitializePlugin(2001901), -1);
+    Editor.RegisterPlugin();
+    ASSERT_NE(Launcher(), nullptr);
+  }
+  void TearDown() override {
+    Editor.UninitializePlugin();
+    QDir(AliasFolder()).removeRecursively();
+  }
+
+  QWidget* Launcher() const { return static_cast<QWidget*>(Editor.WindowClient); }
+  static QString AliasFolder() { return AppFolderRoot() + QStringLiteral("Alias/"); }
+  static QStringList AliasFiles() { return QDir(AliasFolder()).entryList(QDir::Files, QDir::Name); }
+  void Command(int ControlId) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(Launcher(), "LauncherCommand", Q_ARG(int, ControlId)));
+  }
+  QAbstractButton* Button(int ControlId) const {
+    for (QAbstractButton* button : Launcher()->findChildren<QAbstractButton*>())
+      if (button->property("ControlId").toInt() == ControlId) return button;
+    return nullptr;
+  }
+  static QSet<QWidget*> TopLevels() {
+    const QWidgetList list = QApplication::topLevelWidgets();
+    return QSet<QWidget*>(list.begin(), list.end());
+  }
+};
+
+TEST(ExtensionExports, ExactlyTheFourEntryPoints) {
+  QProcess nm;
+  nm.start(QStringLiteral("nm"),
+           {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(PLENVIK_EXTENSION_PATH)});
+  ASSERT_TRUE(nm.waitForFinished(30000));
+  ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+  QStringList names;
+  for (const QString& line :
+       QString::fromLocal8Bit(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    names << line.section(u' ', -1);
+  names.sort();
+  EXPECT_EQ(names,
+            QStringList({"InitializeLogger", "InitializePlugin", "RegisterPlugin", "UninitializePlugin"}));
+}
+
+TEST_F(Extension, RegistersInItsOrderWithItsTexts) {
+  QStringList sequence;
+  for (const TSimulatedEditor::TCall& call : Editor.Calls) sequence << call.Entry + u' ' + call.Args.value(0);
+  EXPECT_EQ(sequence,
+            QStringList({"SetPluginInformation Ovelund 拡張エディタ", "RegisterWindowClient Ovelund",
+                         "SetPluginInformation Ovelund 拡張プラグイン AviUtl2 Beta29",
+                         "RegisterEditMenu Ovelund", "CreateEditHandle "}));
+  EXPECT_EQ(Launcher()->windowTitle(), QStringLiteral("Ovelund"));
+  EXPECT_TRUE(Log->Texts().contains(QStringLiteral("Version=2001901")));
+
+  QStringList tools;
+  for (const QString& text : Log->Texts())
+    if (text.startsWith(QStringLiteral("RegisterTool "))) tools << text;
+  EXPECT_EQ(tools, QStringList({"RegisterTool 1", "RegisterTool 2", "RegisterTool 3", "RegisterTool 4",
+                                "RegisterTool 5", "RegisterTool 6"}));
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("exception")));
+}
+
+TEST_F(Extension, LauncherHasItsSixButtonsOnTheDarkBackground) {
+  struct TButton {
+    const char* Caption;
+    int X, ID;
+  };
+  const TButton expected[] = {{"立ち絵", 10, 1001},    {"表情", 100, 1002}, {"セリフ", 190, 1003},
+                              {"Explorer", 280, 1004}, {"音楽", 370, 1005}, {"コピー", 460, 1006}};
+  for (const TButton& b : expected) {
+    QAbstractButton* button = Button(b.ID);
+    ASSERT_NE(button, nullptr) << b.ID;
+    EXPECT_EQ(button->text(), QString::fromUtf8(b.Caption));
+    EXPECT_EQ(button->geometry(), QRect(b.X, 10, 80, 30)) << b.ID;
+  }
+  EXPECT_EQ(Launcher()->palette().color(QPalette::Window), QColor(0x24, 0x24, 0x24));
+}
+
+TEST_F(Extension, ToolButtonsOpenNothingWhileTheirWindowsAreNotBuilt) {
+  const QSet<QWidget*> before = TopLevels();
+  for (int id = 1001; id <= 1005; ++id) Button(id)->click();
+  EXPECT_EQ(TopLevels(), before);
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
+}
+
+TEST_F(Extension, CopyWithoutFocusedObjectWritesNothing) {
+  Button(1006)->click();
+  EXPECT_TRUE(AliasFiles().isEmpty());
+  EXPECT_TRUE(Editor.CallNames().contains(QStringLiteral("GetFocusObject")));
+
+  // An object whose alias text is empty writes no file either.
+  TSimulatedEditor::TObject* object = Editor.AddObject(1, 0, 10);
+  object->AliasText = QByteArray();
+  Editor.SetFocus(object);
+  Button(1006)->click();
+  EXPECT_TRUE(AliasFiles().isEmpty());
+}
+
+TEST_F(Extension, CopySavesTheFocusedObjectUnescapedWithCrLf) {
+  TSimulatedEditor::TObject* object = Editor.AddObject(1, 0, 10);
+  object->AliasText = QByteArray("A\\nB");
+  Editor.SetFocus(object);
+  Button(1006)->click();
+  Button(1006)->click();
+
+  const QStringList files = AliasFiles();
+  ASSERT_EQ(files.size(), 2) << "a second copy must not replace the first";
+  for (const QString& name : files) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{17}\\.object$")).match(name).hasMatch())
+        << name.toStdString();
+    QFile file(AliasFolder() + name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("A\r\nB\r\n"));
+  }
+}
+
+TEST_F(Extension, UnknownCommandDoesNothing) {
+  TSimulatedEditor::TObject* object = Editor.AddObject(1, 0, 10);
+  Editor.SetFocus(object);
+  Editor.ClearCalls();
+  Command(9999);
+  EXPECT_TRUE(Editor.Calls.isEmpty());
+  EXPECT_TRUE(AliasFiles().isEmpty());
+  Command(1006);  // the same path with a known id does act
+  EXPECT_EQ(AliasFiles().size(), 1);
+}
+
+TEST_F(Extension, FailingCommandIsLoggedAndGoesNoFurther) {
+  QFile blocker(AppFolderRoot() + QStringLiteral("Alias"));  // a file where the folder belongs
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  TSimulatedEditor::TObject* object = Editor.AddObject(1, 0, 10);
+  Editor.SetFocus(object);
+  Button(1006)->click();
+  blocker.remove();
+  const QString log = Log->Texts().join(u'\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("LauncherCommand 1006 EXCEPTION: EFileError ")))
+      << log.toStdString();
+}
+
+TEST_F(Extension, WithoutEditInfoOrEditHandleTheEditorIsNotAsked) {
+  TSimulatedEditor::TObject* object = Editor.AddObject(1, 0, 10);
+  Editor.SetFocus(object);
+  Editor.NullEditInfo = true;
+  Editor.ClearCalls();
+  Command(1006);
+  EXPECT_EQ(Editor.CallNames(), QStringList({"CallEditSection"}));
+  EXPECT_TRUE(AliasFiles().isEmpty());
+
+  Editor.UninitializePlugin();
+  Editor.NullEditInfo = false;
+  Editor.NoEditHandle = true;
+  Editor.RegisterPlugin();
+  Editor.ClearCalls();
+  Command(1006);
+  EXPECT_TRUE(Editor.Calls.isEmpty());
+  EXPECT_TRUE(AliasFiles().isEmpty());
+}
+
+TEST_F(Extension, EditMenuWithNullSectionOpensNothing) {
+  const QSet<QWidget*> before = TopLevels();
+  Editor.ClickEditMenu(/*NullSection*/ true);
+  EXPECT_EQ(TopLevels(), before);
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("exception")));
+}
+
+TEST_F(Extension, UninitializeFreesTheLauncher) {
+  QPointer<QWidget> launcher = Launcher();
+  Editor.UninitializePlugin();
+  EXPECT_TRUE(launcher.isNull());
+  Editor.RegisterPlugin();  // for TearDown
+}
+
+TEST(ExtensionFailures, RegisterWithoutTableIsLoggedNotThrown) {
+  DataFolder();
+  TSimulatedEditor editor;
+  ASSERT_TRUE(editor.Load(QStringLiteral(PLENVIK_EXTENSION_PATH)));
+  TDebugOutputCapture log;
+  editor.RegisterPlugin(/*Table*/ nullptr);
+  EXPECT_TRUE(log.Texts().contains(QStringLiteral("RegisterPlugin exception: no function table")))
+      << log.Texts().join(u'\n').toStdString();
+}
+
+}  // namespace
