@@ -4,10 +4,12 @@
 
 class QPainter;
 
-// What an owner-drawn row is: selected, and/or the row with the keyboard focus.
+// What an owner-drawn row is: selected, the row with the keyboard focus, the
+// row under the pointer (lists that track it).
 struct TOwnerDrawState {
   bool Selected = false;
   bool Focused = false;
+  bool Hot = false;
 };
 
 // A list box that paints its own rows of one fixed height.
