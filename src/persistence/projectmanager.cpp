@@ -1,0 +1,96 @@
+#include "persistence/projectmanager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "persistence/timestamp.h"
+
+namespace {
+
+const TProjectInfo* ProjectAt(const TRTTIPersistentIniListBase& Projects, int Index) {
+  return static_cast<const TProjectInfo*>(Projects.ItemAt(Index));
+}
+
+// A name that stays inside the tool's folder and names one entry of it.
+bool IsPlainFolderName(const QString& Name) {
+  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
+         !Name.contains(u'/') && !Name.contains(u'\\') && !Name.contains(QChar(u'\0'));
+}
+
+// Read-only folders below would stop the delete half-way; files need no
+// change, as their folder's permission decides.
+void MakeFoldersWritable(const QString& Path) {
+  QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QDirIterator it(Path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString folder = it.next();
+    QFile::setPermissions(folder,
+                          QFile::permissions(folder) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+}
+
+}  // namespace
+
+namespace ProjectFolders {
+
+QString WithDelimiter(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
+
+int IndexOfFolder(const TRTTIPersistentIniListBase& Projects, const QString& Folder) {
+  for (int i = 0; i < Projects.Count(); ++i)
+    if (ProjectAt(Projects, i)->FolderName() == Folder) return i;
+  return -1;
+}
+
+QString MakeFolder(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder) {
+  const QString name =
+      MakeTimeStampName(kTimeStampFormat, QDateTime::currentDateTime(), QString(), [&](const QString& Name) {
+        return QFileInfo::exists(ProjectFolder + Name) || QFileInfo(ProjectFolder + Name).isSymLink() ||
+               IndexOfFolder(Projects, Name) >= 0;
+      });
+  QDir().mkdir(ProjectFolder + name);
+  return name;
+}
+
+void DeleteFolder(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder, int Index) {
+  const QString name = ProjectAt(Projects, Index)->FolderName();
+  const QString path = ProjectFolder + name;
+  if (!IsPlainFolderName(name))
+    throw EProjectFolderError(
+        QStringLiteral("The project folder name \"%1\" is not a folder inside \"%2\"; nothing was deleted.")
+            .arg(name, ProjectFolder));
+  const QFileInfo info(path);
+  if (info.isSymLink())
+    throw EProjectFolderError(
+        QStringLiteral("The project folder \"%1\" is a symbolic link; nothing was deleted.").arg(path));
+  for (int i = 0; i < Projects.Count(); ++i)
+    if (i != Index && ProjectAt(Projects, i)->FolderName() == name) return;
+  if (!info.isDir()) return;
+  MakeFoldersWritable(path);
+  if (!QDir(path).removeRecursively())
+    throw EFileError(QStringLiteral("Cannot delete the project folder \"%1\" whole.").arg(path));
+}
+
+QList<int> MissingFolders(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder) {
+  QList<int> missing;
+  for (int i = Projects.Count() - 1; i >= 0; --i) {
+    const QString name = ProjectAt(Projects, i)->FolderName();
+    if (name.isEmpty() || !QFileInfo(ProjectFolder + name).isDir()) missing.append(i);
+  }
+  return missing;
+}
+
+QStringList UnlistedFolders(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder) {
+  QStringList folders = QDir(ProjectFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  std::sort(folders.begin(), folders.end());
+  QStringList unlisted;
+  for (const QString& folder : folders)
+    if (!folder.isEmpty() && IndexOfFolder(Projects, folder) < 0) unlisted.append(folder);
+  return unlisted;
+}
+
+}  // namespace ProjectFolders
