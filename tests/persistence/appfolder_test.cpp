@@ -82,6 +82,15 @@ TEST_F(DataFolder, BlankNameEmptiesTheRootAndSubFoldersFollow) {
   EXPECT_EQ(GetAppSubFolder(QStringLiteral("ToolBar")), QString());
 }
 
+TEST_F(DataFolder, SubFolderGivenWithATrailingDelimiterGetsNoSecondOne) {
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  const QString root = AppFolderRoot();
+  EXPECT_EQ(GetAppSubFolder(QStringLiteral("Explorer/Cache/")), root + "Explorer/Cache/");
+  EXPECT_TRUE(QFileInfo(root + "Explorer/Cache").isDir());
+  // A name with a character no path may hold gives the root.
+  EXPECT_EQ(GetAppSubFolder(QStringLiteral("bad") + QChar(u'\0')), root);
+}
+
 TEST(ForceFolder, EmptyExistingFileAndNested) {
   QTemporaryDir dir;
   EXPECT_FALSE(ForceFolder(QString()));
