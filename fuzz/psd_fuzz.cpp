@@ -1,19 +1,36 @@
-// Loads arbitrary bytes as a PSD and decodes every layer. Properties: no
-// crash, hang or undefined behaviour; memory stays within what the input can
-// justify (the fuzzer's memory limit catches a runaway allocation); every
-// decoded channel holds exactly its rectangle's samples or none.
+// Loads arbitrary bytes as a character PSD (layer tree, name rules, elements,
+// mirror items) and decodes every layer. Properties: no crash, hang or
+// undefined behaviour; memory stays within what the input can justify (the
+// fuzzer's memory limit catches a runaway allocation); every decoded channel
+// holds exactly its rectangle's samples or none; the visibility string reads
+// back as itself after it was applied, and again after every part was shown.
 #include <cstdlib>
 
-#include "chara/psd/psdimage.h"
+#include "chara/psd/psdimageaviutl2.h"
+
+namespace {
+
+void CheckVisibleStringRoundTrip(TPSDImageAviUtl2& Image) {
+  const QString text = Image.LayerVisibleString();
+  Image.SetLayerVisibleString(text);
+  if (Image.LayerVisibleString() != text) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  TPSDImage image;
+  TPSDImageAviUtl2 image;
   const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
   try {
     image.LoadFromMapping(std::make_shared<const TFileMapping>(bytes, QStringLiteral("fuzz.psd")));
   } catch (const Exception&) {
     return 0;
   }
+  CheckVisibleStringRoundTrip(image);
+  for (int flip = 0; flip < 4; ++flip) image.ApplyFlip(flip);
+  for (const TPSDElementItem* item : image.Elements())
+    for (const TPSDElementPart* part : item->Parts()) image.SetElementPartIndex(part->ElementPartIndex());
+  CheckVisibleStringRoundTrip(image);
   for (TPsdFileLayer* layer : image.Layers()) {
     try {
       layer->LoadImage();

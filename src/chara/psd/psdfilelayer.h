@@ -115,6 +115,10 @@ class TPsdFileLayer {
   void SetName(const QString& Value) { FNameUnicode = Value; }
   // Bit 1 of the flags clear.
   bool Visible() const { return (FFlag & 2) == 0; }
+  // The visibility of the layer's tree node (with its name rules when set);
+  // false, and nothing set, without a node.
+  bool TreeVisible() const;
+  void SetTreeVisible(bool Value);
 
   int ChannelCount() const { return FChannelCount; }
   TPsdFileChannels& Channels() { return FChannels; }

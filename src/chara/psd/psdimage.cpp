@@ -40,20 +40,31 @@ qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); 
 TPSDImage::TPSDImage() {
   FLayerRoot.FOwner = this;
   FLayerRoot.FIndex = -1;
+  FLayerRoot.FNameShifJis = "!v1";
+  FLayerRoot.FLayerType = 1;
 }
 
 TPSDImage::~TPSDImage() = default;
 
-void TPSDImage::ClearLayers() { FLayers.Clear(); }
+void TPSDImage::ClearLayers() {
+  FTreeLists.Clear();
+  FTrees.Clear();
+  FLayerRoot.FTree = nullptr;
+  FLayers.Clear();
+}
 
 void TPSDImage::LoadFromFile(const QString& FileName) {
   FRendered = false;
   ClearLayers();
   if (!FileName.endsWith(QStringLiteral(".psd"), Qt::CaseInsensitive)) return;
-  LoadFromMapping(std::make_shared<const TFileMapping>(FileName));
+  ReadMapping(std::make_shared<const TFileMapping>(FileName));
 }
 
 void TPSDImage::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
+  ReadMapping(std::move(Mapping));
+}
+
+void TPSDImage::ReadMapping(std::shared_ptr<const TFileMapping> Mapping) {
   FRendered = false;
   ClearLayers();
   FVersion = FChannel = FHeight = FWidth = FDataBit = FColorMode = 0;
@@ -67,6 +78,46 @@ void TPSDImage::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
   stream.ReadDumy(stream.ReadBin(4));  // colour mode data
   ReadResources(stream);
   ReadLayers(stream);
+}
+
+void TPSDImage::BuildTrees() {
+  ComputeLayerPaths(FLayers);
+  TPsdFileTree* root = FTrees.Add();
+  root->FLevel = -1;
+  root->FLayer = &FLayerRoot;
+  root->FVisible = true;
+  FLayerRoot.FTree = root;
+  try {
+    BuildLayerTree(FLayers, *root);
+  } catch (...) {
+    for (TPsdFileLayer* layer : FLayers) layer->FTree = nullptr;
+    FTrees.Clear();
+    FLayerRoot.FTree = nullptr;
+    throw;
+  }
+  FTreeLists.Build(FTrees);
+}
+
+void TPSDImage::VisibleInit() {
+  for (int i = 0; i < FTreeLists.Count(); ++i) {
+    TPsdFileTree* node = FTreeLists.GetTrees(i);
+    node->FVisible = node->FLayer->Visible();
+  }
+}
+
+QString TPSDImage::LayerVisibleString() {
+  const QString text = FTreeLists.VisibleString();
+  FFlipMode = FTreeLists.FFlipMode;
+  return text;
+}
+
+void TPSDImage::SetLayerVisibleString(const QString& Text) {
+  if (Text.isEmpty()) {
+    VisibleInit();
+    return;
+  }
+  FTreeLists.FFlipMode = FFlipMode;
+  FTreeLists.SetVisibleString(Text);
 }
 
 void TPSDImage::ReadHeader(TFileStreamBuf& Stream) {
@@ -166,6 +217,8 @@ void TPSDImage::ReadLayers(TFileStreamBuf& Stream) {
                                    "layer section at offset %2")
                         .arg(address - section.Position())
                         .arg(section.Size()));
+  // A file without a layer section has no tree at all, not even the root.
+  BuildTrees();
 }
 
 void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {

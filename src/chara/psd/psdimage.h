@@ -8,6 +8,8 @@
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psdfilelayer.h"
 #include "chara/psd/psdfileresource.h"
+#include "chara/psd/psdfiletree.h"
+#include "chara/psd/psdfiletreeexs.h"
 
 // A layered PSD image (8-bit RGB, classic layout): header, thumbnail and
 // layer records, read by LoadFromFile. Pixels are read per layer the first
@@ -27,12 +29,27 @@ class TPSDImage {
   // loaded again. A file that is not 8-bit RGB of version 1 raises EPsdError
   // "Unsupported PSD: ...". EFileError when the file cannot be read.
   virtual void LoadFromFile(const QString& FileName);
-  // The same over bytes already mapped (FileName is the mapping's).
-  void LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping);
+  // The same over bytes already mapped, whatever the mapping's name.
+  virtual void LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping);
 
   TPsdFileLayers& Layers() { return FLayers; }
   const TPsdFileLayers& Layers() const { return FLayers; }
   TPsdFileLayer& LayerRoot() { return FLayerRoot; }
+  // The root list: one node, the root ("!v1"), whose children are the
+  // image's top-level layers. Empty until a load succeeded.
+  TPsdFileTrees& Trees() { return FTrees; }
+  const TPsdFileTrees& Trees() const { return FTrees; }
+  // Every node in visibility-string order, the root last.
+  const TPsdFileTreeExs& TreeLists() const { return FTreeLists; }
+
+  // Every node back to the visibility of the file's flags.
+  void VisibleInit();
+  // The nodes' visibility as text; the image's FlipMode then becomes the
+  // text's mirror mode.
+  QString LayerVisibleString();
+  // Applies such a text with this image's FlipMode as the mirror mode
+  // written; an empty text means VisibleInit.
+  void SetLayerVisibleString(const QString& Text);
   const TPsdFileResource& Resource() const { return FResource; }
   const QImage& BitmapThumbnail() const { return FResource.FThumbnail.FBitmap; }
   QString FileName() const { return FFileName; }
@@ -58,6 +75,8 @@ class TPSDImage {
 
   TPsdFileLayer FLayerRoot;
   TPsdFileLayers FLayers;
+  TPsdFileTrees FTrees;
+  TPsdFileTreeExs FTreeLists;
   QImage FBitmap;
   TPsdFileResource FResource;
   int FVersion = 0;
@@ -75,10 +94,12 @@ class TPSDImage {
   std::shared_ptr<const TFileMapping> FSource;
 
  private:
+  void ReadMapping(std::shared_ptr<const TFileMapping> Mapping);
   void ReadHeader(TFileStreamBuf& Stream);
   void ReadResources(TFileStreamBuf& Stream);
   void ReadThumbnail(TFileStreamBuf& Stream);
   void ReadLayers(TFileStreamBuf& Stream);
   void ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer);
   void ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer);
+  void BuildTrees();
 };
