@@ -1,0 +1,269 @@
+#include "music/songdata.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <vector>
+
+#include "music/songaiueo.h"
+#include "music/songreadersmf.h"
+#include "music/songreaderust.h"
+#include "music/songreadervsqx.h"
+#include "persistence/propertytext.h"
+#include "persistence/sectionfilemanager.h"
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+// A song whose tempo map and length ask for more beats than this gets only
+// this many: a hostile file must not make the rebuild run out of memory. Real
+// songs stay far below (three hours at 300 beats per minute are 54,000 beats).
+constexpr int kMaxBeats = 200000;
+constexpr double kDefaultTempo = 500000;  // microseconds per quarter note before the first tempo point
+
+const QString kInner[] = {QStringLiteral("{"), QStringLiteral("}")};
+
+// A value as it reads back from the song text file. Beats are derived from
+// stored values, so deriving them from the values as stored makes a song
+// saved after parsing and saved again after reading back give the same bytes.
+double AsStored(double Value) { return ParseStoredReal(FormatStoredReal(Value)).value_or(Value); }
+
+QString LowerExtension(const QString& FileName) {
+  const qsizetype slash = std::max(FileName.lastIndexOf(u'/'), FileName.lastIndexOf(u'\\'));
+  const qsizetype dot = FileName.lastIndexOf(u'.');
+  return dot > slash ? FileName.mid(dot).toLower() : QString();
+}
+
+bool IsSmallKana(QChar Ch) {
+  static const QString kSmallKana = QStringLiteral("ゃゅょャュョぁぃぅぇ");
+  return kSmallKana.contains(Ch);
+}
+
+// Cuts each lyric into its sung characters, each an entry with an equal
+// share of the note's time, and gives every entry its vowel.
+void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary) {
+  TSongNoteList& lyrics = Track.Lyrics();
+  lyrics.Clear();
+  for (TSongNoteItem* note : Track.Notes()) {
+    if (note->Lyric().isEmpty()) continue;
+    const QString folded = FoldSmallKana(note->Lyric());
+    QStringList sung;
+    for (const QChar ch : folded)
+      if (Dictionary.IsVoice(QString(ch))) sung.append(QString(ch));
+    if (sung.isEmpty()) continue;
+    const double share = (note->EndSec() - note->StartSec()) / sung.size();
+    for (qsizetype k = 0; k < sung.size(); ++k) {
+      TSongNoteItem* entry = lyrics.AddNew();
+      entry->CopyFrom(*note);
+      entry->SetLyric(sung[k]);
+      entry->SetStartSec(note->StartSec() + double(k) * share);
+      entry->SetEndSec(entry->StartSec() + share);
+    }
+  }
+  // A long-vowel mark holds the vowel of the last character that was no mark.
+  QString vowel = QStringLiteral("a");
+  for (TSongNoteItem* entry : lyrics) {
+    if (!TSongAIUEO::IsLongVowel(entry->Lyric())) vowel = Dictionary.LyricToAIUEO(entry->Lyric());
+    entry->SetLyricAIUEO(vowel);
+  }
+}
+
+void RebuildBeats(const TSongTempoList& Tempos, double LengthSec, TSongTempoList& Beats) {
+  Beats.Clear();
+  struct TStretch {
+    double Start, Tempo;
+  };
+  // Before the first tempo point (all through a song without one) notes are
+  // timed at the default tempo from 0, and the beats follow that timing.
+  std::vector<TStretch> stretches;
+  if (Tempos.Count() == 0 || AsStored(Tempos.GetTempos(0)->Sec()) > 0)
+    stretches.push_back({0, kDefaultTempo});
+  for (const TSongTempoItem* point : Tempos)
+    stretches.push_back({AsStored(point->Sec()), AsStored(point->Tempo())});
+  const double length = AsStored(LengthSec);
+  int index = 0;
+  for (size_t i = 0; i < stretches.size() && index < kMaxBeats; ++i) {
+    const double start = stretches[i].Start;
+    const double end = i + 1 < stretches.size() ? stretches[i + 1].Start : length;
+    if (!(start < length)) break;
+    const double step = stretches[i].Tempo / 1000000;
+    if (!(step > 0)) continue;  // a tempo of 0 has no beats
+    // Each beat from the point itself, not from the beat before, so that
+    // rounding errors do not add up over a long song.
+    for (qint64 k = 0; index < kMaxBeats; ++k) {
+      const double time = start + double(k) * step;
+      if (!(time < end && time < length)) break;
+      TSongTempoItem* beat = Beats.AddNew();
+      beat->SetTick(-1);
+      beat->SetSec(time);
+      beat->SetTempo(stretches[i].Tempo);
+      beat->SetIndex(index++);
+    }
+  }
+}
+
+}  // namespace
+
+QString SongTextFileName(const QString& MusicFileName) {
+  const QString extension = LowerExtension(MusicFileName);
+  return MusicFileName.left(MusicFileName.size() - extension.size()) + QStringLiteral(".ini");
+}
+
+QString FoldSmallKana(const QString& Lyric) {
+  QString folded;
+  folded.reserve(Lyric.size());
+  for (qsizetype i = 0; i < Lyric.size(); ++i) {
+    if (i + 1 < Lyric.size() && IsSmallKana(Lyric[i + 1])) {
+      folded.append(Lyric[i + 1]);
+      ++i;
+    } else {
+      folded.append(Lyric[i]);
+    }
+  }
+  return folded;
+}
+
+TSongData::TSongData()
+    : FInfo(std::make_unique<TSongInfo>()),
+      FTempos(std::make_unique<TSongTempoList>()),
+      FBeats(std::make_unique<TSongTempoList>()),
+      FNotes(std::make_unique<TSongNoteList>()),
+      FTracks(std::make_unique<TSongTrackList>()) {}
+
+// Members go in reverse order: the tracks, which point into the notes, first.
+TSongData::~TSongData() = default;
+
+void TSongData::EmptyLists() {
+  FTracks->Clear();
+  FNotes->Clear();
+  FTempos->Clear();
+}
+
+void TSongData::TakeContentsFrom(TSongData& Source) {
+  FInfo->SetDivision(Source.FInfo->Division());
+  FInfo->SetTimeSigNumerator(Source.FInfo->TimeSigNumerator());
+  FInfo->SetTimeSigDenominator(Source.FInfo->TimeSigDenominator());
+  FTracks->Clear();
+  FNotes->MoveItemsFrom(*Source.FNotes);
+  FTempos->MoveItemsFrom(*Source.FTempos);
+  FTracks->MoveItemsFrom(*Source.FTracks);
+}
+
+bool TSongData::LoadFromMusicFile(const QString& FileName) {
+  const QString extension = LowerExtension(FileName);
+  // The reader fills a model of its own, which replaces this one's contents
+  // only when the whole file was read: a bad file changes nothing.
+  TSongData read;
+  read.FInfo->SetDivision(FInfo->Division());
+  read.FInfo->SetTimeSigNumerator(FInfo->TimeSigNumerator());
+  read.FInfo->SetTimeSigDenominator(FInfo->TimeSigDenominator());
+  if (extension == u".mid" || extension == u".midi") {
+    TSongReaderSMF().LoadFromFile(FileName, read);
+  } else if (extension == u".ust") {
+    TSongReaderUST().LoadFromFile(FileName, read);
+  } else if (extension == u".vsq" || extension == u".vsqx") {
+    TSongReaderVSQX().LoadFromFile(FileName, read);
+  } else {
+    EmptyLists();
+    Rebuild();
+    return false;
+  }
+  TakeContentsFrom(read);
+  Rebuild();
+  return true;
+}
+
+void TSongData::Rebuild() {
+  double length = 0;
+  for (const TSongNoteItem* note : *FNotes) length = std::max(length, note->EndSec());
+  FInfo->SetLengthSec(length);
+
+  // Tracks are made anew from the notes, in the order of their first notes;
+  // a rebuilt track keeps the name its index was given.
+  QHash<int, QString> names;
+  for (const TSongTrackItem* track : *FTracks)
+    if (!names.contains(track->TrackIndex())) names.insert(track->TrackIndex(), track->TrackName());
+  FTracks->Clear();
+  QHash<int, TSongTrackItem*> byIndex;
+  for (TSongNoteItem* note : *FNotes) {
+    TSongTrackItem*& track = byIndex[note->TrackIndex()];
+    if (!track) track = FTracks->AddTrackName(note->TrackIndex(), names.value(note->TrackIndex()));
+    track->Notes().Add(note);
+  }
+
+  const TSongAIUEO dictionary;
+  for (TSongTrackItem* track : *FTracks) SplitTrackLyrics(*track, dictionary);
+
+  RebuildBeats(*FTempos, length, *FBeats);
+}
+
+void TSongData::SaveToStrings(QStringList& Lines) const {
+  Lines.clear();
+  TSectionFileManager file;
+  QStringList info;
+  {
+    TSectionFileManager root;
+    root.SetBrackets(kInner[0], kInner[1]);
+    QStringList values;
+    FInfo->SerializeToStrings(values);
+    root.AddSection(QStringLiteral("Root"), values);
+    root.SaveToStrings(info);
+  }
+  file.AddSection(QStringLiteral("Info"), info);
+  const auto addList = [&](const QString& Name, const TRTTIPersistentIniListBase& List) {
+    QStringList lines;
+    SaveListToSections(List, lines, kInner[0], kInner[1]);
+    file.AddSection(Name, lines);
+  };
+  addList(QStringLiteral("Note"), *FNotes);
+  addList(QStringLiteral("Track"), *FTracks);
+  addList(QStringLiteral("Tempo"), *FTempos);
+  addList(QStringLiteral("Beat"), *FBeats);
+  file.SaveToStrings(Lines);
+}
+
+void TSongData::SaveToFile(const QString& FileName) const {
+  QStringList lines;
+  SaveToStrings(lines);
+  SaveTextFileUtf8(FileName, lines, TByteOrderMark::With);
+}
+
+void TSongData::LoadFromStrings(const QStringList& Lines) {
+  EmptyLists();
+  TSectionFileManager file;
+  file.LoadFromStrings(Lines);
+  if (const auto info = file.GetSection(QStringLiteral("Info"))) {
+    TSectionFileManager root;
+    root.SetBrackets(kInner[0], kInner[1]);
+    root.LoadFromStrings(*info);
+    if (const auto values = root.GetSection(QStringLiteral("Root"))) FInfo->DeserializeFromStrings(*values);
+  }
+  if (const auto notes = file.GetSection(QStringLiteral("Note")))
+    FNotes->LoadFromStrings(*notes, kInner[0], kInner[1]);
+  if (const auto tracks = file.GetSection(QStringLiteral("Track")))
+    FTracks->LoadFromStrings(*tracks, kInner[0], kInner[1]);
+  if (const auto tempos = file.GetSection(QStringLiteral("Tempo")))
+    FTempos->LoadFromStrings(*tempos, kInner[0], kInner[1]);
+  // The stored beats serve readers outside the tool; the rebuild derives
+  // them again from the tempo map, so they are not read.
+  Rebuild();
+}
+
+void TSongData::LoadFromFile(const QString& FileName) {
+  if (!QFileInfo::exists(FileName)) {
+    EmptyLists();
+    Rebuild();
+    return;
+  }
+  LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));
+}
+
+void TSongData::Assign(const TSongData& Source) {
+  if (&Source == this) return;
+  FInfo->SetDivision(Source.FInfo->Division());
+  EmptyLists();
+  FNotes->Assign(*Source.FNotes);
+  FTracks->Assign(*Source.FTracks);
+  FTempos->Assign(*Source.FTempos);
+  Rebuild();
+}

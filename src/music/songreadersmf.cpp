@@ -1,0 +1,243 @@
+#include "music/songreadersmf.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "music/songdata.h"
+#include "persistence/exception.h"
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+enum class TSmfEventKind : quint8 { NoteOn, NoteOff, Lyric, TrackName };
+
+// An event the model cares about, kept until the whole tempo map is known.
+struct TSmfEvent {
+  qint64 Tick;
+  int Track;
+  TSmfEventKind Kind;
+  quint8 Key, Velocity;
+  qsizetype TextOffset, TextLength;  // into the file, for names and lyrics
+};
+
+struct TSmfTempo {
+  qint64 Tick;
+  quint32 Tempo;
+};
+
+[[noreturn]] void Fail(const QString& Message) { throw Exception(Message); }
+[[noreturn]] void FailEnd(qsizetype Offset) {
+  Fail(QStringLiteral("Unexpected end of SMF data at byte %1").arg(Offset));
+}
+
+// All numbers are big-endian. Every read checks against the end of the
+// current chunk (or of the file, between chunks).
+class TSmfParser {
+ public:
+  explicit TSmfParser(QByteArrayView Bytes) : FBytes(Bytes), FEnd(Bytes.size()) {}
+
+  void Parse() {
+    ReadHeader();
+    for (int track = 0; track < FTrackMax;) {
+      FEnd = FBytes.size();
+      if (FEnd - FPos < 8) FailEnd(FEnd);
+      const QByteArrayView id = FBytes.sliced(FPos, 4);
+      FPos += 4;
+      const quint32 length = ReadBE32();
+      for (const char ch : id)
+        if (ch < 0x20 || ch > 0x7E)  // garbage where a chunk should start
+          Fail(QStringLiteral("Invalid Track chunk"));
+      // Chunks of other kinds may stand between the tracks: they are skipped.
+      const qsizetype end = FPos + qsizetype(length);
+      if (id != "MTrk") {
+        if (qint64(length) > FEnd - FPos) FailEnd(FEnd);
+        FPos = end;
+        continue;
+      }
+      // A chunk ends at its stated length, or where the file ends.
+      FEnd = std::min<qint64>(end, FBytes.size());
+      ReadTrack(track++);
+      FPos = FEnd;
+    }
+  }
+
+  int Division() const { return FDivision; }
+  const std::vector<TSmfEvent>& Events() const { return FEvents; }
+  const std::vector<TSmfTempo>& Tempos() const { return FTempos; }
+
+ private:
+  void ReadHeader() {
+    if (FBytes.size() < 14 || FBytes.first(4) != "MThd") Fail(QStringLiteral("Invalid SMF header"));
+    FPos = 4;
+    const quint32 length = ReadBE32();
+    if (length < 6) Fail(QStringLiteral("Invalid SMF header"));
+    ReadBE16();  // format: the tracks say what they hold
+    FTrackMax = ReadBE16();
+    FDivision = ReadBE16();
+    // Ticks per quarter note only: a time-code division (high bit set) or 0
+    // cannot time the notes.
+    if (FDivision == 0 || (FDivision & 0x8000)) Fail(QStringLiteral("Unsupported SMF division"));
+    Skip(qint64(length) - 6);  // a longer header is skipped, as its length says
+  }
+
+  void ReadTrack(int Track) {
+    qint64 tick = 0;
+    quint8 running = 0;
+    while (FPos < FEnd) {
+      tick += ReadVarLen();
+      const quint8 status = ReadByte();
+      if (status == 0xFF) {
+        const quint8 type = ReadByte();
+        const quint32 length = ReadVarLen();
+        const qsizetype data = FPos;
+        Skip(length);
+        if (type == 0x03 || type == 0x05) {
+          FEvents.push_back({tick, Track, type == 0x03 ? TSmfEventKind::TrackName : TSmfEventKind::Lyric, 0,
+                             0, data, qsizetype(length)});
+        } else if (type == 0x51 && length >= 3) {
+          const quint32 tempo = (quint32(quint8(FBytes[data])) << 16) |
+                                (quint32(quint8(FBytes[data + 1])) << 8) | quint8(FBytes[data + 2]);
+          if (tempo > 0)  // a tempo of 0 would stop time
+            FTempos.push_back({tick, tempo});
+        } else if (type == 0x2F) {
+          return;
+        }
+        continue;
+      }
+      if (status == 0xF0 || status == 0xF7) {
+        Skip(ReadVarLen());
+        continue;
+      }
+      quint8 key;
+      if (status >= 0x80) {
+        running = status;
+        key = ReadByte();
+      } else {
+        key = status;  // running status: the byte is the first data byte
+      }
+      switch (running >> 4) {
+        case 0x8:
+          ReadByte();
+          FEvents.push_back({tick, Track, TSmfEventKind::NoteOff, key, 0, 0, 0});
+          break;
+        case 0x9: {
+          const quint8 velocity = ReadByte();
+          FEvents.push_back({tick, Track, velocity == 0 ? TSmfEventKind::NoteOff : TSmfEventKind::NoteOn, key,
+                             velocity, 0, 0});
+          break;
+        }
+        case 0xA:
+        case 0xB:
+        case 0xE:
+          ReadByte();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  quint8 ReadByte() {
+    if (FPos >= FEnd) FailEnd(FPos);
+    return quint8(FBytes[FPos++]);
+  }
+  quint16 ReadBE16() {
+    const quint16 high = ReadByte();
+    return quint16((high << 8) | ReadByte());
+  }
+  quint32 ReadBE32() {
+    const quint32 high = ReadBE16();
+    return (high << 16) | ReadBE16();
+  }
+  // At most four bytes of seven bits each.
+  quint32 ReadVarLen() {
+    const qsizetype start = FPos;
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const quint8 byte = ReadByte();
+      value = (value << 7) | (byte & 0x7F);
+      if (!(byte & 0x80)) return value;
+    }
+    Fail(QStringLiteral("Invalid variable-length number at byte %1").arg(start));
+  }
+  void Skip(qint64 Count) {
+    if (Count > FEnd - FPos) FailEnd(FEnd);
+    FPos += qsizetype(Count);
+  }
+
+  QByteArrayView FBytes;
+  qsizetype FPos = 0;
+  qsizetype FEnd;
+  int FTrackMax = 0;
+  int FDivision = 0;
+  std::vector<TSmfEvent> FEvents;
+  std::vector<TSmfTempo> FTempos;
+};
+
+// Names and lyrics are in the ANSI code page (Shift-JIS) by tradition, but
+// newer programs write UTF-8. A file whose texts are all valid UTF-8 and
+// hold at least one multi-byte character is read as UTF-8; any other as
+// Shift-JIS. Deciding for the whole file keeps a short Shift-JIS text from
+// passing for UTF-8 by chance.
+bool TextsAreUtf8(QByteArrayView Bytes, const std::vector<TSmfEvent>& Events) {
+  bool anyHigh = false;
+  for (const TSmfEvent& event : Events) {
+    if (event.Kind != TSmfEventKind::Lyric && event.Kind != TSmfEventKind::TrackName) continue;
+    bool high = false;
+    if (!IsValidUTF8(Bytes.sliced(event.TextOffset, event.TextLength), high)) return false;
+    anyHigh = anyHigh || high;
+  }
+  return anyHigh;
+}
+
+}  // namespace
+
+void TSongReaderSMF::LoadFromFile(const QString& FileName, TSongData& SongData) {
+  const QByteArray bytes = ReadWholeFile(FileName);
+  LoadFromBytes(bytes, SongData);
+}
+
+void TSongReaderSMF::LoadFromBytes(QByteArrayView Bytes, TSongData& SongData) {
+  TSmfParser parser(Bytes);
+  parser.Parse();
+  const int division = parser.Division();
+  SongData.Info().SetDivision(division);
+
+  // Every tempo event of every track is known before the first tick is
+  // converted, so a tempo change in any track times all notes.
+  std::vector<TSmfTempo> tempos = parser.Tempos();
+  std::stable_sort(tempos.begin(), tempos.end(),
+                   [](const TSmfTempo& A, const TSmfTempo& B) { return A.Tick < B.Tick; });
+  TSongTempoList& tempoList = SongData.Tempos();
+  for (const TSmfTempo& tempo : tempos) tempoList.AddTempo(tempo.Tick, tempo.Tempo, division);
+
+  const bool utf8 = TextsAreUtf8(Bytes, parser.Events());
+  const auto text = [&](const TSmfEvent& Event) {
+    const QByteArrayView bytes = Bytes.sliced(Event.TextOffset, Event.TextLength);
+    return utf8 ? QString::fromUtf8(bytes) : DecodeAnsi(bytes);
+  };
+  TSongNoteList& notes = SongData.Notes();
+  qint64 lastTick = -1;
+  double lastSec = 0;
+  for (const TSmfEvent& event : parser.Events()) {
+    if (event.Tick != lastTick) {
+      lastTick = event.Tick;
+      lastSec = tempoList.DeltaToSec(event.Tick, division);
+    }
+    switch (event.Kind) {
+      case TSmfEventKind::TrackName:
+        SongData.Tracks().AddTrackName(event.Track, text(event));
+        break;
+      case TSmfEventKind::Lyric:
+        notes.AddLyric(event.Track, lastSec, text(event));
+        break;
+      case TSmfEventKind::NoteOn:
+        notes.AddNoteOn(event.Track, event.Key, event.Velocity, lastSec);
+        break;
+      case TSmfEventKind::NoteOff:
+        notes.AddNoteOff(event.Track, event.Key, lastSec);
+        break;
+    }
+  }
+}
