@@ -99,7 +99,7 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   int line = 0, column = 0;
   if (!document.setContent(Bytes, &message, &line, &column))
     throw Exception(
-        QStringLiteral("Invalid VSQX file: %1 (line %2, column %3)").arg(message).arg(line).arg(column));
+        QStringLiteral("Invalid VSQX file at line %1, column %2: %3").arg(line).arg(column).arg(message));
 
   TSongInfo& info = SongData.Info();
   info.SetDivision(480);
