@@ -60,12 +60,14 @@ TRTTIPersistentIni* TRTTIPersistentIniListBase::ItemAt(int Index) const {
 
 int TRTTIPersistentIniListBase::AppendItem(std::unique_ptr<TRTTIPersistentIni> Item) {
   FItems.push_back(std::move(Item));
+  ++FChangeCount;
   return Count() - 1;
 }
 
 void TRTTIPersistentIniListBase::InsertItem(int Index, std::unique_ptr<TRTTIPersistentIni> Item) {
   CheckIndex(Index, Count());
   FItems.insert(FItems.begin() + Index, std::move(Item));
+  ++FChangeCount;
 }
 
 int TRTTIPersistentIniListBase::IndexOfItem(const TRTTIPersistentIni* Item) const {
@@ -79,10 +81,14 @@ std::unique_ptr<TRTTIPersistentIni> TRTTIPersistentIniListBase::ExtractAt(int In
   CheckIndex(Index, Count() - 1);
   std::unique_ptr<TRTTIPersistentIni> item = std::move(FItems[size_t(Index)]);
   FItems.erase(FItems.begin() + Index);
+  ++FChangeCount;
   return item;
 }
 
-void TRTTIPersistentIniListBase::Clear() { FItems.clear(); }
+void TRTTIPersistentIniListBase::Clear() {
+  FItems.clear();
+  ++FChangeCount;
+}
 
 void TRTTIPersistentIniListBase::Delete(int Index) { ExtractAt(Index); }
 
@@ -90,11 +96,13 @@ void TRTTIPersistentIniListBase::Move(int CurIndex, int NewIndex) {
   CheckIndex(NewIndex, Count() - 1);
   std::unique_ptr<TRTTIPersistentIni> item = ExtractAt(CurIndex);
   FItems.insert(FItems.begin() + NewIndex, std::move(item));
+  ++FChangeCount;
 }
 
 void TRTTIPersistentIniListBase::Exchange(int Index1, int Index2) {
   if (Index1 == Index2 || Index1 < 0 || Index2 < 0 || Index1 >= Count() || Index2 >= Count()) return;
   std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
+  ++FChangeCount;
 }
 
 void TRTTIPersistentIniListBase::SortItems(
@@ -103,6 +111,7 @@ void TRTTIPersistentIniListBase::SortItems(
   // a strict ordering, which std::sort does not promise.
   std::stable_sort(FItems.begin(), FItems.end(),
                    [&](const auto& A, const auto& B) { return Comparison(A.get(), B.get()) < 0; });
+  ++FChangeCount;
 }
 
 bool TRTTIPersistentIniListBase::LoadFromFile() {

@@ -23,6 +23,9 @@ class TRTTIPersistentIniListBase {
   void SetFilename(const QString& Value) { FFilename = Value; }
 
   int Count() const { return int(FItems.size()); }
+  // Goes up whenever items are added, removed or reordered, so that an
+  // index kept beside the list knows when to rebuild itself.
+  quint64 ChangeCount() const { return FChangeCount; }
   // The item at Index as a stored object; EListError when out of range.
   TRTTIPersistentIni* ItemAt(int Index) const;
   // Frees every item.
@@ -72,6 +75,7 @@ class TRTTIPersistentIniListBase {
 
   QString FFilename;
   std::vector<std::unique_ptr<TRTTIPersistentIni>> FItems;
+  quint64 FChangeCount = 0;
 };
 
 // Owning list of stored objects of class T (a TRTTIPersistentIni with a

@@ -1,0 +1,200 @@
+#include "persistence/bitmapcache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+
+#include "persistence/bitmapex.h"
+#include "persistence/debugoutput.h"
+#include "persistence/exception.h"
+#include "persistence/textfile.h"
+#include "persistence/timestamp.h"
+
+namespace {
+
+// Counts every cache picture name made in this process.
+int GCacheNameCounter = 0;
+
+// An index names its pictures by file name only; anything else in it (a path,
+// "..") is not ours to open or delete.
+bool IsPlainFileName(const QString& Name) {
+  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
+         !Name.contains(u'/') && !Name.contains(QChar(u'\0'));
+}
+
+bool Matches(const TBitmapCacheItem& Item, int W, int H) {
+  return H == -1 || (Item.Width() == W && Item.Height() == H);
+}
+
+}  // namespace
+
+QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const QString&)>& IsTaken) {
+  const QString suffix = QStringLiteral("_%1.png").arg(GCacheNameCounter++, 4, 10, QLatin1Char('0'));
+  return MakeTimeStampName(kTimeStampFormat, Now, suffix, IsTaken);
+}
+
+TBitmapCache::TBitmapCache() : FSaveTimer(std::make_unique<QTimer>()) {
+  FSaveTimer->setSingleShot(true);
+  FSaveTimer->setInterval(1000);
+  QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] {
+    try {
+      SavePendingIndex();
+    } catch (const std::exception& e) {
+      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
+    }
+  });
+}
+
+TBitmapCache::~TBitmapCache() {
+  try {
+    SavePendingIndex();
+  } catch (const std::exception& e) {
+    OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
+  }
+}
+
+void TBitmapCache::SetIndexSaveDelay(int Milliseconds) { FSaveTimer->setInterval(std::max(Milliseconds, 0)); }
+
+void TBitmapCache::SavePendingIndex() {
+  if (FIndexWaiting) SaveToFile();
+}
+
+void TBitmapCache::SaveToFile() {
+  FSaveTimer->stop();
+  FIndexWaiting = false;
+  TRTTIPersistentIniList<TBitmapCacheItem>::SaveToFile();
+}
+
+bool TBitmapCache::Usable() const { return !FCacheFolder.isEmpty() && QFileInfo(FCacheFolder).isDir(); }
+
+QString TBitmapCache::PathOf(const TBitmapCacheItem& Item) const {
+  return IsPlainFileName(Item.CacheFileName()) ? QDir(FCacheFolder).filePath(Item.CacheFileName())
+                                               : QString();
+}
+
+void TBitmapCache::SetCacheFolder(const QString& Folder) {
+  SavePendingIndex();  // additions made for the folder before
+  FCacheFolder = TrimControl(Folder);
+  if (!Usable()) return;
+  SetFilename(QDir(FCacheFolder).filePath(QStringLiteral("ListViewCache.ini")));
+  LoadFromFile();
+}
+
+void TBitmapCache::OpenCacheFolder(const QString& Folder) {
+  SetCacheFolder(Folder);
+  SetFilename(QDir(FCacheFolder).filePath(QStringLiteral("Cache.Ini")));
+  LoadFromFile();
+}
+
+const QHash<QString, QList<TBitmapCacheItem*>>& TBitmapCache::Index() const {
+  // Any change to the list made around this class (loading, list
+  // operations) is seen through the change count; our own operations keep
+  // the index up to date themselves.
+  if (FIndexedAt != ChangeCount()) {
+    FByUID.clear();
+    for (TBitmapCacheItem* item : *this) FByUID[item->UID()].append(item);
+    FIndexedAt = ChangeCount();
+  }
+  return FByUID;
+}
+
+TBitmapCacheItem* TBitmapCache::FindCacheItem(const QString& UID, int W, int H) const {
+  const auto& index = Index();
+  const auto found = index.constFind(UID);
+  if (found == index.cend()) return nullptr;
+  for (TBitmapCacheItem* item : *found)
+    if (item->Width() == W && item->Height() == H) return item;
+  return nullptr;
+}
+
+bool TBitmapCache::RemoveEntries(const QString& UID, int W, int H) {
+  const auto& index = Index();
+  const auto found = index.constFind(UID);
+  if (found == index.cend()) return false;
+  bool any = false;
+  for (const TBitmapCacheItem* item : *found) any = any || Matches(*item, W, H);
+  if (!any) return false;
+  for (int i = Count() - 1; i >= 0; --i) {
+    TBitmapCacheItem* item = Items(i);
+    if (item->UID() != UID || !Matches(*item, W, H)) continue;
+    const QString path = PathOf(*item);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) QFile::remove(path);
+    FByUID[UID].removeOne(item);
+    Delete(i);
+  }
+  if (FByUID[UID].isEmpty()) FByUID.remove(UID);
+  FIndexedAt = ChangeCount();
+  return true;
+}
+
+TBitmapCacheItem* TBitmapCache::AddCache(const QString& UID, int W, int H, const QImage& Src) {
+  if (!Usable() || FBusy) return nullptr;
+  FBusy = true;
+  struct TClearBusy {
+    bool& Flag;
+    ~TClearBusy() { Flag = false; }
+  } clearBusy{FBusy};
+
+  if (RemoveEntries(UID, W, H)) FIndexWaiting = true;
+  const QDir folder(FCacheFolder);
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name =
+      MakeCacheFileName(now, [&](const QString& Name) { return QFileInfo::exists(folder.filePath(Name)); });
+  SaveWholeFile(folder.filePath(name), EncodePngRGBA(Src));
+
+  Index();  // up to date before the addition below is recorded by hand
+  TBitmapCacheItem* item = AddNew();
+  item->SetUID(UID);
+  item->SetWidth(W);
+  item->SetHeight(H);
+  item->SetCacheFileName(name);
+  item->SetCreatedAt(now);
+  FByUID[UID].append(item);
+  FIndexedAt = ChangeCount();
+
+  FIndexWaiting = true;
+  FSaveTimer->start();
+  return item;
+}
+
+bool TBitmapCache::GetCache(const QString& UID, int W, int H, QImage& Dest) {
+  if (!Usable()) return false;
+  const TBitmapCacheItem* item = FindCacheItem(UID, W, H);
+  if (!item) return false;
+  const QString path = PathOf(*item);
+  const QFileInfo source(UID);
+  // A source changed after its thumbnail was made needs a new one.
+  const bool stale =
+      source.isFile() && (!item->CreatedAt().isValid() || source.lastModified() > item->CreatedAt());
+  if (!path.isEmpty() && !stale && QFileInfo(path).isFile()) {
+    try {
+      Dest = DecodePicture(ReadWholeFile(path), "png", path);
+      return true;
+    } catch (const Exception& e) {
+      // A damaged picture is rebuilt by the caller like any other miss.
+      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache.GetCache"), e));
+    }
+  }
+  DeleteCacheItem(UID, W, H);
+  return false;
+}
+
+bool TBitmapCache::DeleteCacheItem(const QString& UID, int W, int H) {
+  if (!Usable() || !RemoveEntries(UID, W, H)) return false;
+  SaveToFile();
+  return true;
+}
+
+void TBitmapCache::ClearCache() {
+  if (!Usable()) return;
+  const QDir folder(FCacheFolder);
+  for (const QString& name :
+       folder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::System))
+    QFile::remove(folder.filePath(name));
+  if (!Filename().isEmpty() && QFileInfo(Filename()).isFile()) QFile::remove(Filename());
+  FSaveTimer->stop();
+  FIndexWaiting = false;
+  Clear();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+
+#include "persistence/rttipersistentinilist.h"
+
+class QImage;
+class QTimer;
+
+// One cached thumbnail: the caller's key (the source file's full path), the
+// picture's size and the name of its PNG file in the cache folder. The
+// property order is the index file's format.
+class TBitmapCacheItem : public TRTTIPersistentIni {
+  Q_OBJECT
+  Q_PROPERTY(QString UID READ UID WRITE SetUID)
+  Q_PROPERTY(int Width READ Width WRITE SetWidth)
+  Q_PROPERTY(int Height READ Height WRITE SetHeight)
+  Q_PROPERTY(QString CacheFileName READ CacheFileName WRITE SetCacheFileName)
+  Q_PROPERTY(QDateTime CreatedAt READ CreatedAt WRITE SetCreatedAt)
+  RTTI_FIELD(QString, UID, QString())
+  RTTI_FIELD(int, Width, 0)
+  RTTI_FIELD(int, Height, 0)
+  RTTI_FIELD(QString, CacheFileName, QString())
+  RTTI_FIELD(QDateTime, CreatedAt, QDateTime())
+ public:
+  using TRTTIPersistentIni::TRTTIPersistentIni;
+};
+
+// The name of a new cache picture: the local time "yyyymmddhhnnsszzz", "_",
+// a process-wide counter of at least four digits and ".png"
+// ("20250102030405678_0000.png"). The counter goes up by one per name made
+// by any cache; when IsTaken says a name exists the time moves on by 1 ms.
+QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const QString&)>& IsTaken);
+
+// Thumbnails kept as PNG files in a cache folder, with a stored index ("[n]"
+// list of TBitmapCacheItem). Entries are found by (UID, Width, Height), UID
+// compared with case, through a hash. While the folder is not usable (no
+// name, or it does not exist) every operation does nothing. Additions write
+// the index once a burst of them has ended (no addition for a while, see
+// SetIndexSaveDelay) or when the cache is destroyed; deletions write it at
+// once. User-interface thread only: the burst ends on a timer.
+class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
+ public:
+  TBitmapCache();
+  // Writes an index that additions are still waiting for (errors only logged).
+  ~TBitmapCache() override;
+
+  QString CacheFolder() const { return FCacheFolder; }
+  // Takes the folder without surrounding blanks; when it is usable, the
+  // index is "ListViewCache.ini" there, read when it exists.
+  void SetCacheFolder(const QString& Folder);
+  // How every tool opens its cache: SetCacheFolder, then "Cache.Ini" in that
+  // folder as the index, read when it exists (so entries handed over from
+  // "ListViewCache.ini" stay until a "Cache.Ini" replaces them).
+  void OpenCacheFolder(const QString& Folder);
+
+  // Saves Src as a new PNG file and records it under (UID, W, H), replacing
+  // an earlier entry of that key and its file. nullptr when the folder is not
+  // usable or another AddCache of this cache is running. EPictureError or
+  // EFileError when the picture cannot be written.
+  TBitmapCacheItem* AddCache(const QString& UID, int W, int H, const QImage& Src);
+  // Dest takes the cached picture of (UID, W, H): true. A miss is false; an
+  // entry whose file is gone or damaged, or that is older than the source
+  // file UID names, is dropped on the way.
+  bool GetCache(const QString& UID, int W, int H, QImage& Dest);
+  // Removes the entries of UID at W by H, or at every size when H is -1,
+  // with their files; writes the index when any went.
+  bool DeleteCacheItem(const QString& UID, int W, int H);
+  // Deletes every PNG file directly in the folder and the index file, and
+  // empties the list without writing it.
+  void ClearCache();
+  // The first entry of (UID, W, H) in list order, or nullptr: the index
+  // lookup alone, without touching a file.
+  TBitmapCacheItem* FindCacheItem(const QString& UID, int W, int H) const;
+
+  // Writes the index now when additions are waiting for it.
+  void SavePendingIndex();
+  // How long after the last addition the index is written (1000 ms).
+  void SetIndexSaveDelay(int Milliseconds);
+
+  // Writing the index by hand also satisfies the additions waiting for it.
+  void SaveToFile() override;
+
+ private:
+  bool Usable() const;
+  QString PathOf(const TBitmapCacheItem& Item) const;
+  const QHash<QString, QList<TBitmapCacheItem*>>& Index() const;
+  // Removes the entries without writing the index; true when any went.
+  bool RemoveEntries(const QString& UID, int W, int H);
+
+  QString FCacheFolder;
+  bool FBusy = false;
+  bool FIndexWaiting = false;
+  std::unique_ptr<QTimer> FSaveTimer;
+  mutable QHash<QString, QList<TBitmapCacheItem*>> FByUID;
+  mutable quint64 FIndexedAt = ~quint64(0);
+};
