@@ -92,7 +92,9 @@ class TSmfParser {
         const quint32 length = ReadVarLen();
         const qsizetype data = FPos;
         Skip(length);
-        if (type == 0x03 || type == 0x05) {
+        // An empty lyric says nothing: some programs put one beside the
+        // syllable of a note, which it would erase.
+        if (type == 0x03 || (type == 0x05 && length > 0)) {
           FEvents.push_back({tick, Track, type == 0x03 ? TSmfEventKind::TrackName : TSmfEventKind::Lyric, 0,
                              0, data, qsizetype(length)});
         } else if (type == 0x51 && length >= 3) {

@@ -53,6 +53,8 @@ TEST(SongReaderSMF, EventsBecomeNotes) {
            Off(96, 60),
        "t0 k60 v90 0-0.5 "},
       {"a note never closed", On(0, 60, 90), "t0 k60 v90 0--1 "},
+      {"an empty lyric erases nothing",
+       On(0, 60, 90) + Lyric(0, "a") + Lyric(0, "") + Lyric(96, "") + Off(0, 60), "t0 k60 v90 0-0.5 a"},
       {"events after the end of the track are not read", On(0, 60, 90) + EndOfTrack(96) + Off(0, 60),
        "t0 k60 v90 0--1 "},
   };

@@ -1,0 +1,99 @@
+// Song files written by other programs. The expected counts, lyrics and
+// lengths were worked out from the files with a separate script and by
+// hand from their bytes (note-ons of velocity above 0, lyric events, the
+// latest note-off through the tempo map), not by running this reader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "music/songdata.h"
+#include "persistence/exception.h"
+
+namespace {
+
+struct TSongFixture {
+  const char* File;
+  const char* Error;  // the error the file must give, or nullptr
+  int Notes;          // notes made by a note-on
+  int Tempos;         // tempo points
+  double LengthSec;
+  const char* Lyrics;   // the non-empty lyrics in note order, joined by "|"
+  int LyricCount = -1;  // when only the start of the lyrics is listed
+};
+
+const TSongFixture kFixtures[] = {
+    {"midi/dmidiplayer-Schubert_Standchen.mid", nullptr, 1525, 72, 214.57377591666662,
+     "Le|i|se |fle|hen |me|i|ne ", 161},
+    {"midi/jazz-test-2-tracks-type-0.mid", nullptr, 16, 0, 4.5, ""},
+    {"midi/jazz-test-empty.mid", nullptr, 0, 0, 0, ""},
+    {"midi/jazz-test-non-midi-track.mid", nullptr, 8, 0, 4.0, ""},
+    {"midi/jazz-test-not-a-midi-file.mid", "Invalid SMF header", 0, 0, 0, ""},
+    {"midi/jazz-test-running-status-metaevent.mid", nullptr, 8, 0, 4.0, ""},
+    {"midi/jazz-test-running-status-sysex.mid", nullptr, 8, 0, 4.0, ""},
+    {"midi/jazz-test-vlq-4-byte.mid", nullptr, 8, 0, 4.0, ""},
+    // Its header claims 22 bytes, so the track chunk would start inside the real one.
+    {"midi/nfroidure-MIDIBadHeaderLength.mid", "Invalid Track chunk", 0, 0, 0, ""},
+    {"midi/nfroidure-MIDIBadHeaderSMTPE.mid", "Unsupported SMF division", 0, 0, 0, ""},
+    {"midi/nfroidure-MIDIOkFormat1-lyrics.mid", nullptr, 6, 0, 2.4947916666666665, "He|llo|\\Ka|ra|o|ke"},
+    {"midi/pianomidide-bach_846.mid", nullptr, 1284, 358, 225.55842370833338, ""},
+    {"midi/utaformatix-standard.mid", nullptr, 8, 1, 4.0, "ど|れ|み|ふぁ|そ|ら|し|ど"},
+    {"ust/gotau-Full.ust", nullptr, 1, 1, 0.75, "a"},
+    {"ust/gotau-OpenUtau_ShiftJIS.ust", nullptr, 1, 1, 0.75, "a"},
+    {"ust/gotau-OpenUtau_UTF-8.ust", nullptr, 1, 1, 0.75, "a"},
+    {"ust/kuresampler-test.ust", nullptr, 14, 1, 9.140625,
+     "- か|a え|e る|u の|o う|u た|a が|- き|i こ|o え|e て|e く|u る|u よ"},
+    {"ust/oto2lab-sample.ust", nullptr, 15, 1, 8.5, "あ|い|う|え|お|か|き|く|こ|け|た|っ|た|あ|息"},
+    {"ust/utaformatix-utau.ust", nullptr, 8, 1, 4.0, "ど|れ|み|ふぁ|そ|ら|し|ど"},
+    // A VOCALOID3 project gives its master track only.
+    {"vsqx/3c1u-v3.vsqx", nullptr, 0, 0, 0, ""},
+    // Notes count from their part, which starts after four measures of 3/4.
+    {"vsqx/3c1u-v4.vsqx", nullptr, 43, 1, 40.5,
+     "god|save|o-|ur|gra-|cious|queen|long|live|o-|ur|no-|ble|queen|god|save|the|queen|send|her|vic-|to-|ri-|"
+     "ous|"
+     "hap-|py|and|glo-|ri-|ous|long|to|Ooh|rei-|gn|o-|ver|us|Go-|d|save|the|queen"},
+    {"vsqx/utaformatix-template.vsqx", nullptr, 1, 1, 8.75, ""},
+};
+
+TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
+  const QString folder = QStringLiteral(PLENVIK_FIXTURES_DIR "/songs/");
+  if (!QDir(folder).exists()) GTEST_SKIP() << "no fixtures at " << folder.toStdString();
+  for (const TSongFixture& f : kFixtures) {
+    SCOPED_TRACE(f.File);
+    TSongData song;
+    if (f.Error) {
+      try {
+        song.LoadFromMusicFile(folder + f.File);
+        ADD_FAILURE() << "no error";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), f.Error);
+      }
+      continue;
+    }
+    ASSERT_TRUE(song.LoadFromMusicFile(folder + f.File));
+    int played = 0;
+    QStringList lyrics;
+    for (const TSongNoteItem* note : song.Notes()) {
+      played += note->Velocity() > 0 ? 1 : 0;
+      if (!note->Lyric().isEmpty()) lyrics.append(note->Lyric());
+    }
+    EXPECT_EQ(played, f.Notes);
+    EXPECT_EQ(song.Tempos().Count(), f.Tempos);
+    EXPECT_NEAR(song.LengthSec(), f.LengthSec, 1e-9);
+    const QString expected = QString::fromUtf8(f.Lyrics);
+    if (f.LyricCount >= 0) {
+      EXPECT_EQ(lyrics.size(), f.LyricCount);
+      EXPECT_EQ(lyrics.mid(0, expected.count(u'|') + 1).join(u'|'), expected);
+    } else {
+      EXPECT_EQ(lyrics.join(u'|'), expected);
+    }
+    // What was read survives the song text file.
+    QStringList text, again;
+    song.SaveToStrings(text);
+    TSongData loaded;
+    loaded.LoadFromStrings(text);
+    loaded.SaveToStrings(again);
+    EXPECT_TRUE(text == again);
+  }
+}
+
+}  // namespace
