@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "controls/listviewrowitem.h"
+
+class QPainter;
+class QWidget;
+
+// An in-place cell editor: draws a cell's value and edits it over the cell,
+// reporting an accepted value text or a cancel. Values travel as text. The
+// control it shows is made on the parent it edits on and freed with the
+// editor, unless the parent has freed it already.
+class TListViewEditPlugin : public QObject {
+  Q_OBJECT
+ public:
+  TListViewEditPlugin();
+  ~TListViewEditPlugin() override;
+
+  // The registration index of the editor's class.
+  int Id() const { return FId; }
+  QWidget* Parent() const { return FParent; }
+  QWidget* Control() const { return FControl; }
+
+  std::function<void(QObject* Sender, const QString& EditStr)> OnEdited;
+  std::function<void(QObject* Sender)> OnEditCancel;
+
+  void Draw(QPainter& Canvas, const QRect& Rect, const TListViewRowItem& Row) { DoDraw(Canvas, Rect, Row); }
+  // The base draws Row.Value at (left + 2, top + 2), clipped to Rect.
+  virtual void DoDraw(QPainter& Canvas, const QRect& Rect, const TListViewRowItem& Row);
+  // Places the editor's control on Parent over Rect and starts editing;
+  // Component receives the control, or null when no editor opens.
+  virtual void BeginEdit(QWidget* Parent, QWidget*& Component, const QRect& Rect, TListViewRowItem& Row) = 0;
+  virtual void DoEdited(const QString& EditStr);
+  virtual void DoEditCancel();
+  // Another editor takes over: a control still shown is hidden and the
+  // edit reported cancelled, so the list it was open on restores itself.
+  virtual void Abandon();
+
+ protected:
+  // Makes the editor's control on Parent once; the editor frees it.
+  template <class W>
+  W* MakeControl(QWidget* Parent) {
+    if (!FControl) FControl = new W(Parent);
+    return static_cast<W*>(FControl.data());
+  }
+
+ private:
+  friend class TListViewEditPluginList;
+  int FId = -1;
+  QPointer<QWidget> FParent;
+  QPointer<QWidget> FControl;
+};
+
+// Makes an editor of one class.
+using TListViewEditPluginClass = std::function<std::unique_ptr<TListViewEditPlugin>()>;
+
+struct TListViewEditPluginItem {
+  int Id = -1;
+  TListViewEditPluginClass PluginClass;
+  TListViewEditPlugin* Instance = nullptr;  // the live editor, owned by the registry
+};
+
+// The registry of cell editors: the position at which a class was registered
+// is its editor id. One per process (ListViewEditPluginList); at most one
+// editor instance is open in the whole process. User-interface thread only.
+class TListViewEditPluginList {
+ public:
+  TListViewEditPluginList() = default;
+  ~TListViewEditPluginList();
+  TListViewEditPluginList(const TListViewEditPluginList&) = delete;
+  TListViewEditPluginList& operator=(const TListViewEditPluginList&) = delete;
+
+  // Appends a class; returns its id.
+  int RegisterPlugin(TListViewEditPluginClass AClass);
+  template <class T>
+  int RegisterPlugin() {
+    return RegisterPlugin([] { return std::unique_ptr<TListViewEditPlugin>(new T()); });
+  }
+  int Count() const { return int(FItems.size()); }
+  bool IsValid(int ID) const { return ID >= 0 && ID < Count(); }
+
+  // Makes a fresh instance of class ID (an earlier one is freed); null for a bad id.
+  TListViewEditPluginItem* CreateInstance(int ID);
+  TListViewEditPlugin* Instance(int ID) const;
+  void ClearInstances();
+  void Clear();
+
+  // Opens editor EditId over Rect on Parent: frees every other instance,
+  // makes a new one, offers it to OnSettingInstance, connects the handlers
+  // and starts it. Returns the editor, or null for an id outside the registry.
+  TListViewEditPlugin* BeginEdit(QWidget* Parent, QWidget*& Component, int EditId, const QRect& Rect,
+                                 TListViewRowItem& Row,
+                                 std::function<void(QObject* Sender, const QString& EditStr)> AOnEdited,
+                                 std::function<void(QObject* Sender)> AOnEditCancel);
+
+  // Draws a cell with editor EditId's drawing; never touches the open editor.
+  void Draw(int EditId, QPainter& Canvas, const QRect& Rect, const TListViewRowItem& Row);
+
+  // Receives every freshly made editor before it starts (a list lends its own).
+  std::function<void(TListViewEditPlugin* Instance)> OnSettingInstance;
+
+ protected:
+  virtual void DoSettingInstance(TListViewEditPlugin* Instance);
+
+ private:
+  void FreeInstance(TListViewEditPluginItem& Item);
+
+  std::vector<TListViewEditPluginItem> FItems;
+  std::map<int, std::unique_ptr<TListViewEditPlugin>> FPainters;
+};
+
+// The registry of the process.
+TListViewEditPluginList& ListViewEditPluginList();
+
+// Editor ids, set by the start-up registration; -1 until then (and id 12 in
+// the desktop program, which has no folder tree).
+extern int EditIdNone;
+extern int EditIdReadOnly;
+extern int EditIdText;
+extern int EditIdBool;
+extern int EditIdComboBoxStr;
+extern int EditIdComboBox;
+extern int EditIdComboBoxObject;
+extern int EditIdComboBoxColor;
+extern int EditIdColorDialog;
+extern int EditIdFontDialog;
+extern int EditIdOpenFileDialog;
+extern int EditIdOpenFolderDialog;
+extern int EditIdFolderTree;
+
+// Registers the library editors (ids 0 to 7) once; later calls do nothing.
+// Module start-up calls it before anything edits a cell.
+void RegisterLibraryEditors();
+
+// Reads a cell value as an integer the way the editors do; Default when it is none.
+int CellInteger(const QString& Value, int Default);
