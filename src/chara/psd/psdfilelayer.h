@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -140,6 +141,11 @@ class TPsdFileLayer {
   void LoadFromBitmap(const TFileStreamBuf& Stream);
   // The same from the owner's file; false when that file no longer exists.
   bool LoadImage();
+  // Draws this layer alone into ABitmap (sized to the layer, cleared first)
+  // with its blend mode and opacity. False for a layer without channels, one
+  // of exactly five (a user mask: the tool's layer pictures leave those out)
+  // and one of height 0.
+  bool ImageToBitmap(QImage& ABitmap);
 
   int FChannelCount = 0;
   TPsdFileChannels FChannels;

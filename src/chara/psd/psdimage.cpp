@@ -37,7 +37,7 @@ qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); 
 
 }  // namespace
 
-TPSDImage::TPSDImage() {
+TPSDImage::TPSDImage() : FBlendModeBMPFuncs(NormalBlendTable()) {
   FLayerRoot.FOwner = this;
   FLayerRoot.FIndex = -1;
   FLayerRoot.FNameShifJis = "!v1";

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "chara/psd/filestreambuf.h"
+#include "chara/psd/psdcompose.h"
 #include "chara/psd/psdfilelayer.h"
 #include "chara/psd/psdfileresource.h"
 #include "chara/psd/psdfiletree.h"
@@ -65,6 +66,19 @@ class TPSDImage {
   int FlipMode() const { return FFlipMode; }
   void SetFlipMode(int Value) { FFlipMode = Value; }
 
+  // Composes the visible layers into the bitmap (canvas size, straight
+  // colour, cleared to transparent black); hidden folders hide everything in
+  // them. Layers are decoded the first time they are drawn. When the file no
+  // longer exists the bitmap stays cleared and the image counts as not
+  // rendered. A damaged channel raises EReadError or EPsdError.
+  void Render();
+  // The rendered picture (QImage::Format_ARGB32), rendering first when the
+  // visibility changed since (see Invalidate).
+  const QImage& Bitmap();
+  bool Rendered() const { return FRendered; }
+  // The blend functions by mode that Render and ImageToBitmap draw with.
+  const TBlendSpanTable& BlendTable() const { return FBlendModeBMPFuncs; }
+
   // A reader over the bytes the layers' pixels are read from: the mapping of
   // the last load while the file is unchanged, a fresh mapping when it
   // changed, nothing when the file no longer exists (or nothing was loaded).
@@ -91,6 +105,7 @@ class TPSDImage {
   QString FFileName;
   int FFlipMode = 0;
   bool FRendered = false;
+  TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileMapping> FSource;
 
  private:

@@ -87,13 +87,13 @@ TPSDImageAviUtl2::~TPSDImageAviUtl2() = default;
 
 void TPSDImageAviUtl2::LoadFromFile(const QString& FileName) {
   ClearDerived();
-  TPSDImage::LoadFromFile(FileName);
+  TPSDImageAviUtl2Filter::LoadFromFile(FileName);
   DeriveFromTree();
 }
 
 void TPSDImageAviUtl2::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
   ClearDerived();
-  TPSDImage::LoadFromMapping(std::move(Mapping));
+  TPSDImageAviUtl2Filter::LoadFromMapping(std::move(Mapping));
   DeriveFromTree();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "chara/psd/psdelementlist.h"
-#include "chara/psd/psdimage.h"
+#include "chara/psd/psdimagebitmap.h"
 #include "chara/psd/psdimageflip.h"
 
 // The image every window of the character tool holds: a PSD with the
 // layer-name rules applied, its elements and parts, and its mirror variants.
-class TPSDImageAviUtl2 : public TPSDImage {
+class TPSDImageAviUtl2 : public TPSDImageAviUtl2Filter {
  public:
   TPSDImageAviUtl2();
   ~TPSDImageAviUtl2() override;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chara/psd/psdfilelayer.h"
+
+// One layer's samples as the compositor reads them: four planes of Width x
+// Height bytes (a plane with stride 0 repeats one constant row), placed at
+// Left, Top on the canvas. Opacity multiplies the alpha.
+struct TLayerPlanes {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  const std::uint8_t* R = nullptr;
+  const std::uint8_t* G = nullptr;
+  const std::uint8_t* B = nullptr;
+  const std::uint8_t* A = nullptr;
+  qsizetype StrideR = 0, StrideG = 0, StrideB = 0, StrideA = 0;
+  int Opacity = 255;
+};
+
+// Blends Count layer pixels (the planes' bytes from R, G, B, A on) over Count
+// canvas pixels (0xAARRGGBB, straight colour). One function per blend mode,
+// chosen once per layer: the per-pixel formula is inlined in its loop.
+using TBlendSpanFunc = void (*)(std::uint32_t* Dst, const std::uint8_t* R, const std::uint8_t* G,
+                                const std::uint8_t* B, const std::uint8_t* A, int Count, int Opacity);
+using TBlendSpanTable = std::array<TBlendSpanFunc, kPsdBlendTypeCount>;
+
+// Every mode drawn as normal.
+TBlendSpanTable NormalBlendTable();
+// Normal, multiply, linear burn, screen, linear dodge and overlay with their
+// own formulas; pass through and every other mode as normal.
+TBlendSpanTable ModeBlendTable();
+
+// One pixel, S and D as 0xAARRGGBB with straight colour (S's alpha already
+// multiplied by the opacity): the mode's blend B(Dc, Sc) over an opaque
+// destination, the source-over rule over a transparent one:
+// C' = (1 - Da) Sc + Da B; A = Sa + Da (1 - Sa); C = (C' Sa + Dc Da (1 - Sa)) / A,
+// correctly rounded. Modes without a formula of their own blend as normal.
+std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_t D);
+
+// Clears Canvas (Format_ARGB32) to transparent black and draws the layers,
+// bottom-most first, clipped to it. Works in bands of canvas rows, so a band
+// stays in cache while it is cleared and every layer that covers it is drawn:
+// each layer byte is read once and the canvas written once.
+void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
+                   const std::vector<TBlendSpanFunc>& Blends);
+
+// The planes of a decoded layer: colour and transparency channels (ids 0, 1,
+// 2, -1) of the layer's colour rectangle; a missing transparency channel is
+// opaque, any other missing or undecoded channel zero.
+TLayerPlanes LayerPlanes(const TPsdFileLayer& Layer);

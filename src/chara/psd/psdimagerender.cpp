@@ -1,0 +1,59 @@
+#include "chara/psd/psdimage.h"
+
+namespace {
+
+// Visible pixel layers of List and below, bottom-most first.
+void CollectDrawn(const TPsdFileTrees& List, std::vector<TPsdFileLayer*>& Out) {
+  for (int i = List.Count() - 1; i >= 0; --i) {
+    const TPsdFileTree* node = List[i];
+    if (!node->FVisible) continue;
+    CollectDrawn(node->FTrees, Out);
+    if (node->FLayer->FLayerType == 0) Out.push_back(node->FLayer);
+  }
+}
+
+}  // namespace
+
+void TPSDImage::Render() {
+  if (FBitmap.width() != FWidth || FBitmap.height() != FHeight || FBitmap.format() != QImage::Format_ARGB32)
+    FBitmap = QImage(FWidth, FHeight, QImage::Format_ARGB32);
+  const std::optional<TFileStreamBuf> source = OpenPixelSource();
+  if (!source) {
+    FBitmap.fill(0);
+    return;
+  }
+  std::vector<TPsdFileLayer*> drawn;
+  CollectDrawn(FTrees, drawn);
+  std::vector<TLayerPlanes> planes;
+  std::vector<TBlendSpanFunc> blends;
+  planes.reserve(drawn.size());
+  blends.reserve(drawn.size());
+  for (TPsdFileLayer* layer : drawn) {
+    layer->LoadFromBitmap(*source);
+    planes.push_back(LayerPlanes(*layer));
+    blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);
+  }
+  ComposeLayers(FBitmap, planes, blends);
+  FRendered = true;
+}
+
+const QImage& TPSDImage::Bitmap() {
+  if (!FRendered) Render();
+  return FBitmap;
+}
+
+bool TPsdFileLayer::ImageToBitmap(QImage& ABitmap) {
+  if (FChannelCount == 0 || FChannelCount == 5) return false;
+  // Nothing is read when the file is gone: the picture is then blank.
+  LoadImage();
+  const int width = FChannels.Width(), height = FChannels.Height();
+  ABitmap = QImage(width, height, QImage::Format_ARGB32);
+  ABitmap.fill(0);
+  if (height == 0) return false;
+  TLayerPlanes planes = LayerPlanes(*this);
+  planes.Left = 0;
+  planes.Top = 0;
+  const TBlendSpanTable table = FOwner ? FOwner->BlendTable() : NormalBlendTable();
+  ComposeLayers(ABitmap, {planes}, {table[size_t(FBlendMode)]});
+  return true;
+}

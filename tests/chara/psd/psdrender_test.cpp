@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "chara/psd/psdimageaviutl2.h"
+#include "psdtestfiles.h"
+#include "psdtreebuilder.h"
+
+using namespace psdtest;
+
+namespace {
+
+constexpr QRgb Argb(int A, int R, int G, int B) { return qRgba(R, G, B, A); }
+
+class PsdRender : public ::testing::Test {
+ protected:
+  template <class Image>
+  void Load(Image& Target, const Document& D) {
+    Target.LoadFromFile(FFiles.Put(QStringLiteral("render%1.psd").arg(FSerial++), D));
+  }
+  // The canvas as text rows, "." for transparent, else the red value's
+  // first hex digit (enough to see which layer is where).
+  static QStringList Picture(const QImage& Image) {
+    QStringList rows;
+    for (int y = 0; y < Image.height(); ++y) {
+      QString row;
+      for (int x = 0; x < Image.width(); ++x) {
+        const QRgb p = Image.pixel(x, y);
+        row += qAlpha(p) == 0 ? QChar(u'.') : QString::number(qRed(p) >> 4, 16).at(0);
+      }
+      rows << row;
+    }
+    return rows;
+  }
+
+  TPsdTestFiles FFiles;
+  int FSerial = 0;
+};
+
+TEST_F(PsdRender, LayersAreClippedAtEveryCanvasEdge) {
+  Document d;
+  d.Width = 6;
+  d.Height = 5;
+  d.Layers = {SolidLayer("left top", -2, -1, 2, 2, 0x10, 0, 0),
+              SolidLayer("right bottom", 4, 3, 9, 8, 0x20, 0, 0),
+              SolidLayer("larger", -5, 1, 20, 2, 0x30, 0, 0, 255, kPackBits),
+              SolidLayer("outside", 7, 0, 9, 5, 0x40, 0, 0)};
+  TPsdImageBitmap image;
+  Load(image, d);
+  const QImage& bitmap = image.Bitmap();
+  EXPECT_EQ(bitmap.format(), QImage::Format_ARGB32);
+  EXPECT_EQ(bitmap.size(), QSize(6, 5));
+  EXPECT_EQ(Picture(bitmap), (QStringList{"11....", "333333", "......", "....22", "....22"}));
+  EXPECT_TRUE(image.Rendered());
+  // Straight colour, cleared to transparent black.
+  EXPECT_EQ(bitmap.pixel(0, 0), Argb(255, 0x10, 0, 0));
+  EXPECT_EQ(bitmap.pixel(3, 2), Argb(0, 0, 0, 0));
+}
+
+TEST_F(PsdRender, HiddenFoldersOpacityAndOpaqueLayers) {
+  Document d = TreeDocument({Leaf("shown"), Group("Hidden", {Leaf("inside")}, true)});
+  d.Width = 1;
+  d.Height = 1;
+  // Give each pixel layer its own colour; "shown" at 50 % opacity.
+  for (Layer& l : d.Layers)
+    if (l.SectionType < 0) l.Channels[1].Samples = Fill(1, 1, l.UnicodeName == "inside" ? 0x80 : 0xF0);
+  for (Layer& l : d.Layers)
+    if (l.UnicodeName == "shown") l.Opacity = 128;
+  TPSDImageAviUtl2 image;
+  Load(image, d);
+  EXPECT_EQ(image.Bitmap().pixel(0, 0), Argb(128, 0xF0, 20, 30));
+  // Layers in hidden folders are not even decoded.
+  const int inside = image.Layers().IndexOfAnmText("Hidden/inside");
+  EXPECT_FALSE(image.Layers()[inside]->ImageLoaded());
+  EXPECT_TRUE(image.Layers()[inside]->TreeVisible());
+
+  // Showing the folder needs Invalidate before the picture changes.
+  image.Layers()[image.Layers().IndexOfAnmText("Hidden")]->SetTreeVisible(true);
+  EXPECT_EQ(image.Bitmap().pixel(0, 0), Argb(128, 0xF0, 20, 30));
+  image.Invalidate();
+  EXPECT_FALSE(image.Rendered());
+  // 50 % of 0xF0 over opaque 0x80: (240 * 128 + 128 * 127) / 255.
+  EXPECT_EQ(image.Bitmap().pixel(0, 0), Argb(255, 184, 20, 30));
+
+  // A layer without a transparency channel is opaque.
+  Document background;
+  background.Width = 2;
+  background.Height = 1;
+  Layer bg = SolidLayer("Background", 0, 0, 2, 1, 9, 8, 7);
+  bg.Channels.erase(bg.Channels.begin());
+  background.Layers = {bg};
+  Load(image, background);
+  EXPECT_EQ(image.Bitmap().pixel(1, 0), Argb(255, 9, 8, 7));
+}
+
+TEST_F(PsdRender, ModesNeedTheBitmapImage) {
+  Document d;
+  d.Width = 1;
+  d.Height = 1;
+  d.Layers = {SolidLayer("base", 0, 0, 1, 1, 200, 100, 50), SolidLayer("multiply", 0, 0, 1, 1, 128, 255, 0)};
+  d.Layers[1].BlendKey = "mul ";
+  TPSDImage plain;
+  Load(plain, d);
+  EXPECT_EQ(plain.Bitmap().pixel(0, 0), Argb(255, 128, 255, 0));
+  TPsdImageBitmap modes;
+  Load(modes, d);
+  EXPECT_EQ(modes.Bitmap().pixel(0, 0), Argb(255, 100, 100, 0));
+}
+
+TEST_F(PsdRender, ARemovedFileRendersClearedWithoutError) {
+  Document d;
+  d.Layers = {SolidLayer("a", 0, 0, 4, 4, 1, 2, 3)};
+  const QString path = FFiles.Put("gone.psd", d);
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(path);
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_EQ(image.Bitmap().size(), QSize(4, 4));
+  EXPECT_EQ(image.Bitmap().pixel(1, 1), 0u);
+  EXPECT_FALSE(image.Rendered());
+  // Decoded layers stay: a render of a file that is back still works.
+  ASSERT_EQ(FFiles.Put("gone.psd", d), path);
+  image.Invalidate();
+  EXPECT_EQ(image.Bitmap().pixel(1, 1), Argb(255, 1, 2, 3));
+}
+
+TEST_F(PsdRender, OneLayerAlone) {
+  Document d;
+  d.Width = 10;
+  d.Height = 10;
+  Layer normal = SolidLayer("normal", 3, 2, 6, 4, 50, 60, 70, 200);
+  normal.Opacity = 128;
+  Layer masked = SolidLayer("masked", 0, 0, 2, 2, 1, 1, 1);
+  masked.Channels.push_back({-2, Fill(2, 2, 255), kRaw, {}});
+  Layer six = masked;
+  six.Name = "six";
+  six.Channels.push_back({3, Fill(2, 2, 0), kRaw, {}});
+  Layer none = SolidLayer("no channels", 0, 0, 0, 0, 0, 0, 0);
+  none.Channels.clear();
+  Layer flat = SolidLayer("flat", 0, 0, 3, 0, 0, 0, 0);
+  d.Layers = {normal, masked, six, none, flat};
+  TPsdImageBitmap image;
+  Load(image, d);
+  QImage picture;
+  ASSERT_TRUE(image.Layers()[0]->ImageToBitmap(picture));
+  EXPECT_EQ(picture.size(), QSize(3, 2));
+  EXPECT_EQ(picture.pixel(2, 1), Argb(100, 50, 60, 70));
+  EXPECT_FALSE(image.Layers()[1]->ImageToBitmap(picture));
+  ASSERT_TRUE(image.Layers()[2]->ImageToBitmap(picture));
+  EXPECT_EQ(picture.pixel(0, 0), Argb(255, 1, 1, 1));
+  EXPECT_FALSE(image.Layers()[3]->ImageToBitmap(picture));
+  EXPECT_FALSE(image.Layers()[4]->ImageToBitmap(picture));
+}
+
+TEST_F(PsdRender, NothingLoadedRendersNothing) {
+  TPSDImageAviUtl2 image;
+  EXPECT_TRUE(image.Bitmap().isNull());
+  EXPECT_FALSE(image.Rendered());
+}
+
+}  // namespace
