@@ -1,0 +1,190 @@
+#include "controls/toolbarcaptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "controls/imagelist.h"
+#include "widgettestutil.h"
+
+namespace {
+
+void Enter(QWidget* Widget) {
+  QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(Widget->mapToGlobal(QPoint(1, 1))));
+  QApplication::sendEvent(Widget, &event);
+}
+
+void Leave(QWidget* Widget) {
+  QEvent event(QEvent::Leave);
+  QApplication::sendEvent(Widget, &event);
+}
+
+void Click(QWidget* Widget) {
+  SendMouse(Widget, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+  SendMouse(Widget, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
+}
+
+// Waits for the hide timers of the strip's items (made short by the test).
+bool WaitUntil(const std::function<bool()>& Condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Condition() && clock.elapsed() < 3000) QTest::qWait(5);
+  return Condition();
+}
+
+// Two icons: a red square with a transparent border, and a blue one.
+TImageList MakeImages() {
+  TImageList images;
+  images.SetSize(16, 16);
+  for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue)}) {
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter(&icon).fillRect(4, 4, 8, 8, color);
+    images.Add(icon);
+  }
+  return images;
+}
+
+class Strip : public ::testing::Test {
+ protected:
+  TImageList Images = MakeImages();
+  TToolbarCaptions Captions;
+  QList<int> Clicked;
+  QStringList Events;
+
+  void SetUp() override {
+    Captions.resize(300, 80);
+    Captions.SetImages(&Images);
+    Captions.OnButtonClick = [this](QObject*, int Tag) {
+      Clicked << Tag;
+      Events << QStringLiteral("click %1").arg(Tag);
+    };
+    Captions.OnMenuHide = [this](QObject*) { Events << QStringLiteral("menu hide"); };
+  }
+  int CaptionHeight() const { return Captions.fontMetrics().height() + Captions.CaptionPadding(); }
+};
+
+TEST_F(Strip, IconsTakeTheHeightLeftAndSeparatorsTakeNoTag) {
+  TToolbarCaptionItem* a = Captions.AddCaption(QStringLiteral("A"), 0, QStringLiteral("hint A"));
+  Captions.AddSeparator();
+  TToolbarCaptionItem* b = Captions.AddCaption(QStringLiteral("B"), 1, QString());
+  TToolbarCaptionItem* c = Captions.AddCaption(QStringLiteral("C"), 0, QString());
+
+  const int icon = 80 - CaptionHeight() - 2;
+  EXPECT_EQ(a->width(), icon);
+  EXPECT_EQ(a->height(), 80 - 2);
+  EXPECT_EQ(a->Icon()->size(), QSize(icon, icon));
+  EXPECT_EQ(a->CaptionPanel()->geometry(), QRect(0, icon, icon, CaptionHeight()));
+  EXPECT_EQ(Captions.Items(1)->width(), icon / 8);
+  EXPECT_EQ(a->toolTip(), QStringLiteral("hint A"));
+  EXPECT_EQ(Captions.GetRequiredWidth(), 3 * icon + icon / 8);
+  EXPECT_EQ(Captions.width(), Captions.GetRequiredWidth() + 4);
+  EXPECT_EQ(b->x(), icon + icon / 8);
+
+  Click(a->Icon());
+  Click(b->CaptionPanel());
+  Click(c->Icon());
+  Click(Captions.Items(1));  // the separator is no button
+  EXPECT_EQ(Clicked, QList<int>({0, 1, 2}));
+
+  Captions.Clear();
+  EXPECT_EQ(Captions.Count(), 0);
+  EXPECT_EQ(Captions.AddCaption(QStringLiteral("again"), 0, QString())->TagValue(), 0);
+}
+
+TEST_F(Strip, SmallIconsGetFourPixelSeparatorsAndAtLeastEightPixels) {
+  Captions.resize(300, CaptionHeight() + 2 + 24);
+  Captions.AddSeparator();
+  EXPECT_EQ(Captions.Items(0)->width(), 4);
+  Captions.resize(300, 5);
+  EXPECT_EQ(Captions.AddCaption(QStringLiteral("tiny"), 0, QString())->Icon()->width(), 8);
+}
+
+TEST_F(Strip, IconLooksDrawTheIconOverEachColour) {
+  TToolbarCaptionItem* item = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  TToolbarIconItem* icon = item->Icon();
+  const QImage normal = icon->NormalPicture(), hover = icon->HoverPicture();
+  ASSERT_EQ(normal.size(), icon->size());
+  EXPECT_EQ(normal.pixelColor(1, 1), icon->NormalColor());
+  EXPECT_EQ(hover.pixelColor(1, 1), ToolbarHoverColor());
+  EXPECT_EQ(hover.pixelColor(1, 1), QColor(0xC0, 0xC0, 0xFF)) << "hover blue is $FFC0C0";
+  const QPoint centre(icon->width() / 2, icon->height() / 2);
+  EXPECT_EQ(normal.pixelColor(centre), QColor(Qt::red));
+  EXPECT_EQ(hover.pixelColor(centre), QColor(Qt::red));
+
+  icon->AssignIcon(1);
+  EXPECT_EQ(icon->NormalPicture().pixelColor(centre), QColor(Qt::blue));
+  icon->AssignIcon(-1);
+  EXPECT_EQ(icon->NormalPicture().pixelColor(centre), icon->NormalColor());
+}
+
+TEST_F(Strip, HoverColoursTheItemAndItsIcon) {
+  TToolbarCaptionItem* item = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  Enter(item);
+  EXPECT_TRUE(item->IsHover());
+  EXPECT_TRUE(item->Icon()->IsHover());
+  EXPECT_EQ(item->CaptionPanel()->palette().color(QPalette::Window), ToolbarHoverColor());
+  Leave(item);
+  EXPECT_FALSE(item->Icon()->IsHover());
+  EXPECT_EQ(item->CaptionPanel()->palette().color(QPalette::Window), ToolbarFaceColor(item));
+}
+
+TEST_F(Strip, SubMenuStaysWhileThePointerIsOnItAndHidesAfterLeavingBoth) {
+  TToolbarCaptionItem* a = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  TToolbarCaptionItem* b = Captions.AddCaption(QStringLiteral("B"), 1, QString());
+  a->AddCaption(QStringLiteral("one"), 0, false);
+  b->AddCaption(QStringLiteral("two"), 1, true);
+  EXPECT_EQ(a->HideTimer().interval(), 1000);
+  a->HideTimer().setInterval(20);
+
+  Enter(a);
+  EXPECT_TRUE(a->SubMenus()->isVisible());
+  Enter(b);  // opening another item's sub-menu hides this one
+  EXPECT_TRUE(b->SubMenus()->isVisible());
+  EXPECT_FALSE(a->SubMenus()->isVisible());
+  Leave(b);
+  b->HideSubmenu();
+
+  Enter(a);
+  Leave(a);
+  EXPECT_TRUE(a->HideTimer().isActive());
+  Enter(a->SubMenus());
+  QTest::qWait(100);  // several ticks while the pointer rests on the sub-menu
+  EXPECT_TRUE(a->SubMenus()->isVisible());
+  Leave(a->SubMenus());
+  EXPECT_TRUE(WaitUntil([&] { return !a->SubMenus()->isVisible(); }));
+}
+
+TEST_F(Strip, SubRowsShowTheirCheckAndAClickClosesTheMenuFirst) {
+  TToolbarCaptionItem* item = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  TToolbarCaptionSubItem* checked = item->AddCaption(QStringLiteral("選択中"), 0, true);
+  TToolbarCaptionSubItem* plain = item->AddCaption(QStringLiteral("その他"), 1, false);
+  EXPECT_EQ(checked->CaptionPanel()->text(), QStringLiteral("● 選択中"));
+  EXPECT_EQ(plain->CaptionPanel()->text(), QStringLiteral("\u3000 その他"));
+  EXPECT_EQ(plain->TagValue(), 1);
+  EXPECT_EQ(plain->y(), 2 + checked->height());
+
+  TToolbarCaptionSubs* subs = item->SubMenus();
+  const int widest =
+      std::max(checked->height() + checked->fontMetrics().horizontalAdvance(checked->DisplayText()),
+               plain->height() + plain->fontMetrics().horizontalAdvance(plain->DisplayText())) +
+      12;
+  EXPECT_EQ(subs->size(), QSize(widest + 8, 2 * 24 + 2 + 5));
+
+  int clickedTag = -1;
+  subs->OnButtonClick = [&](QObject*, int Tag) {
+    EXPECT_FALSE(subs->isVisible()) << "the menu hides before the click is reported";
+    Events << QStringLiteral("row %1").arg(Tag);
+    clickedTag = Tag;
+  };
+  Enter(item);
+  ASSERT_TRUE(subs->isVisible());
+  Click(plain->CaptionPanel());
+  EXPECT_EQ(clickedTag, 1);
+  EXPECT_EQ(Events, QStringList({"menu hide", "row 1"}));
+}
+
+}  // namespace
