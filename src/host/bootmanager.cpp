@@ -62,6 +62,12 @@ void TBootManager::Notification(QObject* Form) {
   DoToolFinish();
 }
 
+void TBootManager::SetOnToolFinish(QObject* Owner, std::function<void(QObject* Sender)> Handler) {
+  OnToolFinish = [Guard = QPointer<QObject>(Owner), Handler = std::move(Handler)](QObject* Sender) {
+    if (Guard && Handler) Handler(Sender);
+  };
+}
+
 void TBootManager::DoToolFinish() {
   if (OnToolFinish)
     RunLogged(QStringLiteral("OnToolFinish"), TExceptionLog::Message, [this] { OnToolFinish(this); });

@@ -44,6 +44,9 @@ class TBootManager : public QObject {
 
   // Raised once when the running window is destroyed, with this registry.
   std::function<void(QObject* Sender)> OnToolFinish;
+  // Sets OnToolFinish to Handler for as long as Owner lives: a registry that
+  // outlives its subscriber never calls into it.
+  void SetOnToolFinish(QObject* Owner, std::function<void(QObject* Sender)> Handler);
 
  protected:
   virtual void DoToolFinish();

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "host/formdebug.h"
+#include "host/formtoolbar.h"
+#include "host/toolformclass.h"
+
 // Gives each tool window class its window factory. Compiled only into the
 // two deliverables, which link every tool library; a tool whose window is
 // not built yet keeps an empty factory, and starting it then fails.
-inline void InstallToolForms() {}
+inline void InstallToolForms() {
+  GFormToolBar.Create = [] { return new TFormToolBar; };
+  GFormDebug.Create = [] { return new TFormDebug; };
+}

@@ -196,6 +196,25 @@ TEST_F(Extension, EditMenuWithNullSectionOpensNothing) {
   EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("exception")));
 }
 
+TEST_F(Extension, EditMenuOpensOneToolBar) {
+  auto toolBars = [] {
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (QByteArray(widget->metaObject()->className()) == "TFormToolBar" && widget->isVisible())
+        found << widget;
+    return found;
+  };
+  Editor.ClickEditMenu();
+  ASSERT_EQ(toolBars().size(), 1);
+  QPointer<QWidget> bar = toolBars().first();
+  Editor.ClickEditMenu();
+  EXPECT_EQ(toolBars(), QList<QWidget*>({bar.data()}));
+  EXPECT_EQ(bar->windowTitle(), QStringLiteral("Ovelund"));
+  Editor.UninitializePlugin();
+  EXPECT_TRUE(bar.isNull()) << "no window of the plug-in may outlive it";
+  Editor.RegisterPlugin();  // for TearDown
+}
+
 TEST_F(Extension, UninitializeFreesTheLauncher) {
   QPointer<QWidget> launcher = Launcher();
   Editor.UninitializePlugin();
