@@ -1,9 +1,16 @@
-#include <QApplication>
+#include "desktop/desktopentry.h"
+#include "host/hostmodule.h"
+#include "host/plenvikdebug.h"
 
-// Entry of the stand-alone program. Tool registration and the choice between
-// a tool named on the command line and the tool bar join as those windows land.
+// Entry of the stand-alone program. Arguments Qt takes for itself (such as
+// -platform) are gone from the list before the first one is read.
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  DebugLog(QStringLiteral("dpr begin"));
+  TPlenvikApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Plenvik"));
-  return 0;
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  int result = 0;
+  if (StartDesktop(arguments)) result = app.exec();
+  FreeModuleObjects();
+  return result;
 }
