@@ -1,0 +1,121 @@
+#include "controls/listviewrtti.h"
+
+#include <QPainter>
+
+#include "controls/listvieweditplugin.h"
+#include "persistence/colorbgr.h"
+
+TListViewRTTI::TListViewRTTI(QWidget* AOwner) : TListViewEdit(AOwner) {
+  SetFixedStyle(TListViewEditFixedStyle::fsVerticalFixedColumn);
+  SetViewStyle(TViewStyle::vsReport);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+TListViewRowItem* TListViewRTTI::GetRTTINames(const QString& Name) { return RowSettings().PNames(Name); }
+
+TListViewRowItem* TListViewRTTI::AddCaption(const QString& PName, const QString& Caption, const QString& Hint,
+                                            const QColor& aColor, int aType) {
+  TListViewRowItem* row = GetRTTINames(PName);
+  row->AddCaption(Caption, Hint, aColor, aType);
+  return row;
+}
+
+void TListViewRTTI::SetFixedWidth(int Value) {
+  FFixedWidth = Value;
+  if (ColumnCount() > 0) SetColumnWidth(0, Value);
+}
+
+void TListViewRTTI::BuildColumns() {
+  ClearColumns();
+  AddColumn(QStringLiteral("名称"), FFixedWidth);
+  AddColumn(QStringLiteral("値"), 50);
+  AdjustColumnsToHeader();
+  ColumnAlign(1);
+}
+
+void TListViewRTTI::LoadFromObject(QObject* aObject) {
+  FPropertys.LoadFromObject(aObject);
+  setUpdatesEnabled(false);
+  Items()->Clear();
+  VisibleIndexes().clear();
+  for (int i = 0; i < RowSettings().Count(); ++i)
+    if (RowSettings().Rows(i)->EditType != 0) VisibleIndexes().append(i);
+  BuildColumns();
+  setUpdatesEnabled(true);
+  Refresh();
+  DoListViewAutoSize();
+}
+
+QString TListViewRTTI::RowProperty(int Index) {
+  const TListViewRowItem* setting = CellSetting(1, Index);
+  return setting ? setting->PName : QString();
+}
+
+void TListViewRTTI::Refresh() {
+  TListViewItems* items = Items();
+  const int rows = int(VisibleIndexes().size());
+  for (int n = 0; n < rows; ++n) {
+    TListViewRowItem* setting = RowSettings().Rows(VisibleIndexes()[n]);
+    if (n >= items->Count()) items->Add();
+    setting->Value = FPropertys.GetValue(setting->PName);
+    items->SetCaption(n, setting->PName);
+    items->SetSubItem(n, 0, setting->Value);
+  }
+  while (items->Count() > rows) items->Delete(items->Count() - 1);
+  viewport()->update();
+}
+
+void TListViewRTTI::Clear() {
+  TListViewEx::Clear();
+  ClearColumns();
+  BuildColumns();
+  Items()->Clear();
+  RowSettings().Clear();
+  VisibleIndexes().clear();
+}
+
+void TListViewRTTI::DoChanging(QString& EditStr, int aColumn, int aIndex) {
+  // The editor starts from the object's value, not from the cell's text.
+  EditStr = FPropertys.GetValue(RowProperty(aIndex));
+  TListViewEdit::DoChanging(EditStr, aColumn, aIndex);
+}
+
+void TListViewRTTI::DoChange(const QString& EditStr, int aColumn, int aIndex) {
+  FPropertys.SetValue(RowProperty(aIndex), EditStr);
+  if (TListViewRowItem* setting = CellSetting(aColumn, aIndex)) setting->Value = EditStr;
+  Refresh();
+  TListViewEdit::DoChange(EditStr, aColumn, aIndex);
+  if (OnDataChange) OnDataChange(this);
+}
+
+void TListViewRTTI::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+  Painter.fillRect(Rect, State.Selected || State.Focused ? ColorFromBGR(0xCCCCCC) : QColor(Qt::white));
+  if (ColumnCount() == 0 || VisibleIndexes().isEmpty()) return;
+  TListViewRowItem* setting = CellSetting(0, Index);
+  if (!setting) return;
+  // The caption cell, raised like a button.
+  const QRect caption(Rect.left(), Rect.top(), ColumnWidth(0), Rect.height() - 1);
+  Painter.fillRect(caption, setting->ColorBack);
+  Painter.setPen(Qt::white);
+  Painter.drawLine(caption.topLeft(), caption.bottomLeft());
+  Painter.drawLine(caption.topLeft(), caption.topRight());
+  Painter.setPen(ColorFromBGR(0x808080));
+  Painter.drawLine(caption.topRight(), caption.bottomRight());
+  Painter.drawLine(caption.bottomLeft(), caption.bottomRight());
+
+  for (int c = 0; c < ColumnCount(); ++c) {
+    QRect cell(Rect.left() + ColumnLeft(c), Rect.top(), 0, Rect.height());
+    cell.setRight(Rect.left() + ColumnRight(c) - 8);
+    if (c == 0) {
+      setting->Value = GetCells(0, Index);
+      Painter.setPen(setting->ColorFont);
+      DrawTextAt(Painter, cell, cell.left() + 5, cell.top() + 2,
+                 setting->Caption.isEmpty() ? Items()->Caption(Index) : setting->Caption);
+      continue;
+    }
+    setting->Value = FPropertys.GetValue(setting->PName);
+    cell.setLeft(cell.left() + 5);
+    Painter.setPen(Qt::black);
+    ListViewEditPluginList().Draw(setting->EditType, Painter, cell, *setting);
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "controls/listviewedit.h"
+#include "controls/rttipropertylist.h"
+
+// The property grid: a caption column and a value column, one row per
+// property the tool declared (in the order of its declarations, with the
+// tool's caption, hint, colours, editor and choices). An accepted edit is
+// written straight into the object and reported once through OnDataChange.
+class TListViewRTTI : public TListViewEdit {
+  Q_OBJECT
+ public:
+  explicit TListViewRTTI(QWidget* AOwner = nullptr);
+
+  TRTTIPropertyList& Propertys() { return FPropertys; }
+  // The row setting of property Name (exact name), appended when missing.
+  TListViewRowItem* RTTINames(const QString& Name) { return GetRTTINames(Name); }
+  TListViewRowItem* GetRTTINames(const QString& Name);
+  // Declares (or changes) the row of property PName; the tool may then set
+  // its Strings or ColorFont.
+  TListViewRowItem* AddCaption(const QString& PName, const QString& Caption, const QString& Hint,
+                               const QColor& aColor, int aType);
+  int FixedWidth() const { return FFixedWidth; }
+  void SetFixedWidth(int Value);
+
+  // Shows aObject (null: the declared rows with empty values).
+  void LoadFromObject(QObject* aObject);
+  // Puts the declared rows and the object's current values into the items.
+  void Refresh();
+  // Removes the items, the columns and every declared row.
+  void Clear();
+
+  std::function<void(QObject* Sender)> OnDataChange;
+
+ protected:
+  void DoChanging(QString& EditStr, int aColumn, int aIndex) override;
+  void DoChange(const QString& EditStr, int aColumn, int aIndex) override;
+  void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
+
+ private:
+  void BuildColumns();
+  // The property of visible row Index, empty when none.
+  QString RowProperty(int Index);
+
+  TRTTIPropertyList FPropertys;
+  int FFixedWidth = 160;
+};

@@ -1,0 +1,279 @@
+#include "controls/listviewrtti.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "controls/configpanel.h"
+#include "controls/listvieweditplugin.h"
+#include "gridsample.h"
+#include "widgettestutil.h"
+
+namespace {
+
+// Sets the user's number format for one test.
+class TLocaleScope {
+ public:
+  explicit TLocaleScope(const QLocale& Locale) : FSaved(QLocale()) { QLocale::setDefault(Locale); }
+  ~TLocaleScope() { QLocale::setDefault(FSaved); }
+
+ private:
+  QLocale FSaved;
+};
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// A grid over a settings object with a few declared rows; the pointer sits
+// over the value column.
+struct TGridRig {
+  QStringList Reports;
+  TGridSettings Settings;
+  TListViewRTTI Grid;
+
+  TGridRig() {
+    RegisterLibraryEditors();
+    Grid.resize(360, 300);
+    Grid.CursorPos = [this] { return Grid.viewport()->mapToGlobal(QPoint(Grid.ColumnLeft(1) + 10, 5)); };
+    Grid.OnChange = [this](QObject*, const QString& Text, int Column, int Index) {
+      Reports << QStringLiteral("change %1 %2 %3").arg(Text).arg(Column).arg(Index);
+    };
+    Grid.OnDataChange = [this](QObject*) { Reports << "data"; };
+  }
+  QStringList Rows() const {
+    QStringList rows;
+    for (int i = 0; i < Grid.Items()->Count(); ++i)
+      rows << Grid.Items()->Caption(i) + "=" + Grid.Items()->SubItem(i, 0);
+    return rows;
+  }
+  // Opens the value editor of Row as a user does: select, Enter.
+  QWidget* Open(int Row) {
+    Grid.SetItemIndex(Row);
+    QTest::keyClick(&Grid, Qt::Key_Return);
+    return Grid.ComponentEdit();
+  }
+  void Type(int Row, const QString& Text) {
+    auto* edit = qobject_cast<QLineEdit*>(Open(Row));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(Text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+};
+
+}  // namespace
+
+TEST(RTTIPropertyList, ReadsEveryKindAsText) {
+  TGridSettings settings;
+  TRTTIPropertyList list;
+  list.LoadFromObject(&settings);
+  ASSERT_GE(list.Count(), 9);
+  EXPECT_EQ(list.Infos(0).Name, "Visible");  // own properties first, in declaration order
+  EXPECT_EQ(list.IndexOf("objectName"), -1);
+  struct TCase {
+    const char* Name;
+    TRTTIPropertyType Type;
+    QString Text;
+  };
+  const TCase cases[] = {
+      {"Visible", TRTTIPropertyType::rtBoolean, "True"}, {"scale", TRTTIPropertyType::rtNormal, "0.5"},
+      {"Width", TRTTIPropertyType::rtNormal, "320"},     {"Align", TRTTIPropertyType::rtNormal, "alCenter"},
+      {"Caption", TRTTIPropertyType::rtNormal, "台詞"},  {"Styles", TRTTIPropertyType::rtUnsupported, ""},
+      {"Small", TRTTIPropertyType::rtNormal, "7"},       {"Child", TRTTIPropertyType::rtClass, "TGridChild"},
+  };
+  for (const TCase& c : cases) {
+    const int index = list.IndexOf(c.Name);
+    ASSERT_GE(index, 0) << c.Name;
+    EXPECT_EQ(list.Infos(index).TypeBool, c.Type) << c.Name;
+    EXPECT_EQ(list.GetValue(c.Name), c.Text) << c.Name;
+  }
+  EXPECT_EQ(list.GetValue("Missing"), "");
+  list.LoadFromObject(nullptr);
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.GetValue("Width"), "");
+}
+
+TEST(RTTIPropertyList, WritesTextThatFitsAndKeepsTheRest) {
+  struct TCase {
+    const char* Name;
+    QString Text;
+    QString Result;
+  };
+  const TCase cases[] = {
+      {"Visible", "False", "False"}, {"Visible", "false", "False"},
+      {"Visible", "1", "True"},      {"Visible", "yes", "True"},
+      {"Width", "12", "12"},         {"Width", "abc", "320"},
+      {"Width", "", "320"},          {"Width", "-5", "-5"},
+      {"Small", "70000", "7"},       {"Small", "-1", "7"},
+      {"Small", "9", "9"},           {"Align", "alRight", "alRight"},
+      {"Align", "0", "alLeft"},      {"Align", "bogus", "alCenter"},
+      {"Scale", "0.25", "0.25"},     {"Scale", "1e3", "1000"},
+      {"Scale", "x", "0.5"},         {"Styles", "3", ""},
+      {"Caption", "", ""},           {"Caption", "セリフ,=&", "セリフ,=&"},
+  };
+  for (const TCase& c : cases) {
+    TGridSettings settings;
+    TRTTIPropertyList list;
+    list.LoadFromObject(&settings);
+    list.SetValue(c.Name, c.Text);
+    EXPECT_EQ(list.GetValue(c.Name), c.Result) << c.Name << " <- " << c.Text.toStdString();
+  }
+}
+
+TEST(RTTIPropertyList, NumbersFollowTheUsersLocale) {
+  TLocaleScope german(kGerman);
+  TGridSettings settings;
+  settings.SetScale(1234.5);
+  TRTTIPropertyList list;
+  list.LoadFromObject(&settings);
+  EXPECT_EQ(list.GetValue("Scale"), "1234,5");
+  list.SetValue("Scale", "0,25");
+  EXPECT_DOUBLE_EQ(settings.Scale(), 0.25);
+  list.SetValue("Scale", "1.234,5");  // a group separator is not taken
+  EXPECT_DOUBLE_EQ(settings.Scale(), 0.25);
+  list.SetValue("Scale", "0.5");
+  EXPECT_DOUBLE_EQ(settings.Scale(), 0.25);
+}
+
+TEST(ListViewRTTI, ShowsOnlyDeclaredRowsInTheirOrder) {
+  TGridRig rig;
+  rig.Grid.AddCaption("Width", "幅", "ピクセル", Qt::yellow, EditIdText);
+  rig.Grid.AddCaption("Visible", "表示", "", Qt::yellow, EditIdBool);
+  rig.Grid.AddCaption("Caption", "題名", "", Qt::yellow, 0);
+  rig.Grid.AddCaption("Missing", "無い", "", Qt::yellow, EditIdText);
+  rig.Grid.AddCaption("Width", "横幅", "ピクセル", Qt::cyan, EditIdText);  // the same row again
+  rig.Grid.LoadFromObject(&rig.Settings);
+  EXPECT_EQ(rig.Rows(), (QStringList{"Width=320", "Visible=True", "Missing="}));
+  EXPECT_EQ(rig.Grid.RTTINames("Width")->Caption, "横幅");
+  EXPECT_EQ(rig.Grid.ColumnCaption(0), "名称");
+  EXPECT_EQ(rig.Grid.ColumnCaption(1), "値");
+  EXPECT_EQ(rig.Grid.ColumnWidth(0), 160);
+
+  rig.Grid.RTTINames("Caption")->EditType = EditIdText;
+  rig.Grid.LoadFromObject(&rig.Settings);
+  EXPECT_EQ(rig.Rows(), (QStringList{"Width=320", "Visible=True", "Caption=台詞", "Missing="}));
+
+  rig.Grid.LoadFromObject(nullptr);
+  EXPECT_EQ(rig.Rows(), (QStringList{"Width=", "Visible=", "Caption=", "Missing="}));
+}
+
+TEST(ListViewRTTI, TruthValueEditedWithItsEditorAndSaved) {
+  QTemporaryDir dir;
+  TGridRig rig;
+  rig.Settings.SetFilename(dir.filePath("Config.ini"));
+  rig.Grid.OnDataChange = [&](QObject*) {
+    rig.Reports << "data";
+    rig.Settings.SaveToFile();
+  };
+  rig.Grid.AddCaption("Visible", "表示", "", Qt::yellow, EditIdBool);
+  rig.Grid.LoadFromObject(&rig.Settings);
+  ASSERT_TRUE(ShowActive(rig.Grid));
+  auto* box = qobject_cast<QComboBox*>(rig.Open(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentIndex(), 1);
+  box->view()->setCurrentIndex(box->view()->model()->index(0, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  EXPECT_FALSE(rig.Settings.Visible());
+  EXPECT_EQ(rig.Reports, (QStringList{"change 0 1 0", "data"}));
+  EXPECT_EQ(rig.Rows(), QStringList{"Visible=False"});
+  QFile file(dir.filePath("Config.ini"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("Visible=False\r\n"));
+}
+
+TEST(ListViewRTTI, TypedValuesUnderTheCAndAGermanLocale) {
+  struct TCase {
+    QLocale Locale;
+    const char* Name;
+    QString Shown;
+    QString Typed;
+    QString After;
+  };
+  const TCase cases[] = {
+      {QLocale::c(), "Scale", "0.5", "0.75", "0.75"},
+      {kGerman, "Scale", "0,5", "0,75", "0,75"},
+      {kGerman, "Scale", "0,5", "kaputt", "0,5"},
+      {QLocale::c(), "Visible", "True", "False", "False"},
+      {QLocale::c(), "Visible", "True", "0", "False"},
+      {QLocale::c(), "Width", "320", "640", "640"},
+      {QLocale::c(), "Width", "320", "breit", "320"},
+      {QLocale::c(), "Styles", "", "3", ""},
+      {QLocale::c(), "Align", "alCenter", "alLeft", "alLeft"},
+  };
+  for (const TCase& c : cases) {
+    TLocaleScope locale(c.Locale);
+    TGridRig rig;
+    rig.Grid.AddCaption(c.Name, c.Name, "", Qt::yellow, EditIdText);
+    rig.Grid.LoadFromObject(&rig.Settings);
+    ASSERT_TRUE(ShowActive(rig.Grid));
+    EXPECT_EQ(rig.Grid.Items()->SubItem(0, 0), c.Shown) << c.Name;
+    auto* edit = qobject_cast<QLineEdit*>(rig.Open(0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), c.Shown);  // the editor starts from the object's value
+    edit->setText(c.Typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(rig.Grid.Items()->SubItem(0, 0), c.After) << c.Name << " " << c.Typed.toStdString();
+    EXPECT_EQ(rig.Reports.count("data"), 1);
+  }
+}
+
+TEST(ListViewRTTI, RowsArePaintedWithCaptionCellsAndEditorDrawing) {
+  TGridRig rig;
+  rig.Grid.AddCaption("Width", "幅", "", ColorFromBGR(0x80FFFF), EditIdText);
+  rig.Grid.AddCaption("Color", "色", "", ColorFromBGR(0x80FFFF), EditIdComboBoxColor);
+  rig.Grid.LoadFromObject(&rig.Settings);
+  rig.Grid.SetItemIndex(0);
+  rig.Grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.Grid));
+  const QImage image = rig.Grid.viewport()->grab().toImage();
+  const QRect row0 = rig.Grid.visualRect(rig.Grid.Items()->index(0));
+  const QRect row1 = rig.Grid.visualRect(rig.Grid.Items()->index(1));
+  EXPECT_EQ(image.pixelColor(row0.left(), row0.top() + 5), QColor(Qt::white));  // raised edges
+  EXPECT_EQ(image.pixelColor(row0.left() + 5, row0.top()), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(row0.left() + rig.Grid.ColumnWidth(0) - 1, row0.top() + 5), Bgr(0x808080));
+  EXPECT_EQ(image.pixelColor(row0.left() + 3, row0.bottom() - 4), Bgr(0x80FFFF));
+  EXPECT_EQ(image.pixelColor(row0.right() - 2, row0.top() + 3), Bgr(0xCCCCCC));  // selected row
+  EXPECT_EQ(image.pixelColor(row1.right() - 2, row1.top() + 3), QColor(Qt::white));
+  // The colour row's value cell shows the colour editor's swatch: red.
+  const int swatchX = row1.left() + rig.Grid.ColumnLeft(1) + 5 + 10;
+  EXPECT_EQ(image.pixelColor(swatchX, row1.top() + 8), QColor(255, 0, 0));
+}
+
+TEST(ConfigPanel, FitsItsRowsAndReportsChanges) {
+  RegisterLibraryEditors();
+  TGridSettings settings;
+  TConfigPanel panel;
+  TListViewRTTI* grid = panel.ListView();
+  for (const char* name : {"Width", "Scale", "Visible", "Caption"})
+    grid->AddCaption(name, name, "", Qt::yellow, EditIdText);
+  int changes = 0;
+  panel.OnChange = [&](QObject* Sender) {
+    EXPECT_EQ(Sender, &panel);
+    ++changes;
+  };
+  panel.ShowConfig(&settings);
+  const int header = grid->Header()->sizeHint().height();
+  EXPECT_EQ(panel.height(), header + 5 * 24 + 4);
+  EXPECT_EQ(grid->height(), panel.height());
+  EXPECT_EQ(grid->ColumnWidth(0), 100);
+  EXPECT_EQ(panel.Config(), &settings);
+
+  panel.resize(300, panel.height());
+  ASSERT_TRUE(ShowActive(panel));
+  grid->CursorPos = [&] { return grid->viewport()->mapToGlobal(QPoint(grid->ColumnLeft(1) + 10, 5)); };
+  grid->SetItemIndex(3);
+  QTest::keyClick(grid, Qt::Key_Return);
+  auto* edit = qobject_cast<QLineEdit*>(grid->ComponentEdit());
+  ASSERT_NE(edit, nullptr);
+  edit->setText("序章");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(settings.Caption(), "序章");
+  EXPECT_EQ(changes, 1);
+
+  settings.SetWidth(99);
+  panel.View();
+  EXPECT_EQ(grid->Items()->SubItem(0, 0), "99");
+}
