@@ -8,6 +8,7 @@
 
 #include "persistence/bitmapex.h"
 #include "persistence/debugoutput.h"
+#include "persistence/entryname.h"
 #include "persistence/exception.h"
 #include "persistence/textfile.h"
 #include "persistence/timestamp.h"
@@ -16,13 +17,6 @@ namespace {
 
 // Counts every cache picture name made in this process.
 int GCacheNameCounter = 0;
-
-// An index names its pictures by file name only; anything else in it (a path,
-// "..") is not ours to open or delete.
-bool IsPlainFileName(const QString& Name) {
-  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
-         !Name.contains(u'/') && !Name.contains(QChar(u'\0'));
-}
 
 bool Matches(const TBitmapCacheItem& Item, int W, int H) {
   return H == -1 || (Item.Width() == W && Item.Height() == H);
@@ -70,8 +64,8 @@ void TBitmapCache::SaveToFile() {
 bool TBitmapCache::Usable() const { return !FCacheFolder.isEmpty() && QFileInfo(FCacheFolder).isDir(); }
 
 QString TBitmapCache::PathOf(const TBitmapCacheItem& Item) const {
-  return IsPlainFileName(Item.CacheFileName()) ? QDir(FCacheFolder).filePath(Item.CacheFileName())
-                                               : QString();
+  return IsPlainEntryName(Item.CacheFileName()) ? QDir(FCacheFolder).filePath(Item.CacheFileName())
+                                                : QString();
 }
 
 void TBitmapCache::SetCacheFolder(const QString& Folder) {

@@ -58,6 +58,13 @@ QByteArray Encode(const QImage& Image, const char* Format, int Quality, const QS
 
 }  // namespace
 
+QByteArray PictureFormatOf(const QString& FileName) {
+  const QString extension = ExtensionOf(FileName);
+  for (const char* known : {"png", "jpg", "jpeg", "gif", "bmp"})
+    if (extension == QLatin1String(known)) return known;
+  return QByteArray();
+}
+
 QRect FitRect(QSize Source, QSize Target) {
   QRect rect(QPoint(0, 0), Target);
   const qint64 w = Source.width(), h = Source.height();
@@ -98,14 +105,11 @@ void TBitmapEx::SetImage(const QImage& Value) { FImage = Value.convertToFormat(Q
 
 void TBitmapEx::LoadFromFile(const QString& FileName) {
   if (!QFileInfo(FileName).isFile()) return;
-  const QString extension = ExtensionOf(FileName);
-  const bool png = extension == QLatin1String("png");
-  if (!png && extension != QLatin1String("bmp") && extension != QLatin1String("gif") &&
-      extension != QLatin1String("jpg") && extension != QLatin1String("jpeg"))
-    return;
+  const QByteArray format = PictureFormatOf(FileName);
+  if (format.isEmpty()) return;
   const QByteArray bytes = ReadWholeFile(FileName);
-  FImage = DecodePicture(bytes, extension.toLatin1().constData(), FileName);
-  if (png) {
+  FImage = DecodePicture(bytes, format.constData(), FileName);
+  if (format == "png") {
     const TPngTransparency marks = ReadPngTransparency(bytes);
     FTransparencyMode = marks.Kind == TPngTransparencyKind::Partial ? ptmPartial
                         : marks.Kind == TPngTransparencyKind::Bit   ? ptmBit

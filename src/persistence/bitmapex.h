@@ -16,6 +16,10 @@ PLENVIK_DECLARE_EXCEPTION(EPictureError, Exception)
 // A source with a zero side fills the whole target.
 QRect FitRect(QSize Source, QSize Target);
 
+// The reader hint of a picture file by its extension, ignoring case: "png",
+// "jpg", "jpeg", "gif" or "bmp"; empty for any other extension or none.
+QByteArray PictureFormatOf(const QString& FileName);
+
 // Decodes picture bytes (PNG, JPEG, GIF's first frame, BMP; Format is a hint
 // such as "png") into 32-bit BGRA pixels. EPictureError naming Name when the
 // bytes are not a picture the readers know or it is too large to hold.

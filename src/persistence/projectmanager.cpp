@@ -7,18 +7,13 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "persistence/entryname.h"
 #include "persistence/timestamp.h"
 
 namespace {
 
 const TProjectInfo* ProjectAt(const TRTTIPersistentIniListBase& Projects, int Index) {
   return static_cast<const TProjectInfo*>(Projects.ItemAt(Index));
-}
-
-// A name that stays inside the tool's folder and names one entry of it.
-bool IsPlainFolderName(const QString& Name) {
-  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
-         !Name.contains(u'/') && !Name.contains(u'\\') && !Name.contains(QChar(u'\0'));
 }
 
 // Read-only folders below would stop the delete half-way; files need no
@@ -59,7 +54,7 @@ QString MakeFolder(const TRTTIPersistentIniListBase& Projects, const QString& Pr
 void DeleteFolder(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder, int Index) {
   const QString name = ProjectAt(Projects, Index)->FolderName();
   const QString path = ProjectFolder + name;
-  if (!IsPlainFolderName(name))
+  if (!IsPlainEntryName(name))
     throw EProjectFolderError(
         QStringLiteral("The project folder name \"%1\" is not a folder inside \"%2\"; nothing was deleted.")
             .arg(name, ProjectFolder));
