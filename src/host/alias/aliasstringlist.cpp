@@ -1,12 +1,16 @@
 #include "host/alias/aliasstringlist.h"
 
+#include <algorithm>
+
 #include "host/alias/aliasformat.h"
 #include "host/alias/aliasmanagerobjectitem.h"
 #include "persistence/textfile.h"
 
 namespace {
 
-bool HasLineBreak(QStringView Text) { return Text.contains(u'\r') || Text.contains(u'\n'); }
+bool HasLineBreak(QStringView Text) {
+  return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C == u'\r' || C == u'\n'; });
+}
 
 void RefuseLineBreak(const QString& Key, QStringView Text) {
   if (HasLineBreak(Key) || HasLineBreak(Text))
@@ -18,7 +22,7 @@ void RefuseLineBreak(const QString& Key, QStringView Text) {
 }  // namespace
 
 void TAliasStringList::Clear() {
-  FStrings.clear();
+  FText.clear();
   FIndexObject = -1;
   FIndexFilter = 0;
 }
@@ -32,14 +36,14 @@ void TAliasStringList::AddSectionObject() {
   ++FIndexObject;
   FIndexFilter = 0;
   if (FObjectName.isEmpty())
-    FStrings.append(u'[' + QString::number(FIndexObject) + u']');
+    AddLine(u'[', QString::number(FIndexObject), u']');
   else
-    FStrings.append(u'[' + FObjectName + u']');
+    AddLine(u'[', FObjectName, u']');
 }
 
 void TAliasStringList::AddSectionFilter() {
   const QString object = FObjectName.isEmpty() ? QString::number(FIndexObject) : FObjectName;
-  FStrings.append(u'[' + object + u'.' + QString::number(FIndexFilter) + u']');
+  AddLine(u'[', object, u'.', QString::number(FIndexFilter), u']');
   ++FIndexFilter;
 }
 
@@ -50,7 +54,7 @@ void TAliasStringList::AddEffect(const QString& EffectName) {
 
 void TAliasStringList::AddKeyValue(const QString& Key, const QString& Text) {
   RefuseLineBreak(Key, Text);
-  FStrings.append(Key + u'=' + Text);
+  AddLine(Key, u'=', Text);
 }
 
 void TAliasStringList::AddKeyValue(const QString& Key, qint64 Value) {
@@ -62,11 +66,11 @@ void TAliasStringList::AddKeyFloat(const QString& Key, double Value, int Decimal
 }
 
 void TAliasStringList::AddLayer(int Layer) {
-  if (FObjectName.isEmpty()) FStrings.append(QStringLiteral("layer=") + QString::number(Layer));
+  if (FObjectName.isEmpty()) AddLine(QLatin1String("layer="), QString::number(Layer));
 }
 
 void TAliasStringList::AddGroup(int Group) {
-  if (Group != 0) FStrings.append(QStringLiteral("group=") + QString::number(Group));
+  if (Group != 0) AddLine(QLatin1String("group="), QString::number(Group));
 }
 
 void TAliasStringList::AddFrame(int FrameStart, const QList<int>& Positions, int FrameEnd) {
@@ -74,7 +78,7 @@ void TAliasStringList::AddFrame(int FrameStart, const QList<int>& Positions, int
   QString line = QStringLiteral("frame=") + QString::number(FrameStart);
   for (int position : Positions) line += u',' + QString::number(position);
   line += u',' + QString::number(FrameEnd);
-  FStrings.append(line);
+  AddLine(line);
 }
 
 void TAliasStringList::AddObject(const TAliasManagerObjectItem& Object) {
@@ -84,8 +88,6 @@ void TAliasStringList::AddObject(const TAliasManagerObjectItem& Object) {
   AddGroup(Object.Group());
 }
 
-QString TAliasStringList::SaveToText() const { return JoinTextLines(FStrings); }
+QStringList TAliasStringList::Strings() const { return SplitTextLines(FText); }
 
-void TAliasStringList::SaveToFile(const QString& FileName) const {
-  SaveTextFileUtf8(FileName, FStrings, TByteOrderMark::Without);
-}
+void TAliasStringList::SaveToFile(const QString& FileName) const { SaveWholeFile(FileName, FText.toUtf8()); }

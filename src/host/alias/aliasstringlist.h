@@ -41,15 +41,25 @@ class TAliasStringList {
   // Header, layer, frame and group lines of an object writer.
   void AddObject(const TAliasManagerObjectItem& Object);
 
-  const QStringList& Strings() const { return FStrings; }
+  // The lines so far.
+  QStringList Strings() const;
   // The lines with CR LF after every line, the last one included.
-  QString SaveToText() const;
+  QString SaveToText() const { return FText; }
   // The same as UTF-8 without byte-order mark, replacing the file whole;
   // EFileError when it cannot be written (the old file then stays).
   void SaveToFile(const QString& FileName) const;
 
  private:
-  QStringList FStrings;
+  // Appends one line made of Parts and its CR LF to the text.
+  template <class... TParts>
+  void AddLine(const TParts&... Parts) {
+    (FText.append(Parts), ...);
+    FText.append(QLatin1String("\r\n"));
+  }
+
+  // Kept as one text with its line ends: a long dialogue's alias text has
+  // tens of thousands of lines, and one buffer spares an allocation each.
+  QString FText;
   int FIndexObject = -1;
   int FIndexFilter = 0;
   QString FObjectName;
