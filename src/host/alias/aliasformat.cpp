@@ -41,23 +41,31 @@ QString FormatAliasFixed(double Value, int Decimals) {
   return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString EscapeAliasText(QStringView Text) {
+namespace {
+
+// Every line break (CR LF, CR or LF) as backslash and "n"; with Script also
+// backslashes doubled and double quotes escaped.
+QString EscapeLines(QStringView Text, bool Script) {
   QString escaped;
   escaped.reserve(Text.size() + 8);
   for (qsizetype i = 0; i < Text.size(); ++i) {
     const QChar c = Text[i];
-    if (c == u'\\')
-      escaped += QLatin1String("\\\\");
-    else if (c == u'"')
-      escaped += QLatin1String("\\\"");
-    else if (c == u'\r' || c == u'\n') {
+    if (c == u'\r' || c == u'\n') {
       escaped += QLatin1String("\\n");
       if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
-    } else
+    } else if (Script && (c == u'\\' || c == u'"')) {
+      escaped += u'\\';
       escaped += c;
+    } else {
+      escaped += c;
+    }
   }
   return escaped;
 }
+
+}  // namespace
+
+QString EscapeAliasText(QStringView Text) { return EscapeLines(Text, true); }
 
 QString UnescapeAliasText(QStringView Text) {
   QString plain;
@@ -82,20 +90,7 @@ QString UnescapeAliasText(QStringView Text) {
   return plain;
 }
 
-QString SerifLineBreaksToAlias(QStringView Text) {
-  QString result;
-  result.reserve(Text.size() + 8);
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    const QChar c = Text[i];
-    if (c == u'\r' || c == u'\n') {
-      result += QLatin1String("\\n");
-      if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
-    } else {
-      result += c;
-    }
-  }
-  return result;
-}
+QString SerifLineBreaksToAlias(QStringView Text) { return EscapeLines(Text, false); }
 
 QString AliasFadeVolumeText(int FadeMode, double Volume) {
   const QString volume = FormatAliasFixed(Volume, 3);
