@@ -3,12 +3,17 @@
 // undefined behaviour; memory stays within what the input can justify (the
 // fuzzer's memory limit catches a runaway allocation); every decoded channel
 // holds exactly its rectangle's samples or none; the visibility string reads
-// back as itself after it was applied, and again after every part was shown.
+// back as itself after it was applied, and again after every part was shown;
+// rendering and drawing single layers stay inside their pictures (canvases
+// beyond 16 million pixels are not drawn here: their size is the user's
+// canvas, not something the input lies about).
 #include <cstdlib>
 
 #include "chara/psd/psdimageaviutl2.h"
 
 namespace {
+
+constexpr qint64 kMaxPixels = 16 * 1024 * 1024;
 
 void CheckVisibleStringRoundTrip(TPSDImageAviUtl2& Image) {
   const QString text = Image.LayerVisibleString();
@@ -41,6 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       if (!channel->Image().empty() &&
           channel->Image().size() != size_t(channel->Width()) * size_t(channel->Height()))
         std::abort();
+    QImage picture;
+    if (qint64(layer->Channels().Width()) * layer->Channels().Height() <= kMaxPixels &&
+        layer->ImageToBitmap(picture) &&
+        picture.size() != QSize(layer->Channels().Width(), layer->Channels().Height()))
+      std::abort();
+  }
+  if (qint64(image.Width()) * image.Height() <= kMaxPixels) {
+    try {
+      const QImage& bitmap = image.Bitmap();
+      if (bitmap.size() != QSize(image.Width(), image.Height())) std::abort();
+    } catch (const Exception&) {
+    }
   }
   return 0;
 }

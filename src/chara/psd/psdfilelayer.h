@@ -144,7 +144,7 @@ class TPsdFileLayer {
   // Draws this layer alone into ABitmap (sized to the layer, cleared first)
   // with its blend mode and opacity. False for a layer without channels, one
   // of exactly five (a user mask: the tool's layer pictures leave those out)
-  // and one of height 0.
+  // and an empty one.
   bool ImageToBitmap(QImage& ABitmap);
 
   int FChannelCount = 0;

@@ -49,7 +49,8 @@ bool TPsdFileLayer::ImageToBitmap(QImage& ABitmap) {
   const int width = FChannels.Width(), height = FChannels.Height();
   ABitmap = QImage(width, height, QImage::Format_ARGB32);
   ABitmap.fill(0);
-  if (height == 0) return false;
+  // An empty picture is no picture, whichever side is 0.
+  if (height == 0 || width == 0) return false;
   TLayerPlanes planes = LayerPlanes(*this);
   planes.Left = 0;
   planes.Top = 0;

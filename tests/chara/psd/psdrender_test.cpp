@@ -135,7 +135,8 @@ TEST_F(PsdRender, OneLayerAlone) {
   Layer none = SolidLayer("no channels", 0, 0, 0, 0, 0, 0, 0);
   none.Channels.clear();
   Layer flat = SolidLayer("flat", 0, 0, 3, 0, 0, 0, 0);
-  d.Layers = {normal, masked, six, none, flat};
+  Layer thin = SolidLayer("thin", 0, 0, 0, 3, 0, 0, 0);
+  d.Layers = {normal, masked, six, none, flat, thin};
   TPsdImageBitmap image;
   Load(image, d);
   QImage picture;
@@ -147,6 +148,7 @@ TEST_F(PsdRender, OneLayerAlone) {
   EXPECT_EQ(picture.pixel(0, 0), Argb(255, 1, 1, 1));
   EXPECT_FALSE(image.Layers()[3]->ImageToBitmap(picture));
   EXPECT_FALSE(image.Layers()[4]->ImageToBitmap(picture));
+  EXPECT_FALSE(image.Layers()[5]->ImageToBitmap(picture));
 }
 
 TEST_F(PsdRender, NothingLoadedRendersNothing) {
