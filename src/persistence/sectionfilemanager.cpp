@@ -30,7 +30,8 @@ void TSectionFileManager::Clear() {
 }
 
 const TSectionItem& TSectionFileManager::Items(int Index) const {
-  Q_ASSERT(Index >= 0 && Index < Count());
+  if (Index < 0 || Index >= Count())
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
   return *FSections[size_t(Index)];
 }
 

@@ -41,7 +41,7 @@ class TSectionFileManager {
 
   void Clear();
   int Count() const { return int(FSections.size()); }
-  // The section at Index in file order (0..Count-1; no range check beyond an assertion).
+  // The section at Index in file order; EListError when out of range.
   const TSectionItem& Items(int Index) const;
 
   // Replaces the lines of the first section of that name, appending a new

@@ -26,6 +26,7 @@ TEST(SectionFile, ParsingKeepsDuplicatesAndDropsLinesBeforeTheFirstSection) {
   EXPECT_EQ(sections.GetSection(QStringLiteral("A")), QStringList({"x=1  ", ""}));
   EXPECT_EQ(sections.GetSection(QStringLiteral("a")), QStringList({"x=1  ", ""}));
   EXPECT_EQ(sections.Items(1).Name(), QStringLiteral("a"));
+  EXPECT_THROW(sections.Items(3), EListError);
   EXPECT_EQ(sections.GetSection(QString()), QStringList({"[B"}));
   EXPECT_EQ(sections.GetSection(QStringLiteral("B")), std::nullopt);
   EXPECT_EQ(Saved(sections), QStringList({"[A]", "x=1  ", "", "[a]", "y=2", "[]", "[B"}));
