@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "controls/listviewrowitem.h"
@@ -44,10 +45,11 @@ class TListViewEditPlugin : public QObject {
   virtual void Abandon();
 
  protected:
-  // Makes the editor's control on Parent once; the editor frees it.
-  template <class W>
-  W* MakeControl(QWidget* Parent) {
-    if (!FControl) FControl = new W(Parent);
+  // Makes the editor's control on Parent once, as W(Args..., Parent); the
+  // editor frees it.
+  template <class W, class... A>
+  W* MakeControl(QWidget* Parent, A&&... Args) {
+    if (!FControl) FControl = new W(std::forward<A>(Args)..., Parent);
     return static_cast<W*>(FControl.data());
   }
 

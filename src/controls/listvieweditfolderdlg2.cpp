@@ -1,0 +1,26 @@
+#include "controls/listvieweditfolderdlg2.h"
+
+#include "controls/shellfoldertree.h"
+
+void RegisterFolderTreeEditor() {
+  RegisterDialogEditors();
+  if (EditIdFolderTree >= 0) return;
+  EditIdFolderTree = ListViewEditPluginList().RegisterPlugin<TListViewEditFolderDlg2>();
+}
+
+void TListViewEditFolderDlg2::BeginEdit(QWidget* Parent, QWidget*& Component, const QRect& Rect,
+                                        TListViewRowItem& Row) {
+  TListViewEditPluginDialog::BeginEdit(Parent, Component, Rect, Row);
+  // A child of the bar, so it goes with the editor.
+  if (!FForm) FForm = new TFormListViewEditPluginFolder(Frame());
+  FForm->setWindowFlag(Qt::Dialog);
+  FForm->move(Parent->mapToGlobal(Rect.topLeft()));
+}
+
+std::optional<QString> TListViewEditFolderDlg2::DoDialog() {
+  FForm->SetFolder(Frame()->Rows().Value);
+  if (FForm->ShowModal(*FForm) != QDialog::Accepted) return std::nullopt;
+  const QString folder = FForm->Folder();
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
