@@ -26,3 +26,13 @@ bool TImageList::Replace(int Index, const QImage& Image) {
   FImages[Index] = Fit(Image);
   return true;
 }
+
+void TImageList::SetCount(int Count) {
+  Count = qMax(0, Count);
+  if (FImages.size() > Count) FImages.resize(Count);
+  while (FImages.size() < Count) {
+    QPixmap blank(Size());
+    blank.fill(Qt::transparent);
+    FImages.append(blank);
+  }
+}

@@ -73,7 +73,7 @@ class TListViewEx : public QListView {
   QHeaderView* Header() const { return FHeader; }
 
   // Removes every row and every picture.
-  void Clear();
+  virtual void Clear();
   // Inserts an empty row at Index (0 to count); returns Index, or -1.
   int Insert(int Index);
   void Exchange(int A, int B);

@@ -28,7 +28,7 @@ class TListViewRTTI : public TListViewEdit {
   // Puts the declared rows and the object's current values into the items.
   void Refresh();
   // Removes the items, the columns and every declared row.
-  void Clear();
+  void Clear() override;
 
   std::function<void(QObject* Sender)> OnDataChange;
 

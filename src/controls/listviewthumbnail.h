@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QEvent>
+#include <QImage>
+#include <QThread>
+#include <atomic>
+
+#include "controls/listviewex.h"
+#include "controls/thumbreadyflags.h"
+
+class TListViewThumbnail;
+
+// The thumbnail worker: walks the items from a start index and, for each one
+// not yet drawn, asks the list to draw it and waits until it has, with a
+// pause after each, so the window stays responsive while a long list fills.
+// It never draws and never touches the list's widgets; it ends after the
+// last item or when its index leaves the items.
+class TListViewThumbnailThread : public QThread {
+  Q_OBJECT
+ public:
+  TListViewThumbnailThread(TListViewThumbnail* AOwner, int ItemCount, int Generation);
+  void SetNextIndex(int AIndex) { FNextIndex.store(AIndex); }
+  int NextIndex() const { return FNextIndex.load(); }
+
+  static constexpr int kPauseMs = 15;
+
+ protected:
+  void run() override;
+
+ private:
+  TListViewThumbnail* FOwner;
+  std::atomic<int> FNextIndex{-1};
+  const int FItemCount;
+  const int FGeneration;
+};
+
+// A list view whose rows (report style) or icons carry thumbnails that the
+// owner paints; they are produced one item at a time under the pacing of a
+// worker thread. Items change only between BeginThumbnailUpdate and
+// EndThumbnailUpdate, while the worker is stopped.
+class TListViewThumbnail : public TListViewEx {
+  Q_OBJECT
+ public:
+  explicit TListViewThumbnail(QWidget* AOwner = nullptr);
+  ~TListViewThumbnail() override;
+
+  // Style and thumbnail size; restarts the thumbnails from the first item.
+  void SetThumbnailSize(TViewStyle AStyle, int AHeight, int AWidth, bool AThumbnailVisible);
+  // Draws every thumbnail again.
+  void Refresh();
+  // Draws thumbnail Index again, going on from there.
+  void ReLoadThumbnail(int Index);
+  // Draws thumbnail Index again, going through all the others too.
+  void RedrawThumbnail(int Index);
+  // Stops the worker; the next thumbnail drawn is Index (-1: none).
+  void BeginThumbnailUpdate(int Index);
+  // One caption-less column; restarts the worker where the update said.
+  void EndThumbnailUpdate();
+  // Adds a row for a file (appended for Index -1); its caption is the file
+  // name without folder and extension, offered to OnGetDisplayText, as is
+  // every further cell. Returns the row, or -1 for a bad index.
+  int AddThumbnailItem(const QString& FileName, int Index = -1);
+  // Removes the rows and pictures (the worker stops first).
+  void Clear() override;
+
+  bool DrawThumbnail() const { return FDrawThmbnail; }
+  bool ThumbReady(int Index) const { return FThumbReady.Get(Index); }
+  bool DrawComplete() const { return FDrawComplete.load(); }
+  int DrawIndex() const { return FDrawIndex; }
+  QSize BitmapSize() const { return FBitmap.size(); }
+  bool IsWorkerRunning() const;
+  // Waits for a running worker to end by itself (tests, benchmarks).
+  bool WaitWorker(int TimeoutMs);
+
+  std::function<void(QObject* Sender, int Index, int Column, QString& Text)> OnGetDisplayText;
+  // Paints item Index's thumbnail into Bitmap (on the user-interface thread).
+  std::function<void(QObject* Sender, int Index, QImage& Bitmap)> OnGetDisplayBitmap;
+
+ protected:
+  virtual void DoGetDisplayText(int Index, int Column, QString& Text);
+  virtual void DoGetDisplayBitmap(int Index, QImage& Bitmap);
+  // The worker's request to draw item Index.
+  virtual void ThumbnailDrawMessage(int Index);
+  void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
+  void DoListViewAutoSize() override;
+  bool event(QEvent* Event) override;
+
+ private:
+  friend class TListViewThumbnailThread;
+  void StartWorker(int From);
+  void StopWorker();
+  void PostDraw(int Index, int Generation);
+
+  TListViewThumbnailThread* FThread = nullptr;
+  QImage FBitmap;
+  int FDrawIndex = -1;
+  std::atomic<bool> FDrawComplete{false};
+  bool FDrawThmbnail = false;
+  TThumbReadyFlags FThumbReady;
+  int FGeneration = 0;
+};
