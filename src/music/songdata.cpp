@@ -16,11 +16,15 @@
 namespace {
 
 // A song whose tempo map and length ask for more beats than this gets only
-// this many: a hostile file must not make the rebuild run out of memory. Real
-// songs stay far below (three hours at 300 beats per minute are 54,000 beats).
-constexpr int kMaxBeats = 200000;
+// this many: a tiny hostile file must not make the rebuild and the song text
+// file huge. Real songs stay below (an hour at 300 beats per minute, or close
+// to three at 180, is 18,000 to 30,000 beats).
+constexpr int kMaxBeats = 30000;
 constexpr double kDefaultTempo = 500000;  // microseconds per quarter note before the first tempo point
 
+// The song text file: outer sections in square brackets, each holding
+// sections in braces.
+const QString kOuter[] = {QStringLiteral("["), QStringLiteral("]")};
 const QString kInner[] = {QStringLiteral("{"), QStringLiteral("}")};
 
 // A value as it reads back from the song text file. Beats are derived from
@@ -198,28 +202,28 @@ void TSongData::Rebuild() {
 }
 
 void TSongData::SaveToStrings(QStringList& Lines) const {
+  // The section file of sections of property lines, written out in one pass
+  // instead of through a section manager per level: a long song has a
+  // million lines, and every extra copy of them costs.
   Lines.clear();
-  TSectionFileManager file;
-  QStringList info;
-  {
-    TSectionFileManager root;
-    root.SetBrackets(kInner[0], kInner[1]);
-    QStringList values;
-    FInfo->SerializeToStrings(values);
-    root.AddSection(QStringLiteral("Root"), values);
-    root.SaveToStrings(info);
-  }
-  file.AddSection(QStringLiteral("Info"), info);
+  Lines.reserve(8 + 8 * qsizetype(FNotes->Count() + FTracks->Count() + FTempos->Count() + FBeats->Count()));
+  const auto open = [&](const QString& Name, const QString& Left, const QString& Right) {
+    Lines.append(Left + Name + Right);
+  };
+  open(QStringLiteral("Info"), kOuter[0], kOuter[1]);
+  open(QStringLiteral("Root"), kInner[0], kInner[1]);
+  WritePropertyLines(*FInfo, Lines);
   const auto addList = [&](const QString& Name, const TRTTIPersistentIniListBase& List) {
-    QStringList lines;
-    SaveListToSections(List, lines, kInner[0], kInner[1]);
-    file.AddSection(Name, lines);
+    open(Name, kOuter[0], kOuter[1]);
+    for (int i = 0; i < List.Count(); ++i) {
+      open(QString::number(i), kInner[0], kInner[1]);
+      WritePropertyLines(*List.ItemAt(i), Lines);
+    }
   };
   addList(QStringLiteral("Note"), *FNotes);
   addList(QStringLiteral("Track"), *FTracks);
   addList(QStringLiteral("Tempo"), *FTempos);
   addList(QStringLiteral("Beat"), *FBeats);
-  file.SaveToStrings(Lines);
 }
 
 void TSongData::SaveToFile(const QString& FileName) const {

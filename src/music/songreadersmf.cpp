@@ -39,6 +39,8 @@ class TSmfParser {
 
   void Parse() {
     ReadHeader();
+    // An event the model keeps takes at least three bytes of the file.
+    FEvents.reserve(size_t(FBytes.size() / 3));
     for (int track = 0; track < FTrackMax;) {
       FEnd = FBytes.size();
       if (FEnd - FPos < 8) FailEnd(FEnd);

@@ -231,7 +231,7 @@ TEST(SongRebuild, DegenerateTempoMapsEndQuickly) {
 
   TSongData dense;  // a microsecond per beat over a long song stays bounded
   Fill(dense, {{0, 1e7, ""}}, 1);
-  EXPECT_LE(dense.Beats().Count(), 200000);
+  EXPECT_EQ(dense.Beats().Count(), 30000);
   EXPECT_GT(dense.Beats().Count(), 0);
 }
 

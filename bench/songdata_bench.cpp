@@ -1,0 +1,112 @@
+// The song model on a large song: a generated Standard MIDI File of 16
+// tracks, 100,000 notes, 1,000 tempo changes and a few thousand Shift-JIS
+// lyrics. Parsing with the rebuild should take at most 100 ms on one core;
+// writing and reading the song text file at most 1 s each.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "music/songdata.h"
+#include "persistence/textencoding.h"
+
+namespace {
+
+QByteArray VarLen(quint32 Value) {
+  QByteArray bytes(1, char(Value & 0x7F));
+  while (Value >>= 7) bytes.prepend(char((Value & 0x7F) | 0x80));
+  return bytes;
+}
+QByteArray BE32(quint32 Value) {
+  QByteArray bytes;
+  for (int shift : {24, 16, 8, 0}) bytes.append(char((Value >> shift) & 0xFF));
+  return bytes;
+}
+QByteArray Chunk(const char* Id, const QByteArray& Data) {
+  return QByteArray(Id, 4) + BE32(quint32(Data.size())) + Data;
+}
+
+constexpr int kTracks = 16, kNotes = 100000, kTempos = 1000, kLyricEvery = 25;
+
+// Notes of a quarter or an eighth, one track after another; every 25th
+// note of a track sings a kana syllable.
+QByteArray MakeSong() {
+  const QStringList syllables = {"さ", "くら", "きゃ", "ー", "ん", "ティ", "を", "っ"};
+  QByteArray file = QByteArray("MThd") + BE32(6) + QByteArray("\x00\x01", 2) +
+                    QByteArray(1, char((kTracks + 1) >> 8)) + QByteArray(1, char((kTracks + 1) & 0xFF)) +
+                    QByteArray("\x01\xE0", 2);
+  QByteArray conductor;
+  for (int i = 0; i < kTempos; ++i) {
+    const quint32 tempo = 400000 + quint32(i % 37) * 5000;
+    conductor += VarLen(i ? 1500 : 0) + QByteArray("\xFF\x51\x03", 3) + char(tempo >> 16) +
+                 char((tempo >> 8) & 0xFF) + char(tempo & 0xFF);
+  }
+  file += Chunk("MTrk", conductor + QByteArray("\x00\xFF\x2F\x00", 4));
+  for (int t = 0; t < kTracks; ++t) {
+    QByteArray track = QByteArray("\x00\xFF\x03", 3) + VarLen(6) + EncodeAnsi(QStringLiteral("トラック"));
+    for (int n = 0; n < kNotes / kTracks; ++n) {
+      const char key = char(48 + (n * 7 + t) % 36);
+      if (n % kLyricEvery == 0) {
+        const QByteArray lyric = EncodeAnsi(syllables[n / kLyricEvery % syllables.size()]);
+        track += VarLen(0) + QByteArray("\xFF\x05", 2) + VarLen(quint32(lyric.size())) + lyric;
+      }
+      track += VarLen(0) + char(0x90 | (t % 16)) + key + char(100);
+      track += VarLen(n % 3 ? 240 : 480) + char(key) + char(0);  // running status, velocity 0
+    }
+    file += Chunk("MTrk", track + QByteArray("\x00\xFF\x2F\x00", 4));
+  }
+  return file;
+}
+
+struct TSongFiles {
+  QTemporaryDir Dir;
+  QString Music = Dir.filePath("song.mid");
+  QString Text = Dir.filePath("song.ini");
+  qint64 MusicBytes = 0;
+  TSongFiles() {
+    QFile file(Music);
+    file.open(QIODevice::WriteOnly);
+    MusicBytes = file.write(MakeSong());
+  }
+};
+TSongFiles& Files() {
+  static TSongFiles files;
+  return files;
+}
+
+void BM_ParseAndRebuild(benchmark::State& State) {
+  for (auto _ : State) {
+    TSongData song;
+    song.LoadFromMusicFile(Files().Music);
+    benchmark::DoNotOptimize(song.Beats().Count());
+    if (song.Notes().Count() != kNotes) State.SkipWithError("wrong note count");
+  }
+  State.SetBytesProcessed(State.iterations() * Files().MusicBytes);
+  State.SetItemsProcessed(State.iterations() * kNotes);
+}
+BENCHMARK(BM_ParseAndRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSongText(benchmark::State& State) {
+  TSongData song;
+  song.LoadFromMusicFile(Files().Music);
+  for (auto _ : State) song.SaveToFile(Files().Text);
+  State.SetBytesProcessed(State.iterations() * QFile(Files().Text).size());
+}
+BENCHMARK(BM_SaveSongText)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSongText(benchmark::State& State) {
+  {
+    TSongData song;
+    song.LoadFromMusicFile(Files().Music);
+    song.SaveToFile(Files().Text);
+  }
+  for (auto _ : State) {
+    TSongData song;
+    song.LoadFromFile(Files().Text);
+    if (song.Notes().Count() != kNotes) State.SkipWithError("wrong note count");
+  }
+  State.SetBytesProcessed(State.iterations() * QFile(Files().Text).size());
+}
+BENCHMARK(BM_LoadSongText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
