@@ -31,7 +31,7 @@ void BM_PsdDecodeAllLayers(benchmark::State& State) {
       layer->LoadImage();
       for (TPsdFileChannel* channel : layer->Channels()) {
         decoded += qint64(channel->FImage.size());
-        std::vector<std::uint8_t>().swap(channel->FImage);
+        TChannelImage().swap(channel->FImage);
       }
       layer->FImageLoaded = false;
     }

@@ -26,7 +26,8 @@ void CheckClaim(qint64 Samples, qint64 DataBytes, qint64 Ratio) {
                         .arg(DataBytes));
 }
 
-void Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
+// Inflates into Out; returns the bytes written (fewer when the data ends).
+qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
     throw EPsdError(QStringLiteral("Corrupt PSD: cannot start inflating a ZIP channel"));
@@ -53,6 +54,7 @@ void Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
     throw EPsdError(QStringLiteral("Corrupt PSD: a ZIP channel does not inflate (%1)")
                         .arg(QString::fromLatin1(stream.msg ? stream.msg : "zlib error")));
+  return qint64(stream.total_out);
 }
 
 }  // namespace
@@ -89,11 +91,12 @@ qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts
         column += count;
       }
     }
+    if (column < Width) std::memset(row + column, 0, size_t(Width - column));
   }
   return pos;
 }
 
-void DecodeChannelData(QByteArrayView Data, int Width, int Height, std::vector<std::uint8_t>& Out) {
+void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage& Out) {
   Out.clear();
   if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
   const qint64 samples = qint64(Width) * Height;
@@ -117,16 +120,17 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, std::vector<s
       const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
       for (int y = 0; y < Height; ++y)
         counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
-      Out.assign(size_t(samples), 0);
+      Out.resize(size_t(samples));
       DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, Height, Out.data());
       return;
     }
     case TPsdCompression::Zip:
     case TPsdCompression::ZipPrediction:
       CheckClaim(samples, body.size(), kDeflateRatio);
-      Out.assign(size_t(samples), 0);
+      Out.resize(size_t(samples));
       if (samples == 0) return;
-      Inflate(body, Out.data(), samples);
+      if (const qint64 written = Inflate(body, Out.data(), samples); written < samples)
+        std::memset(Out.data() + written, 0, size_t(samples - written));
       if (TPsdCompression(compression) == TPsdCompression::ZipPrediction) {
         // Each sample was stored as its difference to the one on its left.
         for (int y = 0; y < Height; ++y) {

@@ -2,7 +2,30 @@
 
 #include <QByteArrayView>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// Leaves new elements uninitialised: decoded samples are written once, by the
+// decoder, not zeroed first (a large character's layers are gigabytes).
+template <typename T>
+struct TDefaultInitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TDefaultInitAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <typename U>
+  void construct(U* Item) noexcept {
+    ::new (static_cast<void*>(Item)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* Item, Args&&... Arguments) {
+    ::new (static_cast<void*>(Item)) U(std::forward<Args>(Arguments)...);
+  }
+};
+
+// A channel's samples, row by row.
+using TChannelImage = std::vector<std::uint8_t, TDefaultInitAllocator<std::uint8_t>>;
 
 // Channel image data compression, the word in front of every channel's data.
 enum class TPsdCompression { Raw = 0, PackBits = 1, Zip = 2, ZipPrediction = 3 };
@@ -14,10 +37,11 @@ enum class TPsdCompression { Raw = 0, PackBits = 1, Zip = 2, ZipPrediction = 3 }
 // too short raises EReadError; data that cannot hold so many samples, or ZIP
 // data that does not inflate, raises EPsdError. Out is sized only after the
 // data has been found able to fill it.
-void DecodeChannelData(QByteArrayView Data, int Width, int Height, std::vector<std::uint8_t>& Out);
+void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage& Out);
 
 // PackBits rows after their byte counts: each row is decoded until its count
 // is used up (a run that crosses the count ends where it ends and the next
-// row starts there); bytes past Width are dropped. Returns the bytes used.
+// row starts there); bytes past Width are dropped, a row that ends short is
+// filled with zeros. Returns the bytes used.
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);

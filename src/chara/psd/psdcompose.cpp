@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Stand-ins for channels a layer lacks: a row long enough for any layer.
@@ -90,6 +94,86 @@ void BlendSpan(std::uint32_t* Dst, const std::uint8_t* R, const std::uint8_t* G,
   }
 }
 
+#if defined(__SSE2__)
+// Normal mode sixteen pixels at a time. Character layers are mostly fully
+// transparent or fully opaque, drawn over an empty or an opaque canvas: those
+// chunks take the vector paths below, which give exactly what ComposeOne
+// gives; any other chunk goes through ComposeOne pixel by pixel.
+inline __m128i Div255Epu16(__m128i X) {
+  X = _mm_add_epi16(X, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(X, _mm_srli_epi16(X, 8)), 8);
+}
+
+// Source over an opaque destination, two pixels in 16-bit lanes.
+inline __m128i OverOpaque(__m128i S, __m128i D) {
+  __m128i a = _mm_shufflelo_epi16(S, _MM_SHUFFLE(3, 3, 3, 3));
+  a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  return Div255Epu16(_mm_add_epi16(_mm_mullo_epi16(S, a), _mm_mullo_epi16(D, keep)));
+}
+
+void BlendSpanNormal(std::uint32_t* Dst, const std::uint8_t* R, const std::uint8_t* G, const std::uint8_t* B,
+                     const std::uint8_t* A, int Count, int Opacity) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all = _mm_set1_epi8(char(0xFF));
+  const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i opacity = _mm_set1_epi16(short(Opacity));
+  int i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A + i));
+    if (Opacity != 255)
+      a = _mm_packus_epi16(Div255Epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), opacity)),
+                           Div255Epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), opacity)));
+    const __m128i transparent = _mm_cmpeq_epi8(a, zero);
+    if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(R + i));
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(G + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B + i));
+    const __m128i bgLo = _mm_unpacklo_epi8(b, g), bgHi = _mm_unpackhi_epi8(b, g);
+    const __m128i raLo = _mm_unpacklo_epi8(r, a), raHi = _mm_unpackhi_epi8(r, a);
+    const __m128i s[4] = {_mm_unpacklo_epi16(bgLo, raLo), _mm_unpackhi_epi16(bgLo, raLo),
+                          _mm_unpacklo_epi16(bgHi, raHi), _mm_unpackhi_epi16(bgHi, raHi)};
+    auto* dst = reinterpret_cast<__m128i*>(Dst + i);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, all)) == 0xFFFF) {
+      for (int k = 0; k < 4; ++k) _mm_storeu_si128(dst + k, s[k]);
+      continue;
+    }
+    __m128i d[4];
+    int opaque = 0, empty = 0;
+    for (int k = 0; k < 4; ++k) {
+      d[k] = _mm_loadu_si128(dst + k);
+      const __m128i da = _mm_and_si128(d[k], alphaMask);
+      opaque |= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(da, alphaMask))) << (4 * k);
+      empty |= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(da, zero))) << (4 * k);
+    }
+    if (opaque == 0xFFFF) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i lo = OverOpaque(_mm_unpacklo_epi8(s[k], zero), _mm_unpacklo_epi8(d[k], zero));
+        const __m128i hi = OverOpaque(_mm_unpackhi_epi8(s[k], zero), _mm_unpackhi_epi8(d[k], zero));
+        _mm_storeu_si128(dst + k, _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+      }
+      continue;
+    }
+    if (empty == 0xFFFF) {
+      // Over nothing the layer pixel itself; a transparent one leaves the canvas.
+      const __m128i keepLo = _mm_unpacklo_epi8(transparent, transparent);
+      const __m128i keepHi = _mm_unpackhi_epi8(transparent, transparent);
+      const __m128i keep[4] = {_mm_unpacklo_epi16(keepLo, keepLo), _mm_unpackhi_epi16(keepLo, keepLo),
+                               _mm_unpacklo_epi16(keepHi, keepHi), _mm_unpackhi_epi16(keepHi, keepHi)};
+      for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(dst + k,
+                         _mm_or_si128(_mm_and_si128(keep[k], d[k]), _mm_andnot_si128(keep[k], s[k])));
+      continue;
+    }
+    alignas(16) std::uint8_t alpha[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(alpha), a);
+    for (int k = 0; k < 16; ++k)
+      if (alpha[k]) Dst[i + k] = ComposeOne<TNormal>(R[i + k], G[i + k], B[i + k], alpha[k], Dst[i + k]);
+  }
+  BlendSpan<TNormal>(Dst + i, R + i, G + i, B + i, A + i, Count - i, Opacity);
+}
+#endif
+
 // Layer rows in a band this tall stay in cache with their canvas rows.
 constexpr int kBandRows = 16;
 
@@ -97,7 +181,11 @@ constexpr int kBandRows = 16;
 
 TBlendSpanTable NormalBlendTable() {
   TBlendSpanTable table;
+#if defined(__SSE2__)
+  table.fill(&BlendSpanNormal);
+#else
   table.fill(&BlendSpan<TNormal>);
+#endif
   return table;
 }
 

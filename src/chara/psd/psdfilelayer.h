@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdownedlist.h"
 
 class TFileStreamBuf;
@@ -73,7 +74,7 @@ class TPsdFileChannel {
   qint64 ImageLength() const { return FImageLength; }
   qint64 ImageAdr() const { return FImageAdr; }
   // Samples row by row, Width() per row; empty until the layer is loaded.
-  const std::vector<std::uint8_t>& Image() const { return FImage; }
+  const TChannelImage& Image() const { return FImage; }
   const std::uint8_t* Row(int Y) const { return FImage.data() + size_t(Y) * size_t(Width()); }
 
   qint64 FImageLength = 0;
@@ -82,7 +83,7 @@ class TPsdFileChannel {
   int FDefaultColor = 0, FFlag = 0;
   int FMode = 0;
   qint64 FImageAdr = 0;
-  std::vector<std::uint8_t> FImage;
+  TChannelImage FImage;
   TPsdFileColorType FColorType = TPsdFileColorType::ctNil;
 };
 

@@ -129,23 +129,25 @@ TEST(ComposePixel, SourceOverIsExactOverTransparentDestinations) {
 TEST(BlendSpans, EveryModeMatchesItsPixelFormulaAtEveryOpacity) {
   QRandomGenerator random(5);
   const TBlendSpanTable table = ModeBlendTable();
-  const int count = 257;
+  const int count = 16 * 16 + 7;
   std::vector<std::uint8_t> r(count), g(count), b(count), a(count);
   for (int mode = 0; mode < kPsdBlendTypeCount; ++mode)
     for (int opacity : {255, 128, 1, 0}) {
       std::vector<std::uint32_t> canvas(count);
+      // Runs of 16 that are all transparent, all opaque or mixed, over runs
+      // of empty, opaque or mixed canvas, so every path of a span is taken.
       for (int i = 0; i < count; ++i) {
         r[i] = std::uint8_t(random.bounded(256));
         g[i] = std::uint8_t(random.bounded(256));
         b[i] = std::uint8_t(random.bounded(256));
-        // Plenty of the fast-path values 0 and 255 on both sides.
-        const int pick = int(random.bounded(4));
+        const int run = (i / 16) % 4, canvasRun = (i / 64) % 4;
+        const int pick = run == 3 ? int(random.bounded(4)) : run;
         a[i] = std::uint8_t(pick == 0 ? 0 : pick == 1 ? 255 : random.bounded(256));
-        const int da = int(random.bounded(4));
-        canvas[i] = Argb(da == 0   ? 0
-                         : da == 1 ? 255
-                                   : int(random.bounded(256)),
-                         int(random.bounded(256)), int(random.bounded(256)), int(random.bounded(256)));
+        const int da = canvasRun == 3 ? int(random.bounded(4)) : canvasRun;
+        const int alpha = da == 1 ? 255 : int(random.bounded(256));
+        canvas[i] = da == 0 ? 0u
+                            : Argb(alpha, int(random.bounded(256)), int(random.bounded(256)),
+                                   int(random.bounded(256)));
       }
       const std::vector<std::uint32_t> before = canvas;
       table[size_t(mode)](canvas.data(), r.data(), g.data(), b.data(), a.data(), count, opacity);

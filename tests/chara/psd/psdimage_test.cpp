@@ -265,7 +265,7 @@ TEST_F(PsdReader, MasksOfTwentyAndThirtySixBytesAreFollowedByRangesAndName) {
     EXPECT_EQ(layer->Channels()[1]->FTop, 0);
     EXPECT_EQ(FImage.Layers()[1]->Name(), "next");
     ASSERT_TRUE(FImage.Layers()[0]->LoadImage());
-    EXPECT_EQ(maskChannel->Image(), std::vector<std::uint8_t>(9, 200));
+    EXPECT_EQ(maskChannel->Image(), TChannelImage(9, 200));
   }
   // Without a user mask channel the mask values have no place and are dropped.
   Document d;
@@ -313,7 +313,7 @@ TEST_F(PsdReader, EveryCompressionDecodesToTheSamples) {
     EXPECT_TRUE(layer->ImageLoaded());
     for (int c = 0; c < 4; ++c) {
       const QByteArray& expected = d.Layers[size_t(i)].Channels[size_t(c)].Samples;
-      const std::vector<std::uint8_t>& image = layer->Channels()[c]->Image();
+      const TChannelImage& image = layer->Channels()[c]->Image();
       ASSERT_EQ(image.size(), size_t(expected.size()));
       EXPECT_TRUE(
           std::equal(image.begin(), image.end(), reinterpret_cast<const std::uint8_t*>(expected.data())))
@@ -322,26 +322,31 @@ TEST_F(PsdReader, EveryCompressionDecodesToTheSamples) {
   }
 }
 
-TEST_F(PsdReader, PackBitsRowsLongerThanTheWidthKeepTheirStart) {
+TEST_F(PsdReader, RowsLongerOrShorterThanTheWidth) {
   Document d;
-  Layer l = SolidLayer("rle", 0, 0, 3, 2, 0, 0, 0);
+  Layer l = SolidLayer("rle", 0, 0, 3, 3, 0, 0, 0);
   // Row 0: a literal of five bytes (two too many); row 1: a run of six 9s,
-  // after a no-op header 128.
+  // after a no-op header 128; row 2: one byte, the rest of the row zero.
   QByteArray data = QByteArray::fromHex(
       "0006"
       "0003"
+      "0002"
       "04"
       "0102030405"
       "80"
-      "FB09");
+      "FB09"
+      "0007");
   l.Channels[1] = {0, {}, kPackBits, data};
   // A channel in a compression the reader does not know stays blank.
   l.Channels[2] = {1, {}, 7, QByteArray("ignored")};
+  // ZIP data that ends early leaves the rest zero.
+  l.Channels[3] = {2, {}, kZip, ZipBytes("\x05\x06")};
   d.Layers = {l};
   ASSERT_EQ(Load(d), QString());
   ASSERT_TRUE(FImage.Layers()[0]->LoadImage());
-  EXPECT_EQ(FImage.Layers()[0]->Channels()[1]->Image(), (std::vector<std::uint8_t>{1, 2, 3, 9, 9, 9}));
+  EXPECT_EQ(FImage.Layers()[0]->Channels()[1]->Image(), (TChannelImage{1, 2, 3, 9, 9, 9, 7, 0, 0}));
   EXPECT_TRUE(FImage.Layers()[0]->Channels()[2]->Image().empty());
+  EXPECT_EQ(FImage.Layers()[0]->Channels()[3]->Image(), (TChannelImage{5, 6, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
