@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 
 #include "host/bootmanager.h"
@@ -78,6 +79,17 @@ bool RunsUntilQuit(int TimeoutMs) {
   return !timedOut;
 }
 
+// Runs Then once Condition holds, checking every 10 ms inside the event loop.
+void WhenTrue(std::function<bool()> Condition, std::function<void()> Then) {
+  if (Condition()) {
+    Then();
+    return;
+  }
+  QTimer::singleShot(10, [Condition = std::move(Condition), Then = std::move(Then)]() mutable {
+    WhenTrue(std::move(Condition), std::move(Then));
+  });
+}
+
 TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProgram) {
   int musicWindows = 0;
   GFormMusic.Create = [&musicWindows]() -> QWidget* {
@@ -88,20 +100,19 @@ TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProg
   auto* bar = qobject_cast<TFormToolBar*>(Main.data());
   ASSERT_NE(bar, nullptr);
 
+  // Each step waits for what the previous one started, however slowly the
+  // machine runs: the window is freed by a deferred delete, not at once.
   QPointer<QWidget> music;
   QTimer::singleShot(0, [&] {
     bar->OnToolClick(bar, 5);
     music = GFormMusic.Form;
-  });
-  QTimer::singleShot(50, [&] {
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(music);
     music->close();
-  });
-  QTimer::singleShot(150, [&] {
-    EXPECT_TRUE(music.isNull());
-    EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
-    QTimer::singleShot(0, [&] { bar->close(); });
+    WhenTrue([&] { return music.isNull(); }, [&] {
+      EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
+      bar->close();
+    });
   });
   EXPECT_TRUE(RunsUntilQuit(5000)) << "closing the tool bar, the main window, ends the program";
   EXPECT_EQ(musicWindows, 1);
