@@ -30,9 +30,6 @@ bool TImageList::Replace(int Index, const QImage& Image) {
 void TImageList::SetCount(int Count) {
   Count = qMax(0, Count);
   if (FImages.size() > Count) FImages.resize(Count);
-  while (FImages.size() < Count) {
-    QPixmap blank(Size());
-    blank.fill(Qt::transparent);
-    FImages.append(blank);
-  }
+  // Empty slots cost nothing until a picture is put there.
+  FImages.resize(Count);
 }

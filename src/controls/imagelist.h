@@ -20,7 +20,7 @@ class TImageList {
   bool Replace(int Index, const QImage& Image);
   QPixmap Image(int Index) const { return FImages.value(Index); }
   void Clear() { FImages.clear(); }
-  // Makes the list hold Count pictures: blank ones are appended, extra ones dropped.
+  // Makes the list hold Count pictures: empty ones are appended, extra ones dropped.
   void SetCount(int Count);
 
  private:

@@ -55,6 +55,12 @@ void TListViewItems::SetImageIndex(int Index, int Value) {
   Changed(Index);
 }
 
+void TListViewItems::SetAllImageIndexes(int Value) {
+  if (FItems.isEmpty()) return;
+  for (TListViewItem& item : FItems) item.ImageIndex = Value;
+  emit dataChanged(index(0), index(Count() - 1));
+}
+
 void TListViewItems::SetData(int Index, const QVariant& Value) {
   if (IsValid(Index)) FItems[Index].Data = Value;
 }

@@ -43,6 +43,8 @@ class TListViewItems : public QAbstractListModel {
   void SetCaption(int Index, const QString& Value);
   int ImageIndex(int Index) const { return IsValid(Index) ? FItems[Index].ImageIndex : -1; }
   void SetImageIndex(int Index, int Value);
+  // Every row's picture index to Value at once.
+  void SetAllImageIndexes(int Value);
   QVariant Data(int Index) const { return IsValid(Index) ? FItems[Index].Data : QVariant(); }
   void SetData(int Index, const QVariant& Value);
 

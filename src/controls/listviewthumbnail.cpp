@@ -140,7 +140,7 @@ void TListViewThumbnail::SetThumbnailSize(TViewStyle AStyle, int AHeight, int AW
     }
     SetImageSizeWH(AWidth, AHeight);
     Images().Clear();
-    for (int i = 0; i < Items()->Count(); ++i) Items()->SetImageIndex(i, -1);
+    Items()->SetAllImageIndexes(-1);
     FThumbReady.Reset(Items()->Count());
   }
   viewport()->update();
@@ -164,7 +164,7 @@ void TListViewThumbnail::EndThumbnailUpdate() {
 
 void TListViewThumbnail::Refresh() {
   BeginThumbnailUpdate(0);
-  for (int i = 0; i < Items()->Count(); ++i) Items()->SetImageIndex(i, -1);
+  Items()->SetAllImageIndexes(-1);
   FThumbReady.Reset(Items()->Count());
   EndThumbnailUpdate();
   viewport()->update();

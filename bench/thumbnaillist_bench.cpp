@@ -1,0 +1,90 @@
+// Filling a thumbnail list of 1,000 items through its paced worker, with a
+// fake owner that paints each thumbnail: the time until every thumbnail is
+// drawn, and the longest stretch the user-interface thread spent away from
+// its event loop (what the user feels as a stall).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+
+#include "controls/listviewthumbnail.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "thumbnaillist_bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// The owner's painting: a gradient and the item's number, about what a
+// cached picture costs to put into the bitmap.
+void PaintThumbnail(QObject*, int Index, QImage& Bitmap) {
+  QPainter painter(&Bitmap);
+  QLinearGradient gradient(0, 0, Bitmap.width(), Bitmap.height());
+  gradient.setColorAt(0, QColor::fromHsv((Index * 7) % 360, 160, 230));
+  gradient.setColorAt(1, Qt::white);
+  painter.fillRect(Bitmap.rect(), gradient);
+  painter.drawText(Bitmap.rect(), Qt::AlignCenter, QString::number(Index));
+}
+
+void BM_ThumbnailFill(benchmark::State& State) {
+  App();
+  const int count = int(State.range(0));
+  const TViewStyle style = State.range(1) == 0 ? TViewStyle::vsReport : TViewStyle::vsIcon;
+  double fillMs = 0;
+  double worstGapMs = 0;
+  for (auto _ : State) {
+    TListViewThumbnail list;
+    list.OnGetDisplayBitmap = &PaintThumbnail;
+    list.resize(480, 640);
+    list.show();
+    list.BeginThumbnailUpdate(-1);
+    for (int i = 0; i < count; ++i) list.AddThumbnailItem(QStringLiteral("/pictures/picture%1.png").arg(i));
+    list.EndThumbnailUpdate();
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      worst = std::max(worst, now - last);
+      last = now;
+    });
+    QEventLoop loop;
+    QTimer done;
+    done.setInterval(5);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+      if (!list.IsWorkerRunning()) loop.quit();
+    });
+    clock.start();
+    tick.start();
+    done.start();
+    list.SetThumbnailSize(style, 96, 96, true);
+    loop.exec();
+    fillMs = double(clock.nsecsElapsed()) / 1e6;
+    worstGapMs = double(worst) / 1e6;
+  }
+  State.counters["fill_ms"] = fillMs;
+  State.counters["worst_ui_gap_ms"] = worstGapMs;
+  State.counters["ms_per_item"] = fillMs / count;
+  State.SetItemsProcessed(int64_t(State.iterations()) * count);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ThumbnailFill)
+    ->ArgNames({"items", "icons"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
