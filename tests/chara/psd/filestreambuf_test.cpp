@@ -4,19 +4,12 @@
 
 #include <functional>
 
+#include "psdtestfiles.h"
+
 namespace {
 
 TFileStreamBuf Over(const QByteArray& Bytes) {
   return TFileStreamBuf(std::make_shared<const TFileMapping>(Bytes));
-}
-
-QString ErrorOf(const std::function<void()>& Step) {
-  try {
-    Step();
-  } catch (const EReadError& e) {
-    return e.Message();
-  }
-  return QString();
 }
 
 TEST(FileStreamBuf, NumbersAreBigEndianAndTwoByteValuesStayUnsigned) {

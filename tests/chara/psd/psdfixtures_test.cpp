@@ -7,12 +7,7 @@
 namespace {
 
 QString LoadError(TPSDImage& Image, const QString& Path) {
-  try {
-    Image.LoadFromFile(Path);
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
+  return ErrorOf([&] { Image.LoadFromFile(Path); });
 }
 
 QString LayerNames(const TPSDImage& Image) {

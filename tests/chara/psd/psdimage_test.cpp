@@ -16,15 +16,6 @@ using namespace psdtest;
 
 namespace {
 
-QString ErrorOf(const std::function<void()>& Step) {
-  try {
-    Step();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QString();
-}
-
 class PsdReader : public ::testing::Test {
  protected:
   // Writes D as Name and loads it into FImage; the error message, or empty.
@@ -353,80 +344,39 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
   const QByteArray good = Write(TwoLayers());
   struct Case {
     const char* What;
-    std::function<Document()> Make;
+    std::function<void(Document&)> Change;  // applied to TwoLayers()
     QString Error;
   };
   const Case cases[] = {
-      {"version 2",
-       [] {
-         Document d = TwoLayers();
-         d.Version = 2;
-         return d;
-       },
+      {"version 2", [](Document& d) { d.Version = 2; },
        "Unsupported PSD: version 2 (large document format); save it as a PSD"},
-      {"16 bits",
-       [] {
-         Document d = TwoLayers();
-         d.Depth = 16;
-         return d;
-       },
+      {"16 bits", [](Document& d) { d.Depth = 16; },
        "Unsupported PSD: 16 bits per channel; only 8 bits are read"},
-      {"grayscale",
-       [] {
-         Document d = TwoLayers();
-         d.ColorMode = 1;
-         return d;
-       },
+      {"grayscale", [](Document& d) { d.ColorMode = 1; },
        "Unsupported PSD: colour mode 1 (grayscale); only RGB is read"},
-      {"huge canvas",
-       [] {
-         Document d = TwoLayers();
-         d.Width = 30001;
-         return d;
-       },
+      {"huge canvas", [](Document& d) { d.Width = 30001; },
        "Unsupported PSD: canvas of 30001 x 4 pixels; at most 30000 per side"},
-      {"empty canvas",
-       [] {
-         Document d = TwoLayers();
-         d.Height = 0;
-         return d;
-       },
-       "Corrupt PSD: canvas of 4 x 0 pixels"},
+      {"empty canvas", [](Document& d) { d.Height = 0; }, "Corrupt PSD: canvas of 4 x 0 pixels"},
       {"huge layer",
-       [] {
-         Document d;
+       [](Document& d) {
          d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
          d.Layers[0].Right = 30001;
          d.Layers[0].Channels.clear();
-         return d;
        },
        "Unsupported PSD: layer 0 is 30001 x 1 pixels; at most 30000 per side"},
       {"inverted layer",
-       [] {
-         Document d;
+       [](Document& d) {
          d.Layers = {SolidLayer("inv", 0, 0, 1, 1, 0, 0, 0)};
          d.Layers[0].Bottom = -1;
          d.Layers[0].Channels.clear();
-         return d;
        },
        "Corrupt PSD: layer 0 at offset 44 has the rectangle top 0, left 0, bottom -1, right 1"},
-      {"no blend signature",
-       [] {
-         Document d = TwoLayers();
-         d.Layers[1].Signature = "8BIX";
-         return d;
-       },
+      {"no blend signature", [](Document& d) { d.Layers[1].Signature = "8BIX"; },
        "Corrupt PSD: layer 1 has no blend mode signature at offset 160"},
-      {"extra data past the layer section",
-       [] {
-         Document d = TwoLayers();
-         d.Layers[0].ExtraLength = 100000;
-         return d;
-       },
+      {"extra data past the layer section", [](Document& d) { d.Layers[0].ExtraLength = 100000; },
        "Read beyond end of buffer"},
       {"inverted mask",
-       [] {
-         Document d = TwoLayers();
+       [](Document& d) {
          d.Layers[0].Channels.push_back({-2, {}, kRaw, QByteArray()});
          d.Layers[0].MaskData = QByteArray::fromHex(
              "00000005"
@@ -435,11 +385,14 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
              "00000001"
              "0000"
              "0000");
-         return d;
        },
        "Corrupt PSD: layer 0 has a mask of top 5, left 0, bottom 1, right 1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Load(c.Make()), c.Error) << c.What;
+  for (const Case& c : cases) {
+    Document d = TwoLayers();
+    c.Change(d);
+    EXPECT_EQ(Load(d), c.Error) << c.What;
+  }
 
   // A file cut anywhere inside its header and layer records fails to load.
   const qsizetype recordsEnd = 200;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "persistence/exception.h"
 #include "psdtestwriter.h"
 
 class TPsdTestFiles {
@@ -30,3 +32,13 @@ inline QString FixturePath(const QString& Name) {
   return QStringLiteral(PLENVIK_FIXTURES_DIR "/psd/") + Name;
 }
 inline bool HasFixtures() { return QDir(QStringLiteral(PLENVIK_FIXTURES_DIR "/psd")).exists(); }
+
+// The message of the error Step raises, empty when it raises none.
+inline QString ErrorOf(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QString();
+}
