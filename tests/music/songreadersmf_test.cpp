@@ -6,6 +6,7 @@
 #include "persistence/exception.h"
 #include "persistence/textencoding.h"
 #include "smfbuilder.h"
+#include "songdescribe.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ using namespace smf;
 void Read(const QByteArray& Bytes, TSongData& Song) {
   TSongReaderSMF().LoadFromBytes(Bytes, Song);
   Song.Rebuild();
-}
-
-QString Describe(const TSongData& Song) {
-  QStringList out;
-  for (const TSongNoteItem* n : Song.Notes())
-    out.append(QStringLiteral("t%1 k%2 v%3 %4-%5 %6")
-                   .arg(n->TrackIndex())
-                   .arg(n->Key())
-                   .arg(n->Velocity())
-                   .arg(n->StartSec())
-                   .arg(n->EndSec())
-                   .arg(n->Lyric()));
-  return out.join(" | ");
 }
 
 TEST(SongReaderSMF, EventsBecomeNotes) {
@@ -61,7 +49,7 @@ TEST(SongReaderSMF, EventsBecomeNotes) {
   for (const auto& c : cases) {
     TSongData song;
     Read(File(96, {c.Track}, 0), song);
-    EXPECT_EQ(Describe(song), QString::fromUtf8(c.Notes)) << c.Name;
+    EXPECT_EQ(DescribeNotes(song), QString::fromUtf8(c.Notes)) << c.Name;
     EXPECT_EQ(song.Info().Division(), 96) << c.Name;
   }
 }
@@ -89,7 +77,7 @@ TEST(SongReaderSMF, TextsInUtf8AreReadAsUtf8) {
                  On(0, 62, 90) + Off(96, 62)}),
        song);
   EXPECT_EQ(song.Tracks().GetTracks(0)->TrackName(), "Vocal ♪");
-  EXPECT_EQ(Describe(song), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 ふぁ");
+  EXPECT_EQ(DescribeNotes(song), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 ふぁ");
 
   // One text that is not UTF-8 makes the whole file Shift-JIS.
   TSongData mixed;
@@ -104,7 +92,7 @@ TEST(SongReaderSMF, TempoEventsOfEveryTrackTimeEveryTrack) {
   Read(File(480, {On(0, 60, 100) + Off(960, 60) + On(0, 62, 100) + Off(480, 62),
                   Tempo(0, 500000) + Tempo(960, 250000)}),
        song);
-  EXPECT_EQ(Describe(song), "t0 k60 v100 0-1  | t0 k62 v100 1-1.25 ");
+  EXPECT_EQ(DescribeNotes(song), "t0 k60 v100 0-1  | t0 k62 v100 1-1.25 ");
   ASSERT_EQ(song.Tempos().Count(), 2);
   EXPECT_EQ(song.Tempos().GetTempos(1)->Sec(), 1.0);
 }
@@ -122,7 +110,7 @@ TEST(SongReaderSMF, TempoEventsTakeTheirStatedLength) {
     Read(File(96, {Meta(0, 0x51, c.Data) + On(0, 60, 90) + Off(96, 60)}), song);
     ASSERT_EQ(song.Tempos().Count(), c.Points) << c.Name;
     if (c.Points) EXPECT_EQ(song.Tempos().GetTempos(0)->Tempo(), 250000) << c.Name;
-    EXPECT_EQ(Describe(song), QStringLiteral("t0 k60 v90 0-%1 ").arg(c.Points ? 0.25 : 0.5)) << c.Name;
+    EXPECT_EQ(DescribeNotes(song), QStringLiteral("t0 k60 v90 0-%1 ").arg(c.Points ? 0.25 : 0.5)) << c.Name;
   }
 }
 
@@ -134,7 +122,7 @@ TEST(SongReaderSMF, ChunksAndHeaderAsTheirLengthsSay) {
       Chunk("MTrk", Bytes({0x80, 0x80, 0x80, 0x00, 0x90, 60, 90}) + Bytes({0x80, 0x80, 0x80, 0x60, 60, 0}));
   TSongData song;
   Read(bytes + "trailing bytes", song);
-  EXPECT_EQ(Describe(song), "t0 k60 v90 0-0.5 ");
+  EXPECT_EQ(DescribeNotes(song), "t0 k60 v90 0-0.5 ");
 }
 
 TEST(SongReaderSMF, ErrorsNameWhatAndWhere) {

@@ -4,21 +4,14 @@
 
 #include "music/songdata.h"
 #include "persistence/exception.h"
+#include "songdescribe.h"
 
 namespace {
 
 QString Read(const QByteArray& Xml, TSongData& Song) {
   TSongReaderVSQX().LoadFromBytes(Xml, Song);
   Song.Rebuild();
-  QStringList out;
-  for (const TSongNoteItem* n : Song.Notes())
-    out.append(QStringLiteral("t%1 k%2 %3-%4 %5")
-                   .arg(n->TrackIndex())
-                   .arg(n->Key())
-                   .arg(n->StartSec())
-                   .arg(n->EndSec())
-                   .arg(n->Lyric()));
-  return out.join(" | ");
+  return DescribeNotes(Song);
 }
 
 const QByteArray kMaster =
@@ -41,7 +34,7 @@ TEST(SongReaderVSQX, MasterTrackTracksAndParts) {
       "</vsq4>";
   TSongData song;
   // 960 ticks per quarter: a second per quarter up to tick 1920, then half a second.
-  EXPECT_EQ(Read(xml, song), "t2 k60 2-2.5 あ | t2 k62 3-3.25  | t0 k48 0-1 la");
+  EXPECT_EQ(Read(xml, song), "t2 k60 v100 2-2.5 あ | t2 k62 v100 3-3.25  | t0 k48 v100 0-1 la");
   EXPECT_EQ(song.Info().Division(), 960);
   EXPECT_EQ(song.Info().TimeSigNumerator(), 3);
   EXPECT_EQ(song.Info().TimeSigDenominator(), 8);
