@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "controls/editboxkeys.h"
 #include "controls/guardedcall.h"
 #include "controls/rowstripes.h"
 
@@ -96,25 +97,14 @@ void TListBoxEdit::DoEdited(int Index, const QString& NewText) {
 
 bool TListBoxEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != FEdit) return QListWidget::eventFilter(Watched, Event);
-  switch (Event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(Event);
-      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-      if (!enter && key->key() != Qt::Key_Escape) return false;
-      key->accept();
-      if (Event->type() == QEvent::KeyPress)
-        RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(enter); });
-      return true;
-    }
-    case QEvent::FocusOut:
-      // A menu popping up over the box is not the user leaving it.
-      if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
-        RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(true); });
-      return false;
-    default:
-      return false;
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key != TEditBoxKey::None) {
+    if (pressed) RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(key == TEditBoxKey::Enter); });
+    return true;
   }
+  if (LeavesEditBox(Event)) RunGuarded(QStringLiteral("ListBoxEdit"), [&] { EndEdit(true); });
+  return false;
 }
 
 void TListBoxEdit::contextMenuEvent(QContextMenuEvent* Event) {

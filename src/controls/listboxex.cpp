@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/editboxkeys.h"
 #include "controls/guardedcall.h"
 #include "controls/rowstripes.h"
 
@@ -96,24 +97,15 @@ void TListBoxEx::DoListClick() {
 
 bool TListBoxEx::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != FEdit || FEditDisabled) return QListWidget::eventFilter(Watched, Event);
-  switch (Event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(Event);
-      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-      if (!enter && key->key() != Qt::Key_Escape) return false;
-      key->accept();
-      if (Event->type() == QEvent::KeyPress)
-        RunGuarded(QStringLiteral("ListBoxEx"), [&] { enter ? Accept() : Cancel(); });
-      return true;
-    }
-    case QEvent::FocusOut:
-      if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
-        RunGuarded(QStringLiteral("ListBoxEx"), [&] { Cancel(); });
-      return false;
-    default:
-      return false;
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key != TEditBoxKey::None) {
+    if (pressed)
+      RunGuarded(QStringLiteral("ListBoxEx"), [&] { key == TEditBoxKey::Enter ? Accept() : Cancel(); });
+    return true;
   }
+  if (LeavesEditBox(Event)) RunGuarded(QStringLiteral("ListBoxEx"), [&] { Cancel(); });
+  return false;
 }
 
 void TListBoxEx::mousePressEvent(QMouseEvent* Event) {

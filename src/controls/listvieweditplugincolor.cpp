@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "controls/editboxkeys.h"
 #include "controls/guardedcall.h"
 #include "persistence/colorbgr.h"
 #include "persistence/propertytext.h"
@@ -134,6 +135,7 @@ void TListViewEditPluginComboBoxColor::BeginEdit(QWidget* Parent, QWidget*& Comp
       DrawColorSwatch(Painter, Option.rect, Index.data(Qt::UserRole).toInt());
     };
     FEdit = new QLineEdit(Parent);
+    FEditObject = FEdit.data();
     FEdit->hide();
     FEdit->setPlaceholderText(QStringLiteral("R,G,B または #RRGGBB"));
     FEdit->installEventFilter(this);
@@ -191,11 +193,13 @@ bool TListViewEditPluginComboBoxColor::BoxKey(QKeyEvent* Key) {
   return true;
 }
 
-bool TListViewEditPluginComboBoxColor::EditKey(QKeyEvent* Key) {
-  const bool enter = Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter;
-  if (!enter && Key->key() != Qt::Key_Escape) return false;
+bool TListViewEditPluginComboBoxColor::EditKey(QEvent* Event) {
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key == TEditBoxKey::None) return false;
+  if (!pressed) return true;
   RunGuarded(QStringLiteral("Colour edit"), [&] {
-    const std::optional<int> color = enter ? ParseColorText(FEdit->text()) : std::nullopt;
+    const std::optional<int> color = key == TEditBoxKey::Enter ? ParseColorText(FEdit->text()) : std::nullopt;
     FTyping = false;
     if (color)
       DoEdited(QString::number(*color));
@@ -209,19 +213,9 @@ bool TListViewEditPluginComboBoxColor::EditKey(QKeyEvent* Key) {
 bool TListViewEditPluginComboBoxColor::eventFilter(QObject* Watched, QEvent* Event) {
   TListViewEditPluginComboBoxHeight* box = Box();
   const bool onBox = box && (Watched == box || Watched == box->view());
-  if (Event->type() == QEvent::KeyPress) {
-    if (onBox) return BoxKey(static_cast<QKeyEvent*>(Event));
-    if (Watched == FEdit) return EditKey(static_cast<QKeyEvent*>(Event));
-  }
-  if (Event->type() == QEvent::ShortcutOverride && Watched == FEdit) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
-      key->accept();
-      return true;
-    }
-  }
-  if (Event->type() == QEvent::FocusOut && Watched == FEdit && FTyping &&
-      static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason) {
+  if (onBox && Event->type() == QEvent::KeyPress) return BoxKey(static_cast<QKeyEvent*>(Event));
+  if (Watched == FEditObject && EditKey(Event)) return true;
+  if (Watched == FEditObject && FTyping && LeavesEditBox(Event)) {
     // Leaving the typed colour goes back to the list, which stays open.
     FTyping = false;
     FEdit->hide();

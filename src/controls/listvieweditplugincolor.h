@@ -26,11 +26,14 @@ class TListViewEditPluginComboBoxColor : public TListViewEditPluginCustomComboBo
 
  private:
   bool BoxKey(QKeyEvent* Key);
-  bool EditKey(QKeyEvent* Key);
+  bool EditKey(QEvent* Event);
   void SwitchToEdit(const QString& Typed);
   void HideBoth();
 
   QPointer<QLineEdit> FEdit;
+  // The edit box as an object, for telling its events apart even while it
+  // is being torn down.
+  const QObject* FEditObject = nullptr;
   bool FTyping = false;
 };
 

@@ -9,14 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/editboxkeys.h"
 #include "controls/framecolorpickerdialog.h"
 #include "controls/guardedcall.h"
 #include "controls/listvieweditplugincolor.h"
 #include "controls/listvieweditplugins.h"
 
 namespace {
-
-bool IsEnter(const QKeyEvent* Key) { return Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter; }
 
 bool Within(const QWidget* Root, const QWidget* Widget) {
   for (const QWidget* w = Widget; w; w = w->parentWidget())
@@ -147,13 +146,12 @@ void TListViewEditPluginDialog::RunDialog() {
 }
 
 bool TListViewEditPluginDialog::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride) return false;
-  auto* key = static_cast<QKeyEvent*>(Event);
-  if (!IsEnter(key) && key->key() != Qt::Key_Escape) return false;
-  key->accept();
-  if (Event->type() == QEvent::KeyPress)
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key == TEditBoxKey::None) return false;
+  if (pressed)
     RunGuarded(QStringLiteral("Cell dialog"), [&] {
-      if (IsEnter(key)) {
+      if (key == TEditBoxKey::Enter) {
         const QString value = AcceptedValue();
         Close();
         DoEdited(value);
@@ -213,15 +211,16 @@ std::optional<QString> TListViewEditPluginColorDialog::DoDialog() {
 
 bool TListViewEditPluginColorDialog::eventFilter(QObject* Watched, QEvent* Event) {
   const auto* widget = qobject_cast<const QWidget*>(Watched);
-  if (FPickerWindow && widget && Within(FPickerWindow, widget) && Event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(Event);
-    if (key->key() == Qt::Key_Escape) {
+  if (FPickerWindow && widget && Within(FPickerWindow, widget)) {
+    bool pressed = false;
+    if (EditBoxKey(Event, &pressed) == TEditBoxKey::Escape) {
       // Esc in the picker only puts the picker away; the bar stays open.
-      FPickerWindow->hide();
-      if (Frame()) Frame()->BtnDialog()->setFocus(Qt::OtherFocusReason);
+      if (pressed) {
+        FPickerWindow->hide();
+        if (Frame()) Frame()->BtnDialog()->setFocus(Qt::OtherFocusReason);
+      }
       return true;
     }
-    if (!IsEnter(key)) return false;
   }
   return TListViewEditPluginDialog::eventFilter(Watched, Event);
 }

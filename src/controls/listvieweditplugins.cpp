@@ -6,13 +6,12 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "controls/editboxkeys.h"
 #include "controls/guardedcall.h"
 #include "controls/listboxdelegate.h"
 #include "controls/listvieweditplugincolor.h"
 
 namespace {
-
-bool IsEnter(const QKeyEvent* Key) { return Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter; }
 
 // A truth value as the editors read it: "False" 0, "True" 1, else a number.
 int BoolIndex(const QString& Value, int Default) {
@@ -63,15 +62,12 @@ void TListViewEditPluginEdit::BeginEdit(QWidget* Parent, QWidget*& Component, co
 bool TListViewEditPluginEdit::eventFilter(QObject* Watched, QEvent* Event) {
   QLineEdit* edit = Edit();
   if (Watched != edit) return false;
-  switch (Event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(Event);
-      if (!IsEnter(key) && key->key() != Qt::Key_Escape) return false;
-      key->accept();
-      if (Event->type() != QEvent::KeyPress) return true;
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key != TEditBoxKey::None) {
+    if (pressed)
       RunGuarded(QStringLiteral("Cell edit"), [&] {
-        if (IsEnter(key)) {
+        if (key == TEditBoxKey::Enter) {
           DoEdited(edit->text());
           edit->hide();
         } else {
@@ -79,18 +75,14 @@ bool TListViewEditPluginEdit::eventFilter(QObject* Watched, QEvent* Event) {
           DoEditCancel();
         }
       });
-      return true;
-    }
-    case QEvent::FocusOut:
-      if (static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason && edit->isVisible())
-        RunGuarded(QStringLiteral("Cell edit"), [&] {
-          edit->hide();
-          DoEditCancel();
-        });
-      return false;
-    default:
-      return false;
+    return true;
   }
+  if (LeavesEditBox(Event) && edit->isVisible())
+    RunGuarded(QStringLiteral("Cell edit"), [&] {
+      edit->hide();
+      DoEditCancel();
+    });
+  return false;
 }
 
 // ---- drop-down lists

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "controls/editboxkeys.h"
 #include "controls/guardedcall.h"
 #include "controls/rowstripes.h"
 
@@ -35,6 +36,12 @@ TTabControlEdit::TTabControlEdit(QWidget* AOwner) : QTabBar(AOwner) {
   for (QToolButton* arrow : findChildren<QToolButton*>())
     connect(arrow, &QToolButton::clicked, this,
             [this] { RunGuarded(QStringLiteral("TabControlEdit scroll"), [this] { Cancel(); }); });
+}
+
+TTabControlEdit::~TTabControlEdit() {
+  // The edit box outlives this part of the control; its last events are not ours.
+  FEditing = false;
+  FEdit->removeEventFilter(this);
 }
 
 void TTabControlEdit::EditStart() {
@@ -153,23 +160,14 @@ void TTabControlEdit::contextMenuEvent(QContextMenuEvent* Event) {
 
 bool TTabControlEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != FEdit) return QTabBar::eventFilter(Watched, Event);
-  switch (Event->type()) {
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(Event);
-      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-      if (!enter && key->key() != Qt::Key_Escape) return false;
-      key->accept();
-      // Esc is swallowed so it cannot close the window around the tabs.
-      if (enter && Event->type() == QEvent::KeyPress)
-        RunGuarded(QStringLiteral("TabControlEdit"), [this] { Accept(); });
-      return true;
-    }
-    case QEvent::FocusOut:
-      if (FEditing && static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
-        RunGuarded(QStringLiteral("TabControlEdit"), [this] { Cancel(); });
-      return false;
-    default:
-      return false;
+  bool pressed = false;
+  const TEditBoxKey key = EditBoxKey(Event, &pressed);
+  if (key != TEditBoxKey::None) {
+    // Esc is swallowed so it cannot close the window around the tabs.
+    if (key == TEditBoxKey::Enter && pressed)
+      RunGuarded(QStringLiteral("TabControlEdit"), [this] { Accept(); });
+    return true;
   }
+  if (FEditing && LeavesEditBox(Event)) RunGuarded(QStringLiteral("TabControlEdit"), [this] { Cancel(); });
+  return false;
 }

@@ -15,6 +15,7 @@ class TTabControlEdit : public QTabBar {
   Q_OBJECT
  public:
   explicit TTabControlEdit(QWidget* AOwner = nullptr);
+  ~TTabControlEdit() override;
 
   // Opens the edit box over the selected tab; nothing without one.
   void EditStart();
