@@ -175,7 +175,7 @@ void BlendSpanNormal(std::uint32_t* Dst, const std::uint8_t* R, const std::uint8
 #endif
 
 // Layer rows in a band this tall stay in cache with their canvas rows.
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 32;
 
 }  // namespace
 
