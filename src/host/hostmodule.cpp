@@ -3,8 +3,11 @@
 #include "host/alias/aliasmanager.h"
 #include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
+#include "controls/listvieweditplugindialog.h"
 
 void CreateModuleObjects() {
+  // The cell editors' ids are fixed by the order of registration.
+  RegisterDialogEditors();
   if (!GBootManager) GBootManager = new TBootManager;
   if (!GAliasManager) GAliasManager = new TAliasManager;
 }

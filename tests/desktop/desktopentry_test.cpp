@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "controls/listvieweditplugin.h"
 #include "host/bootmanager.h"
 #include "host/formdebug.h"
 #include "host/formtoolbar.h"
@@ -54,6 +55,14 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     TearDown();
   }
+}
+
+TEST_F(DesktopStart, RegistersTheCellEditorsOfTheDesktopProgram) {
+  Main = StartDesktop({});
+  EXPECT_EQ(EditIdNone, 0);
+  EXPECT_EQ(EditIdComboBoxColor, 7);
+  EXPECT_EQ(EditIdOpenFolderDialog, 11);
+  EXPECT_EQ(EditIdFolderTree, -1) << "the folder tree belongs to the plug-in only";
 }
 
 TEST_F(DesktopStart, LogsItsMilestonesInOrder) {

@@ -10,6 +10,7 @@
 #include "host/bootmanager.h"
 #include "host/editorinterface.h"
 #include "host/editorlink.h"
+#include "controls/listvieweditfolderdlg2.h"
 #include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
 #include "host/plugin/launcherwindow.h"
@@ -26,7 +27,11 @@ std::unique_ptr<QApplication> GOwnApplication;
 // Module start-up and shutdown: the registry and the alias writer live as
 // long as the library is loaded.
 struct TModuleLifetime {
-  TModuleLifetime() { CreateModuleObjects(); }
+  TModuleLifetime() {
+    CreateModuleObjects();
+    // Only the plug-in offers the folder-tree cell editor (id 12).
+    RegisterFolderTreeEditor();
+  }
   ~TModuleLifetime() { FreeModuleObjects(); }
 } GModuleLifetime;
 
