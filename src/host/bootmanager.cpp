@@ -1,27 +1,16 @@
 #include "host/bootmanager.h"
 
 #include "host/plenvikdebug.h"
+#include "persistence/textfile.h"
 
 TBootManager* GBootManager = nullptr;
-
-namespace {
-
-// Tool names compare A-Z without case, and nothing else.
-QString LowerAscii(const QString& Text) {
-  QString lower = Text;
-  for (QChar& c : lower)
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-  return lower;
-}
-
-}  // namespace
 
 TBootManager::TBootManager(QObject* Parent) : QObject(Parent) {}
 
 TBootManager::~TBootManager() = default;
 
 void TBootManager::RegisterTool(int ID, const QString& Arg, TToolFormClass& FormClass) {
-  FEntries.append({ID, LowerAscii(Arg), &FormClass});
+  FEntries.append({ID, LowerAsciiLetters(Arg), &FormClass});
 }
 
 const TBootManager::TEntry* TBootManager::Find(const std::function<bool(const TEntry&)>& Match) const {
@@ -47,7 +36,7 @@ bool TBootManager::RunByID(int ID) {
 }
 
 bool TBootManager::RunByArg(const QString& Arg) {
-  const QString name = LowerAscii(Arg);
+  const QString name = LowerAsciiLetters(Arg);
   const TEntry* entry = Find([&name](const TEntry& Entry) { return Entry.Arg == name; });
   if (!entry) return false;
   QWidget* form = Run(*entry);

@@ -7,18 +7,6 @@
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
-namespace {
-
-// Section names match with A-Z folded only; other letters compare as they are.
-QString FoldName(const QString& Name) {
-  QString folded = Name;
-  for (QChar& c : folded)
-    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-  return folded;
-}
-
-}  // namespace
-
 void TSectionFileManager::SetBrackets(const QString& ALeft, const QString& ARight) {
   FLeftBracket = ALeft;
   FRightBracket = ARight;
@@ -37,21 +25,21 @@ const TSectionItem& TSectionFileManager::Items(int Index) const {
 
 TSectionItem& TSectionFileManager::AppendSection(const QString& Name) {
   FSections.push_back(std::make_unique<TSectionItem>(Name));
-  const QString key = FoldName(Name);
+  const QString key = LowerAsciiLetters(Name);
   if (!FFirstByName.contains(key))  // lookups find the first of duplicate names
     FFirstByName.insert(key, Count() - 1);
   return *FSections.back();
 }
 
 void TSectionFileManager::AddSection(const QString& SectionName, const QStringList& Values) {
-  const auto found = FFirstByName.constFind(FoldName(SectionName));
+  const auto found = FFirstByName.constFind(LowerAsciiLetters(SectionName));
   TSectionItem& section =
       found != FFirstByName.cend() ? *FSections[size_t(*found)] : AppendSection(SectionName);
   section.FStrings = Values;
 }
 
 std::optional<QStringList> TSectionFileManager::GetSection(const QString& SectionName) const {
-  const auto found = FFirstByName.constFind(FoldName(SectionName));
+  const auto found = FFirstByName.constFind(LowerAsciiLetters(SectionName));
   if (found == FFirstByName.cend()) return std::nullopt;
   return FSections[size_t(*found)]->FStrings;
 }

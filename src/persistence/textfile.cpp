@@ -55,6 +55,14 @@ QString TrimControlLeft(QStringView Text) {
   return Text.mid(begin).toString();
 }
 
+QString LowerAsciiLetters(const QString& Text) {
+  QString lower = Text;
+  for (QChar& c : lower)
+    if (c >= u'A' && c <= u'Z')
+      c = QChar(c.unicode() + (u'a' - u'A'));
+  return lower;
+}
+
 QByteArray ReadWholeFile(const QString& FileName) {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))

@@ -16,6 +16,10 @@ QString JoinTextLines(const QStringList& Lines);
 QString TrimControl(QStringView Text);
 QString TrimControlLeft(QStringView Text);
 
+// Folds A-Z to a-z and leaves every other character as it is: names of
+// sections and tools match without case in these letters only.
+QString LowerAsciiLetters(const QString& Text);
+
 // The whole file's bytes; EFileError when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& FileName);
 
