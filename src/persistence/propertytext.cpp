@@ -18,7 +18,7 @@ bool IsObjectProperty(const QMetaProperty& Property) {
 
 // Blanks around numbers and identifiers do not count; the value itself keeps
 // them, so a string of one blank survives.
-QString Trimmed(QStringView Text) { return TrimControl(Text); }
+QStringView Trimmed(QStringView Text) { return TrimControlView(Text); }
 
 bool IsIntegerType(int Id) {
   switch (Id) {
@@ -58,7 +58,7 @@ std::optional<QString> EnumText(const QMetaProperty& Property, const QVariant& V
 
 std::optional<int> EnumValue(const QMetaProperty& Property, QStringView Text) {
   const QMetaEnum meta = Property.enumerator();
-  const QString wanted = Trimmed(Text);
+  const QStringView wanted = Trimmed(Text);
   for (int i = 0; i < meta.keyCount(); ++i)
     if (wanted.compare(QLatin1String(meta.key(i)), Qt::CaseInsensitive) == 0)
       return meta.value(i);
@@ -189,11 +189,11 @@ QString FormatStoredReal(double Value) {
 }
 
 std::optional<double> ParseStoredReal(QStringView Text) {
-  QString trimmed = Trimmed(Text);
+  const QStringView trimmed = Trimmed(Text);
   if (trimmed.isEmpty())
     return std::nullopt;
   const bool negative = trimmed.startsWith(u'-');
-  QStringView body = QStringView(trimmed).mid(trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0);
+  QStringView body = trimmed.mid(trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0);
   if (body.compare(u"NAN", Qt::CaseInsensitive) == 0)
     return std::numeric_limits<double>::quiet_NaN();
   if (body.compare(u"INF", Qt::CaseInsensitive) == 0)
@@ -203,18 +203,21 @@ std::optional<double> ParseStoredReal(QStringView Text) {
   for (const QChar c : body)
     if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'e' && c != u'E' && c != u'-' && c != u'+')
       return std::nullopt;
-  const QByteArray latin = body.toLatin1();
+  // Checked above: plain ASCII, so the characters fit bytes one to one.
+  char latin[64];
+  if (body.size() >= qsizetype(sizeof latin))
+    return std::nullopt;
+  for (qsizetype i = 0; i < body.size(); ++i)
+    latin[i] = char(body[i].unicode());
   double value = 0;
-  const auto result = std::from_chars(latin.constData(), latin.constData() + latin.size(), value,
-                                      std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != latin.constData() + latin.size())
+  const auto result = std::from_chars(latin, latin + body.size(), value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != latin + body.size())
     return std::nullopt;
   return negative ? -value : value;
 }
 
 std::optional<qint64> ParseStoredInteger(QStringView Text) {
-  const QString trimmed = Trimmed(Text);
-  QStringView body(trimmed);
+  QStringView body = Trimmed(Text);
   bool negative = false;
   if (body.startsWith(u'-') || body.startsWith(u'+')) {
     negative = body.front() == u'-';
@@ -255,7 +258,7 @@ std::optional<qint64> ParseStoredInteger(QStringView Text) {
 QString FormatStoredDateTime(const QDateTime& Value) { return Value.toString(Qt::ISODateWithMs); }
 
 std::optional<QDateTime> ParseStoredDateTime(QStringView Text) {
-  const QString trimmed = Trimmed(Text);
+  const QString trimmed = Trimmed(Text).toString();
   if (trimmed.isEmpty())
     return std::nullopt;
   for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
@@ -317,7 +320,9 @@ std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaPro
   return std::nullopt;
 }
 
-void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, const QString& Value) {
+namespace {
+
+void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Value) {
   if (Property.isEnumType()) {
     if (const auto ordinal = EnumValue(Property, Value))
       Property.write(&Instance, QVariant(*ordinal));
@@ -325,7 +330,7 @@ void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, co
   }
   const int id = Property.metaType().id();
   if (id == QMetaType::Bool) {
-    const QString text = Trimmed(Value);
+    const QStringView text = Trimmed(Value);
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
       Property.write(&Instance, true);
     else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -358,12 +363,12 @@ void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, co
         Property.write(&Instance, when->date());
       return;
     case QMetaType::QTime: {
-      const QTime time = QTime::fromString(Trimmed(Value), Qt::ISODateWithMs);
+      const QTime time = QTime::fromString(Trimmed(Value).toString(), Qt::ISODateWithMs);
       if (time.isValid())
         Property.write(&Instance, time);
       return;
     }
-    case QMetaType::QString: Property.write(&Instance, Value); return;
+    case QMetaType::QString: Property.write(&Instance, Value.toString()); return;
     case QMetaType::QChar: Property.write(&Instance, Value.isEmpty() ? QChar() : Value.front()); return;
     default: break;
   }
@@ -371,6 +376,12 @@ void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, co
     if (QObject* object = Property.read(&Instance).value<QObject*>())
       ReadPropertyLines(*object, SplitTextLines(Value));
   }
+}
+
+}  // namespace
+
+void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, const QString& Value) {
+  ApplyValue(Instance, Property, Value);
 }
 
 void WritePropertyLines(const QObject& Instance, QStringList& Dest) {
@@ -386,13 +397,18 @@ void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0)
       continue;
-    const QString key = TrimControl(QStringView(line).left(equals));
+    const QStringView key = TrimControlView(QStringView(line).left(equals));
     if (key.isEmpty())
       continue;
     for (const QMetaProperty& property : properties) {
       if (key.compare(QLatin1String(property.name()), Qt::CaseInsensitive) != 0)
         continue;
-      ApplyPropertyValueText(Instance, property, UnescapePropertyValue(QStringView(line).mid(equals + 1)));
+      // Most values hold no escape: they are read in place, without a copy.
+      const QStringView raw = QStringView(line).sliced(equals + 1);
+      if (raw.contains(u'&') || raw.contains(u'\\'))
+        ApplyValue(Instance, property, UnescapePropertyValue(raw));
+      else
+        ApplyValue(Instance, property, raw);
       break;
     }
   }

@@ -49,10 +49,10 @@ void TSectionFileManager::LoadFromStrings(const QStringList& SL) {
   TSectionItem* current = nullptr;
   const qsizetype brackets = FLeftBracket.size() + FRightBracket.size();
   for (const QString& line : SL) {
-    const QString trimmed = TrimControl(line);
+    const QStringView trimmed = TrimControlView(line);
     if (!trimmed.isEmpty() && trimmed.size() >= brackets && trimmed.startsWith(FLeftBracket) &&
         trimmed.endsWith(FRightBracket)) {
-      current = &AppendSection(trimmed.mid(FLeftBracket.size(), trimmed.size() - brackets));
+      current = &AppendSection(trimmed.mid(FLeftBracket.size(), trimmed.size() - brackets).toString());
       continue;
     }
     if (!current) continue;

@@ -39,20 +39,28 @@ QString JoinTextLines(const QStringList& Lines) {
   return text;
 }
 
-QString TrimControl(QStringView Text) {
+QStringView TrimControlView(QStringView Text) {
   qsizetype begin = 0, end = Text.size();
   while (begin < end && Text[begin].unicode() <= 0x20)
     ++begin;
   while (end > begin && Text[end - 1].unicode() <= 0x20)
     --end;
-  return Text.mid(begin, end - begin).toString();
+  return Text.mid(begin, end - begin);
 }
+
+QString TrimControl(QStringView Text) { return TrimControlView(Text).toString(); }
 
 QString TrimControlLeft(QStringView Text) {
   qsizetype begin = 0;
   while (begin < Text.size() && Text[begin].unicode() <= 0x20)
     ++begin;
   return Text.mid(begin).toString();
+}
+
+QString TrimControlLeft(const QString& Text) {
+  if (Text.isEmpty() || Text.front().unicode() > 0x20)
+    return Text;
+  return TrimControlLeft(QStringView(Text));
 }
 
 QString LowerAsciiLetters(const QString& Text) {

@@ -15,6 +15,10 @@ QString JoinTextLines(const QStringList& Lines);
 // Removes characters up to U+0020 (blanks and control characters) at both ends.
 QString TrimControl(QStringView Text);
 QString TrimControlLeft(QStringView Text);
+// The same without copying: a view into Text.
+QStringView TrimControlView(QStringView Text);
+// Text itself (shared, no copy) when it has nothing to trim at its start.
+QString TrimControlLeft(const QString& Text);
 
 // Folds A-Z to a-z and leaves every other character as it is: names of
 // sections and tools match without case in these letters only.
