@@ -1,5 +1,7 @@
 #include "controls/listboxdelegate.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 
 TListBoxDelegate::TListBoxDelegate(TOwnerDrawList* AOwner, QObject* Parent)
@@ -25,4 +27,16 @@ void DrawTextAt(QPainter& Painter, const QRect& Rect, int X, int Y, const QStrin
   const QRect area(X, Y, qMax(0, Rect.right() - X + 1), qMax(0, Rect.bottom() - Y + 1));
   Painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Text);
   Painter.restore();
+}
+
+QLineEdit* SetUpInPlaceEditList(QListWidget& List, TOwnerDrawList& Owner) {
+  List.setItemDelegate(new TListBoxDelegate(&Owner, &List));
+  List.setUniformItemSizes(true);
+  List.setSelectionMode(QAbstractItemView::SingleSelection);
+  List.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auto* edit = new QLineEdit(List.viewport());
+  edit->hide();
+  edit->setFrame(false);
+  edit->installEventFilter(&List);
+  return edit;
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemDelegate>
 
+class QLineEdit;
+class QListWidget;
 class QPainter;
 
 // What an owner-drawn row is: selected, the row with the keyboard focus, the
@@ -32,6 +34,11 @@ class TListBoxDelegate : public QAbstractItemDelegate {
  private:
   TOwnerDrawList* FOwner;
 };
+
+// Makes List an owner-drawn, single-selection list box whose rows Owner
+// paints, and returns the hidden edit box that renames its rows in place: a
+// child of the viewport whose events List filters.
+QLineEdit* SetUpInPlaceEditList(QListWidget& List, TOwnerDrawList& Owner);
 
 // Draws Text with its top-left corner at (X, Y), clipped to Rect.
 void DrawTextAt(QPainter& Painter, const QRect& Rect, int X, int Y, const QString& Text);

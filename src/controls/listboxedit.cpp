@@ -15,15 +15,8 @@ int InPlaceEditHeight(const QFont& Font) {
 }
 
 TListBoxEdit::TListBoxEdit(QWidget* AOwner) : QListWidget(AOwner), FItemHeight(InPlaceEditHeight(font())) {
-  setItemDelegate(new TListBoxDelegate(this, this));
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FEdit = new QLineEdit(viewport());
-  FEdit->hide();
-  FEdit->setFrame(false);
+  FEdit = SetUpInPlaceEditList(*this, *this);
   FEdit->setContextMenuPolicy(Qt::NoContextMenu);
-  FEdit->installEventFilter(this);
 }
 
 TListBoxEdit::~TListBoxEdit() {

@@ -11,14 +11,7 @@
 #include "controls/rowstripes.h"
 
 TListBoxEx::TListBoxEx(QWidget* AOwner) : QListWidget(AOwner) {
-  setItemDelegate(new TListBoxDelegate(this, this));
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FEdit = new QLineEdit(viewport());
-  FEdit->hide();
-  FEdit->setFrame(false);
-  FEdit->installEventFilter(this);
+  FEdit = SetUpInPlaceEditList(*this, *this);
   FTimer.setInterval(kClickGuardMs);
   connect(&FTimer, &QTimer::timeout, this, [this] {
     FTimer.stop();
