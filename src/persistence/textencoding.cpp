@@ -1,8 +1,5 @@
 #include "persistence/textencoding.h"
 
-#include "persistence/exception.h"
-#include "persistence/textfile.h"
-
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -95,8 +92,4 @@ QString DecodeTextDetectEncoding(QByteArrayView Bytes) {
   if (IsValidUTF8(Bytes, highByte) && highByte)
     return QString::fromUtf8(Bytes);
   return DecodeAnsi(Bytes);
-}
-
-QString LoadTextFileDetectEncoding(const QString& FileName) {
-  return DecodeTextDetectEncoding(ReadWholeFile(FileName));
 }

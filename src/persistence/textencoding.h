@@ -21,8 +21,3 @@ QByteArray EncodeAnsi(const QString& Text);
 // else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence, else in
 // code page 932. The mark is never part of the result.
 QString DecodeTextDetectEncoding(QByteArrayView Bytes);
-
-// Reads a whole foreign text file (song projects, alias files, voice texts)
-// with DecodeTextDetectEncoding. Callers test that the file exists first; a
-// file that cannot be opened or read raises EFileError.
-QString LoadTextFileDetectEncoding(const QString& FileName);

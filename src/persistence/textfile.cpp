@@ -127,3 +127,7 @@ bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName) {
     return false;
   }
 }
+
+QString LoadTextFileDetectEncoding(const QString& FileName) {
+  return DecodeTextDetectEncoding(ReadWholeFile(FileName));
+}

@@ -41,3 +41,8 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 // False when the file is missing or neither read succeeded; the fallback is
 // reported only to the debug output. Lines is replaced only on success.
 bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName);
+
+// Reads a whole foreign text file (song projects, alias files, voice texts)
+// with DecodeTextDetectEncoding. Callers test that the file exists first; a
+// file that cannot be opened or read raises EFileError.
+QString LoadTextFileDetectEncoding(const QString& FileName);

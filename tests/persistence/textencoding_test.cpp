@@ -1,10 +1,5 @@
 #include "persistence/textencoding.h"
 
-#include "persistence/exception.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,17 +65,6 @@ TEST(DecodeTextDetectEncoding, ChoosesByMarkThenValidityThenCodePage932) {
   // No other tie-break: Shift-JIS bytes that are valid UTF-8 read as UTF-8.
   const QByteArray ambiguous("\xC3\xA9");
   EXPECT_EQ(DecodeTextDetectEncoding(ambiguous), QStringLiteral("é"));
-}
-
-TEST(LoadTextFileDetectEncoding, ReadsFilesAndRaisesOnUnreadable) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("voice.txt"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(EncodeAnsi(QStringLiteral("ずんだもん＞こんにちは")));
-  f.close();
-  EXPECT_EQ(LoadTextFileDetectEncoding(path), QStringLiteral("ずんだもん＞こんにちは"));
-  EXPECT_THROW(LoadTextFileDetectEncoding(dir.filePath(QStringLiteral("missing.txt"))), EFileError);
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "filebytes.h"
+#include "persistence/exception.h"
+
 namespace {
 
 TEST(SplitTextLines, StringListRules) {
@@ -31,6 +36,14 @@ TEST(TrimControl, BlanksAndControlsOnlyNotIdeographicSpace) {
   EXPECT_EQ(TrimControl(u"\t a b \r\x01"), QStringLiteral("a b"));
   EXPECT_EQ(TrimControl(u"\u3000a\u3000"), QStringLiteral("\u3000a\u3000"));
   EXPECT_EQ(TrimControlLeft(u"  a "), QStringLiteral("a "));
+}
+
+TEST(LoadTextFileDetectEncoding, ReadsFilesAndRaisesOnUnreadable) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("voice.txt"));
+  WriteFileBytes(path, "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(u"ずんだもん＞こんにちは"), 22));
+  EXPECT_EQ(LoadTextFileDetectEncoding(path), QStringLiteral("ずんだもん＞こんにちは"));
+  EXPECT_THROW(LoadTextFileDetectEncoding(dir.filePath(QStringLiteral("missing.txt"))), EFileError);
 }
 
 }  // namespace
