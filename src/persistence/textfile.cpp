@@ -2,6 +2,7 @@
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
+#include "persistence/fileremoval.h"
 #include "persistence/textencoding.h"
 
 #include <QFile>
@@ -82,10 +83,26 @@ QByteArray ReadWholeFile(const QString& FileName) {
 }
 
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+  RemoveSaveLeftovers(FileName);
   QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered, and the flush checked all the same: QSaveFile keeps up to
+  // 16 KB in its buffer and commit() loses an error of that last flush, so a
+  // full disk would empty the file behind a save that reported success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-  if (file.write(Bytes) != Bytes.size() || !file.commit())
+  const auto fail = [&] {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, reason));
+  };
+  // A short write sets no error; the next attempt meets the system's reason.
+  for (qsizetype done = 0; done < Bytes.size();) {
+    const qint64 written = file.write(Bytes.constData() + done, Bytes.size() - done);
+    if (written <= 0) fail();
+    done += written;
+  }
+  if (!file.flush()) fail();
+  if (!file.commit())
     throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
 }
 

@@ -2,12 +2,147 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include "filebytes.h"
 #include "persistence/exception.h"
 
 namespace {
+
+QByteArray Filled(qsizetype Size) { return QByteArray(Size, 'n'); }
+
+QStringList Entries(const QString& Folder) {
+  return QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+// A 64 KB tmpfs mounted on a temporary folder: a real small disk that can be
+// filled up. Mounting needs root; Mounted() tells whether it was allowed.
+class TSmallDisk {
+ public:
+  TSmallDisk() {
+    FMounted = ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~TSmallDisk() {
+    if (FMounted) ::umount2(QFile::encodeName(FDir.path()).constData(), MNT_DETACH);
+  }
+  TSmallDisk(const TSmallDisk&) = delete;
+  TSmallDisk& operator=(const TSmallDisk&) = delete;
+
+  bool Mounted() const { return FMounted; }
+  QString Path(const QString& Name) const { return FDir.filePath(Name); }
+  // Writes a filler file until no byte more fits.
+  void Fill() const {
+    QFile filler(Path(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    ASSERT_EQ(filler.write("f", 1), -1) << "the disk should be full";
+  }
+
+ private:
+  QTemporaryDir FDir;
+  bool FMounted = false;
+};
+
+// While it lives, no file this process writes may grow past Limit bytes:
+// writes beyond it fail (EFBIG) as they do on a full disk, and the signal the
+// kernel sends with that is ignored.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t Limit) {
+    ::getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = FOld;
+    limit.rlim_cur = Limit;
+    FSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+  bool Set() const { return FSet; }
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = SIG_DFL;
+  bool FSet = false;
+};
+
+// A failed save raises EFileError naming the file and the system's reason,
+// leaves the old file as it was and leaves nothing else beside it.
+void ExpectFailedSaveKeepsOldFile(const std::function<void()>& Save, const QString& Path,
+                                  const QByteArray& Old, const QStringList& FolderBefore,
+                                  const QString& Reason) {
+  try {
+    Save();
+    ADD_FAILURE() << "the save reported success";
+  } catch (const EFileError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"%1\". %2").arg(Path, Reason));
+  }
+  EXPECT_EQ(FileBytes(Path), Old);
+  EXPECT_EQ(Entries(QFileInfo(Path).path()), FolderBefore);
+}
+
+// Sizes below and above the 16 KB that QSaveFile keeps in its buffer until
+// the commit.
+const qsizetype kSaveSizes[] = {1, 4000, 10000, 16384, 40000};
+
+TEST(SaveWholeFile, FullDiskRaisesAndKeepsTheOldFile) {
+  TSmallDisk disk;
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the file-size-limit test covers the same";
+  const QString path = disk.Path(QStringLiteral("List.Ini"));
+  const QByteArray old = "\xEF\xBB\xBF[0]\r\nCaption=old\r\n";
+  WriteFileBytes(path, old);
+  disk.Fill();
+  const QStringList before = Entries(disk.Path(QString()));
+  for (qsizetype size : kSaveSizes) {
+    SCOPED_TRACE(size);
+    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
+                                 QStringLiteral("No space left on device"));
+  }
+  ExpectFailedSaveKeepsOldFile(
+      [&] {
+        SaveTextFileUtf8(path, {QStringLiteral("[0]"), QStringLiteral("Caption=new")}, TByteOrderMark::With);
+      },
+      path, old, before, QStringLiteral("No space left on device"));
+}
+
+TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("List.Ini"));
+  const QByteArray old = "old";
+  WriteFileBytes(path, old);
+  const QStringList before = Entries(dir.path());
+  for (qsizetype size : kSaveSizes) {
+    SCOPED_TRACE(size);
+    if (size <= 100) continue;  // fits under the limit
+    const TFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Set());
+    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
+                                 QStringLiteral("File too large"));
+  }
+  // Within the limit nothing is in the way.
+  const QByteArray fits = Filled(100);
+  {
+    const TFileSizeLimit limit(100);
+    SaveWholeFile(path, fits);
+  }
+  EXPECT_EQ(FileBytes(path), fits);
+}
 
 TEST(SplitTextLines, StringListRules) {
   struct {
@@ -36,6 +171,39 @@ TEST(TrimControl, BlanksAndControlsOnlyNotIdeographicSpace) {
   EXPECT_EQ(TrimControl(u"\t a b \r\x01"), QStringLiteral("a b"));
   EXPECT_EQ(TrimControl(u"\u3000a\u3000"), QStringLiteral("\u3000a\u3000"));
   EXPECT_EQ(TrimControlLeft(u"  a "), QStringLiteral("a "));
+}
+
+TEST(SaveWholeFile, RemovesOnlyItsOwnStaleTemporaries) {
+  QTemporaryDir dir;
+  const auto at = [&](const QString& Name) { return dir.filePath(Name); };
+  const QDateTime stale = QDateTime::currentDateTime().addSecs(-3600);
+  const auto make = [&](const QString& Name, const QDateTime& Time) {
+    WriteFileBytes(at(Name), "leftover");
+    QFile file(at(Name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(Time, QFileDevice::FileModificationTime));
+  };
+  WriteFileBytes(at(QStringLiteral("elsewhere.txt")), "x");
+  // What a save killed between writing and renaming leaves.
+  make(QStringLiteral("List.Ini.XuQrMv"), stale);
+  make(QStringLiteral("List.Ini.abcdef"), stale);
+  // Not ours, or perhaps another program's save still under way.
+  const QStringList kept = {QStringLiteral("List.Ini.RrBRCm"),  QStringLiteral("List.Ini.AbCdE"),
+                            QStringLiteral("List.Ini.AbCdEfG"), QStringLiteral("List.Ini.AbC1Ef"),
+                            QStringLiteral("list.ini.XuQrMv"),  QStringLiteral("Other.Ini.XuQrMv"),
+                            QStringLiteral("List.IniXuQrMvv"),  QStringLiteral("List.Ini.Folder"),
+                            QStringLiteral("List.Ini.LinkTo")};
+  make(kept[0], QDateTime::currentDateTime());
+  for (int i = 1; i < 7; ++i) make(kept[i], stale);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(kept[7]));
+  ASSERT_TRUE(QFile::link(at(QStringLiteral("elsewhere.txt")), at(kept[8])));
+
+  SaveWholeFile(at(QStringLiteral("List.Ini")), "new");
+  QStringList expected = kept;
+  expected << QStringLiteral("List.Ini") << QStringLiteral("elsewhere.txt");
+  expected.sort();
+  EXPECT_EQ(Entries(dir.path()), expected);
+  EXPECT_EQ(FileBytes(at(QStringLiteral("elsewhere.txt"))), "x");
 }
 
 TEST(LoadTextFileDetectEncoding, ReadsFilesAndRaisesOnUnreadable) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Removal on disk that never follows a link: a link met on the way is removed
+// or left as a link, and what it points at is never changed, opened or
+// deleted. Any thread; nothing here is shared.
+
+// Deletes Folder with everything in it. Folders below that lack the owner's
+// read, write or search permission get it first, as deleting their entries
+// needs it; files and links keep theirs. False when Folder is a link or not
+// a folder, or when something could not be deleted (what could be is gone).
+bool RemoveFolderTree(const QString& Folder);
+
+// Removes the regular files directly in Folder whose name Matches accepts;
+// links, folders and every other kind of entry stay. Returns the names removed.
+QStringList RemoveRegularFiles(const QString& Folder, const std::function<bool(const QString&)>& Matches);
+
+// Removes what an atomic save of FileName killed between writing and renaming
+// left beside it: regular files named FileName + "." + six ASCII letters (the
+// temporary names QSaveFile makes) that have not changed for a minute, so a
+// save that another process is making right now keeps its file.
+void RemoveSaveLeftovers(const QString& FileName);
