@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include "persistence/bitmapex.h"
 #include "persistence/debugoutput.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
+#include "persistence/fileremoval.h"
 #include "persistence/textfile.h"
 #include "persistence/timestamp.h"
 
@@ -20,6 +23,12 @@ int GCacheNameCounter = 0;
 
 bool Matches(const TBitmapCacheItem& Item, int W, int H) {
   return H == -1 || (Item.Width() == W && Item.Height() == H);
+}
+
+// A name MakeCacheFileName makes: 17 digits of time, "_", the counter, ".png".
+bool IsCachePictureName(const QString& Name) {
+  static const QRegularExpression form(QStringLiteral("^[0-9]{17}_[0-9]{4,}\\.png$"));
+  return form.match(Name).hasMatch();
 }
 
 }  // namespace
@@ -68,18 +77,46 @@ QString TBitmapCache::PathOf(const TBitmapCacheItem& Item) const {
                                                 : QString();
 }
 
-void TBitmapCache::SetCacheFolder(const QString& Folder) {
+bool TBitmapCache::LoadFolder(const QString& Folder) {
   SavePendingIndex();  // additions made for the folder before
   FCacheFolder = TrimControl(Folder);
-  if (!Usable()) return;
+  if (!Usable()) return false;
   SetFilename(QDir(FCacheFolder).filePath(QStringLiteral("ListViewCache.ini")));
   LoadFromFile();
+  return true;
+}
+
+void TBitmapCache::SetCacheFolder(const QString& Folder) {
+  if (LoadFolder(Folder)) Tidy();
 }
 
 void TBitmapCache::OpenCacheFolder(const QString& Folder) {
-  SetCacheFolder(Folder);
+  const bool usable = LoadFolder(Folder);
   SetFilename(QDir(FCacheFolder).filePath(QStringLiteral("Cache.Ini")));
   LoadFromFile();
+  // Only now is the index known that decides which pictures are named.
+  if (usable) Tidy();
+}
+
+void TBitmapCache::Tidy() {
+  QSet<QString> named;
+  bool dropped = false;
+  for (int i = Count() - 1; i >= 0; --i) {
+    const QString path = PathOf(*Items(i));
+    const QFileInfo picture(path);
+    if (path.isEmpty() || picture.isSymLink() || !picture.isFile()) {
+      Delete(i);
+      dropped = true;
+    } else {
+      named.insert(Items(i)->CacheFileName());
+    }
+  }
+  RemoveRegularFiles(FCacheFolder,
+                     [&](const QString& Name) { return IsCachePictureName(Name) && !named.contains(Name); });
+  if (dropped) {
+    FIndexWaiting = true;
+    FSaveTimer->start();
+  }
 }
 
 const QHash<QString, QList<TBitmapCacheItem*>>& TBitmapCache::Index() const {

@@ -51,11 +51,16 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
 
   QString CacheFolder() const { return FCacheFolder; }
   // Takes the folder without surrounding blanks; when it is usable, the
-  // index is "ListViewCache.ini" there, read when it exists.
+  // index is "ListViewCache.ini" there, read when it exists. Then the cache
+  // is tidied: entries whose picture is not a file of the folder are dropped
+  // (the index is written later, as after an addition), and pictures of the
+  // cache's own naming that no entry names are deleted (a crash before the
+  // index was written leaves them). Nothing else in the folder is touched.
   void SetCacheFolder(const QString& Folder);
   // How every tool opens its cache: SetCacheFolder, then "Cache.Ini" in that
   // folder as the index, read when it exists (so entries handed over from
-  // "ListViewCache.ini" stay until a "Cache.Ini" replaces them).
+  // "ListViewCache.ini" stay until a "Cache.Ini" replaces them); the cache is
+  // tidied once, by the index that results.
   void OpenCacheFolder(const QString& Folder);
 
   // Saves Src as a new PNG file and records it under (UID, W, H), replacing
@@ -87,6 +92,9 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
 
  private:
   bool Usable() const;
+  // SetCacheFolder without the tidying; false when the folder is not usable.
+  bool LoadFolder(const QString& Folder);
+  void Tidy();
   QString PathOf(const TBitmapCacheItem& Item) const;
   const QHash<QString, QList<TBitmapCacheItem*>>& Index() const;
   // Removes the entries without writing the index; true when any went.

@@ -223,11 +223,65 @@ TEST_F(BitmapCache, IndexEntriesNamingPathsAreNeverOpenedOrDeleted) {
           .toUtf8());
   TBitmapCache cache;
   cache.OpenCacheFolder(Folder);
-  ASSERT_EQ(cache.Count(), 1);
+  EXPECT_EQ(cache.Count(), 0);
   QImage out;
   EXPECT_FALSE(cache.GetCache(Source, 96, 96, out));
-  EXPECT_EQ(cache.Count(), 0);
-  EXPECT_TRUE(QFileInfo::exists(outside));
+  EXPECT_EQ(FileBytes(outside), EncodePngRGBA(Picture(5)));
+}
+
+TEST_F(BitmapCache, LoadingRemovesUnindexedPicturesAndDropsEntriesWithoutOne) {
+  // A crash before the deferred index write leaves pictures that no entry
+  // names; pictures deleted by hand leave entries that name nothing.
+  const QString named = QStringLiteral("20250102030405678_0001.png"),
+                orphan = QStringLiteral("20250102030405678_0002.png"),
+                gone = QStringLiteral("20250102030405678_0003.png"),
+                linked = QStringLiteral("20250102030405678_0004.png");
+  const QString other = Dir.filePath(QStringLiteral("other.png"));
+  WriteFileBytes(InFolder(named), EncodePngRGBA(Picture(1)));
+  WriteFileBytes(InFolder(orphan), EncodePngRGBA(Picture(2)));
+  // Not pictures of the cache's own making: they stay, and so does what a
+  // link points at.
+  const QString outside = Dir.filePath(QStringLiteral("precious.png"));
+  WriteFileBytes(outside, EncodePngRGBA(Picture(5)));
+  ASSERT_TRUE(QFile::link(outside, InFolder(linked)));
+  const QStringList foreign = {QStringLiteral("photo.png"), QStringLiteral("2025010203040567_0005.png"),
+                               QStringLiteral("20250102030405678_0006.png.bak"),
+                               QStringLiteral("20250102030405678_00a7.png")};
+  for (const QString& name : foreign) WriteFileBytes(InFolder(name), "x");
+  ASSERT_TRUE(QDir(Folder).mkdir(QStringLiteral("20250102030405678_0008.png")));
+
+  const auto entry = [](int Index, const QString& UID, const QString& File) {
+    return QStringLiteral("[%1]\r\nUID=%2\r\nWidth=96\r\nHeight=96\r\nCacheFileName=%3\r\n")
+        .arg(Index)
+        .arg(UID, File);
+  };
+  // "Cache.Ini" alone counts once it exists: the older index naming the
+  // orphan is no reason to keep it.
+  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")), ("\uFEFF" + entry(0, other, orphan)).toUtf8());
+  WriteFileBytes(InFolder(QStringLiteral("Cache.Ini")),
+                 ("\uFEFF" + entry(0, Source, named) + entry(1, other, gone) + entry(2, outside, linked)).toUtf8());
+  const QStringList before = QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+  TBitmapCache cache;
+  cache.OpenCacheFolder(Folder);
+  EXPECT_EQ(cache.Count(), 1);
+  EXPECT_NE(cache.FindCacheItem(Source, 96, 96), nullptr);
+  QStringList expected = before;
+  expected.removeOne(orphan);
+  EXPECT_EQ(QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), expected);
+  EXPECT_EQ(FileBytes(outside), EncodePngRGBA(Picture(5)));
+  cache.SavePendingIndex();
+  EXPECT_EQ(IndexedUIDs(), QStringList{Source});
+
+  // The same when the older index is the only one.
+  QDir(Folder).remove(QStringLiteral("Cache.Ini"));
+  WriteFileBytes(InFolder(orphan), EncodePngRGBA(Picture(2)));
+  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")), ("\uFEFF" + entry(0, Source, named)).toUtf8());
+  TBitmapCache older;
+  older.SetCacheFolder(Folder);
+  EXPECT_EQ(older.Count(), 1);
+  EXPECT_FALSE(QFileInfo::exists(InFolder(orphan)));
+  EXPECT_TRUE(QFileInfo::exists(InFolder(named)));
 }
 
 TEST_F(BitmapCache, AFailedAddLeavesTheCacheUsable) {
