@@ -2,12 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "persistence/entryname.h"
+#include "persistence/fileremoval.h"
 #include "persistence/timestamp.h"
 
 namespace {
@@ -16,24 +15,19 @@ const TProjectInfo* ProjectAt(const TRTTIPersistentIniListBase& Projects, int In
   return static_cast<const TProjectInfo*>(Projects.ItemAt(Index));
 }
 
-// Read-only folders below would stop the delete half-way; files need no
-// change, as their folder's permission decides.
-void MakeFoldersWritable(const QString& Path) {
-  QFile::setPermissions(Path, QFile::permissions(Path) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QDirIterator it(Path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString folder = it.next();
-    QFile::setPermissions(folder,
-                          QFile::permissions(folder) | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-}
-
 }  // namespace
 
 namespace ProjectFolders {
 
-QString WithDelimiter(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
+QString WithDelimiter(const QString& Folder) {
+  return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
+void RequireFolder(const QString& ProjectFolder) {
+  if (ProjectFolder.isEmpty())
+    throw ENoDataFolderError(
+        QStringLiteral("No data folder could be found or created, so there is no folder for the projects."));
+}
 
 int IndexOfFolder(const TRTTIPersistentIniListBase& Projects, const QString& Folder) {
   for (int i = 0; i < Projects.Count(); ++i)
@@ -65,8 +59,7 @@ void DeleteFolder(const TRTTIPersistentIniListBase& Projects, const QString& Pro
   for (int i = 0; i < Projects.Count(); ++i)
     if (i != Index && ProjectAt(Projects, i)->FolderName() == name) return;
   if (!info.isDir()) return;
-  MakeFoldersWritable(path);
-  if (!QDir(path).removeRecursively())
+  if (!RemoveFolderTree(path))
     throw EFileError(QStringLiteral("Cannot delete the project folder \"%1\" whole.").arg(path));
 }
 

@@ -6,6 +6,8 @@
 // A project folder that must not be deleted: its name is not one folder name
 // inside the tool's folder, or it is a symbolic link.
 PLENVIK_DECLARE_EXCEPTION(EProjectFolderError, EFileError)
+// No data folder could be had, so a tool has no folder for its projects.
+PLENVIK_DECLARE_EXCEPTION(ENoDataFolderError, EFileError)
 
 // One project of a tool: the name the user sees and the name of its own
 // sub-folder of the tool's folder (a name, not a path). Stored after the
@@ -22,8 +24,11 @@ class TProjectInfo : public TRTTIPersistentIni {
 
 // The untyped work of every project list, on its items as TProjectInfo.
 namespace ProjectFolders {
-// Folder with a trailing "/".
+// Folder with a trailing "/"; "" stays "" (no data folder), never the root.
 QString WithDelimiter(const QString& Folder);
+// ENoDataFolderError when ProjectFolder is "": neither the working folder
+// nor the root may stand in for a tool folder that could not be had.
+void RequireFolder(const QString& ProjectFolder);
 // Index of the first project whose FolderName is Folder exactly, else -1.
 int IndexOfFolder(const TRTTIPersistentIniListBase& Projects, const QString& Folder);
 // Makes a folder "yyyymmddhhnnsszzz" in ProjectFolder (one level; a failure
@@ -31,8 +36,9 @@ int IndexOfFolder(const TRTTIPersistentIniListBase& Projects, const QString& Fol
 // returns its name.
 QString MakeFolder(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder);
 // Deletes the folder of project Index with everything in it, unless another
-// project names it too. EProjectFolderError, with nothing deleted, when the
-// name is not one plain folder name or the folder is a symbolic link;
+// project names it too. No link is followed, nor any permission changed but
+// those of folders inside. EProjectFolderError, with nothing deleted, when
+// the name is not one plain folder name or the folder is a symbolic link;
 // EFileError when it could not be deleted whole.
 void DeleteFolder(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder, int Index);
 // Indexes, last first, of projects whose folder name is empty or whose folder is gone.
@@ -44,7 +50,9 @@ QStringList UnlistedFolders(const TRTTIPersistentIniListBase& Projects, const QS
 
 // The project list of a tool: an ordinary "[n]" list file in the tool's
 // folder, each project owning one sub-folder of it. Nothing here saves the
-// list; callers call SaveToFile after a change. User-interface thread only.
+// list; callers call SaveToFile after a change. Without a tool folder (no
+// data folder could be had) the list is empty and has no file, and every
+// project operation raises ENoDataFolderError. User-interface thread only.
 template <typename T>
 class TProjectManager : public TRTTIPersistentIniList<T> {
   static_assert(std::is_base_of_v<TProjectInfo, T>, "items are projects");
@@ -55,22 +63,25 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   // subclass that prepares new items reads the file again in its constructor.
   TProjectManager(const QString& ProjectFolder, const QString& ProjectFile)
       : FProjectFolder(ProjectFolders::WithDelimiter(ProjectFolder)), FProjectFile(ProjectFile) {
+    if (FProjectFolder.isEmpty()) return;
     this->SetFilename(FProjectFolder + FProjectFile);
     this->LoadFromFile();
   }
 
-  // The tool's folder, with a trailing "/".
+  // The tool's folder, with a trailing "/" ("" without a data folder).
   QString ProjectFolder() const { return FProjectFolder; }
   int IndexOfFolder(const QString& Folder) const { return ProjectFolders::IndexOfFolder(*this, Folder); }
 
   // Appends a project with a new time-stamped folder of its own.
   T* ProjectAdd() {
+    ProjectFolders::RequireFolder(FProjectFolder);
     T* item = this->AddNew();
     item->SetFolderName(ProjectFolders::MakeFolder(*this, FProjectFolder));
     return item;
   }
   // The same, inserted at Index (0..Count; EListError otherwise, before any folder is made).
   T* ProjectInsert(int Index) {
+    ProjectFolders::RequireFolder(FProjectFolder);
     T* item = this->InsertNew(Index);
     item->SetFolderName(ProjectFolders::MakeFolder(*this, FProjectFolder));
     return item;
@@ -80,6 +91,7 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   // EProjectFolderError (nothing deleted, the project kept) for a folder
   // name that is not one plain name, or a symbolic link.
   bool ProjectDelete(int Index) {
+    ProjectFolders::RequireFolder(FProjectFolder);
     if (Index < 0 || Index >= this->Count()) return false;
     ProjectFolders::DeleteFolder(*this, FProjectFolder, Index);
     this->Delete(Index);
@@ -88,6 +100,7 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   // Drops projects whose folder is gone (or unnamed) and adds one project,
   // named after its folder, for each folder no project names.
   void SyncProjectFolders() {
+    ProjectFolders::RequireFolder(FProjectFolder);
     for (int index : ProjectFolders::MissingFolders(*this, FProjectFolder)) this->Delete(index);
     for (const QString& folder : ProjectFolders::UnlistedFolders(*this, FProjectFolder)) {
       T* item = this->AddNew();
@@ -98,6 +111,7 @@ class TProjectManager : public TRTTIPersistentIniList<T> {
   // ProjectFolder + the project's folder name, without a trailing "/";
   // EListError when Index is out of range.
   QString GetAbsoluteFolderByIndex(int Index) const {
+    ProjectFolders::RequireFolder(FProjectFolder);
     return FProjectFolder + this->Items(Index)->FolderName();
   }
   T* GetProjects(int Index) const { return this->Items(Index); }

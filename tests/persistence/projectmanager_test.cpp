@@ -1,12 +1,15 @@
 #include "persistence/projectmanager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "filebytes.h"
 
@@ -92,6 +95,110 @@ TEST_F(ProjectFolder, DeleteRemovesTheFolderWithEverythingInIt) {
   EXPECT_TRUE(projects.ProjectDelete(0));
   EXPECT_FALSE(QFileInfo::exists(folder));
   EXPECT_EQ(projects.Count(), 0);
+}
+
+mode_t ModeOf(const QString& Path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(QFile::encodeName(Path).constData(), &status), 0) << Path.toStdString();
+  return status.st_mode & 07777;
+}
+
+bool SetOwner(const QString& Path, uid_t User, gid_t Group) {
+  return ::lchown(QFile::encodeName(Path).constData(), User, Group) == 0;
+}
+
+// While it lives, the process is another user, real and effective (Qt asks
+// access(), which goes by the real one); root stays the saved user, to
+// become again at the end. The process must be root.
+class TActingAs {
+ public:
+  TActingAs(uid_t User, gid_t Group)
+      : FActing(::setresgid(Group, Group, 0) == 0 && ::setresuid(User, User, 0) == 0) {}
+  ~TActingAs() {
+    ::setresuid(0, 0, 0);
+    ::setresgid(0, 0, 0);
+  }
+  TActingAs(const TActingAs&) = delete;
+  TActingAs& operator=(const TActingAs&) = delete;
+  bool Acting() const { return FActing; }
+
+ private:
+  bool FActing;
+};
+
+TEST_F(ProjectFolder, DeleteNeverChangesWhatALinkPointsAt) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root, to act as a user who owns the files and as one who does not";
+  // The user owns the data folder and a read-only file and folder outside
+  // it; inside a project sits a folder of another owner (root) with a link
+  // to that file, which the user cannot remove.
+  const uid_t user = 65534;
+  const gid_t group = 65534;
+  const QString outsideFile = Dir.filePath(QStringLiteral("precious.txt")),
+                outsideFolder = Dir.filePath(QStringLiteral("Elsewhere"));
+  WriteFileBytes(outsideFile, "x");
+  ASSERT_TRUE(QDir().mkpath(outsideFolder + QStringLiteral("/inner")));
+  TProjects projects(Tool, QStringLiteral("List.Ini"));
+  projects.ProjectAdd();
+  const QString folder = projects.GetAbsoluteFolderByIndex(0);
+  ASSERT_TRUE(QFile::link(outsideFolder, folder + QStringLiteral("/folder-link")));
+  // The user's own read-only folder goes all the same.
+  const QString locked = folder + QStringLiteral("/locked");
+  ASSERT_TRUE(QDir().mkpath(locked));
+  WriteFileBytes(locked + QStringLiteral("/a.wav"), "RIFF");
+  for (const QString& path : {Dir.path(), Tool, folder, folder + QStringLiteral("/folder-link"), locked,
+                              locked + QStringLiteral("/a.wav"), outsideFile, outsideFolder,
+                              outsideFolder + QStringLiteral("/inner")})
+    ASSERT_TRUE(SetOwner(path, user, group)) << path.toStdString();
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0500), 0);
+  const QString foreign = folder + QStringLiteral("/foreign");
+  ASSERT_TRUE(QDir().mkpath(foreign));
+  ASSERT_TRUE(QFile::link(outsideFile, foreign + QStringLiteral("/file-link")));
+  ASSERT_EQ(::chmod(QFile::encodeName(outsideFile).constData(), 0444), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(outsideFolder).constData(), 0555), 0);
+
+  {
+    const TActingAs acting(user, group);
+    ASSERT_TRUE(acting.Acting());
+    try {
+      projects.ProjectDelete(0);
+      ADD_FAILURE() << "a folder that cannot be emptied was reported deleted";
+    } catch (const EFileError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Cannot delete the project folder \"%1\" whole.").arg(folder));
+    }
+  }
+  EXPECT_EQ(ModeOf(outsideFile), mode_t(0444));
+  EXPECT_EQ(ModeOf(outsideFolder), mode_t(0555));
+  EXPECT_TRUE(QFileInfo(outsideFolder + QStringLiteral("/inner")).isDir());
+  EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/folder-link")).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(locked));
+  EXPECT_TRUE(QFileInfo(foreign + QStringLiteral("/file-link")).isSymLink());
+  EXPECT_EQ(projects.Count(), 1);  // kept, as its folder is still there
+}
+
+TEST_F(ProjectFolder, WithoutADataFolderProjectOperationsRefuse) {
+  // GetAppSubFolder gives "" when no data folder could be had.
+  TProjects projects(QString(), QStringLiteral("List.Ini"));
+  ASSERT_EQ(projects.ProjectFolder(), QString());
+  EXPECT_EQ(projects.Filename(), QString());
+  const QString message =
+      QStringLiteral("No data folder could be found or created, so there is no folder for the projects.");
+  const auto expectRefusal = [&](const std::function<void()>& Operation) {
+    try {
+      Operation();
+      ADD_FAILURE() << "the operation was not refused";
+    } catch (const ENoDataFolderError& e) {
+      EXPECT_EQ(e.Message(), message);
+    }
+  };
+  expectRefusal([&] { projects.ProjectAdd(); });
+  expectRefusal([&] { projects.ProjectInsert(0); });
+  EXPECT_EQ(projects.Count(), 0);
+  projects.AddNew()->SetFolderName(QStringLiteral("tmp"));
+  expectRefusal([&] { projects.ProjectDelete(0); });
+  expectRefusal([&] { projects.SyncProjectFolders(); });
+  expectRefusal([&] { projects.GetAbsoluteFolderByIndex(0); });
+  EXPECT_EQ(projects.Count(), 1);
 }
 
 TEST_F(ProjectFolder, UnsafeFolderNamesAreRefusedAndNothingIsDeleted) {
