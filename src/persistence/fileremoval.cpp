@@ -118,12 +118,14 @@ QStringList RemoveRegularFiles(const QString& Folder, const std::function<bool(c
 void RemoveSaveLeftovers(const QString& FileName) {
   const QFileInfo info(FileName);
   if (info.fileName().isEmpty()) return;
+  struct stat status;
+  if (::stat(QFile::encodeName(FileName).constData(), &status) != 0) return;
   const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
   // The folder the save writes into, a link or not.
   TFolderStream folder(AT_FDCWD, QFile::encodeName(info.path()).constData(), 0);
   if (!folder.IsOpen()) return;
-  // Compared as bytes: this runs before every save, in folders that may hold
-  // thousands of cache pictures.
+  // Compared as bytes: the index of a cache is replaced in a folder of
+  // thousands of pictures.
   const auto names = folder.Names([&](const char* Name) {
     if (std::strlen(Name) != size_t(prefix.size() + kLeftoverLetters) ||
         std::memcmp(Name, prefix.constData(), prefix.size()) != 0)
@@ -134,7 +136,6 @@ void RemoveSaveLeftovers(const QString& FileName) {
   });
   const time_t staleBefore = ::time(nullptr) - kLeftoverAgeSeconds;
   for (const std::string& name : names) {
-    struct stat status;
     if (IsRegularFile(folder.Fd(), name.c_str(), status) && status.st_mtim.tv_sec <= staleBefore)
       ::unlinkat(folder.Fd(), name.c_str(), 0);
   }

@@ -184,6 +184,7 @@ TEST(SaveWholeFile, RemovesOnlyItsOwnStaleTemporaries) {
     ASSERT_TRUE(file.setFileTime(Time, QFileDevice::FileModificationTime));
   };
   WriteFileBytes(at(QStringLiteral("elsewhere.txt")), "x");
+  WriteFileBytes(at(QStringLiteral("List.Ini")), "old");
   // What a save killed between writing and renaming leaves.
   make(QStringLiteral("List.Ini.XuQrMv"), stale);
   make(QStringLiteral("List.Ini.abcdef"), stale);
