@@ -33,7 +33,10 @@ enum class TByteOrderMark { Without, With };
 // replace: on failure EFileError names the file and the old file stays as it was.
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark);
 
-// Writes bytes whole through an atomic replace (EFileError on failure).
+// The one writer of whole files: every byte is written and flushed before
+// an atomic replace, so a failure (a full disk included) raises EFileError
+// and leaves the old file whole. Removes stale temporaries an earlier,
+// killed save of the same file left beside it (RemoveSaveLeftovers).
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 
 // Reads a stored file of the system into Lines: strict UTF-8 (a leading
