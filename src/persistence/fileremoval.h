@@ -8,10 +8,11 @@
 // or left as a link, and what it points at is never changed, opened or
 // deleted. Any thread; nothing here is shared.
 
-// Deletes Folder with everything in it. Folders below that lack the owner's
-// read, write or search permission get it first, as deleting their entries
-// needs it; files and links keep theirs. False when Folder is a link or not
-// a folder, or when something could not be deleted (what could be is gone).
+// Deletes Folder with everything in it. It and the folders below get the
+// owner's read, write and search permission first where they lack it, as
+// deleting their entries needs it; files and links keep theirs. False when
+// Folder is a link or not a folder, or when something could not be deleted
+// (what could be is gone).
 bool RemoveFolderTree(const QString& Folder);
 
 // Removes the regular files directly in Folder whose name Matches accepts;
