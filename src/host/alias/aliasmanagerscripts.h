@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/alias/aliasmanagerobjectitem.h"
+#include "host/alias/listviewfaceparts.h"
 
 // The script objects of the editor-side "Plenvik_Script" scripts: costume,
 // expression, dialogue input and dialogue display.
@@ -17,17 +18,25 @@ class TAliasManagerScriptDress : public TAliasManagerObjectItem {
   void SaveSectionsToAlias(TAliasStringList& Strings) const override;
 };
 
-// Expression script object: carries the expression's parts as "[n]" list
-// text (FaceStr), escaped for the script item.
+// Expression script object: carries the expression's parts (Faces, which
+// the caller fills) as "[n]" list text, escaped for the script item.
 class TAliasManagerScriptFace : public TAliasManagerObjectItem {
   Q_OBJECT
   Q_PROPERTY(QString FaceStr READ FaceStr WRITE SetFaceStr)
-  RTTI_FIELD(QString, FaceStr, QString())
  public:
   using TAliasManagerObjectItem::TAliasManagerObjectItem;
 
+  TListViewFaceParts& Faces() { return FFaces; }
+  const TListViewFaceParts& Faces() const { return FFaces; }
+  // The parts as "[n]" list text; writing it reloads them.
+  QString FaceStr() const { return FFaces.SerializeToText(); }
+  void SetFaceStr(const QString& Value) { FFaces.DeserializeFromText(Value); }
+
  protected:
   void SaveSectionsToAlias(TAliasStringList& Strings) const override;
+
+ private:
+  TListViewFaceParts FFaces;
 };
 
 // Dialogue input object: the spoken text for the serif display to show.

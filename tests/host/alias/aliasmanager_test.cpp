@@ -94,11 +94,20 @@ TEST_P(AliasGolden, DressWithGroupTwoAndMidPositions) {
 
 TEST_P(AliasGolden, FaceObjectWithFaceFilter) {
   TAliasManagerScriptFace* face = Manager.AddFace();
-  face->SetFaceStr(QStringLiteral("[0]\r\nIndex=3\r\n"));
+  TListViewFacePart* eyes = face->Faces().AddNew();
+  eyes->SetElement(QStringLiteral("目"));
+  eyes->SetPart(QStringLiteral("*閉じ"));
+  face->Faces().AddNew()->SetElement(QStringLiteral("口\"a\\b"));
   face->AddFace();
-  EXPECT_EQ(Text(),
-            Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=表情設定@Plenvik_Script",
-                   "表情=[0]\\nIndex=3\\n", "[0.1]", "effect.name=Ovelund 表情", "表情=0,0,瞬間移動,0"}));
+  EXPECT_EQ(Text(), Lines({"[0]", "layer=2", "frame=30,110", "[0.0]", "effect.name=表情設定@Plenvik_Script",
+                           "表情=[0]\\nElement=目\\nPart=*閉じ\\n[1]\\nElement=口\\\"a\\\\b\\nPart=\\n",
+                           "[0.1]", "effect.name=Ovelund 表情", "表情=0,0,瞬間移動,0"}));
+  // FaceStr is the parts' list text both ways.
+  TAliasManagerScriptFace copy;
+  copy.SetFaceStr(face->FaceStr());
+  ASSERT_EQ(copy.Faces().Count(), 2);
+  EXPECT_EQ(copy.Faces()[0]->Part(), QStringLiteral("*閉じ"));
+  EXPECT_EQ(copy.Faces().IndexOfElement(QStringLiteral("口\"A\\B")), 1);
 }
 
 TEST_P(AliasGolden, AudioObject) {
