@@ -71,6 +71,18 @@ class TPSDElementList : public TListBoxRTTIList<TPSDElementItem> {
   QString FileName() const { return FFilename; }
   void SetFileName(const QString& Value) { FFilename = Value; }
 
+  // The element file at FileName (psdelementfile.cpp): one section "[i]" per
+  // element, each a section text of "{root}" (the element's plain "Name=" and
+  // "Caption=" lines) and "{0}", "{1}", … (one part's stored lines each).
+  // Loading empties the list, then reads when the file exists: false when it
+  // does not; EEncodingError (list left empty) when it is not UTF-8.
+  bool LoadFromFile() override;
+  // Replaces the file; nothing when FileName is empty. EFileError on failure.
+  void SaveToFile() override;
+  // The file's text, and its reading (appends to the list).
+  QStringList SaveToSectionStrings() const;
+  void LoadFromSectionStrings(const QStringList& Lines);
+
   // Path text and layer of each node in pre-order (the root first).
   std::vector<std::pair<QString, const TPsdFileLayer*>> FStrings;
 
