@@ -9,7 +9,7 @@
 #include "host/toolbaricons.h"
 #include "host/toolformclass.h"
 #include "persistence/appfolder.h"
-#include "persistence/rttiformbounds.h"
+#include "controls/rttiformbounds.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "host/hostmodule.h"
 #include "host/toolbaricons.h"
 #include "persistence/exception.h"
-#include "persistence/rttiformbounds.h"
+#include "controls/rttiformbounds.h"
 #include "support/debugcapture.h"
 #include "testdatafolder.h"
 #include "testwindows.h"

@@ -1,8 +1,8 @@
-#include "persistence/rttiformbounds.h"
+#include "controls/rttiformbounds.h"
 
 #include <QWidget>
 
-#include "persistence/monitorlist.h"
+#include "controls/monitorlist.h"
 
 namespace {
 

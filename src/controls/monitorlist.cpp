@@ -1,4 +1,4 @@
-#include "persistence/monitorlist.h"
+#include "controls/monitorlist.h"
 
 #include <QGuiApplication>
 #include <QScreen>

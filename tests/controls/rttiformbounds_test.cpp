@@ -1,12 +1,12 @@
-#include "persistence/rttiformbounds.h"
+#include "controls/rttiformbounds.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "filebytes.h"
-#include "persistence/monitorlist.h"
+#include "controls/monitorlist.h"
 
 inline void PrintTo(const QPoint& Value, std::ostream* Out) {
   *Out << "(" << Value.x() << ", " << Value.y() << ")";
@@ -17,6 +17,12 @@ inline void PrintTo(const QRect& Value, std::ostream* Out) {
 }
 
 namespace {
+
+QByteArray FileBytes(const QString& Path) {
+  QFile f(Path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Path.toStdString();
+  return f.readAll();
+}
 
 // Monitors given by the test: bounds and work area of each.
 class TFakeMonitors : public TMonitorList {
