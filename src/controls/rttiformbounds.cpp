@@ -6,15 +6,18 @@
 
 namespace {
 
-// Where the window is, or would be as a normal window while maximised or
-// minimised: frame top-left corner and inner size, the forms move() and
-// resize() take back.
+// Where the client area is, or would be as a normal window while maximised
+// or minimised. The client area, not the frame: a window is placed when it is
+// shown, before the window manager has framed it, so Qt cannot yet tell the
+// frame from the client area then and a frame corner given to move() lands on
+// the client area: the window would creep up by its title bar on every start.
 QRect NormalBounds(const QWidget* Form) {
-  QRect normal = Form->normalGeometry();
-  if (!normal.isValid()) normal = Form->geometry();
-  const QPoint frameOffset = Form->geometry().topLeft() - Form->frameGeometry().topLeft();
-  return QRect(normal.topLeft() - frameOffset, normal.size());
+  const QRect normal = Form->normalGeometry();
+  return normal.isValid() ? normal : Form->geometry();
 }
+
+// Places Form's client area with its corner at Point, keeping its size.
+void PlaceClientArea(QWidget* Form, const QPoint& Point) { Form->setGeometry(QRect(Point, Form->size())); }
 
 // Calls Use with the list set on the object or, without one, the screens.
 template <typename F>
@@ -54,15 +57,15 @@ void TRTTIFormPosition::SelfToForm(QWidget* Form) {
     const QPoint point = Monitors.WorkArea(Monitor()).topLeft() + QPoint(Left(), Top());
     for (int i = 0; i < Monitors.Count(); ++i) {
       if (Monitors.WorkArea(i).contains(point)) {
-        Form->move(point);
+        PlaceClientArea(Form, point);
         return;
       }
     }
     // Off every monitor (one was unplugged, or the file was edited): centred
     // on the primary monitor rather than lost where nobody can reach it.
     const QRect area = Monitors.WorkArea(Monitors.PrimaryIndex());
-    Form->move(area.left() + (area.width() - Form->width()) / 2,
-               area.top() + (area.height() - Form->height()) / 2);
+    PlaceClientArea(Form, QPoint(area.left() + (area.width() - Form->width()) / 2,
+                                 area.top() + (area.height() - Form->height()) / 2));
   });
 }
 

@@ -5,11 +5,13 @@
 class QWidget;
 class TMonitorList;
 
-// Where a tool window was: the monitor's number and the window's top-left
-// corner measured from that monitor's work area. The tool bar keeps only
-// this; the other windows keep TRTTIFormBounds. A window calls LoadFromFile
-// when shown (InitializeFromForm when there is no file) and SelfToForm, and
-// FormToSelf and SaveToFile when it closes.
+// Where a tool window was: the monitor's number and the top-left corner of
+// the window's client area (inside the frame) measured from that monitor's
+// work area; saved and restored as the same corner, so a window reopens where
+// it was under any window manager. The tool bar keeps only this; the other
+// windows keep TRTTIFormBounds. A window calls LoadFromFile when shown
+// (InitializeFromForm when there is no file) and SelfToForm, and FormToSelf
+// and SaveToFile when it closes.
 class TRTTIFormPosition : public TRTTIPersistentIni {
   Q_OBJECT
   Q_PROPERTY(int Monitor READ Monitor WRITE SetMonitor)
@@ -27,11 +29,12 @@ class TRTTIFormPosition : public TRTTIPersistentIni {
 
   // Centres Form on the primary screen by its current size (Monitor is kept).
   virtual void InitializeFromForm(const QWidget* Form);
-  // Records the monitor nearest to Form and Form's normal top-left corner,
-  // also while it is maximised or minimised.
+  // Records the monitor nearest to Form and the normal top-left corner of its
+  // client area, also while it is maximised or minimised.
   virtual void FormToSelf(const QWidget* Form);
-  // Moves Form to the stored place when that point lies on a monitor's work
-  // area; otherwise centres it on the primary monitor's work area.
+  // Puts Form's client area at the stored place when that point lies on a
+  // monitor's work area; otherwise centres it on the primary monitor's work
+  // area.
   virtual void SelfToForm(QWidget* Form);
 
  private:

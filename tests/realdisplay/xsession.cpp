@@ -1,0 +1,184 @@
+#include "realdisplay/xsession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+bool GOnRealDisplay = false;
+std::unique_ptr<QProcess> GXdotool;
+
+QString WindowId(QWidget* Window) { return QString::number(Window->winId()); }
+
+// One "Name: value" line of xwininfo's report, as a number.
+int XwininfoValue(const QString& Report, const QString& Name) {
+  const QRegularExpression line(QRegularExpression::escape(Name) + QStringLiteral(":\\s*(-?\\d+)"));
+  const QRegularExpressionMatch match = line.match(Report);
+  EXPECT_TRUE(match.hasMatch()) << Name.toStdString() << " missing in:\n" << Report.toStdString();
+  return match.captured(1).toInt();
+}
+
+// The window manager's frame extents: left, right, top, bottom.
+QList<int> FrameExtents(QWidget* Window) {
+  const QString answer =
+      RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_FRAME_EXTENTS")});
+  QList<int> extents;
+  const QRegularExpression numbers(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+  const QRegularExpressionMatch match = numbers.match(answer);
+  if (match.hasMatch())
+    for (int i = 1; i <= 4; ++i) extents << match.captured(i).toInt();
+  return extents;
+}
+
+bool IsViewable(QWidget* Window) {
+  return RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(Window)})
+      .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+}  // namespace
+
+void SetOnRealDisplay(bool Value) { GOnRealDisplay = Value; }
+
+bool OnRealDisplay() { return GOnRealDisplay; }
+
+void RealDisplay::SetUp() {
+  if (!OnRealDisplay())
+    GTEST_SKIP() << "needs an X server with a window manager: run through scripts/with-xserver";
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Condition()) {
+    if (clock.elapsed() > TimeoutMs) return Condition();
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  return true;
+}
+
+QString RunTool(const QString& Program, const QStringList& Arguments) {
+  QProcess process;
+  process.start(Program, Arguments);
+  const bool finished = process.waitForFinished(10000);
+  EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+      << Program.toStdString() << " " << Arguments.join(u' ').toStdString() << ": "
+      << process.readAllStandardError().toStdString();
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void StartXdotool(const QStringList& Arguments) {
+  GXdotool = std::make_unique<QProcess>();
+  GXdotool->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  GXdotool->start(QStringLiteral("xdotool"), Arguments);
+}
+
+bool WaitForXdotool(int TimeoutMs) {
+  if (!GXdotool) return false;
+  const bool done = WaitUntil([] { return GXdotool->state() == QProcess::NotRunning; }, TimeoutMs);
+  if (!done) {
+    GXdotool->kill();
+    GXdotool->waitForFinished(1000);
+  }
+  const bool ok = done && GXdotool->exitStatus() == QProcess::NormalExit && GXdotool->exitCode() == 0;
+  GXdotool.reset();
+  return ok;
+}
+
+bool WaitMapped(QWidget* Window, bool Visible) {
+  const bool done = WaitUntil([&] {
+    if (!Visible) return !Window->isVisible() && !IsViewable(Window);
+    return Window->isVisible() && Window->windowHandle() && Window->windowHandle()->isExposed() &&
+           IsViewable(Window) && FrameExtents(Window).size() == 4;
+  });
+  EXPECT_TRUE(done) << "the window manager did not " << (Visible ? "show" : "withdraw") << " the window";
+  return done;
+}
+
+bool ShowFramed(QWidget* Window) {
+  Window->show();
+  if (!WaitMapped(Window)) return false;
+  // Placed once the server keeps the client area where Qt has it.
+  QPoint last(-1, -1);
+  const bool settled = WaitUntil([&] {
+    const QPoint now = XClientTopLeft(Window);
+    const bool same = now == last && Window->geometry().topLeft() == now;
+    last = now;
+    return same;
+  });
+  EXPECT_TRUE(settled) << "the server has the client area at (" << last.x() << ", " << last.y()
+                       << "), Qt at (" << Window->x() << ", " << Window->y() << ")";
+  return settled;
+}
+
+bool DragTitleBar(QWidget* Window, const QPoint& Offset) {
+  const QList<int> extents = FrameExtents(Window);
+  if (extents.size() != 4 || extents[2] < 4) {
+    ADD_FAILURE() << "the window has no title bar to drag";
+    return false;
+  }
+  const QPoint frame = XFrameTopLeft(Window);
+  const QPoint grip = XClientTopLeft(Window) + QPoint(Window->width() / 3, -extents[2] / 2);
+  const QPoint to = grip + Offset;
+  const auto xdotool = [](const QString& Action, const QPoint& At) {
+    QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
+                          QString::number(At.y())};
+    if (!Action.isEmpty()) arguments << Action << QStringLiteral("1");
+    RunTool(QStringLiteral("xdotool"), arguments);
+  };
+  xdotool(QStringLiteral("mousedown"), grip);
+  // The window manager takes the pointer some time after the press and
+  // ignores motion until then: the pointer keeps moving until the frame
+  // follows, then goes to its end point.
+  int step = 0;
+  const bool following = WaitUntil([&] {
+    xdotool(QString(), to + QPoint(step++ % 2, 0));
+    return XFrameTopLeft(Window) != frame;
+  });
+  xdotool(QStringLiteral("mouseup"), to);
+  EXPECT_TRUE(following) << "the window manager did not start moving the window";
+  const bool moved = WaitUntil([&] {
+    return XFrameTopLeft(Window) == frame + Offset && Window->geometry().topLeft() == XClientTopLeft(Window);
+  });
+  EXPECT_TRUE(moved) << "the window manager did not move the window from (" << frame.x() << ", " << frame.y()
+                     << ") by (" << Offset.x() << ", " << Offset.y() << "): it is at ("
+                     << XFrameTopLeft(Window).x() << ", " << XFrameTopLeft(Window).y() << ")";
+  return moved;
+}
+
+QPoint XClientTopLeft(QWidget* Window) {
+  const QString report = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(Window)});
+  return QPoint(XwininfoValue(report, QStringLiteral("Absolute upper-left X")),
+                XwininfoValue(report, QStringLiteral("Absolute upper-left Y")));
+}
+
+QPoint XFrameTopLeft(QWidget* Window) {
+  const QList<int> extents = FrameExtents(Window);
+  if (extents.size() != 4) return XClientTopLeft(Window);
+  return XClientTopLeft(Window) - QPoint(extents[0], extents[2]);
+}
+
+QStringList XNetWmState(QWidget* Window) {
+  const QString answer =
+      RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_WM_STATE")});
+  const qsizetype equals = answer.indexOf(u'=');
+  if (equals < 0) return {};
+  QStringList names = answer.mid(equals + 1).split(u',', Qt::SkipEmptyParts);
+  for (QString& name : names) name = name.trimmed();
+  return names;
+}
+
+void MovePointer(const QPoint& Global) {
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                      QString::number(Global.x()), QString::number(Global.y())});
+}
+
+void Activate(QWidget* Window) {
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), WindowId(Window)});
+  WaitUntil([&] { return Window->isActiveWindow(); });
+}

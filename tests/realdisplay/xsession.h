@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// Helpers for tests on a real X server: waiting for the window manager, asking
+// it what it shows, and moving the real pointer. User-interface thread only.
+
+// True when the program runs on an X server (set up by the test main).
+bool OnRealDisplay();
+
+// Base of every test here: skips with a message where no X server runs.
+class RealDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override;
+};
+
+// Processes events until Condition holds or TimeoutMs pass; the last answer.
+bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+
+// Runs Program with Arguments to its end and gives its standard output; a
+// failure to start or a non-zero exit fails the current test.
+QString RunTool(const QString& Program, const QStringList& Arguments);
+// Starts xdotool with Arguments without waiting for it, so the event loop
+// runs meanwhile (a drag runs a loop of its own); WaitForXdotool ends it.
+void StartXdotool(const QStringList& Arguments);
+bool WaitForXdotool(int TimeoutMs = 10000);
+
+// Shows Window and waits until the window manager has framed it, mapped it
+// and stopped moving it, and Qt knows where it is. False when that does not
+// happen in time.
+bool ShowFramed(QWidget* Window);
+// Moves Window by Offset as a user does: the real pointer drags its title
+// bar, and the window manager moves the frame. False when it did not move.
+bool DragTitleBar(QWidget* Window, const QPoint& Offset);
+// Waits until Window is visible on the screen (mapped and framed) or, with
+// Visible false, withdrawn by the window manager.
+bool WaitMapped(QWidget* Window, bool Visible = true);
+
+// The frame's and the client area's corners as the X server has them now.
+QPoint XFrameTopLeft(QWidget* Window);
+QPoint XClientTopLeft(QWidget* Window);
+// The names in Window's _NET_WM_STATE as the window manager set it.
+QStringList XNetWmState(QWidget* Window);
+
+// Puts the real pointer on the screen point Global and waits until it is there.
+void MovePointer(const QPoint& Global);
+// Gives Window the input focus through the window manager.
+void Activate(QWidget* Window);
