@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kHoverColorBGR = 0xFFC0C0;
+// Pixels beside a caption that is wider than its icon, so that neighbouring
+// captions do not touch.
+constexpr int kCaptionAir = 4;
 
 void FillBackground(QWidget* Widget, const QColor& Color) {
   QPalette palette = Widget->palette();
@@ -325,12 +328,17 @@ void TToolbarCaptionItem::Setup(TImageList* AImages, int AImageIndex, const QStr
     FCaptionPanel->hide();
     resize(AIconHeight >= 32 ? AIconHeight / 8 : 4, AIconHeight + ACaptionHeight);
   } else {
+    // A caption wider than the icon ("Explorer" under a 40-pixel icon)
+    // widens the item rather than being cut off; the icon then stands over
+    // the caption's middle.
+    const int captionWidth = FCaptionPanel->fontMetrics().horizontalAdvance(ACaption) + kCaptionAir;
+    const int width = std::max(AIconHeight, captionWidth);
     FIcon->SetImages(AImages);
     FIcon->SetIcon(AImageIndex, AIconHeight, AIconHeight);
-    FIcon->move(0, 0);
+    FIcon->move((width - AIconHeight) / 2, 0);
     FCaptionPanel->setText(ACaption);
-    FCaptionPanel->setGeometry(0, AIconHeight, AIconHeight, ACaptionHeight);
-    resize(AIconHeight, AIconHeight + ACaptionHeight);
+    FCaptionPanel->setGeometry(0, AIconHeight, width, ACaptionHeight);
+    resize(width, AIconHeight + ACaptionHeight);
   }
   RefreshColors();
 }

@@ -189,7 +189,8 @@ class TToolbarCaptionItem : public QWidget {
   explicit TToolbarCaptionItem(QWidget* Parent = nullptr);
   ~TToolbarCaptionItem() override;
 
-  // An image index of -1 makes a separator.
+  // An image index of -1 makes a separator. The item is as wide as the icon
+  // or, when the caption is wider, as the caption.
   void Setup(TImageList* AImages, int AImageIndex, const QString& ACaption, int ATag, int AIconHeight,
              int ACaptionHeight);
   // Adds a row to the item's sub-menu.

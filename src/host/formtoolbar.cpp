@@ -43,6 +43,9 @@ TFormToolBar::TFormToolBar(QWidget* Parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The bar floats over other programs and is seldom the active window; Qt
+  // shows hints only in the active one unless told otherwise.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setWindowTitle(QStringLiteral("Ovelund"));
   QFont font(QStringLiteral("Segoe UI"));
   font.setPixelSize(12);

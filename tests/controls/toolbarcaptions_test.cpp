@@ -95,6 +95,25 @@ TEST_F(Strip, IconsTakeTheHeightLeftAndSeparatorsTakeNoTag) {
   EXPECT_EQ(Captions.AddCaption(QStringLiteral("again"), 0, QString())->TagValue(), 0);
 }
 
+TEST_F(Strip, ACaptionWiderThanItsIconWidensTheItemInsteadOfBeingClipped) {
+  TToolbarCaptionItem* shortOne = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  const QString text = QStringLiteral("Explorer and more");
+  TToolbarCaptionItem* wide = Captions.AddCaption(text, 1, QString());
+  QLabel* caption = wide->CaptionPanel();
+  const int icon = 80 - CaptionHeight() - 2;
+  const int textWidth = caption->fontMetrics().horizontalAdvance(text);
+  ASSERT_GT(textWidth, icon) << "the caption must be wider than the icon to show the fault";
+
+  EXPECT_GE(caption->contentsRect().width(), textWidth) << "the caption is clipped";
+  EXPECT_EQ(caption->geometry(), QRect(0, icon, wide->width(), CaptionHeight()));
+  EXPECT_TRUE(wide->rect().contains(caption->geometry()));
+  EXPECT_EQ(wide->Icon()->size(), QSize(icon, icon));
+  EXPECT_EQ(wide->Icon()->pos(), QPoint((wide->width() - icon) / 2, 0)) << "the icon stands over the caption's middle";
+  EXPECT_EQ(wide->x(), shortOne->width());
+  EXPECT_EQ(Captions.GetRequiredWidth(), shortOne->width() + wide->width());
+  EXPECT_EQ(shortOne->width(), icon) << "a caption narrower than the icon keeps the icon's width";
+}
+
 TEST_F(Strip, SmallIconsGetFourPixelSeparatorsAndAtLeastEightPixels) {
   Captions.resize(300, CaptionHeight() + 2 + 24);
   Captions.AddSeparator();

@@ -89,6 +89,12 @@ TEST_F(ToolBar, ButtonsInOrderWithTheirNumbersIconsAndHints) {
     EXPECT_EQ(item->Icon()->ImageIndex(), b.Icon) << b.Caption;
     EXPECT_EQ(item->toolTip(), QString::fromUtf8(b.Hint)) << b.Caption;
   }
+  for (int i = 0; i < Bar->ToolCaptions()->Count(); ++i) {
+    const QLabel* caption = Bar->ToolCaptions()->Items(i)->CaptionPanel();
+    EXPECT_GE(caption->contentsRect().width(), caption->fontMetrics().horizontalAdvance(caption->text()))
+        << caption->text().toStdString() << " is clipped";
+  }
+  EXPECT_TRUE(Bar->testAttribute(Qt::WA_AlwaysShowToolTips)) << "hints show while another window is active";
   EXPECT_EQ(Bar->windowTitle(), QStringLiteral("Ovelund"));
   EXPECT_EQ(Bar->width(), Bar->ToolCaptions()->GetRequiredWidth());
   EXPECT_EQ(Bar->height(), 61);

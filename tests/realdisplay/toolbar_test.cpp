@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include "controls/toolbarcaptions.h"
+#include "host/bootmanager.h"
+#include "host/formtoolbar.h"
+#include "host/hostmodule.h"
+#include "host/testdatafolder.h"
+#include "host/toolformclass.h"
+#include "realdisplay/xsession.h"
+
+namespace {
+
+// The hint Qt shows now, or an empty text.
+QString VisibleHint() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->inherits("QTipLabel") && window->isVisible()) return static_cast<QLabel*>(window)->text();
+  return QString();
+}
+
+// The windows in the window manager's stacking order, bottom first.
+QStringList StackingOrder() {
+  const QString answer =
+      RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  QStringList ids;
+  for (const QString& part : answer.mid(answer.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
+    ids << QString::number(part.trimmed().toULongLong(nullptr, 16));
+  return ids;
+}
+
+bool Above(QWidget* Upper, QWidget* Lower) {
+  const QStringList order = StackingOrder();
+  const qsizetype upper = order.indexOf(QString::number(Upper->winId()));
+  const qsizetype lower = order.indexOf(QString::number(Lower->winId()));
+  return upper >= 0 && lower >= 0 && upper > lower;
+}
+
+class RealToolBar : public RealDisplay {
+ protected:
+  TTestDataFolder Folder;
+  TToolFormClass Music;
+  QPointer<TFormToolBar> Bar;
+  QWidget Other;  // an ordinary window of some other work
+
+  void SetUp() override {
+    RealDisplay::SetUp();
+    if (IsSkipped()) return;
+    CreateModuleObjects();
+    Music.Create = [] {
+      auto* form = new QWidget;
+      form->setWindowTitle(QStringLiteral("Music"));
+      form->resize(320, 200);
+      return form;
+    };
+    GBootManager->RegisterTool(5, QStringLiteral("Music"), Music);
+    Other.setWindowTitle(QStringLiteral("Other work"));
+    Other.setGeometry(200, 200, 700, 500);
+    Bar = new TFormToolBar;
+  }
+  void TearDown() override {
+    delete Bar.data();
+    delete Music.Form.data();
+    if (GBootManager) FreeModuleObjects();
+  }
+  TToolbarCaptionItem* Button(const QString& Caption) const {
+    for (int i = 0; i < Bar->ToolCaptions()->Count(); ++i)
+      if (Bar->ToolCaptions()->Items(i)->CaptionText() == Caption) return Bar->ToolCaptions()->Items(i);
+    return nullptr;
+  }
+  static QPoint Centre(QWidget* Widget) { return Widget->mapToGlobal(Widget->rect().center()); }
+};
+
+TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
+  ASSERT_TRUE(ShowFramed(Bar));
+  ASSERT_TRUE(ShowFramed(&Other));
+  Activate(&Other);
+  EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << XNetWmState(Bar).join(u' ').toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return Above(Bar, &Other); })) << "the active window went over the tool bar";
+
+  // A real click on "音楽" starts the tool; the tool bar leaves the screen.
+  TToolbarCaptionItem* music = Button(QStringLiteral("音楽"));
+  ASSERT_NE(music, nullptr);
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                      QString::number(Centre(music->Icon()).x()),
+                                      QString::number(Centre(music->Icon()).y()), QStringLiteral("click"),
+                                      QStringLiteral("1")});
+  ASSERT_TRUE(WaitUntil([&] { return !Music.Form.isNull(); })) << "the click did not start the tool";
+  QWidget* tool = Music.Form;
+  EXPECT_TRUE(WaitMapped(tool));
+  EXPECT_TRUE(WaitMapped(Bar, false));
+
+  // Closed as a user closes it, through the window manager (Alt+F4).
+  Activate(tool);
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+  ASSERT_TRUE(WaitUntil([&] { return Music.Form.isNull(); })) << "the tool window did not close";
+  EXPECT_TRUE(WaitMapped(Bar));
+  EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+  Activate(&Other);
+  EXPECT_TRUE(WaitUntil([&] { return Above(Bar, &Other); }));
+}
+
+TEST_F(RealToolBar, HintsShowWhileAnotherWindowIsActive) {
+  ASSERT_TRUE(ShowFramed(Bar));
+  ASSERT_TRUE(ShowFramed(&Other));
+  Activate(&Other);
+  ASSERT_FALSE(Bar->isActiveWindow());
+
+  TToolbarCaptionItem* explorer = Button(QStringLiteral("Explorer"));
+  ASSERT_NE(explorer, nullptr);
+  MovePointer(Centre(explorer->Icon()));
+  MovePointer(Centre(explorer->Icon()) + QPoint(2, 1));  // a move inside the item wakes the hint
+  EXPECT_TRUE(WaitUntil([] { return !VisibleHint().isEmpty(); }, 3000)) << "no hint over the inactive tool bar";
+  EXPECT_EQ(VisibleHint(), QStringLiteral("AviUtl2専用エクスプローラーを起動"));
+  EXPECT_FALSE(Bar->isActiveWindow()) << "hovering must not take the focus from the user's window";
+}
+
+}  // namespace
