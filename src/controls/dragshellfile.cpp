@@ -13,12 +13,13 @@
 
 namespace {
 
+// The drag object is Qt's to free once exec() returns: on X11 another program
+// fetches the dropped files from it after the drop, so freeing it here would
+// hand that program an empty file list.
 Qt::DropAction ExecShellDrag(QWidget* Source, std::unique_ptr<QMimeData> Data) {
   auto* drag = new QDrag(Source);
   drag->setMimeData(Data.release());
-  const Qt::DropAction result = drag->exec(Qt::CopyAction, Qt::CopyAction);
-  drag->deleteLater();
-  return result;
+  return drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <QCloseEvent>
 #include <QPointer>
 
+#include "controls/rttiformbounds.h"
 #include "controls/toolbarcaptions.h"
 #include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
 #include "host/toolbaricons.h"
 #include "host/toolformclass.h"
 #include "persistence/appfolder.h"
-#include "controls/rttiformbounds.h"
 
 namespace {
 

@@ -108,7 +108,8 @@ TEST_F(Strip, ACaptionWiderThanItsIconWidensTheItemInsteadOfBeingClipped) {
   EXPECT_EQ(caption->geometry(), QRect(0, icon, wide->width(), CaptionHeight()));
   EXPECT_TRUE(wide->rect().contains(caption->geometry()));
   EXPECT_EQ(wide->Icon()->size(), QSize(icon, icon));
-  EXPECT_EQ(wide->Icon()->pos(), QPoint((wide->width() - icon) / 2, 0)) << "the icon stands over the caption's middle";
+  EXPECT_EQ(wide->Icon()->pos(), QPoint((wide->width() - icon) / 2, 0))
+      << "the icon stands over the caption's middle";
   EXPECT_EQ(wide->x(), shortOne->width());
   EXPECT_EQ(Captions.GetRequiredWidth(), shortOne->width() + wide->width());
   EXPECT_EQ(shortOne->width(), icon) << "a caption narrower than the icon keeps the icon's width";

@@ -14,13 +14,13 @@
 #include <QScreen>
 #include <QSet>
 
+#include "controls/rttiformbounds.h"
 #include "controls/toolbarcaptions.h"
 #include "host/bootmanager.h"
 #include "host/formdebug.h"
 #include "host/hostmodule.h"
 #include "host/toolbaricons.h"
 #include "persistence/exception.h"
-#include "controls/rttiformbounds.h"
 #include "support/debugcapture.h"
 #include "testdatafolder.h"
 #include "testwindows.h"

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstring>
+
+#include "realdisplay/droptargetprogram.h"
 
 void SetOnRealDisplay(bool Value);
 
 // The xcb platform when the X server scripts/with-xserver started is there;
 // otherwise offscreen, where every test skips.
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kDropTargetOption) == 0) return RunDropTargetProgram(argc, argv);
   const bool onX = qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty();
   if (!onX) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -24,8 +24,8 @@ QString VisibleHint() {
 
 // The windows in the window manager's stacking order, bottom first.
 QStringList StackingOrder() {
-  const QString answer =
-      RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  const QString answer = RunTool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   QStringList ids;
   for (const QString& part : answer.mid(answer.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
     ids << QString::number(part.trimmed().toULongLong(nullptr, 16));
@@ -78,16 +78,16 @@ TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
   ASSERT_TRUE(ShowFramed(Bar));
   ASSERT_TRUE(ShowFramed(&Other));
   Activate(&Other);
-  EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << XNetWmState(Bar).join(u' ').toStdString();
+  EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+      << XNetWmState(Bar).join(u' ').toStdString();
   EXPECT_TRUE(WaitUntil([&] { return Above(Bar, &Other); })) << "the active window went over the tool bar";
 
   // A real click on "音楽" starts the tool; the tool bar leaves the screen.
   TToolbarCaptionItem* music = Button(QStringLiteral("音楽"));
   ASSERT_NE(music, nullptr);
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                      QString::number(Centre(music->Icon()).x()),
-                                      QString::number(Centre(music->Icon()).y()), QStringLiteral("click"),
-                                      QStringLiteral("1")});
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(Centre(music->Icon()).x()),
+           QString::number(Centre(music->Icon()).y()), QStringLiteral("click"), QStringLiteral("1")});
   ASSERT_TRUE(WaitUntil([&] { return !Music.Form.isNull(); })) << "the click did not start the tool";
   QWidget* tool = Music.Form;
   EXPECT_TRUE(WaitMapped(tool));
@@ -95,7 +95,8 @@ TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
 
   // Closed as a user closes it, through the window manager (Alt+F4).
   Activate(tool);
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
   ASSERT_TRUE(WaitUntil([&] { return Music.Form.isNull(); })) << "the tool window did not close";
   EXPECT_TRUE(WaitMapped(Bar));
   EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
@@ -113,7 +114,8 @@ TEST_F(RealToolBar, HintsShowWhileAnotherWindowIsActive) {
   ASSERT_NE(explorer, nullptr);
   MovePointer(Centre(explorer->Icon()));
   MovePointer(Centre(explorer->Icon()) + QPoint(2, 1));  // a move inside the item wakes the hint
-  EXPECT_TRUE(WaitUntil([] { return !VisibleHint().isEmpty(); }, 3000)) << "no hint over the inactive tool bar";
+  EXPECT_TRUE(WaitUntil([] { return !VisibleHint().isEmpty(); }, 3000))
+      << "no hint over the inactive tool bar";
   EXPECT_EQ(VisibleHint(), QStringLiteral("AviUtl2専用エクスプローラーを起動"));
   EXPECT_FALSE(Bar->isActiveWindow()) << "hovering must not take the focus from the user's window";
 }

@@ -13,7 +13,9 @@
 #include "host/testdatafolder.h"
 #include "realdisplay/xsession.h"
 
-inline void PrintTo(const QPoint& Value, std::ostream* Out) { *Out << "(" << Value.x() << ", " << Value.y() << ")"; }
+inline void PrintTo(const QPoint& Value, std::ostream* Out) {
+  *Out << "(" << Value.x() << ", " << Value.y() << ")";
+}
 
 namespace {
 

@@ -6,12 +6,10 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
 
 namespace {
 
 bool GOnRealDisplay = false;
-std::unique_ptr<QProcess> GXdotool;
 
 QString WindowId(QWidget* Window) { return QString::number(Window->winId()); }
 
@@ -25,8 +23,8 @@ int XwininfoValue(const QString& Report, const QString& Name) {
 
 // The window manager's frame extents: left, right, top, bottom.
 QList<int> FrameExtents(QWidget* Window) {
-  const QString answer =
-      RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_FRAME_EXTENTS")});
+  const QString answer = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window),
+                                                           QStringLiteral("_NET_FRAME_EXTENTS")});
   QList<int> extents;
   const QRegularExpression numbers(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
   const QRegularExpressionMatch match = numbers.match(answer);
@@ -70,24 +68,6 @@ QString RunTool(const QString& Program, const QStringList& Arguments) {
       << Program.toStdString() << " " << Arguments.join(u' ').toStdString() << ": "
       << process.readAllStandardError().toStdString();
   return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-void StartXdotool(const QStringList& Arguments) {
-  GXdotool = std::make_unique<QProcess>();
-  GXdotool->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  GXdotool->start(QStringLiteral("xdotool"), Arguments);
-}
-
-bool WaitForXdotool(int TimeoutMs) {
-  if (!GXdotool) return false;
-  const bool done = WaitUntil([] { return GXdotool->state() == QProcess::NotRunning; }, TimeoutMs);
-  if (!done) {
-    GXdotool->kill();
-    GXdotool->waitForFinished(1000);
-  }
-  const bool ok = done && GXdotool->exitStatus() == QProcess::NormalExit && GXdotool->exitCode() == 0;
-  GXdotool.reset();
-  return ok;
 }
 
 bool WaitMapped(QWidget* Window, bool Visible) {
@@ -164,8 +144,8 @@ QPoint XFrameTopLeft(QWidget* Window) {
 }
 
 QStringList XNetWmState(QWidget* Window) {
-  const QString answer =
-      RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_WM_STATE")});
+  const QString answer = RunTool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_WM_STATE")});
   const qsizetype equals = answer.indexOf(u'=');
   if (equals < 0) return {};
   QStringList names = answer.mid(equals + 1).split(u',', Qt::SkipEmptyParts);
@@ -179,6 +159,7 @@ void MovePointer(const QPoint& Global) {
 }
 
 void Activate(QWidget* Window) {
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), WindowId(Window)});
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowactivate"), QStringLiteral("--sync"), WindowId(Window)});
   WaitUntil([&] { return Window->isActiveWindow(); });
 }

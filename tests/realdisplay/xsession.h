@@ -28,10 +28,6 @@ bool WaitUntil(const std::function<bool()>& Condition, int TimeoutMs = 5000);
 // Runs Program with Arguments to its end and gives its standard output; a
 // failure to start or a non-zero exit fails the current test.
 QString RunTool(const QString& Program, const QStringList& Arguments);
-// Starts xdotool with Arguments without waiting for it, so the event loop
-// runs meanwhile (a drag runs a loop of its own); WaitForXdotool ends it.
-void StartXdotool(const QStringList& Arguments);
-bool WaitForXdotool(int TimeoutMs = 10000);
 
 // Shows Window and waits until the window manager has framed it, mapped it
 // and stopped moving it, and Qt knows where it is. False when that does not
