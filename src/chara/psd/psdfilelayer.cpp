@@ -19,6 +19,8 @@ constexpr const char* kBlendKeys[kPsdBlendTypeCount - 1] = {
 
 TPsdFileBlandType BlendTypeFromKey(QByteArrayView Key) {
   if (Key.size() != 4) return TPsdFileBlandType::btNil;
+  // Photoshop writes the colour mode as "colr"; "col " is kept as well.
+  if (Key == QByteArrayView("colr", 4)) return TPsdFileBlandType::btCol;
   for (int i = 0; i < kPsdBlendTypeCount - 1; ++i)
     if (Key == QByteArrayView(kBlendKeys[i], 4)) return TPsdFileBlandType(i + 1);
   return TPsdFileBlandType::btNil;

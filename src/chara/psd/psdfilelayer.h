@@ -50,7 +50,8 @@ enum class TPsdFileBlandType {
 };
 constexpr int kPsdBlendTypeCount = 29;
 
-// The four-byte blend key as it stands in the file ("mul " with its blank).
+// The four-byte blend key as it stands in the file ("mul " with its blank);
+// "colr" is the colour mode too.
 TPsdFileBlandType BlendTypeFromKey(QByteArrayView Key);
 QByteArray BlendKeyOf(TPsdFileBlandType Type);
 
@@ -161,6 +162,7 @@ class TPsdFileLayer {
   int FLayerType = 0;
   int FProtectFlag = 0;
   TPSDImage* FOwner = nullptr;
+  // From the record's blend key; a folder's from its section divider.
   TPsdFileBlandType FBlendMode = TPsdFileBlandType::btNil;
   QString FAnmText, FAnmGroup, FAnmGroup2;
   TPsdFileTree* FTree = nullptr;

@@ -257,8 +257,8 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
     throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has no blend mode signature at offset %2")
                         .arg(Layer.FIndex)
                         .arg(Stream.Position() - 4));
-  // Only this first key is the blend key; later blocks are not blend modes
-  // whatever their key.
+  // This first key is the blend key; of the later blocks only a section
+  // divider names one, whatever the keys of the others.
   Layer.FBlendMode = BlendTypeFromKey(Stream.ReadStr(4));
   Layer.FTransParent = Stream.ReadByte();
   Layer.FClipping = Stream.ReadByte();
@@ -323,9 +323,13 @@ void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) 
     TFileStreamBuf block = Extra.Window(qint64(length) + 4);
     if (key == "luni") {
       if (length >= 4) Layer.FNameUnicode = block.ReadStrUnicodeSizeLenData();
-    } else if (key == "lsct" && length >= 4) {
+    } else if ((key == "lsct" || key == "lsdk") && length >= 4) {
+      // The section divider ("lsdk" where Photoshop nests it): the type, then
+      // from 12 bytes on the folder's own blend mode, which is the one that
+      // counts (the record of a pass-through folder may say "norm").
       block.ReadDumy(4);
       Layer.FLayerType = qint32(block.ReadBin(4));
+      if (length >= 12 && block.ReadStr(4) == "8BIM") Layer.FBlendMode = BlendTypeFromKey(block.ReadStr(4));
     }
   }
 }

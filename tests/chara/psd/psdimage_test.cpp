@@ -143,14 +143,41 @@ TEST_F(PsdReader, EveryBlendKeyHasItsValueAndOthersAreNil) {
   later.BlendKey = "scrn";
   later.ExtraBlocks = Block("mul ", QByteArray(4, '\0'));
   d.Layers.push_back(later);
+  // Photoshop writes the colour mode as "colr".
+  Layer colour = SolidLayer("colour", 0, 0, 1, 1, 0, 0, 0);
+  colour.BlendKey = "colr";
+  d.Layers.push_back(colour);
   ASSERT_EQ(Load(d), QString());
-  ASSERT_EQ(FImage.Layers().Count(), 30);
+  ASSERT_EQ(FImage.Layers().Count(), 31);
   for (int i = 0; i < 28; ++i) {
     EXPECT_EQ(int(FImage.Layers()[i]->BlendMode()), i + 1) << keys[i];
     EXPECT_EQ(BlendKeyOf(TPsdFileBlandType(i + 1)), QByteArray(keys[i], 4));
   }
   EXPECT_EQ(FImage.Layers()[28]->BlendMode(), TPsdFileBlandType::btNil);
   EXPECT_EQ(FImage.Layers()[29]->BlendMode(), TPsdFileBlandType::btScrn);
+  EXPECT_EQ(FImage.Layers()[30]->BlendMode(), TPsdFileBlandType::btCol);
+}
+
+TEST_F(PsdReader, FolderBlendModeComesFromItsSectionDivider) {
+  Document d;
+  Layer pass = FolderLayer("pass through", 1);  // the record itself says "norm"
+  pass.SectionBlendKey = "pass";
+  Layer nested = FolderLayer("nested divider", 2);
+  nested.SectionKey = "lsdk";
+  nested.SectionBlendKey = "colr";
+  Layer typeOnly = FolderLayer("type only", 1);
+  typeOnly.BlendKey = "mul ";
+  d.Layers = {FolderEnd(), pass, FolderEnd(), nested, FolderEnd(), typeOnly};
+  ASSERT_EQ(Load(d), QString());
+  const struct {
+    int Index, Type;
+    TPsdFileBlandType Mode;
+  } expected[] = {
+      {1, 1, TPsdFileBlandType::btPass}, {3, 2, TPsdFileBlandType::btCol}, {5, 1, TPsdFileBlandType::btMul}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(FImage.Layers()[e.Index]->LayerType(), e.Type) << e.Index;
+    EXPECT_EQ(FImage.Layers()[e.Index]->BlendMode(), e.Mode) << e.Index;
+  }
 }
 
 TEST_F(PsdReader, FolderMarkersAndUnknownBlocks) {

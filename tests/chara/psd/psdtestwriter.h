@@ -33,7 +33,9 @@ struct Layer {
   QByteArray Name;  // the length-prefixed name's bytes
   std::optional<QString> UnicodeName;
   std::optional<int> UnicodeCount;     // the stored count, when not the length
-  int SectionType = -1;                // -1: no "lsct" block
+  int SectionType = -1;                // -1: no section divider block
+  QByteArray SectionKey = "lsct";      // "lsdk" in nested dividers of some files
+  QByteArray SectionBlendKey;          // written after the type when set
   QByteArray MaskData;                 // mask block body (its size is written first)
   QByteArray BlendingRanges;           // blending ranges body
   QByteArray ExtraBlocks;              // raw bytes after the known blocks
@@ -167,7 +169,8 @@ inline QByteArray LayerRecord(const Layer& L, const std::vector<QByteArray>& Dat
   if (L.SectionType >= 0) {
     QByteArray body;
     Put32(body, L.SectionType);
-    extra += Block("lsct", body);
+    if (!L.SectionBlendKey.isEmpty()) body += "8BIM" + L.SectionBlendKey;
+    extra += Block(L.SectionKey, body);
   }
   extra += L.ExtraBlocks;
   Put32(out, L.ExtraLength ? qint64(*L.ExtraLength) : extra.size());
