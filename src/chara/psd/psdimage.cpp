@@ -4,12 +4,10 @@
 #include <algorithm>
 
 #include "chara/psd/psderror.h"
+#include "chara/psd/psdlimits.h"
 
 namespace {
 
-// Larger canvases and layers are refused: no character sheet needs them, and
-// a size from a damaged header must not decide how much memory is taken.
-constexpr qint64 kMaxSide = 30000;
 constexpr int kThumbnailResourceId = 1036;
 
 QString ColorModeName(int Mode) {
@@ -139,11 +137,9 @@ void TPSDImage::ReadHeader(TFileStreamBuf& Stream) {
     throw EPsdError(QStringLiteral("Unsupported PSD: colour mode %1 (%2); only RGB is read")
                         .arg(FColorMode)
                         .arg(ColorModeName(FColorMode)));
-  if (width > kMaxSide || height > kMaxSide)
-    throw EPsdError(QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; at most %3 per side")
-                        .arg(width)
-                        .arg(height)
-                        .arg(kMaxSide));
+  if (const QString limit = PsdSizeLimitBroken(width, height); !limit.isEmpty())
+    throw EPsdError(
+        QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(width).arg(height).arg(limit));
   if (width == 0 || height == 0)
     throw EPsdError(QStringLiteral("Corrupt PSD: canvas of %1 x %2 pixels").arg(width).arg(height));
   FWidth = int(width);
@@ -236,12 +232,12 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
                         .arg(left)
                         .arg(bottom)
                         .arg(right));
-  if (bottom - top > kMaxSide || right - left > kMaxSide)
-    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; at most %4 per side")
+  if (const QString limit = PsdSizeLimitBroken(right - left, bottom - top); !limit.isEmpty())
+    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; %4")
                         .arg(Layer.FIndex)
                         .arg(right - left)
                         .arg(bottom - top)
-                        .arg(kMaxSide));
+                        .arg(limit));
   Layer.FChannelCount = int(Stream.ReadBin(2));
   Stream.Require(qint64(Layer.FChannelCount) * 6);
   Layer.FChannels.Clear();
@@ -283,7 +279,7 @@ void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) 
       const qint64 left = ReadSigned32(mask);
       const qint64 bottom = ReadSigned32(mask);
       const qint64 right = ReadSigned32(mask);
-      if (bottom < top || right < left || bottom - top > kMaxSide || right - left > kMaxSide)
+      if (bottom < top || right < left || !PsdSizeLimitBroken(right - left, bottom - top).isEmpty())
         throw EPsdError(
             QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
                 .arg(Layer.FIndex)

@@ -1,4 +1,6 @@
+#include "chara/psd/psderror.h"
 #include "chara/psd/psdimage.h"
+#include "chara/psd/psdlimits.h"
 
 namespace {
 
@@ -15,6 +17,10 @@ void CollectDrawn(const TPsdFileTrees& List, std::vector<TPsdFileLayer*>& Out) {
 }  // namespace
 
 void TPSDImage::Render() {
+  // The reader refuses larger canvases; nothing else may make one this large.
+  if (const QString limit = PsdSizeLimitBroken(FWidth, FHeight); !limit.isEmpty())
+    throw EPsdError(
+        QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(FWidth).arg(FHeight).arg(limit));
   if (FBitmap.width() != FWidth || FBitmap.height() != FHeight || FBitmap.format() != QImage::Format_ARGB32)
     FBitmap = QImage(FWidth, FHeight, QImage::Format_ARGB32);
   const std::optional<TFileStreamBuf> source = OpenPixelSource();
@@ -47,6 +53,8 @@ bool TPsdFileLayer::ImageToBitmap(QImage& ABitmap) {
   // Nothing is read when the file is gone: the picture is then blank.
   LoadImage();
   const int width = FChannels.Width(), height = FChannels.Height();
+  // Layers beyond the limits are refused when read; none is drawn here.
+  if (!PsdSizeLimitBroken(width, height).isEmpty()) return false;
   ABitmap = QImage(width, height, QImage::Format_ARGB32);
   ABitmap.fill(0);
   // An empty picture is no picture, whichever side is 0.

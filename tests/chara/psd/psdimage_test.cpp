@@ -383,7 +383,20 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
        "Unsupported PSD: colour mode 1 (grayscale); only RGB is read"},
       {"huge canvas", [](Document& d) { d.Width = 30001; },
        "Unsupported PSD: canvas of 30001 x 4 pixels; at most 30000 per side"},
+      {"canvas of 900 million pixels in a file of a few hundred bytes",
+       [](Document& d) {
+         d.Width = 30000;
+         d.Height = 30000;
+       },
+       "Unsupported PSD: canvas of 30000 x 30000 pixels; at most 268435456 pixels in all"},
       {"empty canvas", [](Document& d) { d.Height = 0; }, "Corrupt PSD: canvas of 4 x 0 pixels"},
+      {"layer of 900 million pixels",
+       [](Document& d) {
+         d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
+         d.Layers[0].Right = d.Layers[0].Bottom = 30000;
+         d.Layers[0].Channels.clear();
+       },
+       "Unsupported PSD: layer 0 is 30000 x 30000 pixels; at most 268435456 pixels in all"},
       {"huge layer",
        [](Document& d) {
          d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
@@ -420,6 +433,11 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
     c.Change(d);
     EXPECT_EQ(Load(d), c.Error) << c.What;
   }
+  // The largest sheet the tool is measured with is well inside the limit.
+  Document large = TwoLayers();
+  large.Width = 3000;
+  large.Height = 4500;
+  EXPECT_EQ(Load(large), QString());
 
   // A file cut anywhere inside its header and layer records fails to load.
   const qsizetype recordsEnd = 200;
