@@ -4,7 +4,6 @@
 
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psdchanneldata.h"
-#include "chara/psd/psdimage.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -85,24 +84,12 @@ QString TPsdFileLayer::Name() const {
   return DecodeAnsi(FNameShifJis);
 }
 
-void TPsdFileLayer::LoadFromBitmap(const TFileStreamBuf& Stream) {
+void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
   if (FImageLoaded) return;
-  for (TPsdFileChannel* channel : FChannels) {
-    TFileStreamBuf reader = Stream;
-    reader.Seek(channel->FImageAdr);
-    const QByteArrayView data = reader.ReadView(channel->FImageLength);
-    DecodeChannelData(data, channel->Width(), channel->Height(), channel->FImage);
-  }
+  for (TPsdFileChannel* channel : FChannels)
+    DecodeChannelData(Source.Read(channel->FImageAdr, channel->FImageLength), channel->Width(),
+                      channel->Height(), channel->FImage);
   FImageLoaded = true;
-}
-
-bool TPsdFileLayer::LoadImage() {
-  if (FImageLoaded) return true;
-  if (!FOwner) return false;
-  const std::optional<TFileStreamBuf> stream = FOwner->OpenPixelSource();
-  if (!stream) return false;
-  LoadFromBitmap(*stream);
-  return true;
 }
 
 int TPsdFileLayers::IndexOfAnmText(const QString& AnmText) const {

@@ -10,6 +10,7 @@
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdownedlist.h"
 
+class TFileRangeReader;
 class TFileStreamBuf;
 class TPSDImage;
 class TPsdFileTree;
@@ -139,9 +140,10 @@ class TPsdFileLayer {
   QString AnmGroup2() const { return FAnmGroup2; }
   bool ImageLoaded() const { return FImageLoaded; }
 
-  // Reads every channel's samples from Stream unless they were read before.
-  void LoadFromBitmap(const TFileStreamBuf& Stream);
-  // The same from the owner's file; false when that file no longer exists.
+  // Reads every channel's samples from Source unless they were read before.
+  void LoadFromBitmap(TFileRangeReader& Source);
+  // The same from the owner's file (see TPSDImage::OpenPixelSource); false
+  // when that file no longer exists.
   bool LoadImage();
   // Draws this layer alone into ABitmap (sized to the layer, cleared first)
   // with its blend mode and opacity. False for a layer without channels, one

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 #include "chara/psd/psderror.h"
 #include "chara/psd/psdlimits.h"
@@ -33,6 +34,32 @@ QString ColorModeName(int Mode) {
 
 qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); }
 
+// The first head read of a file, and the steps it grows by (eightfold) up to
+// the whole file.
+constexpr qint64 kFirstHeadBytes = qint64(1) << 20;
+constexpr qint64 kLargestHeadStep = qint64(1) << 40;
+constexpr qint64 kWholeFile = std::numeric_limits<qint64>::max();
+
+bool SameChannel(const TPsdFileChannel& A, const TPsdFileChannel& B) {
+  return A.FMode == B.FMode && A.FImageAdr == B.FImageAdr && A.FImageLength == B.FImageLength &&
+         A.FTop == B.FTop && A.FLeft == B.FLeft && A.FBottom == B.FBottom && A.FRight == B.FRight;
+}
+
+// Both images have the same canvas and layers with the same channels, their
+// data at the same places.
+bool SameLayout(const TPSDImage& A, const TPSDImage& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height() || A.Layers().Count() != B.Layers().Count())
+    return false;
+  for (int i = 0; i < A.Layers().Count(); ++i) {
+    const TPsdFileChannels& a = A.Layers()[i]->Channels();
+    const TPsdFileChannels& b = B.Layers()[i]->Channels();
+    if (a.Count() != b.Count()) return false;
+    for (int k = 0; k < a.Count(); ++k)
+      if (!SameChannel(*a[k], *b[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TPSDImage::TPSDImage() : FBlendModeBMPFuncs(NormalBlendTable()) {
@@ -55,22 +82,35 @@ void TPSDImage::LoadFromFile(const QString& FileName) {
   FRendered = false;
   ClearLayers();
   if (!FileName.endsWith(QStringLiteral(".psd"), Qt::CaseInsensitive)) return;
-  ReadMapping(std::make_shared<const TFileMapping>(FileName));
+  ReadFile(FileName);
 }
 
-void TPSDImage::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
-  ReadMapping(std::move(Mapping));
+void TPSDImage::LoadFromBytes(std::shared_ptr<const TFileBytes> Bytes) { ReadBytes(std::move(Bytes)); }
+
+void TPSDImage::ReadFile(const QString& FileName) {
+  // Header, resources and layer records come from the head of the file, which
+  // nearly always holds them all; the pixels after them are read when drawn,
+  // so a large file is never held in memory whole. Records that reach past
+  // the head are read again from a longer one.
+  for (qint64 head = kFirstHeadBytes;; head = head > kLargestHeadStep ? kWholeFile : head * 8) {
+    try {
+      ReadBytes(std::make_shared<const TFileBytes>(FileName, head));
+      return;
+    } catch (const EBeyondHead&) {
+      // A head of the whole file never gets here.
+    }
+  }
 }
 
-void TPSDImage::ReadMapping(std::shared_ptr<const TFileMapping> Mapping) {
+void TPSDImage::ReadBytes(std::shared_ptr<const TFileBytes> Bytes) {
   FRendered = false;
   ClearLayers();
   FVersion = FChannel = FHeight = FWidth = FDataBit = FColorMode = 0;
   FLayerMaskLength = FLayerLength = 0;
   FLayerCount = 0;
-  FSource = Mapping;
-  FFileName = Mapping->FileName();
-  TFileStreamBuf stream(std::move(Mapping));
+  FSource = Bytes;
+  FFileName = Bytes->FileName();
+  TFileStreamBuf stream(std::move(Bytes));
   if (stream.ReadStr(4) != "8BPS") return;
   ReadHeader(stream);
   stream.ReadDumy(stream.ReadBin(4));  // colour mode data
@@ -330,11 +370,31 @@ void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) 
   }
 }
 
-std::optional<TFileStreamBuf> TPSDImage::OpenPixelSource() {
+std::optional<TFileRangeReader> TPSDImage::OpenPixelSource() {
   if (!FSource) return std::nullopt;
   if (FSource->IsFromFile()) {
     if (!QFileInfo::exists(FFileName)) return std::nullopt;
-    if (!FSource->IsCurrent()) FSource = std::make_shared<const TFileMapping>(FFileName);
+    if (!FSource->IsCurrent()) FSource = ReadChangedFile();
   }
-  return TFileStreamBuf(FSource);
+  return TFileRangeReader(FSource);
+}
+
+std::shared_ptr<const TFileBytes> TPSDImage::ReadChangedFile() const {
+  // A painting program saved over the file. Its new bytes may be drawn only
+  // where the records in memory still describe them: the same layers with
+  // their channel data at the same places. Anything else needs a new load,
+  // which only the owner can do (it holds the tree).
+  TPSDImage now;
+  try {
+    now.ReadFile(FFileName);
+  } catch (const Exception& e) {
+    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and cannot be "
+                                   "read now: %2")
+                        .arg(FFileName, e.Message()));
+  }
+  if (!SameLayout(*this, now))
+    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and its layers "
+                                   "differ now; load it again")
+                        .arg(FFileName));
+  return now.FSource;
 }

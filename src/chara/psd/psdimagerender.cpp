@@ -23,21 +23,27 @@ void TPSDImage::Render() {
         QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(FWidth).arg(FHeight).arg(limit));
   if (FBitmap.width() != FWidth || FBitmap.height() != FHeight || FBitmap.format() != QImage::Format_ARGB32)
     FBitmap = QImage(FWidth, FHeight, QImage::Format_ARGB32);
-  const std::optional<TFileStreamBuf> source = OpenPixelSource();
-  if (!source) {
-    FBitmap.fill(0);
-    return;
-  }
-  std::vector<TPsdFileLayer*> drawn;
-  CollectDrawn(FTrees, drawn);
   std::vector<TLayerPlanes> planes;
   std::vector<TBlendSpanFunc> blends;
-  planes.reserve(drawn.size());
-  blends.reserve(drawn.size());
-  for (TPsdFileLayer* layer : drawn) {
-    layer->LoadFromBitmap(*source);
-    planes.push_back(LayerPlanes(*layer));
-    blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);
+  try {
+    std::optional<TFileRangeReader> source = OpenPixelSource();
+    if (!source) {
+      FBitmap.fill(0);
+      return;
+    }
+    std::vector<TPsdFileLayer*> drawn;
+    CollectDrawn(FTrees, drawn);
+    planes.reserve(drawn.size());
+    blends.reserve(drawn.size());
+    for (TPsdFileLayer* layer : drawn) {
+      layer->LoadFromBitmap(*source);
+      planes.push_back(LayerPlanes(*layer));
+      blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);
+    }
+  } catch (...) {
+    // A render that fails shows nothing rather than a half-drawn picture.
+    FBitmap.fill(0);
+    throw;
   }
   ComposeLayers(FBitmap, planes, blends);
   FRendered = true;
@@ -46,6 +52,17 @@ void TPSDImage::Render() {
 const QImage& TPSDImage::Bitmap() {
   if (!FRendered) Render();
   return FBitmap;
+}
+
+// The layer loader that needs its owner's file lives here with the drawing,
+// so that the layer records know nothing of the image that holds them.
+bool TPsdFileLayer::LoadImage() {
+  if (FImageLoaded) return true;
+  if (!FOwner) return false;
+  std::optional<TFileRangeReader> source = FOwner->OpenPixelSource();
+  if (!source) return false;
+  LoadFromBitmap(*source);
+  return true;
 }
 
 bool TPsdFileLayer::ImageToBitmap(QImage& ABitmap) {

@@ -545,6 +545,20 @@ TEST_F(PsdReader, PixelsComeFromTheFileAsItIsWhenALayerIsFirstDrawn) {
   EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
 }
 
+TEST_F(PsdReader, RecordsLongerThanTheFirstReadAreReadWhole) {
+  // The records are read from the head of the file; a layer's blocks can
+  // make them longer than the part read first.
+  Document d;
+  Layer big = SolidLayer("big blocks", 0, 0, 2, 2, 10, 20, 30);
+  big.ExtraBlocks = Block("SoLd", QByteArray(3 * 1024 * 1024, '\7'));
+  d.Layers = {big, SolidLayer("after", 0, 0, 1, 1, 40, 50, 60)};
+  ASSERT_EQ(Load(d), QString());
+  ASSERT_EQ(FImage.Layers().Count(), 2);
+  EXPECT_EQ(FImage.Layers()[1]->Name(), "after");
+  ASSERT_TRUE(FImage.Layers()[1]->LoadImage());
+  EXPECT_EQ(FImage.Layers()[1]->Channels()[3]->Image(), TChannelImage(1, 60));
+}
+
 TEST_F(PsdReader, LoadingAgainReplacesEverything) {
   ASSERT_EQ(Load(TwoLayers()), QString());
   Document one;
