@@ -4,6 +4,7 @@
 
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psdchanneldata.h"
+#include "chara/psd/psderror.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -74,6 +75,12 @@ int TPsdFileChannels::IndexOfColorType(TPsdFileColorType Type) const {
   return -1;
 }
 
+int TPsdFileChannels::IndexOfMode(int Mode) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FMode == Mode) return i;
+  return -1;
+}
+
 void TPsdFileBlend::LoadFromStream(TFileStreamBuf& Stream) {
   FSource = Stream.ReadBin(4);
   FAddress = Stream.ReadBin(4);
@@ -86,9 +93,32 @@ QString TPsdFileLayer::Name() const {
 
 void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
   if (FImageLoaded) return;
-  for (TPsdFileChannel* channel : FChannels)
-    DecodeChannelData(Source.Read(channel->FImageAdr, channel->FImageLength), channel->Width(),
-                      channel->Height(), channel->FImage);
+  for (int i = 0; i < FChannels.Count(); ++i) {
+    TPsdFileChannel* channel = FChannels[i];
+    try {
+      DecodeChannelData(Source.Read(channel->FImageAdr, channel->FImageLength), channel->Width(),
+                        channel->Height(), channel->FImage);
+    } catch (const EFileError&) {
+      throw;
+    } catch (const Exception& e) {
+      // Masks and channels of unknown role are never drawn: one that does not
+      // decode (a size the reader cannot know, a file cut since) must not keep
+      // the layer from being drawn.
+      if (channel->FColorType == TPsdFileColorType::ctMask ||
+          channel->FColorType == TPsdFileColorType::ctNil) {
+        channel->FImage.clear();
+        continue;
+      }
+      QString detail = e.Message();
+      if (detail.startsWith(QStringLiteral("Corrupt PSD: "))) detail.remove(0, 13);
+      throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 (\"%2\"), channel %3 (id %4): %5")
+                          .arg(FIndex)
+                          .arg(Name())
+                          .arg(i)
+                          .arg(qint16(channel->FMode))
+                          .arg(detail));
+    }
+  }
   FImageLoaded = true;
 }
 

@@ -61,6 +61,9 @@ enum class TPsdFileColorType { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
 // Id as an unsigned 16-bit number: 0, 1, 2 colour, 65535 (-1) transparency,
 // 65534 (-2) user mask.
 TPsdFileColorType ColorTypeFromMode(int Mode);
+// Id of the real user mask (-3) of a layer with a vector mask as well as a
+// pixel mask; its role is ctNil, as it is never drawn.
+constexpr int kPsdRealUserMaskMode = 65533;
 
 // One channel of a layer record: where its data lies in the file and, once
 // the layer was drawn, its samples in its own rectangle.
@@ -96,6 +99,8 @@ class TPsdFileChannels : public TPsdOwnedList<TPsdFileChannel> {
   int Width() const;
   // First channel of that role, -1 when none.
   int IndexOfColorType(TPsdFileColorType Type) const;
+  // First channel of that id (as an unsigned 16-bit number), -1 when none.
+  int IndexOfMode(int Mode) const;
 };
 
 // One blending range as stored: source and destination range.
@@ -141,6 +146,9 @@ class TPsdFileLayer {
   bool ImageLoaded() const { return FImageLoaded; }
 
   // Reads every channel's samples from Source unless they were read before.
+  // A channel that is drawn and does not decode raises EPsdError naming this
+  // layer and the channel; a mask or unknown channel, never drawn, is then
+  // left without samples instead.
   void LoadFromBitmap(TFileRangeReader& Source);
   // The same from the owner's file (see TPSDImage::OpenPixelSource); false
   // when that file no longer exists.

@@ -34,6 +34,26 @@ QString ColorModeName(int Mode) {
 
 qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); }
 
+// A rectangle of Layer's mask block, given to Channel (nullptr: dropped).
+void ReadMaskRect(TFileStreamBuf& Mask, const TPsdFileLayer& Layer, TPsdFileChannel* Channel) {
+  const qint64 top = ReadSigned32(Mask);
+  const qint64 left = ReadSigned32(Mask);
+  const qint64 bottom = ReadSigned32(Mask);
+  const qint64 right = ReadSigned32(Mask);
+  if (!Channel) return;
+  if (bottom < top || right < left || !PsdSizeLimitBroken(right - left, bottom - top).isEmpty())
+    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
+                        .arg(Layer.FIndex)
+                        .arg(top)
+                        .arg(left)
+                        .arg(bottom)
+                        .arg(right));
+  Channel->FTop = int(top);
+  Channel->FLeft = int(left);
+  Channel->FBottom = int(bottom);
+  Channel->FRight = int(right);
+}
+
 // The first head read of a file, and the steps it grows by (eightfold) up to
 // the whole file.
 constexpr qint64 kFirstHeadBytes = qint64(1) << 20;
@@ -307,32 +327,29 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
 void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) {
   {
     // Mask data: 20 bytes (rectangle, default colour, flags, padding) or 36
-    // (the same plus the real mask's flags, background and rectangle), more
-    // with mask parameters. Only the user mask's rectangle, colour and flags
-    // are kept, on the user mask channel (id -2); without one they have no
-    // place and are dropped.
+    // and more (the same, then the real flags, the real user mask's
+    // background and its rectangle, then mask parameters where present). The
+    // first rectangle is the user mask's (id -2), which also keeps the colour
+    // and flags; the real rectangle is that of the real user mask (id -3) of
+    // a layer with a vector mask as well as a pixel mask. The mask channels'
+    // data is sized by these rectangles, not by the layer's. A value without
+    // its channel has no place and is dropped.
     TFileStreamBuf mask = Extra.Window(Extra.ReadBin(4));
-    const int maskIndex = Layer.FChannels.IndexOfColorType(TPsdFileColorType::ctMask);
-    if (mask.Remaining() >= 18 && maskIndex >= 0) {
-      TPsdFileChannel* channel = Layer.FChannels[maskIndex];
-      const qint64 top = ReadSigned32(mask);
-      const qint64 left = ReadSigned32(mask);
-      const qint64 bottom = ReadSigned32(mask);
-      const qint64 right = ReadSigned32(mask);
-      if (bottom < top || right < left || !PsdSizeLimitBroken(right - left, bottom - top).isEmpty())
-        throw EPsdError(
-            QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
-                .arg(Layer.FIndex)
-                .arg(top)
-                .arg(left)
-                .arg(bottom)
-                .arg(right));
-      channel->FTop = int(top);
-      channel->FLeft = int(left);
-      channel->FBottom = int(bottom);
-      channel->FRight = int(right);
-      channel->FDefaultColor = mask.ReadByte();
-      channel->FFlag = mask.ReadByte();
+    if (mask.Remaining() >= 18) {
+      const int userIndex = Layer.FChannels.IndexOfColorType(TPsdFileColorType::ctMask);
+      TPsdFileChannel* user = userIndex >= 0 ? Layer.FChannels[userIndex] : nullptr;
+      ReadMaskRect(mask, Layer, user);
+      const int defaultColor = mask.ReadByte();
+      const int flags = mask.ReadByte();
+      if (user) {
+        user->FDefaultColor = defaultColor;
+        user->FFlag = flags;
+      }
+      if (mask.Remaining() >= 18) {
+        mask.ReadDumy(2);
+        const int realIndex = Layer.FChannels.IndexOfMode(kPsdRealUserMaskMode);
+        ReadMaskRect(mask, Layer, realIndex >= 0 ? Layer.FChannels[realIndex] : nullptr);
+      }
     }
   }
   {

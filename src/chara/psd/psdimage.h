@@ -71,8 +71,8 @@ class TPSDImage {
   // colour, cleared to transparent black); hidden folders hide everything in
   // them. Layers are decoded the first time they are drawn. When the file no
   // longer exists the bitmap stays cleared and the image counts as not
-  // rendered. A damaged channel raises EReadError or EPsdError; so does a
-  // file that was cut meanwhile.
+  // rendered. A channel that is drawn and does not decode raises EPsdError
+  // naming the layer and the channel; so does a file that was cut meanwhile.
   // A file changed on disk since the load raises EPsdError unless its layer
   // records are still the same (then the new bytes are drawn): the owner has
   // to load it again. After an error the bitmap is cleared. Never faults,

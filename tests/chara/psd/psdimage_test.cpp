@@ -458,14 +458,16 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   bomb.Layers = {l};
   ASSERT_EQ(Load(bomb), QString());
   EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
-            "Corrupt PSD: a channel of 2700000 samples has only 200 bytes of data");
+            "Corrupt PSD: layer 0 (\"bomb\"), channel 0 (id 0): a channel of 2700000 samples has only 200 "
+            "bytes of data");
 
   Document raw;
   Layer r = SolidLayer("short", 0, 0, 4, 4, 0, 0, 0);
   r.Channels[1].Data = QByteArray(10, '\1');
   raw.Layers = {r};
   ASSERT_EQ(Load(raw), QString());
-  EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
+            "Corrupt PSD: layer 0 (\"short\"), channel 1 (id 0): Read beyond end of buffer");
   EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
 
   Document zip;
@@ -473,9 +475,10 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   z.Channels[1] = {0, {}, kZip, QByteArray("not deflate data")};
   zip.Layers = {z};
   ASSERT_EQ(Load(zip), QString());
-  EXPECT_TRUE(ErrorOf([&] {
-                FImage.Layers()[0]->LoadImage();
-              }).startsWith("Corrupt PSD: a ZIP channel does not inflate"));
+  EXPECT_TRUE(
+      ErrorOf([&] {
+        FImage.Layers()[0]->LoadImage();
+      }).startsWith("Corrupt PSD: layer 0 (\"zip\"), channel 1 (id 0): a ZIP channel does not inflate"));
 }
 
 TEST_F(PsdReader, JpegThumbnailIsDecodedAndABrokenOneIgnored) {

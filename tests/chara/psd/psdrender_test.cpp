@@ -157,6 +157,45 @@ TEST_F(PsdRender, OneLayerAlone) {
   EXPECT_FALSE(image.Layers()[5]->ImageToBitmap(picture));
 }
 
+TEST_F(PsdRender, ALayerWithAVectorMaskAndAPixelMaskIsDrawn) {
+  // Photoshop's channels for such a layer: transparency, colour, the user
+  // mask (-2) in the block's first rectangle and the real user mask (-3) in
+  // the real rectangle at byte 20 of the 36-byte block.
+  Document d;
+  d.Width = 4;
+  d.Height = 3;
+  Layer l = SolidLayer("masked", 0, 0, 4, 3, 0x50, 0, 0);
+  l.Channels.push_back({-2, Fill(4, 3, 255), kPackBits, {}});
+  l.Channels.push_back({-3, Fill(2, 1, 128), kRaw, {}});
+  l.MaskData = MaskRect(0, 0, 3, 4) + QByteArray::fromHex("FF0000FF") + MaskRect(1, 1, 2, 3);
+  d.Layers = {l};
+  TPsdImageBitmap image;
+  Load(image, d);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"5555", "5555", "5555"}));
+  const TPsdFileChannel* real = image.Layers()[0]->Channels()[5];
+  EXPECT_EQ(real->Mode(), 65533);
+  EXPECT_EQ(QRect(real->FLeft, real->FTop, real->Width(), real->Height()), QRect(1, 1, 2, 1));
+  EXPECT_EQ(real->Image(), TChannelImage(2, 128));
+
+  // A channel that is never drawn and does not decode is left empty; a
+  // colour channel that does not decode is an error naming both.
+  Document broken;
+  broken.Width = broken.Height = 2;
+  Layer b = SolidLayer("broken", 0, 0, 2, 2, 0x70, 0, 0);
+  b.Channels.push_back({-3, {}, kRaw, QByteArray(1, '\1')});
+  broken.Layers = {b};
+  Load(image, broken);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"77", "77"}));
+  EXPECT_TRUE(image.Layers()[0]->Channels()[4]->Image().empty());
+  broken.Layers[0].Channels[2].Data = QByteArray(1, '\1');
+  Load(image, broken);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }),
+            "Corrupt PSD: layer 0 (\"broken\"), channel 2 (id 1): Read beyond end of buffer");
+  EXPECT_FALSE(image.Rendered());
+}
+
 // Rewrites the file at Path in place (same file, not a new one), as a
 // painting program saving over an open document does, and moves its time on
 // so that the change is seen within one tick of the file clock.
