@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TPSDImageAviUtl2 image;
   const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
   try {
-    image.LoadFromMapping(std::make_shared<const TFileMapping>(bytes, QStringLiteral("fuzz.psd")));
+    image.LoadFromBytes(std::make_shared<const TFileBytes>(bytes, QStringLiteral("fuzz.psd")));
   } catch (const Exception&) {
     return 0;
   }

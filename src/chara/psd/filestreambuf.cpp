@@ -1,5 +1,7 @@
 #include "chara/psd/filestreambuf.h"
 
+#include <limits>
+
 namespace {
 
 [[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
@@ -7,14 +9,15 @@ namespace {
 }  // namespace
 
 TFileStreamBuf::TFileStreamBuf(const QString& AFileName)
-    : TFileStreamBuf(std::make_shared<const TFileMapping>(AFileName)) {}
+    : TFileStreamBuf(std::make_shared<const TFileBytes>(AFileName, std::numeric_limits<qint64>::max())) {}
 
-TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping)
-    : TFileStreamBuf(Mapping, 0, Mapping->Size()) {}
+TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileBytes> Bytes)
+    : TFileStreamBuf(Bytes, 0, Bytes->Size()) {}
 
-TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping, qint64 Begin, qint64 End)
-    : FMapping(std::move(Mapping)), FBegin(Begin), FEnd(End), FPos(Begin) {
-  FData = FMapping->Data();
+TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileBytes> Bytes, qint64 Begin, qint64 End)
+    : FBytes(std::move(Bytes)), FBegin(Begin), FEnd(End), FPos(Begin) {
+  FData = FBytes->Data();
+  FHeadEnd = FBytes->HeadSize();
 }
 
 void TFileStreamBuf::Seek(qint64 NewPos) {
@@ -24,7 +27,7 @@ void TFileStreamBuf::Seek(qint64 NewPos) {
 }
 
 quint8 TFileStreamBuf::ReadByte() {
-  if (FPos >= FEnd) ThrowBeyondEnd();
+  RequireInHead(1);
   return FData[FPos++];
 }
 
@@ -52,13 +55,14 @@ void TFileStreamBuf::ReadDumy(qint64 Length) {
 QByteArray TFileStreamBuf::ReadStr(qint64 Length) {
   if (Length <= 0) return QByteArray();
   if (Length > Remaining()) throw EReadError(QStringLiteral("ReadStr beyond end of buffer"));
+  RequireInHead(Length);
   QByteArray result(reinterpret_cast<const char*>(FData + FPos), qsizetype(Length));
   FPos += Length;
   return result;
 }
 
 QByteArrayView TFileStreamBuf::ReadView(qint64 Length) {
-  Require(Length);
+  RequireInHead(Length);
   if (Length <= 0) return QByteArrayView();
   const QByteArrayView view(FData + FPos, qsizetype(Length));
   FPos += Length;
@@ -102,9 +106,14 @@ TFileStreamBuf TFileStreamBuf::Window(qint64 Length) {
   Require(Length);
   const qint64 begin = FPos;
   FPos += Length;
-  return TFileStreamBuf(FMapping, begin, begin + Length);
+  return TFileStreamBuf(FBytes, begin, begin + Length);
 }
 
 void TFileStreamBuf::Require(qint64 Length) const {
   if (Length < 0 || Length > Remaining()) ThrowBeyondEnd();
+}
+
+void TFileStreamBuf::RequireInHead(qint64 Length) const {
+  Require(Length);
+  if (Length > 0 && Length > FHeadEnd - FPos) throw EBeyondHead(QStringLiteral("Read beyond end of buffer"));
 }

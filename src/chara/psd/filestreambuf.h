@@ -5,29 +5,32 @@
 #include <QString>
 #include <memory>
 
-#include "chara/psd/filemapping.h"
+#include "chara/psd/filebytes.h"
 #include "persistence/exception.h"
 
-// Reading past the bytes a reader may use, or a seek outside them.
-PLENVIK_DECLARE_EXCEPTION(EReadError, Exception)
+// A read inside the file but past the head held in memory: the reader needs
+// a longer head. Only a reader over a partial head raises it.
+PLENVIK_DECLARE_EXCEPTION(EBeyondHead, EReadError)
 
 // Bounds-checked big-endian reader over a window of a file's bytes. Positions
 // are file offsets; a window made with Window() cannot read outside its
 // section, so a wrong length inside a section never reaches the next one.
-// Copies share the bytes; each has its own position.
+// Bounds are those of the whole file; bytes are read from its head, and a
+// read past the head raises EBeyondHead. Copies share the bytes; each has its
+// own position.
 class TFileStreamBuf {
  public:
-  // Maps the whole file (EFileError when it cannot be opened or read).
+  // Reads the whole file (EFileError when it cannot be opened or read).
   explicit TFileStreamBuf(const QString& AFileName);
-  // Reads the whole of Mapping, which must not be null.
-  explicit TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping);
+  // Reads Bytes, which must not be null.
+  explicit TFileStreamBuf(std::shared_ptr<const TFileBytes> Bytes);
 
   qint64 Position() const { return FPos; }
   // End of the readable window (the file size for a whole-file reader).
   qint64 Size() const { return FEnd; }
   qint64 Remaining() const { return FEnd - FPos; }
-  QString FileName() const { return FMapping->FileName(); }
-  const std::shared_ptr<const TFileMapping>& Mapping() const { return FMapping; }
+  QString FileName() const { return FBytes->FileName(); }
+  const std::shared_ptr<const TFileBytes>& Bytes() const { return FBytes; }
 
   // "Seek position %d out of range" outside [window start, Size()].
   void Seek(qint64 NewPos);
@@ -45,7 +48,7 @@ class TFileStreamBuf {
   // "ReadStr beyond end of buffer" when fewer bytes remain.
   QByteArray ReadStr(qint64 Length);
   // The next Length bytes without a copy; "Read beyond end of buffer" when
-  // fewer remain. Valid while the mapping lives.
+  // fewer remain. Valid while the bytes live.
   QByteArrayView ReadView(qint64 Length);
   // A string whose length byte the caller read, padded with that byte to a
   // multiple of 4.
@@ -63,10 +66,13 @@ class TFileStreamBuf {
   void Require(qint64 Length) const;
 
  private:
-  TFileStreamBuf(std::shared_ptr<const TFileMapping> Mapping, qint64 Begin, qint64 End);
+  TFileStreamBuf(std::shared_ptr<const TFileBytes> Bytes, qint64 Begin, qint64 End);
+  // Require(Length), then EBeyondHead unless those bytes are in the head.
+  void RequireInHead(qint64 Length) const;
 
-  std::shared_ptr<const TFileMapping> FMapping;
+  std::shared_ptr<const TFileBytes> FBytes;
   const uchar* FData = nullptr;
+  qint64 FHeadEnd = 0;
   qint64 FBegin = 0;
   qint64 FEnd = 0;
   qint64 FPos = 0;

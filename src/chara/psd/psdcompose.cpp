@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "chara/psd/psdlimits.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-// Stand-ins for channels a layer lacks: a row long enough for any layer.
-constexpr int kMaxRow = 30000;
+// Stand-ins for channels a layer lacks: a row long enough for any layer the
+// reader accepts.
+constexpr size_t kMaxRow = size_t(kPsdMaxSide);
 const std::array<std::uint8_t, kMaxRow>& ZeroRow() {
   static const std::array<std::uint8_t, kMaxRow> row{};
   return row;

@@ -4,7 +4,7 @@
 
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psdchanneldata.h"
-#include "chara/psd/psdimage.h"
+#include "chara/psd/psderror.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -19,6 +19,8 @@ constexpr const char* kBlendKeys[kPsdBlendTypeCount - 1] = {
 
 TPsdFileBlandType BlendTypeFromKey(QByteArrayView Key) {
   if (Key.size() != 4) return TPsdFileBlandType::btNil;
+  // Photoshop writes the colour mode as "colr"; "col " is kept as well.
+  if (Key == QByteArrayView("colr", 4)) return TPsdFileBlandType::btCol;
   for (int i = 0; i < kPsdBlendTypeCount - 1; ++i)
     if (Key == QByteArrayView(kBlendKeys[i], 4)) return TPsdFileBlandType(i + 1);
   return TPsdFileBlandType::btNil;
@@ -73,6 +75,12 @@ int TPsdFileChannels::IndexOfColorType(TPsdFileColorType Type) const {
   return -1;
 }
 
+int TPsdFileChannels::IndexOfMode(int Mode) const {
+  for (int i = 0; i < Count(); ++i)
+    if ((*this)[i]->FMode == Mode) return i;
+  return -1;
+}
+
 void TPsdFileBlend::LoadFromStream(TFileStreamBuf& Stream) {
   FSource = Stream.ReadBin(4);
   FAddress = Stream.ReadBin(4);
@@ -83,24 +91,35 @@ QString TPsdFileLayer::Name() const {
   return DecodeAnsi(FNameShifJis);
 }
 
-void TPsdFileLayer::LoadFromBitmap(const TFileStreamBuf& Stream) {
+void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
   if (FImageLoaded) return;
-  for (TPsdFileChannel* channel : FChannels) {
-    TFileStreamBuf reader = Stream;
-    reader.Seek(channel->FImageAdr);
-    const QByteArrayView data = reader.ReadView(channel->FImageLength);
-    DecodeChannelData(data, channel->Width(), channel->Height(), channel->FImage);
+  for (int i = 0; i < FChannels.Count(); ++i) {
+    TPsdFileChannel* channel = FChannels[i];
+    try {
+      DecodeChannelData(Source.Read(channel->FImageAdr, channel->FImageLength), channel->Width(),
+                        channel->Height(), channel->FImage);
+    } catch (const EFileError&) {
+      throw;
+    } catch (const Exception& e) {
+      // Masks and channels of unknown role are never drawn: one that does not
+      // decode (a size the reader cannot know, a file cut since) must not keep
+      // the layer from being drawn.
+      if (channel->FColorType == TPsdFileColorType::ctMask ||
+          channel->FColorType == TPsdFileColorType::ctNil) {
+        channel->FImage.clear();
+        continue;
+      }
+      QString detail = e.Message();
+      if (detail.startsWith(QStringLiteral("Corrupt PSD: "))) detail.remove(0, 13);
+      throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 (\"%2\"), channel %3 (id %4): %5")
+                          .arg(FIndex)
+                          .arg(Name())
+                          .arg(i)
+                          .arg(qint16(channel->FMode))
+                          .arg(detail));
+    }
   }
   FImageLoaded = true;
-}
-
-bool TPsdFileLayer::LoadImage() {
-  if (FImageLoaded) return true;
-  if (!FOwner) return false;
-  const std::optional<TFileStreamBuf> stream = FOwner->OpenPixelSource();
-  if (!stream) return false;
-  LoadFromBitmap(*stream);
-  return true;
 }
 
 int TPsdFileLayers::IndexOfAnmText(const QString& AnmText) const {

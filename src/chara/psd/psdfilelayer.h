@@ -10,6 +10,7 @@
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdownedlist.h"
 
+class TFileRangeReader;
 class TFileStreamBuf;
 class TPSDImage;
 class TPsdFileTree;
@@ -50,7 +51,8 @@ enum class TPsdFileBlandType {
 };
 constexpr int kPsdBlendTypeCount = 29;
 
-// The four-byte blend key as it stands in the file ("mul " with its blank).
+// The four-byte blend key as it stands in the file ("mul " with its blank);
+// "colr" is the colour mode too.
 TPsdFileBlandType BlendTypeFromKey(QByteArrayView Key);
 QByteArray BlendKeyOf(TPsdFileBlandType Type);
 
@@ -59,6 +61,9 @@ enum class TPsdFileColorType { ctNil, ctR, ctG, ctB, ctAlpha, ctMask };
 // Id as an unsigned 16-bit number: 0, 1, 2 colour, 65535 (-1) transparency,
 // 65534 (-2) user mask.
 TPsdFileColorType ColorTypeFromMode(int Mode);
+// Id of the real user mask (-3) of a layer with a vector mask as well as a
+// pixel mask; its role is ctNil, as it is never drawn.
+constexpr int kPsdRealUserMaskMode = 65533;
 
 // One channel of a layer record: where its data lies in the file and, once
 // the layer was drawn, its samples in its own rectangle.
@@ -94,6 +99,8 @@ class TPsdFileChannels : public TPsdOwnedList<TPsdFileChannel> {
   int Width() const;
   // First channel of that role, -1 when none.
   int IndexOfColorType(TPsdFileColorType Type) const;
+  // First channel of that id (as an unsigned 16-bit number), -1 when none.
+  int IndexOfMode(int Mode) const;
 };
 
 // One blending range as stored: source and destination range.
@@ -138,9 +145,13 @@ class TPsdFileLayer {
   QString AnmGroup2() const { return FAnmGroup2; }
   bool ImageLoaded() const { return FImageLoaded; }
 
-  // Reads every channel's samples from Stream unless they were read before.
-  void LoadFromBitmap(const TFileStreamBuf& Stream);
-  // The same from the owner's file; false when that file no longer exists.
+  // Reads every channel's samples from Source unless they were read before.
+  // A channel that is drawn and does not decode raises EPsdError naming this
+  // layer and the channel; a mask or unknown channel, never drawn, is then
+  // left without samples instead.
+  void LoadFromBitmap(TFileRangeReader& Source);
+  // The same from the owner's file (see TPSDImage::OpenPixelSource); false
+  // when that file no longer exists.
   bool LoadImage();
   // Draws this layer alone into ABitmap (sized to the layer, cleared first)
   // with its blend mode and opacity. False for a layer without channels, one
@@ -161,6 +172,7 @@ class TPsdFileLayer {
   int FLayerType = 0;
   int FProtectFlag = 0;
   TPSDImage* FOwner = nullptr;
+  // From the record's blend key; a folder's from its section divider.
   TPsdFileBlandType FBlendMode = TPsdFileBlandType::btNil;
   QString FAnmText, FAnmGroup, FAnmGroup2;
   TPsdFileTree* FTree = nullptr;

@@ -2,14 +2,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 #include "chara/psd/psderror.h"
+#include "chara/psd/psdlimits.h"
 
 namespace {
 
-// Larger canvases and layers are refused: no character sheet needs them, and
-// a size from a damaged header must not decide how much memory is taken.
-constexpr qint64 kMaxSide = 30000;
 constexpr int kThumbnailResourceId = 1036;
 
 QString ColorModeName(int Mode) {
@@ -35,6 +34,52 @@ QString ColorModeName(int Mode) {
 
 qint32 ReadSigned32(TFileStreamBuf& Stream) { return qint32(Stream.ReadBin(4)); }
 
+// A rectangle of Layer's mask block, given to Channel (nullptr: dropped).
+void ReadMaskRect(TFileStreamBuf& Mask, const TPsdFileLayer& Layer, TPsdFileChannel* Channel) {
+  const qint64 top = ReadSigned32(Mask);
+  const qint64 left = ReadSigned32(Mask);
+  const qint64 bottom = ReadSigned32(Mask);
+  const qint64 right = ReadSigned32(Mask);
+  if (!Channel) return;
+  if (bottom < top || right < left || !PsdSizeLimitBroken(right - left, bottom - top).isEmpty())
+    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
+                        .arg(Layer.FIndex)
+                        .arg(top)
+                        .arg(left)
+                        .arg(bottom)
+                        .arg(right));
+  Channel->FTop = int(top);
+  Channel->FLeft = int(left);
+  Channel->FBottom = int(bottom);
+  Channel->FRight = int(right);
+}
+
+// The first head read of a file, and the steps it grows by (eightfold) up to
+// the whole file.
+constexpr qint64 kFirstHeadBytes = qint64(1) << 20;
+constexpr qint64 kLargestHeadStep = qint64(1) << 40;
+constexpr qint64 kWholeFile = std::numeric_limits<qint64>::max();
+
+bool SameChannel(const TPsdFileChannel& A, const TPsdFileChannel& B) {
+  return A.FMode == B.FMode && A.FImageAdr == B.FImageAdr && A.FImageLength == B.FImageLength &&
+         A.FTop == B.FTop && A.FLeft == B.FLeft && A.FBottom == B.FBottom && A.FRight == B.FRight;
+}
+
+// Both images have the same canvas and layers with the same channels, their
+// data at the same places.
+bool SameLayout(const TPSDImage& A, const TPSDImage& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height() || A.Layers().Count() != B.Layers().Count())
+    return false;
+  for (int i = 0; i < A.Layers().Count(); ++i) {
+    const TPsdFileChannels& a = A.Layers()[i]->Channels();
+    const TPsdFileChannels& b = B.Layers()[i]->Channels();
+    if (a.Count() != b.Count()) return false;
+    for (int k = 0; k < a.Count(); ++k)
+      if (!SameChannel(*a[k], *b[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TPSDImage::TPSDImage() : FBlendModeBMPFuncs(NormalBlendTable()) {
@@ -57,22 +102,35 @@ void TPSDImage::LoadFromFile(const QString& FileName) {
   FRendered = false;
   ClearLayers();
   if (!FileName.endsWith(QStringLiteral(".psd"), Qt::CaseInsensitive)) return;
-  ReadMapping(std::make_shared<const TFileMapping>(FileName));
+  ReadFile(FileName);
 }
 
-void TPSDImage::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
-  ReadMapping(std::move(Mapping));
+void TPSDImage::LoadFromBytes(std::shared_ptr<const TFileBytes> Bytes) { ReadBytes(std::move(Bytes)); }
+
+void TPSDImage::ReadFile(const QString& FileName) {
+  // Header, resources and layer records come from the head of the file, which
+  // nearly always holds them all; the pixels after them are read when drawn,
+  // so a large file is never held in memory whole. Records that reach past
+  // the head are read again from a longer one.
+  for (qint64 head = kFirstHeadBytes;; head = head > kLargestHeadStep ? kWholeFile : head * 8) {
+    try {
+      ReadBytes(std::make_shared<const TFileBytes>(FileName, head));
+      return;
+    } catch (const EBeyondHead&) {
+      // A head of the whole file never gets here.
+    }
+  }
 }
 
-void TPSDImage::ReadMapping(std::shared_ptr<const TFileMapping> Mapping) {
+void TPSDImage::ReadBytes(std::shared_ptr<const TFileBytes> Bytes) {
   FRendered = false;
   ClearLayers();
   FVersion = FChannel = FHeight = FWidth = FDataBit = FColorMode = 0;
   FLayerMaskLength = FLayerLength = 0;
   FLayerCount = 0;
-  FSource = Mapping;
-  FFileName = Mapping->FileName();
-  TFileStreamBuf stream(std::move(Mapping));
+  FSource = Bytes;
+  FFileName = Bytes->FileName();
+  TFileStreamBuf stream(std::move(Bytes));
   if (stream.ReadStr(4) != "8BPS") return;
   ReadHeader(stream);
   stream.ReadDumy(stream.ReadBin(4));  // colour mode data
@@ -139,11 +197,9 @@ void TPSDImage::ReadHeader(TFileStreamBuf& Stream) {
     throw EPsdError(QStringLiteral("Unsupported PSD: colour mode %1 (%2); only RGB is read")
                         .arg(FColorMode)
                         .arg(ColorModeName(FColorMode)));
-  if (width > kMaxSide || height > kMaxSide)
-    throw EPsdError(QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; at most %3 per side")
-                        .arg(width)
-                        .arg(height)
-                        .arg(kMaxSide));
+  if (const QString limit = PsdSizeLimitBroken(width, height); !limit.isEmpty())
+    throw EPsdError(
+        QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(width).arg(height).arg(limit));
   if (width == 0 || height == 0)
     throw EPsdError(QStringLiteral("Corrupt PSD: canvas of %1 x %2 pixels").arg(width).arg(height));
   FWidth = int(width);
@@ -236,12 +292,12 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
                         .arg(left)
                         .arg(bottom)
                         .arg(right));
-  if (bottom - top > kMaxSide || right - left > kMaxSide)
-    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; at most %4 per side")
+  if (const QString limit = PsdSizeLimitBroken(right - left, bottom - top); !limit.isEmpty())
+    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; %4")
                         .arg(Layer.FIndex)
                         .arg(right - left)
                         .arg(bottom - top)
-                        .arg(kMaxSide));
+                        .arg(limit));
   Layer.FChannelCount = int(Stream.ReadBin(2));
   Stream.Require(qint64(Layer.FChannelCount) * 6);
   Layer.FChannels.Clear();
@@ -257,8 +313,8 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
     throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has no blend mode signature at offset %2")
                         .arg(Layer.FIndex)
                         .arg(Stream.Position() - 4));
-  // Only this first key is the blend key; later blocks are not blend modes
-  // whatever their key.
+  // This first key is the blend key; of the later blocks only a section
+  // divider names one, whatever the keys of the others.
   Layer.FBlendMode = BlendTypeFromKey(Stream.ReadStr(4));
   Layer.FTransParent = Stream.ReadByte();
   Layer.FClipping = Stream.ReadByte();
@@ -271,32 +327,29 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
 void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) {
   {
     // Mask data: 20 bytes (rectangle, default colour, flags, padding) or 36
-    // (the same plus the real mask's flags, background and rectangle), more
-    // with mask parameters. Only the user mask's rectangle, colour and flags
-    // are kept, on the user mask channel (id -2); without one they have no
-    // place and are dropped.
+    // and more (the same, then the real flags, the real user mask's
+    // background and its rectangle, then mask parameters where present). The
+    // first rectangle is the user mask's (id -2), which also keeps the colour
+    // and flags; the real rectangle is that of the real user mask (id -3) of
+    // a layer with a vector mask as well as a pixel mask. The mask channels'
+    // data is sized by these rectangles, not by the layer's. A value without
+    // its channel has no place and is dropped.
     TFileStreamBuf mask = Extra.Window(Extra.ReadBin(4));
-    const int maskIndex = Layer.FChannels.IndexOfColorType(TPsdFileColorType::ctMask);
-    if (mask.Remaining() >= 18 && maskIndex >= 0) {
-      TPsdFileChannel* channel = Layer.FChannels[maskIndex];
-      const qint64 top = ReadSigned32(mask);
-      const qint64 left = ReadSigned32(mask);
-      const qint64 bottom = ReadSigned32(mask);
-      const qint64 right = ReadSigned32(mask);
-      if (bottom < top || right < left || bottom - top > kMaxSide || right - left > kMaxSide)
-        throw EPsdError(
-            QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
-                .arg(Layer.FIndex)
-                .arg(top)
-                .arg(left)
-                .arg(bottom)
-                .arg(right));
-      channel->FTop = int(top);
-      channel->FLeft = int(left);
-      channel->FBottom = int(bottom);
-      channel->FRight = int(right);
-      channel->FDefaultColor = mask.ReadByte();
-      channel->FFlag = mask.ReadByte();
+    if (mask.Remaining() >= 18) {
+      const int userIndex = Layer.FChannels.IndexOfColorType(TPsdFileColorType::ctMask);
+      TPsdFileChannel* user = userIndex >= 0 ? Layer.FChannels[userIndex] : nullptr;
+      ReadMaskRect(mask, Layer, user);
+      const int defaultColor = mask.ReadByte();
+      const int flags = mask.ReadByte();
+      if (user) {
+        user->FDefaultColor = defaultColor;
+        user->FFlag = flags;
+      }
+      if (mask.Remaining() >= 18) {
+        mask.ReadDumy(2);
+        const int realIndex = Layer.FChannels.IndexOfMode(kPsdRealUserMaskMode);
+        ReadMaskRect(mask, Layer, realIndex >= 0 ? Layer.FChannels[realIndex] : nullptr);
+      }
     }
   }
   {
@@ -323,18 +376,42 @@ void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) 
     TFileStreamBuf block = Extra.Window(qint64(length) + 4);
     if (key == "luni") {
       if (length >= 4) Layer.FNameUnicode = block.ReadStrUnicodeSizeLenData();
-    } else if (key == "lsct" && length >= 4) {
+    } else if ((key == "lsct" || key == "lsdk") && length >= 4) {
+      // The section divider ("lsdk" where Photoshop nests it): the type, then
+      // from 12 bytes on the folder's own blend mode, which is the one that
+      // counts (the record of a pass-through folder may say "norm").
       block.ReadDumy(4);
       Layer.FLayerType = qint32(block.ReadBin(4));
+      if (length >= 12 && block.ReadStr(4) == "8BIM") Layer.FBlendMode = BlendTypeFromKey(block.ReadStr(4));
     }
   }
 }
 
-std::optional<TFileStreamBuf> TPSDImage::OpenPixelSource() {
+std::optional<TFileRangeReader> TPSDImage::OpenPixelSource() {
   if (!FSource) return std::nullopt;
   if (FSource->IsFromFile()) {
     if (!QFileInfo::exists(FFileName)) return std::nullopt;
-    if (!FSource->IsCurrent()) FSource = std::make_shared<const TFileMapping>(FFileName);
+    if (!FSource->IsCurrent()) FSource = ReadChangedFile();
   }
-  return TFileStreamBuf(FSource);
+  return TFileRangeReader(FSource);
+}
+
+std::shared_ptr<const TFileBytes> TPSDImage::ReadChangedFile() const {
+  // A painting program saved over the file. Its new bytes may be drawn only
+  // where the records in memory still describe them: the same layers with
+  // their channel data at the same places. Anything else needs a new load,
+  // which only the owner can do (it holds the tree).
+  TPSDImage now;
+  try {
+    now.ReadFile(FFileName);
+  } catch (const Exception& e) {
+    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and cannot be "
+                                   "read now: %2")
+                        .arg(FFileName, e.Message()));
+  }
+  if (!SameLayout(*this, now))
+    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and its layers "
+                                   "differ now; load it again")
+                        .arg(FFileName));
+  return now.FSource;
 }

@@ -13,9 +13,10 @@
 #include "chara/psd/psdfiletreeexs.h"
 
 // A layered PSD image (8-bit RGB, classic layout): header, thumbnail and
-// layer records, read by LoadFromFile. Pixels are read per layer the first
-// time the layer is drawn, from the mapping of the same load, or from a new
-// one when the file changed on disk since. User-interface thread only.
+// layer records, read by LoadFromFile from the head of the file into memory.
+// Pixels are read from the file per layer the first time the layer is drawn;
+// a file changed on disk since the load is read only while its layer records
+// are still the same (see Render). User-interface thread only.
 class TPSDImage {
  public:
   TPSDImage();
@@ -30,8 +31,8 @@ class TPSDImage {
   // loaded again. A file that is not 8-bit RGB of version 1 raises EPsdError
   // "Unsupported PSD: ...". EFileError when the file cannot be read.
   virtual void LoadFromFile(const QString& FileName);
-  // The same over bytes already mapped, whatever the mapping's name.
-  virtual void LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping);
+  // The same over bytes already in memory, whatever their name.
+  virtual void LoadFromBytes(std::shared_ptr<const TFileBytes> Bytes);
 
   TPsdFileLayers& Layers() { return FLayers; }
   const TPsdFileLayers& Layers() const { return FLayers; }
@@ -70,7 +71,12 @@ class TPSDImage {
   // colour, cleared to transparent black); hidden folders hide everything in
   // them. Layers are decoded the first time they are drawn. When the file no
   // longer exists the bitmap stays cleared and the image counts as not
-  // rendered. A damaged channel raises EReadError or EPsdError.
+  // rendered. A channel that is drawn and does not decode raises EPsdError
+  // naming the layer and the channel; so does a file that was cut meanwhile.
+  // A file changed on disk since the load raises EPsdError unless its layer
+  // records are still the same (then the new bytes are drawn): the owner has
+  // to load it again. After an error the bitmap is cleared. Never faults,
+  // whatever another program does to the file meanwhile: nothing is mapped.
   void Render();
   // The rendered picture (QImage::Format_ARGB32), rendering first when the
   // visibility changed since (see Invalidate).
@@ -79,10 +85,11 @@ class TPSDImage {
   // The blend functions by mode that Render and ImageToBitmap draw with.
   const TBlendSpanTable& BlendTable() const { return FBlendModeBMPFuncs; }
 
-  // A reader over the bytes the layers' pixels are read from: the mapping of
-  // the last load while the file is unchanged, a fresh mapping when it
-  // changed, nothing when the file no longer exists (or nothing was loaded).
-  std::optional<TFileStreamBuf> OpenPixelSource();
+  // A reader of the bytes the layers' pixels are read from: the file of the
+  // last load (or the bytes it was loaded from), nothing when the file no
+  // longer exists or nothing was loaded. EPsdError as told under Render when
+  // the file changed since the load.
+  std::optional<TFileRangeReader> OpenPixelSource();
 
  protected:
   void ClearLayers();
@@ -106,10 +113,12 @@ class TPSDImage {
   int FFlipMode = 0;
   bool FRendered = false;
   TBlendSpanTable FBlendModeBMPFuncs;
-  std::shared_ptr<const TFileMapping> FSource;
+  std::shared_ptr<const TFileBytes> FSource;
 
  private:
-  void ReadMapping(std::shared_ptr<const TFileMapping> Mapping);
+  void ReadFile(const QString& FileName);
+  void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
+  std::shared_ptr<const TFileBytes> ReadChangedFile() const;
   void ReadHeader(TFileStreamBuf& Stream);
   void ReadResources(TFileStreamBuf& Stream);
   void ReadThumbnail(TFileStreamBuf& Stream);

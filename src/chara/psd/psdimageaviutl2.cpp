@@ -91,9 +91,9 @@ void TPSDImageAviUtl2::LoadFromFile(const QString& FileName) {
   DeriveFromTree();
 }
 
-void TPSDImageAviUtl2::LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) {
+void TPSDImageAviUtl2::LoadFromBytes(std::shared_ptr<const TFileBytes> Bytes) {
   ClearDerived();
-  TPSDImageAviUtl2Filter::LoadFromMapping(std::move(Mapping));
+  TPSDImageAviUtl2Filter::LoadFromBytes(std::move(Bytes));
   DeriveFromTree();
 }
 

@@ -14,7 +14,7 @@ class TPSDImageAviUtl2 : public TPSDImageAviUtl2Filter {
   // Loads the file, then invents "*" marks when the image has none, and
   // derives the elements and the mirror items.
   void LoadFromFile(const QString& FileName) override;
-  void LoadFromMapping(std::shared_ptr<const TFileMapping> Mapping) override;
+  void LoadFromBytes(std::shared_ptr<const TFileBytes> Bytes) override;
 
   // Some layer name, anywhere in the tree, begins with "*".
   bool HasStarLayer() const;

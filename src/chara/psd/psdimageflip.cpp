@@ -80,9 +80,15 @@ void TPSDImageFlipLayerItem::ApplyFlip(int Flip) {
   for (TPsdFileTree* tree : FTrees)
     if (tree && FFlipTree && FFlipTree->IsShown(tree)) shown = true;
   if (!shown) return;
-  for (TPsdFileTree* tree : FTrees)
-    if (tree) tree->SetVisible(false);
-  FTrees[size_t(Flip)]->SetVisible(true);
+  TPsdFileTree* chosen = FTrees[size_t(Flip)];
+  for (TPsdFileTree* tree : FTrees) {
+    if (!tree) continue;
+    tree->SetVisible(false);
+    // The rules keep a "!" layer (and a shown "*" one) visible; a variant
+    // that is not chosen goes all the same, or both mirror images show.
+    if (tree != chosen) tree->FVisible = false;
+  }
+  chosen->SetVisible(true);
 }
 
 void TPSDImageFlipLayer::Clear() {

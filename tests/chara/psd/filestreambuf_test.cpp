@@ -9,7 +9,7 @@
 namespace {
 
 TFileStreamBuf Over(const QByteArray& Bytes) {
-  return TFileStreamBuf(std::make_shared<const TFileMapping>(Bytes));
+  return TFileStreamBuf(std::make_shared<const TFileBytes>(Bytes));
 }
 
 TEST(FileStreamBuf, NumbersAreBigEndianAndTwoByteValuesStayUnsigned) {
@@ -104,6 +104,35 @@ TEST(FileStreamBuf, WindowsKeepFileOffsetsAndStayInside) {
   EXPECT_EQ(ErrorOf([&] { window.ReadByte(); }), "Read beyond end of buffer");
   EXPECT_EQ(ErrorOf([&] { window.Seek(1); }), "Seek position 1 out of range");
   EXPECT_EQ(ErrorOf([&] { s.Window(5); }), "Read beyond end of buffer");
+}
+
+TEST(FileStreamBuf, AHeadHoldsItsBytesAndRangesBeyondComeFromTheFile) {
+  TPsdTestFiles files;
+  const QString path = files.Put("head.bin", QByteArray("0123456789abcdef"));
+  const auto bytes = std::make_shared<const TFileBytes>(path, 4);
+  EXPECT_EQ(bytes->HeadSize(), 4);
+  EXPECT_EQ(bytes->Size(), 16);
+  EXPECT_FALSE(bytes->IsComplete());
+  TFileStreamBuf s(bytes);
+  EXPECT_EQ(s.ReadStr(4), "0123");
+  // Inside the file but past the head: the reader needs a longer head.
+  EXPECT_THROW(s.ReadByte(), EBeyondHead);
+  // Bounds are the file's.
+  s.Seek(16);
+  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }), "Read beyond end of buffer");
+
+  TFileRangeReader reader(bytes);
+  EXPECT_EQ(reader.Read(1, 2).toByteArray(), "12");
+  EXPECT_EQ(reader.Read(10, 6).toByteArray(), "abcdef");
+  EXPECT_EQ(ErrorOf([&] { reader.Read(10, 7); }), "Read beyond end of buffer");
+  // Cut since the head was read: a short read is an error, never a fault.
+  ASSERT_TRUE(QFile::resize(path, 12));
+  EXPECT_FALSE(bytes->IsCurrent());
+  EXPECT_EQ(
+      ErrorOf([&] { reader.Read(10, 6); }),
+      QStringLiteral("The file \"%1\" ends before byte 16 now: it was changed on disk after it was loaded")
+          .arg(path));
+  EXPECT_EQ(reader.Read(2, 2).toByteArray(), "23");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(PsdFixtures, OtherDepthsModesAndVersionsAreRefused) {
   QFile psb(FixturePath("1layer.psb"));
   ASSERT_TRUE(psb.open(QIODevice::ReadOnly));
   try {
-    image.LoadFromMapping(std::make_shared<const TFileMapping>(psb.readAll(), "1layer.psb"));
+    image.LoadFromBytes(std::make_shared<const TFileBytes>(psb.readAll(), "1layer.psb"));
     ADD_FAILURE() << "a version 2 file was read";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Unsupported PSD: version 2 (large document format); save it as a PSD");

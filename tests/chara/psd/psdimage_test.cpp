@@ -143,14 +143,41 @@ TEST_F(PsdReader, EveryBlendKeyHasItsValueAndOthersAreNil) {
   later.BlendKey = "scrn";
   later.ExtraBlocks = Block("mul ", QByteArray(4, '\0'));
   d.Layers.push_back(later);
+  // Photoshop writes the colour mode as "colr".
+  Layer colour = SolidLayer("colour", 0, 0, 1, 1, 0, 0, 0);
+  colour.BlendKey = "colr";
+  d.Layers.push_back(colour);
   ASSERT_EQ(Load(d), QString());
-  ASSERT_EQ(FImage.Layers().Count(), 30);
+  ASSERT_EQ(FImage.Layers().Count(), 31);
   for (int i = 0; i < 28; ++i) {
     EXPECT_EQ(int(FImage.Layers()[i]->BlendMode()), i + 1) << keys[i];
     EXPECT_EQ(BlendKeyOf(TPsdFileBlandType(i + 1)), QByteArray(keys[i], 4));
   }
   EXPECT_EQ(FImage.Layers()[28]->BlendMode(), TPsdFileBlandType::btNil);
   EXPECT_EQ(FImage.Layers()[29]->BlendMode(), TPsdFileBlandType::btScrn);
+  EXPECT_EQ(FImage.Layers()[30]->BlendMode(), TPsdFileBlandType::btCol);
+}
+
+TEST_F(PsdReader, FolderBlendModeComesFromItsSectionDivider) {
+  Document d;
+  Layer pass = FolderLayer("pass through", 1);  // the record itself says "norm"
+  pass.SectionBlendKey = "pass";
+  Layer nested = FolderLayer("nested divider", 2);
+  nested.SectionKey = "lsdk";
+  nested.SectionBlendKey = "colr";
+  Layer typeOnly = FolderLayer("type only", 1);
+  typeOnly.BlendKey = "mul ";
+  d.Layers = {FolderEnd(), pass, FolderEnd(), nested, FolderEnd(), typeOnly};
+  ASSERT_EQ(Load(d), QString());
+  const struct {
+    int Index, Type;
+    TPsdFileBlandType Mode;
+  } expected[] = {
+      {1, 1, TPsdFileBlandType::btPass}, {3, 2, TPsdFileBlandType::btCol}, {5, 1, TPsdFileBlandType::btMul}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(FImage.Layers()[e.Index]->LayerType(), e.Type) << e.Index;
+    EXPECT_EQ(FImage.Layers()[e.Index]->BlendMode(), e.Mode) << e.Index;
+  }
 }
 
 TEST_F(PsdReader, FolderMarkersAndUnknownBlocks) {
@@ -356,7 +383,20 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
        "Unsupported PSD: colour mode 1 (grayscale); only RGB is read"},
       {"huge canvas", [](Document& d) { d.Width = 30001; },
        "Unsupported PSD: canvas of 30001 x 4 pixels; at most 30000 per side"},
+      {"canvas of 900 million pixels in a file of a few hundred bytes",
+       [](Document& d) {
+         d.Width = 30000;
+         d.Height = 30000;
+       },
+       "Unsupported PSD: canvas of 30000 x 30000 pixels; at most 268435456 pixels in all"},
       {"empty canvas", [](Document& d) { d.Height = 0; }, "Corrupt PSD: canvas of 4 x 0 pixels"},
+      {"layer of 900 million pixels",
+       [](Document& d) {
+         d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
+         d.Layers[0].Right = d.Layers[0].Bottom = 30000;
+         d.Layers[0].Channels.clear();
+       },
+       "Unsupported PSD: layer 0 is 30000 x 30000 pixels; at most 268435456 pixels in all"},
       {"huge layer",
        [](Document& d) {
          d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
@@ -393,6 +433,11 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
     c.Change(d);
     EXPECT_EQ(Load(d), c.Error) << c.What;
   }
+  // The largest sheet the tool is measured with is well inside the limit.
+  Document large = TwoLayers();
+  large.Width = 3000;
+  large.Height = 4500;
+  EXPECT_EQ(Load(large), QString());
 
   // A file cut anywhere inside its header and layer records fails to load.
   const qsizetype recordsEnd = 200;
@@ -413,14 +458,16 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   bomb.Layers = {l};
   ASSERT_EQ(Load(bomb), QString());
   EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
-            "Corrupt PSD: a channel of 2700000 samples has only 200 bytes of data");
+            "Corrupt PSD: layer 0 (\"bomb\"), channel 0 (id 0): a channel of 2700000 samples has only 200 "
+            "bytes of data");
 
   Document raw;
   Layer r = SolidLayer("short", 0, 0, 4, 4, 0, 0, 0);
   r.Channels[1].Data = QByteArray(10, '\1');
   raw.Layers = {r};
   ASSERT_EQ(Load(raw), QString());
-  EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
+            "Corrupt PSD: layer 0 (\"short\"), channel 1 (id 0): Read beyond end of buffer");
   EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
 
   Document zip;
@@ -428,9 +475,10 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   z.Channels[1] = {0, {}, kZip, QByteArray("not deflate data")};
   zip.Layers = {z};
   ASSERT_EQ(Load(zip), QString());
-  EXPECT_TRUE(ErrorOf([&] {
-                FImage.Layers()[0]->LoadImage();
-              }).startsWith("Corrupt PSD: a ZIP channel does not inflate"));
+  EXPECT_TRUE(
+      ErrorOf([&] {
+        FImage.Layers()[0]->LoadImage();
+      }).startsWith("Corrupt PSD: layer 0 (\"zip\"), channel 1 (id 0): a ZIP channel does not inflate"));
 }
 
 TEST_F(PsdReader, JpegThumbnailIsDecodedAndABrokenOneIgnored) {
@@ -498,6 +546,20 @@ TEST_F(PsdReader, PixelsComeFromTheFileAsItIsWhenALayerIsFirstDrawn) {
   ASSERT_TRUE(QFile::remove(path));
   EXPECT_FALSE(FImage.Layers()[0]->LoadImage());
   EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
+}
+
+TEST_F(PsdReader, RecordsLongerThanTheFirstReadAreReadWhole) {
+  // The records are read from the head of the file; a layer's blocks can
+  // make them longer than the part read first.
+  Document d;
+  Layer big = SolidLayer("big blocks", 0, 0, 2, 2, 10, 20, 30);
+  big.ExtraBlocks = Block("SoLd", QByteArray(3 * 1024 * 1024, '\7'));
+  d.Layers = {big, SolidLayer("after", 0, 0, 1, 1, 40, 50, 60)};
+  ASSERT_EQ(Load(d), QString());
+  ASSERT_EQ(FImage.Layers().Count(), 2);
+  EXPECT_EQ(FImage.Layers()[1]->Name(), "after");
+  ASSERT_TRUE(FImage.Layers()[1]->LoadImage());
+  EXPECT_EQ(FImage.Layers()[1]->Channels()[3]->Image(), TChannelImage(1, 60));
 }
 
 TEST_F(PsdReader, LoadingAgainReplacesEverything) {

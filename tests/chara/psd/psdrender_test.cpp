@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "chara/psd/psdimageaviutl2.h"
 #include "psdtestfiles.h"
 #include "psdtreebuilder.h"
@@ -149,6 +155,137 @@ TEST_F(PsdRender, OneLayerAlone) {
   EXPECT_FALSE(image.Layers()[3]->ImageToBitmap(picture));
   EXPECT_FALSE(image.Layers()[4]->ImageToBitmap(picture));
   EXPECT_FALSE(image.Layers()[5]->ImageToBitmap(picture));
+}
+
+TEST_F(PsdRender, ALayerWithAVectorMaskAndAPixelMaskIsDrawn) {
+  // Photoshop's channels for such a layer: transparency, colour, the user
+  // mask (-2) in the block's first rectangle and the real user mask (-3) in
+  // the real rectangle at byte 20 of the 36-byte block.
+  Document d;
+  d.Width = 4;
+  d.Height = 3;
+  Layer l = SolidLayer("masked", 0, 0, 4, 3, 0x50, 0, 0);
+  l.Channels.push_back({-2, Fill(4, 3, 255), kPackBits, {}});
+  l.Channels.push_back({-3, Fill(2, 1, 128), kRaw, {}});
+  l.MaskData = MaskRect(0, 0, 3, 4) + QByteArray::fromHex("FF0000FF") + MaskRect(1, 1, 2, 3);
+  d.Layers = {l};
+  TPsdImageBitmap image;
+  Load(image, d);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"5555", "5555", "5555"}));
+  const TPsdFileChannel* real = image.Layers()[0]->Channels()[5];
+  EXPECT_EQ(real->Mode(), 65533);
+  EXPECT_EQ(QRect(real->FLeft, real->FTop, real->Width(), real->Height()), QRect(1, 1, 2, 1));
+  EXPECT_EQ(real->Image(), TChannelImage(2, 128));
+
+  // A channel that is never drawn and does not decode is left empty; a
+  // colour channel that does not decode is an error naming both.
+  Document broken;
+  broken.Width = broken.Height = 2;
+  Layer b = SolidLayer("broken", 0, 0, 2, 2, 0x70, 0, 0);
+  b.Channels.push_back({-3, {}, kRaw, QByteArray(1, '\1')});
+  broken.Layers = {b};
+  Load(image, broken);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"77", "77"}));
+  EXPECT_TRUE(image.Layers()[0]->Channels()[4]->Image().empty());
+  broken.Layers[0].Channels[2].Data = QByteArray(1, '\1');
+  Load(image, broken);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }),
+            "Corrupt PSD: layer 0 (\"broken\"), channel 2 (id 1): Read beyond end of buffer");
+  EXPECT_FALSE(image.Rendered());
+}
+
+// Rewrites the file at Path in place (same file, not a new one), as a
+// painting program saving over an open document does, and moves its time on
+// so that the change is seen within one tick of the file clock.
+void RewriteInPlace(const QString& Path, const QByteArray& Bytes) {
+  const QDateTime before = QFileInfo(Path).lastModified();
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.resize(Bytes.size()));
+  ASSERT_EQ(file.write(Bytes), Bytes.size());
+  ASSERT_TRUE(file.setFileTime(before.addSecs(5), QFileDevice::FileModificationTime));
+}
+
+TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
+  Document d;
+  d.Width = d.Height = 2;
+  d.Layers = {SolidLayer("a", 0, 0, 2, 2, 0x10, 0, 0), SolidLayer("b", 0, 0, 1, 1, 0x20, 0, 0)};
+  const QString path = FFiles.Put("changing.psd", d);
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(path);
+  const QByteArray original = Write(d);
+
+  // Cut short: the render says what happened and draws nothing.
+  RewriteInPlace(path, original.left(original.size() - 10));
+  const QString cut = ErrorOf([&] { image.Bitmap(); });
+  EXPECT_TRUE(cut.startsWith("The PSD file \"" + path +
+                             "\" changed on disk since it was loaded and cannot be read now: "))
+      << cut.toStdString();
+  EXPECT_FALSE(image.Rendered());
+
+  // The same layers with new colours: the new picture.
+  d.Layers = {SolidLayer("a", 0, 0, 2, 2, 0x30, 0, 0), SolidLayer("b", 0, 0, 1, 1, 0x40, 0, 0)};
+  RewriteInPlace(path, Write(d));
+  image.Invalidate();
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"43", "33"}));
+
+  // Other layers: the records in memory no longer describe the file.
+  for (TPsdFileLayer* layer : image.Layers()) layer->FImageLoaded = false;
+  d.Layers.push_back(SolidLayer("new", 0, 1, 2, 2, 0x50, 0, 0));
+  RewriteInPlace(path, Write(d));
+  image.Invalidate();
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }),
+            "The PSD file \"" + path +
+                "\" changed on disk since it was loaded and its layers differ now; load it again");
+  image.LoadFromFile(path);
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"43", "55"}));
+}
+
+TEST_F(PsdRender, TruncationDuringRendersNeverCrashes) {
+  // Larger than the part of a file read at load, so that pixels come from
+  // the file itself while another thread cuts it and writes it back.
+  Document d;
+  d.Width = d.Height = 256;
+  for (int i = 0; i < 12; ++i)
+    d.Layers.push_back(SolidLayer(QByteArray::number(i), 0, 0, 256, 256, 0x10 * (i + 1), 0, 0, 255));
+  const QByteArray bytes = Write(d);
+  ASSERT_GT(bytes.size(), 2 * 1024 * 1024);
+  const QString path = FFiles.Put("cut.psd", bytes);
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(path);
+
+  std::atomic<bool> stop = false;
+  std::thread cutter([&] {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return;
+    for (int i = 0; !stop; ++i) {
+      file.resize(i % 2 ? 1000 : 3000);
+      file.seek(0);
+      file.write(bytes);
+      // Whole for a moment, so that some renders see it whole.
+      std::this_thread::sleep_for(std::chrono::milliseconds(i % 4 == 0 ? 40 : 0));
+    }
+  });
+  int drawn = 0, refused = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  while (std::chrono::steady_clock::now() < end) {
+    for (TPsdFileLayer* layer : image.Layers()) layer->FImageLoaded = false;
+    image.Invalidate();
+    const QString error = ErrorOf([&] { image.Bitmap(); });
+    if (error.isEmpty()) {
+      ++drawn;
+      EXPECT_EQ(image.Bitmap().pixel(100, 100), Argb(255, 0xC0, 0, 0));
+    } else {
+      ++refused;
+      EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+  }
+  stop = true;
+  cutter.join();
+  EXPECT_GT(drawn + refused, 0);
 }
 
 TEST_F(PsdRender, NothingLoadedRendersNothing) {

@@ -33,7 +33,9 @@ struct Layer {
   QByteArray Name;  // the length-prefixed name's bytes
   std::optional<QString> UnicodeName;
   std::optional<int> UnicodeCount;     // the stored count, when not the length
-  int SectionType = -1;                // -1: no "lsct" block
+  int SectionType = -1;                // -1: no section divider block
+  QByteArray SectionKey = "lsct";      // "lsdk" in nested dividers of some files
+  QByteArray SectionBlendKey;          // written after the type when set
   QByteArray MaskData;                 // mask block body (its size is written first)
   QByteArray BlendingRanges;           // blending ranges body
   QByteArray ExtraBlocks;              // raw bytes after the known blocks
@@ -167,7 +169,8 @@ inline QByteArray LayerRecord(const Layer& L, const std::vector<QByteArray>& Dat
   if (L.SectionType >= 0) {
     QByteArray body;
     Put32(body, L.SectionType);
-    extra += Block("lsct", body);
+    if (!L.SectionBlendKey.isEmpty()) body += "8BIM" + L.SectionBlendKey;
+    extra += Block(L.SectionKey, body);
   }
   extra += L.ExtraBlocks;
   Put32(out, L.ExtraLength ? qint64(*L.ExtraLength) : extra.size());
@@ -195,11 +198,16 @@ inline QByteArray Write(const Document& D) {
     for (const Layer& L : D.Layers) {
       data.emplace_back();
       for (const Channel& C : L.Channels) {
-        const bool isMask = C.Id == -2 && L.MaskData.size() >= 16;
-        const int top = isMask ? qFromBigEndian<qint32>(L.MaskData.constData()) : L.Top;
-        const int left = isMask ? qFromBigEndian<qint32>(L.MaskData.constData() + 4) : L.Left;
-        const int bottom = isMask ? qFromBigEndian<qint32>(L.MaskData.constData() + 8) : L.Bottom;
-        const int right = isMask ? qFromBigEndian<qint32>(L.MaskData.constData() + 12) : L.Right;
+        // The user mask (-2) has the block's first rectangle; the real user
+        // mask (-3) of a layer with a vector mask too the one at byte 20.
+        const qsizetype at = C.Id == -2 && L.MaskData.size() >= 16   ? 0
+                             : C.Id == -3 && L.MaskData.size() >= 36 ? 20
+                                                                     : -1;
+        const char* rect = L.MaskData.constData() + (at >= 0 ? at : 0);
+        const int top = at >= 0 ? qFromBigEndian<qint32>(rect) : L.Top;
+        const int left = at >= 0 ? qFromBigEndian<qint32>(rect + 4) : L.Left;
+        const int bottom = at >= 0 ? qFromBigEndian<qint32>(rect + 8) : L.Bottom;
+        const int right = at >= 0 ? qFromBigEndian<qint32>(rect + 12) : L.Right;
         data.back().push_back(ChannelData(C, right - left, bottom - top));
       }
       info += LayerRecord(L, data.back());
@@ -252,6 +260,16 @@ inline Layer FolderLayer(const QByteArray& Name, int Type = 1) {
 inline Layer FolderEnd() {
   Layer L = FolderLayer("</Layer group>", 3);
   return L;
+}
+
+// A mask block's rectangle: top, left, bottom, right.
+inline QByteArray MaskRect(int Top, int Left, int Bottom, int Right) {
+  QByteArray out;
+  Put32(out, Top);
+  Put32(out, Left);
+  Put32(out, Bottom);
+  Put32(out, Right);
+  return out;
 }
 
 inline QByteArray ResourceBlock(int Id, const QByteArray& Name, const QByteArray& Data) {

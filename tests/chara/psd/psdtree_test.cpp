@@ -353,6 +353,31 @@ TEST_F(PsdTree, MirrorVariants) {
   EXPECT_TRUE(At("Hand/*Hand:flipx")->Visible());
 }
 
+TEST_F(PsdTree, MirrorVariantsOfAnAlwaysShownLayerShowExactlyOne) {
+  // The "*" group keeps the image from getting virtual stars, so the arms
+  // stay "!" layers, which the name rules never hide.
+  Load({Group("Body", {Leaf("!Arm"), Leaf("!Arm:flipx", true), Leaf("!Leg:flipy"), Leaf("!Leg")}),
+        Group("Face", {Leaf("*Open"), Leaf("*Closed", true)})});
+  ASSERT_EQ(FImage.Flip().Count(), 2);
+  const struct {
+    int Flip;
+    bool Arm, ArmX, Leg, LegY;
+  } steps[] = {{1, false, true, true, false},
+               {0, true, false, true, false},
+               {3, false, true, true, false},
+               {2, true, false, false, true}};
+  for (const auto& s : steps) {
+    FImage.ApplyFlip(s.Flip);
+    EXPECT_EQ(At("Body/!Arm")->Visible(), s.Arm) << s.Flip;
+    EXPECT_EQ(At("Body/!Arm:flipx")->Visible(), s.ArmX) << s.Flip;
+    EXPECT_EQ(At("Body/!Leg")->Visible(), s.Leg) << s.Flip;
+    EXPECT_EQ(At("Body/!Leg:flipy")->Visible(), s.LegY) << s.Flip;
+  }
+  // By hand a "!" layer still cannot be hidden.
+  At("Body/!Leg:flipy")->SetVisible(false);
+  EXPECT_TRUE(At("Body/!Leg:flipy")->Visible());
+}
+
 TEST_F(PsdTree, VisibilityStringLayout) {
   Load({Leaf("a"), Leaf("b"), Leaf("c"), Leaf("d"), Leaf("e"), Leaf("f")});
   ASSERT_EQ(FImage.TreeLists().Count(), 7);
