@@ -18,6 +18,9 @@ class TListViewDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
                             const QModelIndex& Index) const override;
 
+ protected:
+  void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override;
+
  private:
   TListViewEx* FOwner;
 };

@@ -91,6 +91,10 @@ void TListViewEx::SetViewStyle(TViewStyle Value) {
   FViewStyle = Value;
   if (Value == TViewStyle::vsIcon) {
     setViewMode(QListView::IconMode);
+    // Set outright: the report style set them once, and Qt then keeps them
+    // through a change of view mode.
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setIconSize(FImages.Size());

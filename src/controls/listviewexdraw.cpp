@@ -31,6 +31,17 @@ QSize TListViewDelegate::sizeHint(const QStyleOptionViewItem& Option, const QMod
   return QSize(qMax(1, FOwner->ColumnsWidth()), FOwner->RowHeight());
 }
 
+// In icon style every item keeps the room of a picture of the list's size,
+// also while its own picture is not there yet: the items are all one size
+// (the list measures the first and lays out the rest alike), and a thumbnail
+// list fills its pictures in only after the items are laid out.
+void TListViewDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const {
+  QStyledItemDelegate::initStyleOption(Option, Index);
+  if (FOwner->ViewStyle() != TViewStyle::vsIcon || !FOwner->ImagesAttached()) return;
+  Option->features |= QStyleOptionViewItem::HasDecoration;
+  Option->decorationSize = FOwner->iconSize();
+}
+
 QWidget* TListViewDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
                                          const QModelIndex&) const {
   return new QLineEdit(Parent);

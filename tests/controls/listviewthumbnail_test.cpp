@@ -143,3 +143,47 @@ TEST(ListViewThumbnail, ReportRowsAreStripedWithDarkenedThumbnails) {
   EXPECT_LT(dark.red(), 230);
   EXPECT_GT(dark.red(), 200);
 }
+
+// Icon style as the tools fill it: every item takes the thumbnail's room
+// from the first fill on, before any picture is drawn and after, and the
+// items run left to right, wrapping at the list's width.
+TEST(ListViewThumbnail, IconStyleLaysItemsOutAtThumbnailSizeInWrappingRows) {
+  TListViewThumbnail list;
+  list.OnGetDisplayBitmap = &PaintSolid;
+  list.resize(300, 400);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.SetThumbnailSize(TViewStyle::vsIcon, 48, 64, true);
+  Fill(list, 7);
+  const auto rects = [&list] {
+    QCoreApplication::processEvents();
+    QList<QRect> result;
+    for (int i = 0; i < list.Items()->Count(); ++i) result << list.visualRect(list.Items()->index(i));
+    return result;
+  };
+  const auto checkLayout = [&list](const QList<QRect>& Rects, const char* When) {
+    SCOPED_TRACE(When);
+    ASSERT_EQ(Rects.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_GE(Rects[i].width(), 64) << "item " << i;
+      EXPECT_GT(Rects[i].height(), 48) << "item " << i << " holds the thumbnail and its caption";
+      EXPECT_EQ(Rects[i].size(), Rects[0].size()) << "item " << i;
+    }
+    const int perRow = list.viewport()->width() / Rects[0].width();
+    ASSERT_GE(perRow, 2);
+    ASSERT_LT(perRow, 7) << "the items must not fit one row";
+    for (int i = 1; i < 7; ++i) {
+      if (i % perRow == 0) {
+        EXPECT_GT(Rects[i].top(), Rects[i - 1].bottom()) << "item " << i << " starts a new row";
+        EXPECT_EQ(Rects[i].left(), Rects[0].left()) << i;
+      } else {
+        EXPECT_EQ(Rects[i].top(), Rects[i - 1].top()) << i;
+        EXPECT_GT(Rects[i].left(), Rects[i - 1].right()) << i;
+      }
+      EXPECT_LE(Rects[i].right(), list.viewport()->width()) << i;
+    }
+  };
+  checkLayout(rects(), "first fill, no picture drawn yet");
+  ASSERT_TRUE(list.WaitWorker(kWaitMs));
+  checkLayout(rects(), "every picture drawn");
+}
