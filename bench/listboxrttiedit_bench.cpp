@@ -11,15 +11,6 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "listboxrttiedit_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void FillList(TListBoxRTTIList<TListBoxRTTIItem>& List, int Count) {
   for (int i = 0; i < Count; ++i) {
     TListBoxRTTIItem* item = List.AddNew();
@@ -29,7 +20,6 @@ void FillList(TListBoxRTTIList<TListBoxRTTIItem>& List, int Count) {
 }
 
 void BM_ShowList(benchmark::State& State) {
-  App();
   TListBoxRTTIList<TListBoxRTTIItem> list;
   FillList(list, int(State.range(0)));
   TListBoxRTTIEdit<TListBoxRTTIItem> edit;
@@ -42,7 +32,6 @@ void BM_ShowList(benchmark::State& State) {
 BENCHMARK(BM_ShowList)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyAndSave(benchmark::State& State) {
-  App();
   QTemporaryDir dir;
   TListBoxRTTIList<TListBoxRTTIItem> list;
   list.SetFilename(dir.filePath(QStringLiteral("List.ini")));
@@ -63,3 +52,15 @@ void BM_CopyAndSave(benchmark::State& State) {
 BENCHMARK(BM_CopyAndSave)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+// Widgets need an application object, and it has to go before the program's
+// static objects do: made on the stack here, it is freed while Qt still works.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -14,15 +14,6 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "thumbnaillist_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // The owner's painting: a gradient and the item's number, about what a
 // cached picture costs to put into the bitmap.
 void PaintThumbnail(QObject*, int Index, QImage& Bitmap) {
@@ -35,7 +26,6 @@ void PaintThumbnail(QObject*, int Index, QImage& Bitmap) {
 }
 
 void BM_ThumbnailFill(benchmark::State& State) {
-  App();
   const int count = int(State.range(0));
   const TViewStyle style = State.range(1) == 0 ? TViewStyle::vsReport : TViewStyle::vsIcon;
   double fillMs = 0;
@@ -88,3 +78,15 @@ BENCHMARK(BM_ThumbnailFill)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Widgets need an application object, and it has to go before the program's
+// static objects do: made on the stack here, it is freed while Qt still works.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
