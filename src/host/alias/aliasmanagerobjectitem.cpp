@@ -27,7 +27,7 @@ int TAliasManagerObjectItem::SaturateFrame(qint64 Frame) {
 }
 
 void TAliasManagerObjectItem::SaveToAlias(TAliasStringList& Strings) const {
-  Strings.AddObject(*this);
+  AddObject(Strings, *this);
   SaveSectionsToAlias(Strings);
   for (const auto& filter : FFilters) filter->SaveToAlias(Strings);
 }
@@ -38,4 +38,11 @@ void TAliasManagerObjectItem::AddZeroPlacement(TAliasStringList& Strings) {
       QStringLiteral("中心X"),   QStringLiteral("中心Y"),   QStringLiteral("中心Z"),
       QStringLiteral("X軸回転"), QStringLiteral("Y軸回転"), QStringLiteral("Z軸回転")};
   for (const QString& key : keys) Strings.AddKeyFloat(key, 0, 2);
+}
+
+void AddObject(TAliasStringList& Strings, const TAliasManagerObjectItem& Object) {
+  Strings.AddSectionObject();
+  Strings.AddLayer(Object.Layer());
+  Strings.AddFrame(Object.FrameStart(), Object.Positions().Frames(), Object.FrameEnd());
+  Strings.AddGroup(Object.Group());
 }

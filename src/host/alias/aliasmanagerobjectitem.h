@@ -89,3 +89,8 @@ class TAliasManagerObjectItem : public TRTTIPersistentIni {
   TAliasManagerPositionList FPositions;
   std::vector<std::unique_ptr<TAliasManagerFilterItem>> FFilters;
 };
+
+// The lines every object writer starts with: the object's header, then its
+// layer, frame and group lines. It sits here rather than in the string list,
+// which knows lines and not objects.
+void AddObject(TAliasStringList& Strings, const TAliasManagerObjectItem& Object);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/alias/aliasformat.h"
-#include "host/alias/aliasmanagerobjectitem.h"
 #include "persistence/textfile.h"
 
 namespace {
@@ -79,13 +78,6 @@ void TAliasStringList::AddFrame(int FrameStart, const QList<int>& Positions, int
   for (int position : Positions) line += u',' + QString::number(position);
   line += u',' + QString::number(FrameEnd);
   AddLine(line);
-}
-
-void TAliasStringList::AddObject(const TAliasManagerObjectItem& Object) {
-  AddSectionObject();
-  AddLayer(Object.Layer());
-  AddFrame(Object.FrameStart(), Object.Positions().Frames(), Object.FrameEnd());
-  AddGroup(Object.Group());
 }
 
 QStringList TAliasStringList::Strings() const { return SplitTextLines(FText); }

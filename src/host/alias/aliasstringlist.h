@@ -6,8 +6,6 @@
 
 #include "persistence/exception.h"
 
-class TAliasManagerObjectItem;
-
 // A value that would break the line structure of alias text (a line break in
 // a file name, for instance). Nothing is written when it is raised.
 PLENVIK_DECLARE_EXCEPTION(EAliasError, Exception)
@@ -38,8 +36,6 @@ class TAliasStringList {
   void AddGroup(int Group);
   // "frame=" start, each mid position, end; all decimal, joined by ",".
   void AddFrame(int FrameStart, const QList<int>& Positions, int FrameEnd);
-  // Header, layer, frame and group lines of an object writer.
-  void AddObject(const TAliasManagerObjectItem& Object);
 
   // The lines so far.
   QStringList Strings() const;
