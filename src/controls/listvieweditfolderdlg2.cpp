@@ -4,8 +4,9 @@
 
 void RegisterFolderTreeEditor() {
   RegisterDialogEditors();
-  if (EditIdFolderTree >= 0) return;
-  EditIdFolderTree = ListViewEditPluginList().RegisterPlugin<TListViewEditFolderDlg2>();
+  TListViewEditPluginList& list = ListViewEditPluginList();
+  if (list.IsValid(EditIdFolderTree)) return;
+  list.RegisterPluginAs<TListViewEditFolderDlg2>(EditIdFolderTree, "EditIdFolderTree");
 }
 
 void TListViewEditFolderDlg2::BeginEdit(QWidget* Parent, QWidget*& Component, const QRect& Rect,

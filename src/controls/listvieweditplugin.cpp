@@ -4,24 +4,11 @@
 #include <QPainter>
 #include <QWidget>
 #include <limits>
+#include <stdexcept>
 
 #include "controls/guardedcall.h"
 #include "controls/listboxdelegate.h"
 #include "persistence/propertytext.h"
-
-int EditIdNone = -1;
-int EditIdReadOnly = -1;
-int EditIdText = -1;
-int EditIdBool = -1;
-int EditIdComboBoxStr = -1;
-int EditIdComboBox = -1;
-int EditIdComboBoxObject = -1;
-int EditIdComboBoxColor = -1;
-int EditIdColorDialog = -1;
-int EditIdFontDialog = -1;
-int EditIdOpenFileDialog = -1;
-int EditIdOpenFolderDialog = -1;
-int EditIdFolderTree = -1;
 
 int CellInteger(const QString& Value, int Default) {
   const auto number = ParseStoredInteger(Value);
@@ -61,12 +48,8 @@ TListViewEditPluginList& ListViewEditPluginList() {
   return list;
 }
 
-TListViewEditPluginList::~TListViewEditPluginList() {
-  for (TListViewEditPluginItem& item : FItems) {
-    delete item.Instance;
-    item.Instance = nullptr;
-  }
-}
+// The live editors go with their items.
+TListViewEditPluginList::~TListViewEditPluginList() = default;
 
 int TListViewEditPluginList::RegisterPlugin(TListViewEditPluginClass AClass) {
   TListViewEditPluginItem item;
@@ -76,10 +59,18 @@ int TListViewEditPluginList::RegisterPlugin(TListViewEditPluginClass AClass) {
   return Count() - 1;
 }
 
+void TListViewEditPluginList::CheckNextId(int Id, const char* Name) const {
+  if (Count() != Id)
+    throw std::logic_error(QStringLiteral("Cell editor %1 would be registered as id %2; its id is %3.")
+                               .arg(QLatin1String(Name))
+                               .arg(Count())
+                               .arg(Id)
+                               .toStdString());
+}
+
 void TListViewEditPluginList::FreeInstance(TListViewEditPluginItem& Item) {
-  TListViewEditPlugin* instance = Item.Instance;
-  if (!instance) return;
-  Item.Instance = nullptr;
+  if (!Item.Instance) return;
+  TListViewEditPlugin* instance = Item.Instance.release();
   instance->Abandon();
   instance->OnEdited = nullptr;
   instance->OnEditCancel = nullptr;
@@ -93,13 +84,13 @@ TListViewEditPluginItem* TListViewEditPluginList::CreateInstance(int ID) {
   if (!IsValid(ID)) return nullptr;
   TListViewEditPluginItem& item = FItems[std::size_t(ID)];
   FreeInstance(item);
-  item.Instance = item.PluginClass().release();
+  item.Instance = item.PluginClass();
   item.Instance->FId = ID;
   return &item;
 }
 
 TListViewEditPlugin* TListViewEditPluginList::Instance(int ID) const {
-  return IsValid(ID) ? FItems[std::size_t(ID)].Instance : nullptr;
+  return IsValid(ID) ? FItems[std::size_t(ID)].Instance.get() : nullptr;
 }
 
 void TListViewEditPluginList::ClearInstances() {
@@ -122,7 +113,7 @@ TListViewEditPlugin* TListViewEditPluginList::BeginEdit(
     std::function<void(QObject* Sender)> AOnEditCancel) {
   if (!IsValid(EditId)) return nullptr;
   ClearInstances();
-  TListViewEditPlugin* instance = CreateInstance(EditId)->Instance;
+  TListViewEditPlugin* instance = CreateInstance(EditId)->Instance.get();
   instance->FParent = Parent;
   DoSettingInstance(instance);
   instance->OnEdited = std::move(AOnEdited);

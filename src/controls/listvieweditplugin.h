@@ -66,7 +66,7 @@ using TListViewEditPluginClass = std::function<std::unique_ptr<TListViewEditPlug
 struct TListViewEditPluginItem {
   int Id = -1;
   TListViewEditPluginClass PluginClass;
-  TListViewEditPlugin* Instance = nullptr;  // the live editor, owned by the registry
+  std::unique_ptr<TListViewEditPlugin> Instance;  // the live editor
 };
 
 // The registry of cell editors: the position at which a class was registered
@@ -83,7 +83,15 @@ class TListViewEditPluginList {
   int RegisterPlugin(TListViewEditPluginClass AClass);
   template <class T>
   int RegisterPlugin() {
-    return RegisterPlugin([] { return std::unique_ptr<TListViewEditPlugin>(new T()); });
+    return RegisterPlugin([]() -> std::unique_ptr<TListViewEditPlugin> { return std::make_unique<T>(); });
+  }
+  // Appends class T as editor Id. A registry whose next id is another one
+  // means the start-up order broke, which no user can mend: std::logic_error
+  // naming Name, and nothing is registered.
+  template <class T>
+  void RegisterPluginAs(int Id, const char* Name) {
+    CheckNextId(Id, Name);
+    RegisterPlugin<T>();
   }
   int Count() const { return int(FItems.size()); }
   bool IsValid(int ID) const { return ID >= 0 && ID < Count(); }
@@ -113,6 +121,7 @@ class TListViewEditPluginList {
 
  private:
   void FreeInstance(TListViewEditPluginItem& Item);
+  void CheckNextId(int Id, const char* Name) const;
 
   std::vector<TListViewEditPluginItem> FItems;
   std::map<int, std::unique_ptr<TListViewEditPlugin>> FPainters;
@@ -121,21 +130,23 @@ class TListViewEditPluginList {
 // The registry of the process.
 TListViewEditPluginList& ListViewEditPluginList();
 
-// Editor ids, set by the start-up registration; -1 until then (and id 12 in
-// the desktop program, which has no folder tree).
-extern int EditIdNone;
-extern int EditIdReadOnly;
-extern int EditIdText;
-extern int EditIdBool;
-extern int EditIdComboBoxStr;
-extern int EditIdComboBox;
-extern int EditIdComboBoxObject;
-extern int EditIdComboBoxColor;
-extern int EditIdColorDialog;
-extern int EditIdFontDialog;
-extern int EditIdOpenFileDialog;
-extern int EditIdOpenFolderDialog;
-extern int EditIdFolderTree;
+// Editor ids. Stored row settings and the tools name editors by these
+// numbers, so each is fixed; the start-up registration gives every class its
+// id in this order and checks that it got it (RegisterPluginAs). Id 12 exists
+// only in the plug-in, which has the folder tree.
+inline constexpr int EditIdNone = 0;
+inline constexpr int EditIdReadOnly = 1;
+inline constexpr int EditIdText = 2;
+inline constexpr int EditIdBool = 3;
+inline constexpr int EditIdComboBoxStr = 4;
+inline constexpr int EditIdComboBox = 5;
+inline constexpr int EditIdComboBoxObject = 6;
+inline constexpr int EditIdComboBoxColor = 7;
+inline constexpr int EditIdColorDialog = 8;
+inline constexpr int EditIdFontDialog = 9;
+inline constexpr int EditIdOpenFileDialog = 10;
+inline constexpr int EditIdOpenFolderDialog = 11;
+inline constexpr int EditIdFolderTree = 12;
 
 // Registers the library editors (ids 0 to 7) once; later calls do nothing.
 // Module start-up calls it before anything edits a cell.

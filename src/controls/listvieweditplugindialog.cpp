@@ -27,12 +27,12 @@ bool Within(const QWidget* Root, const QWidget* Widget) {
 
 void RegisterDialogEditors() {
   RegisterLibraryEditors();
-  if (EditIdColorDialog >= 0) return;
   TListViewEditPluginList& list = ListViewEditPluginList();
-  EditIdColorDialog = list.RegisterPlugin<TListViewEditPluginColorDialog>();
-  EditIdFontDialog = list.RegisterPlugin<TListViewEditPluginFontDialog>();
-  EditIdOpenFileDialog = list.RegisterPlugin<TListViewEditOpenFileDialog>();
-  EditIdOpenFolderDialog = list.RegisterPlugin<TListViewEditOpenFolderDialog>();
+  if (list.IsValid(EditIdOpenFolderDialog)) return;
+  list.RegisterPluginAs<TListViewEditPluginColorDialog>(EditIdColorDialog, "EditIdColorDialog");
+  list.RegisterPluginAs<TListViewEditPluginFontDialog>(EditIdFontDialog, "EditIdFontDialog");
+  list.RegisterPluginAs<TListViewEditOpenFileDialog>(EditIdOpenFileDialog, "EditIdOpenFileDialog");
+  list.RegisterPluginAs<TListViewEditOpenFolderDialog>(EditIdOpenFolderDialog, "EditIdOpenFolderDialog");
 }
 
 QString PathFolderPart(const QString& Path) { return Path.left(Path.lastIndexOf(u'/') + 1); }

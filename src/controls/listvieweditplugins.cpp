@@ -29,15 +29,15 @@ const QList<TRowString>& FalseTrue() {
 
 void RegisterLibraryEditors() {
   TListViewEditPluginList& list = ListViewEditPluginList();
-  if (EditIdNone >= 0) return;
-  EditIdNone = list.RegisterPlugin<TListViewEditPluginEdit>();
-  EditIdReadOnly = list.RegisterPlugin<TListViewEditPluginReadOnly>();
-  EditIdText = list.RegisterPlugin<TListViewEditPluginEdit>();
-  EditIdBool = list.RegisterPlugin<TListViewEditPluginBool>();
-  EditIdComboBoxStr = list.RegisterPlugin<TListViewEditPluginComboBoxStr>();
-  EditIdComboBox = list.RegisterPlugin<TListViewEditPluginComboBox>();
-  EditIdComboBoxObject = list.RegisterPlugin<TListViewEditPluginComboBoxObject>();
-  EditIdComboBoxColor = list.RegisterPlugin<TListViewEditPluginComboBoxColor>();
+  if (list.IsValid(EditIdComboBoxColor)) return;
+  list.RegisterPluginAs<TListViewEditPluginEdit>(EditIdNone, "EditIdNone");
+  list.RegisterPluginAs<TListViewEditPluginReadOnly>(EditIdReadOnly, "EditIdReadOnly");
+  list.RegisterPluginAs<TListViewEditPluginEdit>(EditIdText, "EditIdText");
+  list.RegisterPluginAs<TListViewEditPluginBool>(EditIdBool, "EditIdBool");
+  list.RegisterPluginAs<TListViewEditPluginComboBoxStr>(EditIdComboBoxStr, "EditIdComboBoxStr");
+  list.RegisterPluginAs<TListViewEditPluginComboBox>(EditIdComboBox, "EditIdComboBox");
+  list.RegisterPluginAs<TListViewEditPluginComboBoxObject>(EditIdComboBoxObject, "EditIdComboBoxObject");
+  list.RegisterPluginAs<TListViewEditPluginComboBoxColor>(EditIdComboBoxColor, "EditIdComboBoxColor");
 }
 
 // ---- text editor

@@ -3,7 +3,7 @@
 #include "host/plenvikdebug.h"
 #include "persistence/textfile.h"
 
-TBootManager* GBootManager = nullptr;
+std::unique_ptr<TBootManager> GBootManager;
 
 TBootManager::TBootManager(QObject* Parent) : QObject(Parent) {}
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "host/toolformclass.h"
 
@@ -64,9 +65,9 @@ class TBootManager : public QObject {
   const QObject* FRunningKey = nullptr;
 };
 
-// The process's one registry, made at module start-up (CreateModuleObjects);
-// null before and after.
-extern TBootManager* GBootManager;
+// The process's one registry, made at module start-up (CreateModuleObjects)
+// and freed when the module goes (FreeModuleObjects); null before and after.
+extern std::unique_ptr<TBootManager> GBootManager;
 
 // Closes the dialogue window for good when it is shown and frees it.
 void CloseSerifForm();

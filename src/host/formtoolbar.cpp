@@ -65,7 +65,6 @@ TFormToolBar::~TFormToolBar() {
 
 void TFormToolBar::FormCreate() {
   DebugLog(QStringLiteral("FormCreate start"));
-  SetAppFolderRoot(QStringLiteral("Plenvik"));
   FBound = std::make_unique<TRTTIFormPosition>();
   FBound->SetFilename(GetAppSubFolder(QStringLiteral("ToolBar")) + QStringLiteral("ToolBarWindow.ini"));
   FToolCaptions = new TToolbarCaptions(this);

@@ -1,22 +1,27 @@
 #include "host/hostmodule.h"
 
+#include <memory>
+
 #include "host/alias/aliasmanager.h"
 #include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
 #include "controls/listvieweditplugindialog.h"
+#include "persistence/appfolder.h"
 
 void CreateModuleObjects() {
+  // Chosen before anything reads or writes there: the alias writer names its
+  // temporary file in it, each tool window its settings files. A second call
+  // chooses the same folder.
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
   // The cell editors' ids are fixed by the order of registration.
   RegisterDialogEditors();
-  if (!GBootManager) GBootManager = new TBootManager;
-  if (!GAliasManager) GAliasManager = new TAliasManager;
+  if (!GBootManager) GBootManager = std::make_unique<TBootManager>();
+  if (!GAliasManager) GAliasManager = std::make_unique<TAliasManager>();
 }
 
 void FreeModuleObjects() {
-  delete GBootManager;
-  GBootManager = nullptr;
-  delete GAliasManager;
-  GAliasManager = nullptr;
+  GBootManager.reset();
+  GAliasManager.reset();
 }
 
 void RegisterStandardTools() {

@@ -1,9 +1,10 @@
 #pragma once
 
-// What module start-up makes in both deliverables: the cell editors of the
-// property grid (ids 0 to 11), the tool registry (GBootManager) and the alias
-// writer (GAliasManager). Created once before
-// any tool runs, freed when the module goes; calling either twice is harmless.
+// What module start-up makes in both deliverables: the data folder ("Plenvik",
+// chosen here once for the whole process), the cell editors of the property
+// grid (ids 0 to 11), the tool registry (GBootManager) and the alias writer
+// (GAliasManager). Created once before any tool runs, freed when the module
+// goes; calling either twice is harmless.
 void CreateModuleObjects();
 void FreeModuleObjects();
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The per-user data folder. Its root is process-wide state: every tool window
-// and the alias writer set it with the same name ("Plenvik"), so it normally
-// stays one folder for the whole process. Call from the user-interface thread.
+// The per-user data folder. Its root is process-wide state, chosen once by
+// module start-up ("Plenvik", CreateModuleObjects) and read by every tool
+// window and the alias writer. Call from the user-interface thread.
 
 // Empties the root and chooses it again: "<Name>/" under the first of the
 // Documents folder, the local application-data folder (LOCALAPPDATA, else

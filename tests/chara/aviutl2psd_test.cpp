@@ -224,10 +224,11 @@ TEST_F(SendChara, CaptionIsTheBaseNameWithOneExtensionCut) {
 
 TEST_F(SendChara, SendWritesTheTemporaryAliasFileThroughTheProcessWriter) {
   FillFullCostume(Costume);
-  GAliasManager = &Manager;
+  GAliasManager = std::make_unique<TAliasManager>();
   const QString path = SendCharaPSD(kPsd, Image, &Costume);
-  GAliasManager = nullptr;
-  EXPECT_EQ(path, Manager.FileName());
+  const QString expected = GAliasManager->FileName();
+  GAliasManager.reset();
+  EXPECT_EQ(path, expected);
   EXPECT_TRUE(path.endsWith("/Temp/Temp.object"));
   EXPECT_EQ(FileBytes(path), BaseObject() + kFullCostumeFilters + FaceFilter(7) + FaceFilter(8) +
                                  FaceFilter(9) + PsdView(10, "左右反転", "AHAA_g"));

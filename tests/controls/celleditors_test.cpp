@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
+#include <stdexcept>
 
 #include "controls/listvieweditplugincolor.h"
 #include "controls/listvieweditplugins.h"
@@ -78,13 +79,43 @@ TEST(CellEditorRegistry, IdsAreRegistrationPositions) {
   EXPECT_NE(qobject_cast<TListViewEditPluginBool*>(list.Instance(7)), nullptr);
 }
 
-TEST_F(CellEditors, LibraryEditorsTakeIdsZeroToSevenOnce) {
-  const int ids[] = {EditIdNone,        EditIdReadOnly, EditIdText,           EditIdBool,
-                     EditIdComboBoxStr, EditIdComboBox, EditIdComboBoxObject, EditIdComboBoxColor};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(ids[i], i);
-  const int count = ListViewEditPluginList().Count();
+TEST(CellEditorRegistry, AnEditorRegisteredOutOfOrderIsRefused) {
+  TListViewEditPluginList list;
+  list.RegisterPluginAs<TListViewEditPluginEdit>(EditIdNone, "EditIdNone");
+  try {
+    list.RegisterPluginAs<TListViewEditPluginBool>(EditIdBool, "EditIdBool");
+    ADD_FAILURE() << "registered out of order";
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "Cell editor EditIdBool would be registered as id 1; its id is 3.");
+  }
+  EXPECT_EQ(list.Count(), 1);
+  list.RegisterPluginAs<TListViewEditPluginReadOnly>(EditIdReadOnly, "EditIdReadOnly");
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(CellEditors, LibraryEditorsSitAtTheirIdsOnce) {
+  struct TCase {
+    int Id;
+    const char* ClassName;
+  };
+  const TCase cases[] = {{EditIdNone, "TListViewEditPluginEdit"},
+                         {EditIdReadOnly, "TListViewEditPluginReadOnly"},
+                         {EditIdText, "TListViewEditPluginEdit"},
+                         {EditIdBool, "TListViewEditPluginBool"},
+                         {EditIdComboBoxStr, "TListViewEditPluginComboBoxStr"},
+                         {EditIdComboBox, "TListViewEditPluginComboBox"},
+                         {EditIdComboBoxObject, "TListViewEditPluginComboBoxObject"},
+                         {EditIdComboBoxColor, "TListViewEditPluginComboBoxColor"}};
+  TListViewEditPluginList& registry = ListViewEditPluginList();
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(cases[i].Id, i);
+    ASSERT_NE(registry.CreateInstance(cases[i].Id), nullptr) << i;
+    EXPECT_STREQ(registry.Instance(cases[i].Id)->metaObject()->className(), cases[i].ClassName) << i;
+  }
+  registry.ClearInstances();
+  const int count = registry.Count();
   RegisterLibraryEditors();
-  EXPECT_EQ(ListViewEditPluginList().Count(), count);
+  EXPECT_EQ(registry.Count(), count);
 }
 
 TEST_F(CellEditors, OneEditorOpenInTheWholeProcess) {

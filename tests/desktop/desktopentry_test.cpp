@@ -59,10 +59,9 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
 
 TEST_F(DesktopStart, RegistersTheCellEditorsOfTheDesktopProgram) {
   Main = StartDesktop({});
-  EXPECT_EQ(EditIdNone, 0);
-  EXPECT_EQ(EditIdComboBoxColor, 7);
-  EXPECT_EQ(EditIdOpenFolderDialog, 11);
-  EXPECT_EQ(EditIdFolderTree, -1) << "the folder tree belongs to the plug-in only";
+  EXPECT_TRUE(ListViewEditPluginList().IsValid(EditIdOpenFolderDialog));
+  EXPECT_EQ(ListViewEditPluginList().Count(), EditIdFolderTree)
+      << "the folder tree belongs to the plug-in only";
 }
 
 TEST_F(DesktopStart, LogsItsMilestonesInOrder) {

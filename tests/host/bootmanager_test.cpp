@@ -7,6 +7,7 @@
 
 #include "host/hostmodule.h"
 #include "support/debugcapture.h"
+#include "testdatafolder.h"
 #include "testwindows.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST(CloseSerifForm, FindsTheDialogueWindowHoweverItWasStartedAndAsksItToClose) 
 }
 
 TEST(StandardTools, SixToolsInTheirOrder) {
+  TTestDataFolder folder;
   TDebugOutputCapture log;
   CreateModuleObjects();
   RegisterStandardTools();
@@ -201,7 +203,7 @@ TEST(StandardTools, SixToolsInTheirOrder) {
   EXPECT_EQ(GBootManager->Entries()[2].FormClass, &GFormSerif);
   EXPECT_TRUE(log.Texts().contains(QStringLiteral("RegisterTool 6")));
   FreeModuleObjects();
-  EXPECT_EQ(GBootManager, nullptr);
+  EXPECT_FALSE(GBootManager);
 }
 
 }  // namespace

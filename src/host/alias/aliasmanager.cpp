@@ -2,10 +2,9 @@
 
 #include "persistence/appfolder.h"
 
-TAliasManager* GAliasManager = nullptr;
+std::unique_ptr<TAliasManager> GAliasManager;
 
 TAliasManager::TAliasManager(QObject* Parent) : TRTTIPersistentIni(Parent) {
-  SetAppFolderRoot(QStringLiteral("Plenvik"));
   FFileName = GetAppSubFolder(QStringLiteral("Temp")) + QStringLiteral("Temp.object");
 }
 

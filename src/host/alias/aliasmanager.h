@@ -17,8 +17,8 @@
 class TAliasManager : public TRTTIPersistentIni {
   Q_OBJECT
  public:
-  // Chooses the data folder ("Plenvik") and names the temporary alias file
-  // "Temp/Temp.object" in it.
+  // Names the temporary alias file "Temp/Temp.object" in the data folder,
+  // which module start-up has chosen by then.
   explicit TAliasManager(QObject* Parent = nullptr);
   ~TAliasManager() override;
 
@@ -64,5 +64,5 @@ class TAliasManager : public TRTTIPersistentIni {
 };
 
 // The process's one alias writer, made at module start-up (CreateModuleObjects)
-// and freed when the module unloads; null before and after.
-extern TAliasManager* GAliasManager;
+// and freed when the module goes (FreeModuleObjects); null before and after.
+extern std::unique_ptr<TAliasManager> GAliasManager;
