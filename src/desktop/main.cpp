@@ -1,10 +1,13 @@
 #include "desktop/desktopentry.h"
 #include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
+#include "persistence/debugoutput.h"
 
 // Entry of the stand-alone program. Arguments Qt takes for itself (such as
 // -platform) are gone from the list before the first one is read.
 int main(int argc, char* argv[]) {
+  // Before the first line is logged: the debug output is no terminal output.
+  TDebugTerminalGate terminal;
   DebugLog(QStringLiteral("dpr begin"));
   TPlenvikApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Plenvik"));

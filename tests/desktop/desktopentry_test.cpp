@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include "host/hostmodule.h"
 #include "host/testdatafolder.h"
 #include "host/toolformclass.h"
+#include "persistence/appfolder.h"
+#include "persistence/debugoutput.h"
 #include "support/debugcapture.h"
 
 namespace {
@@ -159,37 +162,83 @@ TEST(ApplicationLoop, AnExceptionInAHandlerIsShownNotFatal) {
   EXPECT_TRUE(NotifyCatching([] { return true; }, nullptr));
 }
 
-// The program itself, as a user starts it: arguments Qt takes for itself do
-// not count as the tool's name.
-QString StartupLog(const QStringList& Arguments) {
+// The program itself, as a user starts it, with the debug output let through
+// to the terminal when TerminalDebug says so. It runs until Started holds for
+// what it printed (at most 30 s), half a second more, and is ended; returns
+// what it printed and whether it started.
+struct TProgramRun {
+  QString Output;
+  bool Started = false;
+};
+
+TProgramRun RunProgram(const QStringList& Arguments, bool TerminalDebug,
+                       const std::function<bool(const QString&)>& Started) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.remove(QString::fromLatin1(kDebugTerminalVariable));
+  if (TerminalDebug) environment.insert(QString::fromLatin1(kDebugTerminalVariable), QStringLiteral("1"));
   program.setProcessEnvironment(environment);
   program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(QStringLiteral(PLENVIK_DESKTOP_PATH), Arguments);
-  QString output;
+  TProgramRun run;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 20000 && !output.contains(QStringLiteral("RunByArg TRUE")) &&
-         !output.contains(QStringLiteral("After CreateForm ToolBar"))) {
-    program.waitForReadyRead(200);
-    output += QString::fromLocal8Bit(program.readAll());
+  while (clock.elapsed() < 30000 && !run.Started) {
+    program.waitForReadyRead(100);
+    run.Output += QString::fromLocal8Bit(program.readAll());
+    run.Started = Started(run.Output);
     if (program.state() == QProcess::NotRunning) break;
+  }
+  if (run.Started) {
+    QElapsedTimer rest;
+    rest.start();
+    while (rest.elapsed() < 500 && program.state() != QProcess::NotRunning) program.waitForReadyRead(100);
+    run.Output += QString::fromLocal8Bit(program.readAll());
   }
   program.kill();
   program.waitForFinished(5000);
-  return output;
+  run.Output += QString::fromLocal8Bit(program.readAll());
+  return run;
+}
+
+bool ShowsAWindow(const QString& Output) {
+  return Output.contains(QStringLiteral("RunByArg TRUE")) ||
+         Output.contains(QStringLiteral("After CreateForm ToolBar"));
 }
 
 TEST(DesktopProgram, QtsOwnArgumentsAreNotTheToolName) {
   TTestDataFolder folder;
-  const QString plain = StartupLog({QStringLiteral("-platform"), QStringLiteral("offscreen")});
+  const QString plain =
+      RunProgram({QStringLiteral("-platform"), QStringLiteral("offscreen")}, true, ShowsAWindow).Output;
   EXPECT_TRUE(plain.contains(QStringLiteral("After CreateForm ToolBar"))) << plain.toStdString();
-  const QString debug = StartupLog({QStringLiteral("-platform"), QStringLiteral("offscreen"),
-                                    QStringLiteral("debug"), QStringLiteral("music")});
+  const QString debug = RunProgram({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                    QStringLiteral("debug"), QStringLiteral("music")},
+                                   true, ShowsAWindow)
+                            .Output;
   EXPECT_TRUE(debug.contains(QStringLiteral("RunByArg TRUE"))) << debug.toStdString();
   EXPECT_FALSE(debug.contains(QStringLiteral("CreateForm ToolBar")));
+}
+
+// The debug log is for a developer who asks for it; a user starting the
+// program from a terminal sees none of it.
+TEST(DesktopProgram, PrintsTheDebugLogOnlyWhenTheVariableAsks) {
+  const QStringList lines = {"dpr begin", "After Initialize", "RegisterTool 1", "FormCreate start",
+                             "After CreateForm ToolBar"};
+  const QStringList arguments = {QStringLiteral("-platform"), QStringLiteral("offscreen")};
+  {
+    TTestDataFolder folder;
+    // The tool bar makes its folder while it is created, after the first
+    // lines of the log and just before the last one.
+    const QString toolBarFolder = AppFolderRoot() + QStringLiteral("ToolBar");
+    const TProgramRun quiet =
+        RunProgram(arguments, false, [&](const QString&) { return QFileInfo::exists(toolBarFolder); });
+    ASSERT_TRUE(quiet.Started) << quiet.Output.toStdString();
+    for (const QString& line : lines) EXPECT_FALSE(quiet.Output.contains(line)) << quiet.Output.toStdString();
+  }
+  TTestDataFolder folder;
+  const TProgramRun loud = RunProgram(arguments, true, ShowsAWindow);
+  for (const QString& line : lines) EXPECT_TRUE(loud.Output.contains(line)) << loud.Output.toStdString();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "host/plugin/launcherwindow.h"
 #include "host/toolformclass.h"
 #include "host/toolformset.h"
+#include "persistence/debugoutput.h"
 
 namespace {
 
@@ -24,9 +25,11 @@ namespace {
 QPointer<TLauncherWindow> GLauncher;
 std::unique_ptr<QApplication> GOwnApplication;
 
-// Module start-up and shutdown: the registry and the alias writer live as
-// long as the library is loaded.
+// Module start-up and shutdown: the data folder, the registry and the alias
+// writer are set up as the library loads and live as long as it does; its
+// debug output stays off the editor's terminal from the first line on.
 struct TModuleLifetime {
+  TDebugTerminalGate Terminal;
   TModuleLifetime() {
     CreateModuleObjects();
     // Only the plug-in offers the folder-tree cell editor (id 12).
