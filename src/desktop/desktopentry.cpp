@@ -5,6 +5,7 @@
 #include "host/bootmanager.h"
 #include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
+#include "host/programicon.h"
 #include "host/toolformclass.h"
 #include "host/toolformset.h"
 
@@ -35,6 +36,7 @@ bool NotifyCatching(const std::function<bool()>& Dispatch,
 
 QWidget* StartDesktop(const QStringList& Arguments) {
   DebugLog(QStringLiteral("After Initialize"));
+  QApplication::setWindowIcon(ProgramIcon());
   CreateModuleObjects();
   InstallToolForms();
   RegisterStandardTools();

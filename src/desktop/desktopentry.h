@@ -25,8 +25,9 @@ class TPlenvikApplication : public QApplication {
 bool NotifyCatching(const std::function<bool()>& Dispatch,
                     const std::function<void(const QString&)>& OnException);
 
-// Registers the six tools and opens the window the first argument names
-// (letter case ignored; later arguments do not count) or, when it names no
-// tool whose window exists, the tool bar. That window is the main window:
-// the program ends when it is destroyed, and only then. Returns it.
+// Gives the application the program icon, registers the six tools and opens
+// the window the first argument names (letter case ignored; later arguments
+// do not count) or, when it names no tool whose window exists, the tool bar.
+// That window is the main window: the program ends when it is destroyed, and
+// only then. Returns it.
 QWidget* StartDesktop(const QStringList& Arguments);

@@ -16,6 +16,7 @@
 #include "host/formdebug.h"
 #include "host/formtoolbar.h"
 #include "host/hostmodule.h"
+#include "host/programicon.h"
 #include "host/testdatafolder.h"
 #include "host/toolformclass.h"
 #include "persistence/appfolder.h"
@@ -56,6 +57,23 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
     EXPECT_STREQ(ClassOfMain(), c.MainClass) << c.Arguments.join(u' ').toStdString();
     EXPECT_TRUE(Main && Main->isVisible());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    TearDown();
+  }
+}
+
+// Every window shows the program icon, the one the installation puts into
+// the desktop's menus.
+TEST_F(DesktopStart, WindowsCarryTheProgramIcon) {
+  QApplication::setWindowIcon(QIcon());
+  const QImage expected = RenderProgramIcon(32);
+  for (const QStringList& arguments : {QStringList{}, QStringList{"Debug"}}) {
+    Main = StartDesktop(arguments);
+    ASSERT_TRUE(Main);
+    EXPECT_STREQ(ClassOfMain(), arguments.isEmpty() ? "TFormToolBar" : "TFormDebug");
+    const QIcon icon = Main->windowIcon();
+    ASSERT_FALSE(icon.isNull()) << ClassOfMain();
+    EXPECT_EQ(icon.pixmap(32, 32).toImage().convertToFormat(expected.format()), expected) << ClassOfMain();
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     TearDown();
   }
 }

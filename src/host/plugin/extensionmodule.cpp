@@ -14,6 +14,7 @@
 #include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
 #include "host/plugin/launcherwindow.h"
+#include "host/programicon.h"
 #include "host/toolformclass.h"
 #include "host/toolformset.h"
 #include "persistence/debugoutput.h"
@@ -47,6 +48,22 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   GOwnApplication = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
+// An editor that is a Qt program keeps its own application icon, so each of
+// our windows carries the program icon itself. Called after the factories
+// are installed; installing them again starts from plain ones.
+void GiveToolWindowsTheProgramIcon() {
+  for (TToolFormClass* form :
+       {&GFormToolBar, &GFormChara, &GFormCharaFace, &GFormSerif, &GFormExplorer, &GFormMusic, &GFormDebug}) {
+    if (!form->Create) continue;
+    form->Create = [make = form->Create]() -> QWidget* {
+      QWidget* window = make();
+      if (window) window->setWindowIcon(ProgramIcon());
+      return window;
+    };
+  }
 }
 
 const char16_t* Wide(const QString& Text) { return reinterpret_cast<const char16_t*>(Text.utf16()); }
@@ -92,6 +109,7 @@ __attribute__((visibility("default"))) void RegisterPlugin(const THostAppTable* 
     if (!Table) throw std::invalid_argument("no function table");
     EnsureApplication();
     InstallToolForms();
+    GiveToolWindowsTheProgramIcon();
     DebugLog(QStringLiteral("RegisterPlugin start"));
     GAviUtl2Plugin = true;
     RegisterLauncher(*Table);

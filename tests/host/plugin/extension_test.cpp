@@ -210,6 +210,9 @@ TEST_F(Extension, EditMenuOpensOneToolBar) {
   Editor.ClickEditMenu();
   EXPECT_EQ(toolBars(), QList<QWidget*>({bar.data()}));
   EXPECT_EQ(bar->windowTitle(), QStringLiteral("Ovelund"));
+  // The editor's application keeps its own icon; the window carries ours.
+  EXPECT_FALSE(bar->windowIcon().isNull());
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
   Editor.UninitializePlugin();
   EXPECT_TRUE(bar.isNull()) << "no window of the plug-in may outlive it";
   Editor.RegisterPlugin();  // for TearDown

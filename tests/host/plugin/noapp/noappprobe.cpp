@@ -25,11 +25,12 @@ int main() {
   check(editor.InitializePlugin(1) == -1, "InitializePlugin answers -1");
   editor.RegisterPlugin();
   check(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr, "an application object exists");
+  check(!QApplication::windowIcon().isNull(), "the application carries the program icon");
   check(editor.WindowClient != nullptr &&
             static_cast<QWidget*>(editor.WindowClient)->windowTitle() == "Ovelund",
         "the launcher is a window client");
   editor.UninitializePlugin();
   check(QCoreApplication::instance() == nullptr, "the application object is freed again");
-  std::printf("%d passed, %d failed\n", 6 - failed, failed);
+  std::printf("%d passed, %d failed\n", 7 - failed, failed);
   return failed == 0 ? 0 : 1;
 }
