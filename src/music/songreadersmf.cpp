@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "music/songdata.h"
-#include "persistence/exception.h"
+#include "music/songreaderror.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -26,7 +26,7 @@ struct TSmfTempo {
   quint32 Tempo;
 };
 
-[[noreturn]] void Fail(const QString& Message) { throw Exception(Message); }
+[[noreturn]] void Fail(const QString& Message) { throw ESongReadError(Message); }
 [[noreturn]] void FailEnd(qsizetype Offset) {
   Fail(QStringLiteral("Unexpected end of SMF data at byte %1").arg(Offset));
 }
@@ -39,8 +39,6 @@ class TSmfParser {
 
   void Parse() {
     ReadHeader();
-    // An event the model keeps takes at least three bytes of the file.
-    FEvents.reserve(size_t(FBytes.size() / 3));
     for (int track = 0; track < FTrackMax;) {
       FEnd = FBytes.size();
       if (FEnd - FPos < 8) FailEnd(FEnd);

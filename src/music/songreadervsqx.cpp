@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "music/songdata.h"
-#include "persistence/exception.h"
+#include "music/songreaderror.h"
 #include "persistence/textfile.h"
 
 namespace {
@@ -98,7 +98,7 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   QString message;
   int line = 0, column = 0;
   if (!document.setContent(Bytes, &message, &line, &column))
-    throw Exception(
+    throw ESongReadError(
         QStringLiteral("Invalid VSQX file at line %1, column %2: %3").arg(line).arg(column).arg(message));
 
   TSongInfo& info = SongData.Info();
@@ -119,6 +119,6 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   if (name.compare(QLatin1String("vsq3"), Qt::CaseInsensitive) == 0)
     return;  // of a VOCALOID3 project only the master track is read
   if (name.compare(QLatin1String("vsq4"), Qt::CaseInsensitive) != 0)
-    throw Exception(QStringLiteral("Unsupported VSQX version"));
+    throw ESongReadError(QStringLiteral("Unsupported VSQX version"));
   for (const QDomElement& track : ChildrenNamed(root, "vsTrack")) ReadTrack(track, SongData);
 }

@@ -8,7 +8,7 @@ class TSongData;
 // Reads a VOCALOID project (".vsqx", also given ".vsq") into a song model:
 // the master track's resolution, tempo changes and time signature and, for a
 // "vsq4" project, every track's notes with their lyrics. A "vsq3" project
-// gives its master track only. It only adds. Errors raise Exception
+// gives its master track only. It only adds. Errors raise ESongReadError
 // ("Unsupported VSQX version", or the XML error with its line and column)
 // or EFileError.
 class TSongReaderVSQX {

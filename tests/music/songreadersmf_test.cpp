@@ -157,7 +157,7 @@ TEST(SongReaderSMF, ErrorsNameWhatAndWhere) {
       ADD_FAILURE() << c.Name << ": no error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), c.Message) << c.Name;
-      EXPECT_EQ(e.ClassName(), "Exception") << c.Name;
+      EXPECT_EQ(e.ClassName(), "ESongReadError") << c.Name;
     }
   }
 }

@@ -84,6 +84,7 @@ TEST(SongReaderVSQX, Errors) {
       ADD_FAILURE() << c.Name << ": no error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message)) << c.Name;
+      EXPECT_EQ(e.ClassName(), "ESongReadError") << c.Name;
     }
   }
 }
