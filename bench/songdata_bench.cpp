@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "music/songdata.h"
+#include "music/songmusicfile.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -77,7 +78,7 @@ TSongFiles& Files() {
 void BM_ParseAndRebuild(benchmark::State& State) {
   for (auto _ : State) {
     TSongData song;
-    song.LoadFromMusicFile(Files().Music);
+    LoadFromMusicFile(Files().Music, song);
     benchmark::DoNotOptimize(song.Beats().Count());
     if (song.Notes().Count() != kNotes) State.SkipWithError("wrong note count");
   }
@@ -88,7 +89,7 @@ BENCHMARK(BM_ParseAndRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSongText(benchmark::State& State) {
   TSongData song;
-  song.LoadFromMusicFile(Files().Music);
+  LoadFromMusicFile(Files().Music, song);
   for (auto _ : State) song.SaveToFile(Files().Text);
   State.SetBytesProcessed(State.iterations() * QFile(Files().Text).size());
 }
@@ -97,7 +98,7 @@ BENCHMARK(BM_SaveSongText)->Unit(benchmark::kMillisecond);
 void BM_LoadSongText(benchmark::State& State) {
   {
     TSongData song;
-    song.LoadFromMusicFile(Files().Music);
+    LoadFromMusicFile(Files().Music, song);
     song.SaveToFile(Files().Text);
   }
   for (auto _ : State) {

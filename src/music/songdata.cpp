@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "music/songaiueo.h"
-#include "music/songreadersmf.h"
-#include "music/songreaderust.h"
-#include "music/songreadervsqx.h"
 #include "persistence/propertytext.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
@@ -31,12 +28,6 @@ const QString kInner[] = {QStringLiteral("{"), QStringLiteral("}")};
 // stored values, so deriving them from the values as stored makes a song
 // saved after parsing and saved again after reading back give the same bytes.
 double AsStored(double Value) { return ParseStoredReal(FormatStoredReal(Value)).value_or(Value); }
-
-QString LowerExtension(const QString& FileName) {
-  const qsizetype slash = std::max(FileName.lastIndexOf(u'/'), FileName.lastIndexOf(u'\\'));
-  const qsizetype dot = FileName.lastIndexOf(u'.');
-  return dot > slash ? FileName.mid(dot).toLower() : QString();
-}
 
 bool IsSmallKana(QChar Ch) {
   static const QString kSmallKana = QStringLiteral("ゃゅょャュョぁぃぅぇ");
@@ -108,11 +99,6 @@ void RebuildBeats(const TSongTempoList& Tempos, double LengthSec, TSongTempoList
 
 }  // namespace
 
-QString SongTextFileName(const QString& MusicFileName) {
-  const QString extension = LowerExtension(MusicFileName);
-  return MusicFileName.left(MusicFileName.size() - extension.size()) + QStringLiteral(".ini");
-}
-
 QString FoldSmallKana(const QString& Lyric) {
   QString folded;
   folded.reserve(Lyric.size());
@@ -151,30 +137,12 @@ void TSongData::TakeContentsFrom(TSongData& Source) {
   FNotes->MoveItemsFrom(*Source.FNotes);
   FTempos->MoveItemsFrom(*Source.FTempos);
   FTracks->MoveItemsFrom(*Source.FTracks);
+  Rebuild();
 }
 
-bool TSongData::LoadFromMusicFile(const QString& FileName) {
-  const QString extension = LowerExtension(FileName);
-  // The reader fills a model of its own, which replaces this one's contents
-  // only when the whole file was read: a bad file changes nothing.
-  TSongData read;
-  read.FInfo->SetDivision(FInfo->Division());
-  read.FInfo->SetTimeSigNumerator(FInfo->TimeSigNumerator());
-  read.FInfo->SetTimeSigDenominator(FInfo->TimeSigDenominator());
-  if (extension == u".mid" || extension == u".midi") {
-    TSongReaderSMF().LoadFromFile(FileName, read);
-  } else if (extension == u".ust") {
-    TSongReaderUST().LoadFromFile(FileName, read);
-  } else if (extension == u".vsq" || extension == u".vsqx") {
-    TSongReaderVSQX().LoadFromFile(FileName, read);
-  } else {
-    EmptyLists();
-    Rebuild();
-    return false;
-  }
-  TakeContentsFrom(read);
+void TSongData::Clear() {
+  EmptyLists();
   Rebuild();
-  return true;
 }
 
 void TSongData::Rebuild() {
@@ -255,8 +223,7 @@ void TSongData::LoadFromStrings(const QStringList& Lines) {
 
 void TSongData::LoadFromFile(const QString& FileName) {
   if (!QFileInfo::exists(FileName)) {
-    EmptyLists();
-    Rebuild();
+    Clear();
     return;
   }
   LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "music/songdata.h"
+#include "music/songmusicfile.h"
 #include "persistence/exception.h"
 
 namespace {
@@ -62,14 +63,14 @@ TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
     TSongData song;
     if (f.Error) {
       try {
-        song.LoadFromMusicFile(folder + f.File);
+        LoadFromMusicFile(folder + f.File, song);
         ADD_FAILURE() << "no error";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), f.Error);
       }
       continue;
     }
-    ASSERT_TRUE(song.LoadFromMusicFile(folder + f.File));
+    ASSERT_TRUE(LoadFromMusicFile(folder + f.File, song));
     int played = 0;
     QStringList lyrics;
     for (const TSongNoteItem* note : song.Notes()) {
