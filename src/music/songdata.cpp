@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <limits>
 #include <vector>
 
 #include "music/songaiueo.h"
@@ -17,6 +18,9 @@ namespace {
 // file huge. Real songs stay below (an hour at 300 beats per minute, or close
 // to three at 180, is 18,000 to 30,000 beats).
 constexpr int kMaxBeats = 30000;
+// Two beats closer than this would be one beat twice: a millisecond is far
+// below any tempo a song is played at, and far above rounding errors.
+constexpr double kMinBeatGap = 0.001;
 constexpr double kDefaultTempo = 500000;  // microseconds per quarter note before the first tempo point
 
 // The song text file: outer sections in square brackets, each holding
@@ -69,30 +73,47 @@ void RebuildBeats(const TSongTempoList& Tempos, double LengthSec, TSongTempoList
     double Start, Tempo;
   };
   // Before the first tempo point (all through a song without one) notes are
-  // timed at the default tempo from 0, and the beats follow that timing.
+  // timed at the default tempo from 0, and the beats follow that timing. A
+  // point before the one ahead of it (a hand-edited song text file) starts
+  // where that one does, so that the beats never run backwards.
   std::vector<TStretch> stretches;
   if (Tempos.Count() == 0 || AsStored(Tempos.GetTempos(0)->Sec()) > 0)
     stretches.push_back({0, kDefaultTempo});
-  for (const TSongTempoItem* point : Tempos)
-    stretches.push_back({AsStored(point->Sec()), AsStored(point->Tempo())});
+  for (const TSongTempoItem* point : Tempos) {
+    const double start = AsStored(point->Sec());
+    stretches.push_back(
+        {stretches.empty() ? start : std::max(start, stretches.back().Start), AsStored(point->Tempo())});
+  }
+  // Every time is compared as the song text file stores it: a beat computed
+  // a hair before a tempo point or the song's end, which the file would write
+  // as that very time, is no beat of its own.
   const double length = AsStored(LengthSec);
   int index = 0;
+  double last = -std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < stretches.size() && index < kMaxBeats; ++i) {
     const double start = stretches[i].Start;
     const double end = i + 1 < stretches.size() ? stretches[i + 1].Start : length;
     if (!(start < length)) break;
     const double step = stretches[i].Tempo / 1000000;
-    if (!(step > 0)) continue;  // a tempo of 0 has no beats
+    if (!(step >= kMinBeatGap)) continue;  // a tempo of 0, or a beat closer than the gap, has no beats
     // Each beat from the point itself, not from the beat before, so that
     // rounding errors do not add up over a long song.
     for (qint64 k = 0; index < kMaxBeats; ++k) {
-      const double time = start + double(k) * step;
+      const double time = AsStored(start + double(k) * step);
       if (!(time < end && time < length)) break;
+      if (time - last < kMinBeatGap) {
+        // Within a stretch only rounding comes this close: the beat is
+        // skipped. A tempo point's own beat replaces the beat just before it.
+        if (k > 0) continue;
+        Beats.Delete(Beats.Count() - 1);
+        --index;
+      }
       TSongTempoItem* beat = Beats.AddNew();
       beat->SetTick(-1);
       beat->SetSec(time);
       beat->SetTempo(stretches[i].Tempo);
       beat->SetIndex(index++);
+      last = time;
     }
   }
 }

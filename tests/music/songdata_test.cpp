@@ -7,6 +7,7 @@
 
 #include "music/songmusicfile.h"
 #include "persistence/exception.h"
+#include "persistence/propertytext.h"
 #include "smfbuilder.h"
 
 namespace {
@@ -196,7 +197,8 @@ TEST(SongRebuild, BeatsAreComputedFromTheirTempoPointNotAccumulated) {
   Fill(song, {{0, 1000, ""}}, 1000000.0 / 3);
   ASSERT_GE(song.Beats().Count(), 3000);
   const double step = song.Beats().GetTempos(0)->Tempo() / 1000000;
-  for (int k : {1, 7, 999, 2999}) EXPECT_EQ(song.Beats().GetTempos(k)->Sec(), 0 + k * step) << k;
+  for (int k : {1, 7, 999, 2999})
+    EXPECT_EQ(FormatStoredReal(song.Beats().GetTempos(k)->Sec()), FormatStoredReal(0 + k * step)) << k;
 }
 
 TEST(SongRebuild, BeatsBeforeTheFirstTempoPointFollowTheDefaultTempo) {
@@ -230,10 +232,55 @@ TEST(SongRebuild, DegenerateTempoMapsEndQuickly) {
   EXPECT_EQ(zero.Beats().GetTempos(0)->Tempo(), 500000);
   EXPECT_EQ(zero.Beats().GetTempos(0)->Sec(), zero.Tempos().GetTempos(1)->Sec());
 
-  TSongData dense;  // a microsecond per beat over a long song stays bounded
-  Fill(dense, {{0, 1e7, ""}}, 1);
+  TSongData dense;  // a millisecond per beat over a long song stays bounded
+  Fill(dense, {{0, 1e7, ""}}, 1000);
   EXPECT_EQ(dense.Beats().Count(), 30000);
-  EXPECT_GT(dense.Beats().Count(), 0);
+
+  TSongData faster;  // beats closer than a millisecond are no beats
+  Fill(faster, {{0, 10, ""}}, 999);
+  EXPECT_EQ(faster.Beats().Count(), 0);
+}
+
+// The beats as the song text file gives them: no two closer than a
+// millisecond, none at or after the end of the song.
+TEST(SongRebuild, BeatsStayAMillisecondApartAndBeforeTheEnd) {
+  // At 333,341 microseconds per quarter five quarters take 1.6667049999999999 s,
+  // which is stored as 1.666705: a tempo point or the song's end there must
+  // not give a second beat a hair before the first of the next stretch.
+  const struct {
+    const char* Name;
+    std::vector<std::pair<qint64, double>> Tempos;  // tick, microseconds per quarter
+    qint64 EndTick;
+    QList<double> Beats;  // empty: only the spacing is checked
+  } cases[] = {
+      {"a tempo change on a beat whose stored time rounds up",
+       {{0, 333341}, {2400, 500000}},
+       3360,
+       {0, 0.333341, 0.666682, 1.000023, 1.333364, 1.666705, 2.166705}},
+      {"a song ending on a beat whose stored time rounds up",
+       {{0, 333341}},
+       2400,
+       {0, 0.333341, 0.666682, 1.000023, 1.333364}},
+      {"tempo points 0.4 ms apart", {{0, 500000}, {960, 100000}, {962, 250000}}, 1920, {}},
+  };
+  for (const auto& c : cases) {
+    TSongData song;
+    song.Info().SetDivision(480);
+    for (const auto& [tick, tempo] : c.Tempos) song.Tempos().AddTempo(tick, tempo, 480);
+    song.Notes().AddNoteOn(0, 60, 100, 0);
+    song.Notes().AddNoteOff(0, 60, song.Tempos().DeltaToSec(c.EndTick, 480));
+    song.Rebuild();
+    QStringList lines;
+    song.SaveToStrings(lines);
+    QList<double> beats;
+    for (qsizetype i = lines.indexOf("[Beat]"); i >= 0 && i < lines.size(); ++i)
+      if (lines[i].startsWith("Sec=")) beats.append(*ParseStoredReal(lines[i].mid(4)));
+    if (!c.Beats.isEmpty()) EXPECT_EQ(beats, c.Beats) << c.Name;
+    ASSERT_FALSE(beats.isEmpty()) << c.Name;
+    for (qsizetype i = 1; i < beats.size(); ++i)
+      EXPECT_GE(beats[i] - beats[i - 1], 0.001) << c.Name << " " << i;
+    EXPECT_LT(beats.last(), *ParseStoredReal(FormatStoredReal(song.LengthSec()))) << c.Name;
+  }
 }
 
 TEST(SongTextFile, LayoutOfTheSections) {

@@ -87,6 +87,10 @@ TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
     } else {
       EXPECT_EQ(lyrics.join(u'|'), expected);
     }
+    // No doubled beats, none at the end.
+    for (int i = 1; i < song.Beats().Count(); ++i)
+      EXPECT_GE(song.Beats().GetTempos(i)->Sec() - song.Beats().GetTempos(i - 1)->Sec(), 0.001) << i;
+    if (song.Beats().Count() > 0) EXPECT_LT(song.Beats().Last()->Sec(), song.LengthSec());
     // What was read survives the song text file.
     QStringList text, again;
     song.SaveToStrings(text);
