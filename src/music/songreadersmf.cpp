@@ -92,11 +92,16 @@ class TSmfParser {
         const quint32 length = ReadVarLen();
         const qsizetype data = FPos;
         Skip(length);
-        // An empty lyric says nothing: some programs put one beside the
-        // syllable of a note, which it would erase.
-        if (type == 0x03 || (type == 0x05 && length > 0)) {
-          FEvents.push_back({tick, Track, type == 0x03 ? TSmfEventKind::TrackName : TSmfEventKind::Lyric, 0,
-                             0, data, qsizetype(length)});
+        if (type == 0x03) {
+          // Some programs pad a name to a fixed size with NUL bytes, which
+          // would end up in the song text file.
+          qsizetype nameLength = qsizetype(length);
+          while (nameLength > 0 && FBytes[data + nameLength - 1] == '\0') --nameLength;
+          FEvents.push_back({tick, Track, TSmfEventKind::TrackName, 0, 0, data, nameLength});
+        } else if (type == 0x05 && length > 0) {
+          // An empty lyric says nothing: some programs put one beside the
+          // syllable of a note, which it would erase.
+          FEvents.push_back({tick, Track, TSmfEventKind::Lyric, 0, 0, data, qsizetype(length)});
         } else if (type == 0x51 && length >= 3) {
           const quint32 tempo = (quint32(quint8(FBytes[data])) << 16) |
                                 (quint32(quint8(FBytes[data + 1])) << 8) | quint8(FBytes[data + 2]);

@@ -70,6 +70,29 @@ TEST(SongReaderSMF, TracksAndTheirNames) {
   EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics().GetNotes(2)->LyricAIUEO(), "a");
 }
 
+TEST(SongReaderSMF, TrackNamesKeepNoTrailingNulBytes) {
+  // Some programs pad the name to a fixed size with NUL bytes.
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString TrackName;
+  } cases[] = {
+      {"padded", QByteArray("Strings\0\0\0", 10), "Strings"},
+      {"Shift-JIS padded", EncodeAnsi("ボーカル") + QByteArray(35, '\0'), "ボーカル"},
+      {"only NUL bytes", QByteArray(4, '\0'), ""},
+      {"a NUL inside stays", QByteArray("a\0b\0", 4), QString("a") + QChar(0) + "b"},
+  };
+  for (const auto& c : cases) {
+    TSongData song;
+    Read(File(96, {Name(0, c.Bytes) + On(0, 60, 90) + Off(96, 60)}), song);
+    ASSERT_EQ(song.Tracks().Count(), 1) << c.Name;
+    EXPECT_EQ(song.Tracks().GetTracks(0)->TrackName(), c.TrackName) << c.Name;
+    QStringList lines;
+    song.SaveToStrings(lines);
+    EXPECT_TRUE(lines.contains("TrackName=" + c.TrackName)) << c.Name;
+  }
+}
+
 TEST(SongReaderSMF, TextsInUtf8AreReadAsUtf8) {
   // Written by a newer program: every text valid UTF-8, so all are read so.
   TSongData song;
