@@ -31,6 +31,21 @@ struct TSmfTempo {
   Fail(QStringLiteral("Unexpected end of SMF data at byte %1").arg(Offset));
 }
 
+// Data bytes of a system common or real-time message: the song position
+// (F2) has two, the time code quarter frame (F1) and the song select (F3)
+// one, the rest none.
+int SystemDataLength(quint8 Status) {
+  switch (Status) {
+    case 0xF2:
+      return 2;
+    case 0xF1:
+    case 0xF3:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // All numbers are big-endian. Every read checks against the end of the
 // current chunk (or of the file, between chunks).
 class TSmfParser {
@@ -114,6 +129,14 @@ class TSmfParser {
       }
       if (status == 0xF0 || status == 0xF7) {
         Skip(ReadVarLen());
+        continue;
+      }
+      if (status > 0xF0) {
+        // Other system messages have no place in a file, but some files
+        // hold them: each takes the data bytes the MIDI standard gives it,
+        // so the events after it keep their timing. The running status
+        // stays, as it does across meta events and system exclusives.
+        Skip(SystemDataLength(status));
         continue;
       }
       quint8 key;

@@ -40,6 +40,13 @@ TEST(SongReaderSMF, EventsBecomeNotes) {
        Bytes({0, 0xB0, 7, 100, 0, 0xC0, 5, 0, 0xE0, 0, 64, 0, 0xD0, 3, 0, 0xA0, 60, 1}) + On(0, 60, 90) +
            Off(96, 60),
        "t0 k60 v90 0-0.5 "},
+      {"stray system messages take their own data bytes",
+       On(0, 60, 90) +
+           Bytes({0, 0xF2, 0x10, 0x20, 0, 0xF1, 5, 0, 0xF3, 1, 0, 0xF6, 0, 0xF4, 0, 0xF5, 0, 0xF9}) +
+           Off(96, 60),
+       "t0 k60 v90 0-0.5 "},
+      {"running status through real-time bytes", On(0, 60, 90) + Bytes({0, 0xF8, 0, 0xFE, 48, 60, 0}),
+       "t0 k60 v90 0-0.25 "},
       {"a note never closed", On(0, 60, 90), "t0 k60 v90 0--1 "},
       {"an empty lyric erases nothing",
        On(0, 60, 90) + Lyric(0, "a") + Lyric(0, "") + Lyric(96, "") + Off(0, 60), "t0 k60 v90 0-0.5 a"},
