@@ -206,19 +206,14 @@ class TSmfParser {
 };
 
 // Names and lyrics are in the ANSI code page (Shift-JIS) by tradition, but
-// newer programs write UTF-8. A file whose texts are all valid UTF-8 and
-// hold at least one multi-byte character is read as UTF-8; any other as
-// Shift-JIS. Deciding for the whole file keeps a short Shift-JIS text from
-// passing for UTF-8 by chance.
-bool TextsAreUtf8(QByteArrayView Bytes, const std::vector<TSmfEvent>& Events) {
-  bool anyHigh = false;
-  for (const TSmfEvent& event : Events) {
-    if (event.Kind != TSmfEventKind::Lyric && event.Kind != TSmfEventKind::TrackName) continue;
-    bool high = false;
-    if (!IsValidUTF8(Bytes.sliced(event.TextOffset, event.TextLength), high)) return false;
-    anyHigh = anyHigh || high;
-  }
-  return anyHigh;
+// newer programs write UTF-8, and a file edited in both kinds of program
+// holds both. Each text is decided on its own: valid UTF-8 holding a
+// multi-byte character is UTF-8, anything else Shift-JIS. Shift-JIS kana and
+// kanji seldom pass for UTF-8: the first byte of most of them (0x81-0x9F)
+// cannot start a UTF-8 sequence.
+QString DecodeSmfText(QByteArrayView Bytes) {
+  bool high = false;
+  return IsValidUTF8(Bytes, high) && high ? QString::fromUtf8(Bytes) : DecodeAnsi(Bytes);
 }
 
 }  // namespace
@@ -242,10 +237,8 @@ void TSongReaderSMF::LoadFromBytes(QByteArrayView Bytes, TSongData& SongData) {
   TSongTempoList& tempoList = SongData.Tempos();
   for (const TSmfTempo& tempo : tempos) tempoList.AddTempo(tempo.Tick, tempo.Tempo, division);
 
-  const bool utf8 = TextsAreUtf8(Bytes, parser.Events());
   const auto text = [&](const TSmfEvent& Event) {
-    const QByteArrayView bytes = Bytes.sliced(Event.TextOffset, Event.TextLength);
-    return utf8 ? QString::fromUtf8(bytes) : DecodeAnsi(bytes);
+    return DecodeSmfText(Bytes.sliced(Event.TextOffset, Event.TextLength));
   };
   TSongNoteList& notes = SongData.Notes();
   qint64 lastTick = -1;

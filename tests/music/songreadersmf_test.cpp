@@ -109,11 +109,15 @@ TEST(SongReaderSMF, TextsInUtf8AreReadAsUtf8) {
   EXPECT_EQ(song.Tracks().GetTracks(0)->TrackName(), "Vocal ♪");
   EXPECT_EQ(DescribeNotes(song), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 ふぁ");
 
-  // One text that is not UTF-8 makes the whole file Shift-JIS.
+  // Each text is decided on its own: a Shift-JIS name does not garble
+  // UTF-8 lyrics, nor a UTF-8 lyric a Shift-JIS one.
   TSongData mixed;
-  Read(File(96, {Lyric(0, EncodeAnsi("あ")) + On(0, 60, 90) + Off(96, 60) + Lyric(0, "é") + On(0, 62, 90)}),
+  Read(File(96, {Name(0, EncodeAnsi("ボーカル")) + Lyric(0, "ど") + On(0, 60, 90) + Off(96, 60) +
+                 Lyric(0, EncodeAnsi("あ")) + On(0, 62, 90) + Off(96, 62) + Lyric(0, "é") + On(0, 64, 90) +
+                 Off(96, 64)}),
        mixed);
-  EXPECT_EQ(mixed.Notes().GetNotes(0)->Lyric(), "あ");
+  EXPECT_EQ(mixed.Tracks().GetTracks(0)->TrackName(), "ボーカル");
+  EXPECT_EQ(DescribeNotes(mixed), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 あ | t0 k64 v90 1-1.5 é");
 }
 
 TEST(SongReaderSMF, TempoEventsOfEveryTrackTimeEveryTrack) {
