@@ -45,8 +45,9 @@ const TSongFixture kFixtures[] = {
      "- か|a え|e る|u の|o う|u た|a が|- き|i こ|o え|e て|e く|u る|u よ"},
     {"ust/oto2lab-sample.ust", nullptr, 15, 1, 8.5, "あ|い|う|え|お|か|き|く|こ|け|た|っ|た|あ|息"},
     {"ust/utaformatix-utau.ust", nullptr, 8, 1, 4.0, "ど|れ|み|ふぁ|そ|ら|し|ど"},
-    // A VOCALOID3 project gives its master track only.
-    {"vsqx/3c1u-v3.vsqx", nullptr, 0, 0, 0, ""},
+    // Its only part starts after four measures of 4/4.
+    {"vsqx/3c1u-v3.vsqx", nullptr, 34, 2, 26.0,
+     "み|や|こ|の|せ|い|ほ|ー|く|わ|せ|だ|の|も|り|に|そ|び|ゆ|る|い|ら|か|ー|わ|わ|れ|ら|が|ぼ|こ|ー|ら|ら"},
     // Notes count from their part, which starts after four measures of 3/4.
     {"vsqx/3c1u-v4.vsqx", nullptr, 43, 1, 40.5,
      "god|save|o-|ur|gra-|cious|queen|long|live|o-|ur|no-|ble|queen|god|save|the|queen|send|her|vic-|to-|ri-|"

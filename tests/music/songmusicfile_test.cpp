@@ -82,6 +82,8 @@ TEST_F(MusicFiles, FailedReadLeavesTheModelAsItWas) {
        "Unsupported VSQX version"},
       {"bad2.vsqx", "<vsq4><vsTrack>", nullptr},
       {"bad2.mid", "RIFF", "Invalid SMF header"},
+      {"vocaloid2.vsq", smf::File(480, {smf::On(0, 60, 100) + smf::Off(480, 60)}),
+       "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"},
   };
   for (const auto& c : cases) {
     try {
