@@ -1,6 +1,7 @@
 #include "music/songreadervsqx.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -11,6 +12,31 @@
 #include "persistence/textfile.h"
 
 namespace {
+
+// VOCALOID writes a project six elements deep; a document nested far deeper
+// is no project, and the document parser takes minutes over one nested a
+// few hundred thousand deep.
+constexpr int kMaxDepth = 100;
+
+[[noreturn]] void FailXml(qint64 Line, qint64 Column, const QString& Message) {
+  throw ESongReadError(
+      QStringLiteral("Invalid VSQX file at line %1, column %2: %3").arg(Line).arg(Column).arg(Message));
+}
+
+// Runs through the elements without building anything and refuses a
+// document nested deeper than kMaxDepth. Any other fault is left to the
+// document parser, which reports it.
+void CheckNesting(const QByteArray& Bytes) {
+  QXmlStreamReader reader(Bytes);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+      FailXml(reader.lineNumber(), reader.columnNumber(),
+              QStringLiteral("Elements nested deeper than %1 levels.").arg(kMaxDepth));
+    if (token == QXmlStreamReader::EndElement) --depth;
+  }
+}
 
 // The element names the walk goes through are matched without letter case;
 // the values are looked up as the document names them.
@@ -141,12 +167,11 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   if (Bytes.startsWith("MThd"))
     throw ESongReadError(QStringLiteral(
         "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"));
+  CheckNesting(Bytes);
   QDomDocument document;
   QString message;
   int line = 0, column = 0;
-  if (!document.setContent(Bytes, &message, &line, &column))
-    throw ESongReadError(
-        QStringLiteral("Invalid VSQX file at line %1, column %2: %3").arg(line).arg(column).arg(message));
+  if (!document.setContent(Bytes, &message, &line, &column)) FailXml(line, column, message);
 
   TSongInfo& info = SongData.Info();
   info.SetDivision(480);

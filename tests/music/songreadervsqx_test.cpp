@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "music/songdata.h"
+#include "music/songreaderror.h"
 #include "persistence/exception.h"
 #include "smfbuilder.h"
 #include "songdescribe.h"
@@ -80,6 +83,22 @@ TEST(SongReaderVSQX, Defaults) {
   EXPECT_EQ(bare.Tempos().Count(), 0);
 }
 
+// A document whose root holds Depth - 1 elements, each inside the one before.
+QByteArray Nested(int Depth) {
+  return "<vsq4>" + QByteArray("<a>").repeated(Depth - 1) + QByteArray("</a>").repeated(Depth - 1) +
+         "</vsq4>";
+}
+
+TEST(SongReaderVSQX, DeepNestingIsRefusedBeforeTheDocumentIsBuilt) {
+  TSongData song;
+  EXPECT_EQ(Read(Nested(100), song), "") << "100 levels are read";
+  // 1.4 MB nested 200,000 deep kept the document parser busy for minutes.
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_THROW(TSongReaderVSQX().LoadFromBytes(Nested(200000), song), ESongReadError);
+  EXPECT_LT(timer.elapsed(), 10000);
+}
+
 TEST(SongReaderVSQX, Errors) {
   const struct {
     const char* Name;
@@ -93,6 +112,8 @@ TEST(SongReaderVSQX, Errors) {
       {"not XML", "<vsq4><vsTrack></vsq4>",
        "Invalid VSQX file at line 1, column 22: Opening and ending tag mismatch."},
       {"empty", "", "Invalid VSQX file at line 1, column 0: Premature end of document."},
+      {"nested deeper than 100 levels", Nested(101),
+       "Invalid VSQX file at line 1, column 306: Elements nested deeper than 100 levels."},
   };
   for (const auto& c : cases) {
     TSongData song;
