@@ -39,31 +39,36 @@ bool IsSmallKana(QChar Ch) {
 }
 
 // Cuts each lyric into its sung characters, each an entry with an equal
-// share of the note's time, and gives every entry its vowel.
-void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary) {
-  TSongNoteList& lyrics = Track.Lyrics();
+// share of the note's time, and gives every entry its vowel. Budget is the
+// number of entries the song may still have; it is counted down.
+void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary, int& Budget) {
+  TSongLyricList& lyrics = Track.Lyrics();
   lyrics.Clear();
-  for (TSongNoteItem* note : Track.Notes()) {
-    if (note->Lyric().isEmpty()) continue;
-    const QString folded = FoldSmallKana(note->Lyric());
-    QStringList sung;
-    for (const QChar ch : folded)
-      if (Dictionary.IsVoice(QString(ch))) sung.append(QString(ch));
-    if (sung.isEmpty()) continue;
-    const double share = (note->EndSec() - note->StartSec()) / sung.size();
-    for (qsizetype k = 0; k < sung.size(); ++k) {
-      TSongNoteItem* entry = lyrics.AddNew();
-      entry->CopyFrom(*note);
-      entry->SetLyric(sung[k]);
-      entry->SetStartSec(note->StartSec() + double(k) * share);
-      entry->SetEndSec(entry->StartSec() + share);
-    }
-  }
   // A long-vowel mark holds the vowel of the last character that was no mark.
-  QString vowel = QStringLiteral("a");
-  for (TSongNoteItem* entry : lyrics) {
-    if (!TSongAIUEO::IsLongVowel(entry->Lyric())) vowel = Dictionary.LyricToAIUEO(entry->Lyric());
-    entry->SetLyricAIUEO(vowel);
+  char vowel = 'a';
+  for (const TSongNoteItem* note : Track.Notes()) {
+    if (note->Lyric().isEmpty() || Budget <= 0) continue;
+    QString sung;
+    for (const QChar ch : FoldSmallKana(note->Lyric()))
+      if (Dictionary.IsVoice(QString(ch))) sung.append(ch);
+    if (sung.isEmpty()) continue;
+    const double share = (note->EndSec() - note->StartSec()) / double(sung.size());
+    for (qsizetype k = 0; k < sung.size() && Budget > 0; ++k, --Budget) {
+      const QString character(sung[k]);
+      if (!TSongAIUEO::IsLongVowel(character)) {
+        const QString found = Dictionary.LyricToAIUEO(character);
+        vowel = found.isEmpty() ? 0 : found[0].toLatin1();
+      }
+      TSongLyricEntry entry;
+      entry.StartSec = note->StartSec() + double(k) * share;
+      entry.EndSec = entry.StartSec + share;
+      entry.Key = note->Key();
+      entry.Velocity = note->Velocity();
+      entry.TrackIndex = note->TrackIndex();
+      entry.Character = sung[k].unicode();
+      entry.Vowel = vowel;
+      lyrics.Add(entry);
+    }
   }
 }
 
@@ -185,7 +190,8 @@ void TSongData::Rebuild() {
   }
 
   const TSongAIUEO dictionary;
-  for (TSongTrackItem* track : *FTracks) SplitTrackLyrics(*track, dictionary);
+  int budget = kMaxLyricCharacters;
+  for (TSongTrackItem* track : *FTracks) SplitTrackLyrics(*track, dictionary, budget);
 
   RebuildBeats(*FTempos, length, *FBeats);
 }

@@ -36,6 +36,11 @@ class TSongInfo : public TRTTIPersistentIni {
 // text file written beside it; nothing else writes it. User-interface thread only.
 class TSongData {
  public:
+  // A song file with more lyric text than this (in UTF-16 units) is refused;
+  // a song text file gives its first this many sung characters. Real songs
+  // hold a few thousand.
+  static constexpr int kMaxLyricCharacters = 1000000;
+
   TSongData();
   ~TSongData();
   TSongData(const TSongData&) = delete;
@@ -67,7 +72,8 @@ class TSongData {
 
   // Derives, in this order: the length, the tracks from the notes (keeping
   // the names the tracks had), the per-track lyric lists with their vowels,
-  // and the beats from the tempo map.
+  // and the beats from the tempo map. At most kMaxLyricCharacters lyric
+  // entries and 30,000 beats are made.
   void Rebuild();
 
   TSongInfo& Info() { return *FInfo; }

@@ -118,12 +118,12 @@ void Fill(TSongData& Song, std::initializer_list<TNote> Notes, double Tempo = 50
 
 QString Entries(const TSongTrackItem& Track) {
   QStringList out;
-  for (const TSongNoteItem* entry : Track.Lyrics())
+  for (const TSongLyricEntry& entry : Track.Lyrics())
     out.append(QStringLiteral("%1 %2-%3 %4")
-                   .arg(entry->Lyric())
-                   .arg(entry->StartSec())
-                   .arg(entry->EndSec())
-                   .arg(entry->LyricAIUEO()));
+                   .arg(entry.Lyric())
+                   .arg(entry.StartSec)
+                   .arg(entry.EndSec)
+                   .arg(entry.LyricAIUEO()));
   return out.join(" | ");
 }
 
@@ -157,6 +157,15 @@ TEST(SongRebuild, LongVowelMarkTakesTheVowelOfTheLastSungCharacterOfItsTrack) {
   Fill(song, {{0, 1, "か"}, {1, 2, "ー"}, {0, 1, "ー", 1}, {2, 3, " "}, {3, 4, "い"}, {4, 5, "-"}});
   EXPECT_EQ(Entries(*song.Tracks().GetTracks(0)), "か 0-1 a | ー 1-2 a |   2-3 a | い 3-4 i | - 4-5 i");
   EXPECT_EQ(Entries(*song.Tracks().GetTracks(1)), "ー 0-1 a");
+
+  // Each entry keeps the key, velocity and track of its note.
+  const TSongLyricList& lyrics = song.Tracks().GetTracks(0)->Lyrics();
+  EXPECT_EQ(lyrics.IndexOfSec(3.5), 3);
+  EXPECT_EQ(lyrics.IndexOfSec(5), -1);
+  EXPECT_EQ(lyrics[3].Key, 64);
+  EXPECT_EQ(lyrics[3].Velocity, 100);
+  EXPECT_EQ(song.Tracks().GetTracks(1)->Lyrics()[0].TrackIndex, 1);
+  EXPECT_THROW(lyrics[5], EListError);
 }
 
 TEST(SongRebuild, LengthTracksAndNames) {
@@ -281,6 +290,22 @@ TEST(SongRebuild, BeatsStayAMillisecondApartAndBeforeTheEnd) {
       EXPECT_GE(beats[i] - beats[i - 1], 0.001) << c.Name << " " << i;
     EXPECT_LT(beats.last(), *ParseStoredReal(FormatStoredReal(song.LengthSec()))) << c.Name;
   }
+}
+
+TEST(SongRebuild, LyricEntriesStayBoundedWhateverTheSongTextFileHolds) {
+  // A song file with this much lyric text is refused; an edited song text
+  // file gets the first million sung characters.
+  const QStringList lines = {
+      "[Note]", "{0}",        "StartSec=0", "EndSec=1", "Key=60",   "Lyric=" + QString(1000005, u'a'),
+      "{1}",    "StartSec=1", "EndSec=2",   "Key=62",   "Lyric=い", "TrackIndex=1"};
+  TSongData song;
+  song.LoadFromStrings(lines);
+  ASSERT_EQ(song.Tracks().Count(), 2);
+  const TSongLyricList& lyrics = song.Tracks().GetTracks(0)->Lyrics();
+  EXPECT_EQ(lyrics.Count(), 1000000);
+  EXPECT_EQ(lyrics[999999].Lyric(), "a");
+  EXPECT_EQ(lyrics[999999].LyricAIUEO(), "a");
+  EXPECT_EQ(song.Tracks().GetTracks(1)->Lyrics().Count(), 0);
 }
 
 TEST(SongTextFile, LayoutOfTheSections) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "music/songdata.h"
+#include "music/songreaderror.h"
 #include "persistence/exception.h"
 #include "smfbuilder.h"
 
@@ -84,6 +85,11 @@ TEST_F(MusicFiles, FailedReadLeavesTheModelAsItWas) {
       {"bad2.mid", "RIFF", "Invalid SMF header"},
       {"vocaloid2.vsq", smf::File(480, {smf::On(0, 60, 100) + smf::Off(480, 60)}),
        "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"},
+      // Every sung character becomes a lyric entry: absurd amounts are refused.
+      {"long-lyric.mid", smf::File(96, {smf::Lyric(0, QByteArray(1000001, 'a')) + smf::On(0, 60, 100)}),
+       "Lyrics too long: 1000001 characters in the song (at most 1000000)"},
+      {"many-lyrics.ust", ("[#0000]\nLength=480\nLyric=" + QByteArray(1000, 'a') + "\n").repeated(1001),
+       "Lyrics too long: 1001000 characters in the song (at most 1000000)"},
   };
   for (const auto& c : cases) {
     try {
@@ -98,6 +104,22 @@ TEST_F(MusicFiles, FailedReadLeavesTheModelAsItWas) {
   }
   EXPECT_THROW(LoadFromMusicFile(Dir.filePath("missing.mid"), song), EFileError);
   EXPECT_EQ(Text(song), before);
+}
+
+TEST_F(MusicFiles, HugeFilesAreRefusedBeforeTheyAreRead) {
+  for (const char* name : {"huge.mid", "huge.ust", "huge.vsqx"}) {
+    QFile file(Dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));  // sparse: nothing is written
+    file.close();
+    TSongData song;
+    try {
+      LoadFromMusicFile(file.fileName(), song);
+      ADD_FAILURE() << name << " was read";
+    } catch (const ESongReadError& e) {
+      EXPECT_EQ(e.Message(), "Song file too large: 67108865 bytes (at most 67108864)") << name;
+    }
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(SongReaderSMF, TracksAndTheirNames) {
   EXPECT_EQ(song.Notes().GetNotes(0)->Lyric(), "さくら");
   EXPECT_EQ(song.LengthSec(), 1.0);
   ASSERT_EQ(song.Tracks().GetTracks(0)->Lyrics().Count(), 3);
-  EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics().GetNotes(2)->LyricAIUEO(), "a");
+  EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics()[2].LyricAIUEO(), "a");
 }
 
 TEST(SongReaderSMF, TrackNamesKeepNoTrailingNulBytes) {
