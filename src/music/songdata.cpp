@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -44,6 +45,11 @@ bool IsSmallKana(QChar Ch) {
 void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary, int& Budget) {
   TSongLyricList& lyrics = Track.Lyrics();
   lyrics.Clear();
+  // No more entries than characters: room for all of them at once spares
+  // the copies of a growing list.
+  qint64 characters = 0;
+  for (const TSongNoteItem* note : Track.Notes()) characters += note->Lyric().size();
+  lyrics.Reserve(int(std::min<qint64>(characters, Budget)));
   // A long-vowel mark holds the vowel of the last character that was no mark.
   char vowel = 'a';
   for (const TSongNoteItem* note : Track.Notes()) {

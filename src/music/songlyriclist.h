@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 // One sung character of a track's lyrics: the character with its mouth
@@ -32,6 +33,7 @@ class TSongLyricList {
 
   void Clear() { FEntries.clear(); }
   void Add(const TSongLyricEntry& Entry) { FEntries.push_back(Entry); }
+  void Reserve(int Count) { FEntries.reserve(size_t(std::max(Count, 0))); }
 
   auto begin() const { return FEntries.begin(); }
   auto end() const { return FEntries.end(); }
