@@ -1,13 +1,16 @@
 // The song model on a large song: a generated Standard MIDI File of 16
 // tracks, 100,000 notes, 1,000 tempo changes and a few thousand Shift-JIS
 // lyrics. Parsing with the rebuild should take at most 100 ms on one core;
-// writing and reading the song text file at most 1 s each.
+// writing and reading the song text file at most 1 s each. A second song
+// sings 600,000 characters, to show what the lyric entries cost.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "music/songdata.h"
+#include "music/songmusicfile.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -77,7 +80,7 @@ TSongFiles& Files() {
 void BM_ParseAndRebuild(benchmark::State& State) {
   for (auto _ : State) {
     TSongData song;
-    song.LoadFromMusicFile(Files().Music);
+    LoadFromMusicFile(Files().Music, song);
     benchmark::DoNotOptimize(song.Beats().Count());
     if (song.Notes().Count() != kNotes) State.SkipWithError("wrong note count");
   }
@@ -88,7 +91,7 @@ BENCHMARK(BM_ParseAndRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSongText(benchmark::State& State) {
   TSongData song;
-  song.LoadFromMusicFile(Files().Music);
+  LoadFromMusicFile(Files().Music, song);
   for (auto _ : State) song.SaveToFile(Files().Text);
   State.SetBytesProcessed(State.iterations() * QFile(Files().Text).size());
 }
@@ -97,7 +100,7 @@ BENCHMARK(BM_SaveSongText)->Unit(benchmark::kMillisecond);
 void BM_LoadSongText(benchmark::State& State) {
   {
     TSongData song;
-    song.LoadFromMusicFile(Files().Music);
+    LoadFromMusicFile(Files().Music, song);
     song.SaveToFile(Files().Text);
   }
   for (auto _ : State) {
@@ -108,5 +111,45 @@ void BM_LoadSongText(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * QFile(Files().Text).size());
 }
 BENCHMARK(BM_LoadSongText)->Unit(benchmark::kMillisecond);
+
+// A song that sings a great deal: 100,000 notes of six sung characters each
+// on one track, 600,000 lyric entries. Reports the rebuild's time and the
+// heap the lyric entries hold, per entry.
+void BM_RebuildManyLyrics(benchmark::State& State) {
+  constexpr int kLyricNotes = 100000;
+  const QString lyric = QStringLiteral("さくらさくら");
+  TSongData song;
+  song.Info().SetDivision(480);
+  song.Tempos().AddTempo(0, 500000, 480);
+  for (int i = 0; i < kLyricNotes; ++i) {
+    song.Notes().AddNoteOn(0, 60, 100, i * 0.5);
+    song.Notes().AddLyric(0, i * 0.5, lyric);
+    song.Notes().AddNoteOff(0, 60, i * 0.5 + 0.4);
+  }
+  const auto setLyrics = [&](const QString& Text) {
+    for (TSongNoteItem* note : song.Notes()) note->SetLyric(Text);
+    song.Rebuild();
+  };
+  // The heap in use with the entries minus the heap in use without them.
+  setLyrics(QString());
+  const size_t without = [] {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  }();
+  setLyrics(lyric);
+  const size_t with = [] {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  }();
+  const int entries = song.Tracks().GetTracks(0)->Lyrics().Count();
+  if (entries != 6 * kLyricNotes) State.SkipWithError("wrong lyric entry count");
+  for (auto _ : State) {
+    song.Rebuild();
+    benchmark::DoNotOptimize(song.Tracks().GetTracks(0)->Lyrics().Count());
+  }
+  State.SetItemsProcessed(State.iterations() * entries);
+  State.counters["heap_bytes_per_entry"] = double(with > without ? with - without : 0) / entries;
+}
+BENCHMARK(BM_RebuildManyLyrics)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the Standard MIDI File reader. Properties: no
-// crash, hang or huge allocation; bad input raises the reader's Exception
+// crash, hang or huge allocation; bad input raises ESongReadError
 // only; a song that was read survives its song text file unchanged.
+#include "music/songreaderror.h"
 #include "music/songreadersmf.h"
-#include "persistence/exception.h"
 #include "songfuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     TSongReaderSMF().LoadFromBytes(QByteArrayView(reinterpret_cast<const char*>(Data), qsizetype(Size)),
                                    song);
-  } catch (const Exception&) {
+  } catch (const ESongReadError&) {
     return 0;
   }
   song.Rebuild();

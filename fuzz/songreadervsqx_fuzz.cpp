@@ -1,15 +1,15 @@
 // Feeds arbitrary bytes to the VSQX reader. Properties: no crash, hang or
-// huge allocation; bad input raises the reader's Exception only; a song that
+// huge allocation; bad input raises ESongReadError only; a song that
 // was read survives its song text file unchanged.
+#include "music/songreaderror.h"
 #include "music/songreadervsqx.h"
-#include "persistence/exception.h"
 #include "songfuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TSongData song;
   try {
     TSongReaderVSQX().LoadFromBytes(QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)), song);
-  } catch (const Exception&) {
+  } catch (const ESongReadError&) {
     return 0;
   }
   song.Rebuild();

@@ -2,12 +2,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "music/songaiueo.h"
-#include "music/songreadersmf.h"
-#include "music/songreaderust.h"
-#include "music/songreadervsqx.h"
 #include "persistence/propertytext.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
@@ -20,6 +19,9 @@ namespace {
 // file huge. Real songs stay below (an hour at 300 beats per minute, or close
 // to three at 180, is 18,000 to 30,000 beats).
 constexpr int kMaxBeats = 30000;
+// Two beats closer than this would be one beat twice: a millisecond is far
+// below any tempo a song is played at, and far above rounding errors.
+constexpr double kMinBeatGap = 0.001;
 constexpr double kDefaultTempo = 500000;  // microseconds per quarter note before the first tempo point
 
 // The song text file: outer sections in square brackets, each holding
@@ -32,43 +34,47 @@ const QString kInner[] = {QStringLiteral("{"), QStringLiteral("}")};
 // saved after parsing and saved again after reading back give the same bytes.
 double AsStored(double Value) { return ParseStoredReal(FormatStoredReal(Value)).value_or(Value); }
 
-QString LowerExtension(const QString& FileName) {
-  const qsizetype slash = std::max(FileName.lastIndexOf(u'/'), FileName.lastIndexOf(u'\\'));
-  const qsizetype dot = FileName.lastIndexOf(u'.');
-  return dot > slash ? FileName.mid(dot).toLower() : QString();
-}
-
 bool IsSmallKana(QChar Ch) {
   static const QString kSmallKana = QStringLiteral("ゃゅょャュョぁぃぅぇ");
   return kSmallKana.contains(Ch);
 }
 
 // Cuts each lyric into its sung characters, each an entry with an equal
-// share of the note's time, and gives every entry its vowel.
-void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary) {
-  TSongNoteList& lyrics = Track.Lyrics();
+// share of the note's time, and gives every entry its vowel. Budget is the
+// number of entries the song may still have; it is counted down.
+void SplitTrackLyrics(TSongTrackItem& Track, const TSongAIUEO& Dictionary, int& Budget) {
+  TSongLyricList& lyrics = Track.Lyrics();
   lyrics.Clear();
-  for (TSongNoteItem* note : Track.Notes()) {
-    if (note->Lyric().isEmpty()) continue;
-    const QString folded = FoldSmallKana(note->Lyric());
-    QStringList sung;
-    for (const QChar ch : folded)
-      if (Dictionary.IsVoice(QString(ch))) sung.append(QString(ch));
-    if (sung.isEmpty()) continue;
-    const double share = (note->EndSec() - note->StartSec()) / sung.size();
-    for (qsizetype k = 0; k < sung.size(); ++k) {
-      TSongNoteItem* entry = lyrics.AddNew();
-      entry->CopyFrom(*note);
-      entry->SetLyric(sung[k]);
-      entry->SetStartSec(note->StartSec() + double(k) * share);
-      entry->SetEndSec(entry->StartSec() + share);
-    }
-  }
+  // No more entries than characters: room for all of them at once spares
+  // the copies of a growing list.
+  qint64 characters = 0;
+  for (const TSongNoteItem* note : Track.Notes()) characters += note->Lyric().size();
+  lyrics.Reserve(int(std::min<qint64>(characters, Budget)));
   // A long-vowel mark holds the vowel of the last character that was no mark.
-  QString vowel = QStringLiteral("a");
-  for (TSongNoteItem* entry : lyrics) {
-    if (!TSongAIUEO::IsLongVowel(entry->Lyric())) vowel = Dictionary.LyricToAIUEO(entry->Lyric());
-    entry->SetLyricAIUEO(vowel);
+  char vowel = 'a';
+  for (const TSongNoteItem* note : Track.Notes()) {
+    if (note->Lyric().isEmpty() || Budget <= 0) continue;
+    QString sung;
+    for (const QChar ch : FoldSmallKana(note->Lyric()))
+      if (Dictionary.IsVoice(QString(ch))) sung.append(ch);
+    if (sung.isEmpty()) continue;
+    const double share = (note->EndSec() - note->StartSec()) / double(sung.size());
+    for (qsizetype k = 0; k < sung.size() && Budget > 0; ++k, --Budget) {
+      const QString character(sung[k]);
+      if (!TSongAIUEO::IsLongVowel(character)) {
+        const QString found = Dictionary.LyricToAIUEO(character);
+        vowel = found.isEmpty() ? 0 : found[0].toLatin1();
+      }
+      TSongLyricEntry entry;
+      entry.StartSec = note->StartSec() + double(k) * share;
+      entry.EndSec = entry.StartSec + share;
+      entry.Key = note->Key();
+      entry.Velocity = note->Velocity();
+      entry.TrackIndex = note->TrackIndex();
+      entry.Character = sung[k].unicode();
+      entry.Vowel = vowel;
+      lyrics.Add(entry);
+    }
   }
 }
 
@@ -78,40 +84,52 @@ void RebuildBeats(const TSongTempoList& Tempos, double LengthSec, TSongTempoList
     double Start, Tempo;
   };
   // Before the first tempo point (all through a song without one) notes are
-  // timed at the default tempo from 0, and the beats follow that timing.
+  // timed at the default tempo from 0, and the beats follow that timing. A
+  // point before the one ahead of it (a hand-edited song text file) starts
+  // where that one does, so that the beats never run backwards.
   std::vector<TStretch> stretches;
   if (Tempos.Count() == 0 || AsStored(Tempos.GetTempos(0)->Sec()) > 0)
     stretches.push_back({0, kDefaultTempo});
-  for (const TSongTempoItem* point : Tempos)
-    stretches.push_back({AsStored(point->Sec()), AsStored(point->Tempo())});
+  for (const TSongTempoItem* point : Tempos) {
+    const double start = AsStored(point->Sec());
+    stretches.push_back(
+        {stretches.empty() ? start : std::max(start, stretches.back().Start), AsStored(point->Tempo())});
+  }
+  // Every time is compared as the song text file stores it: a beat computed
+  // a hair before a tempo point or the song's end, which the file would write
+  // as that very time, is no beat of its own.
   const double length = AsStored(LengthSec);
   int index = 0;
+  double last = -std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < stretches.size() && index < kMaxBeats; ++i) {
     const double start = stretches[i].Start;
     const double end = i + 1 < stretches.size() ? stretches[i + 1].Start : length;
     if (!(start < length)) break;
     const double step = stretches[i].Tempo / 1000000;
-    if (!(step > 0)) continue;  // a tempo of 0 has no beats
+    if (!(step >= kMinBeatGap)) continue;  // a tempo of 0, or a beat closer than the gap, has no beats
     // Each beat from the point itself, not from the beat before, so that
     // rounding errors do not add up over a long song.
     for (qint64 k = 0; index < kMaxBeats; ++k) {
-      const double time = start + double(k) * step;
+      const double time = AsStored(start + double(k) * step);
       if (!(time < end && time < length)) break;
+      if (time - last < kMinBeatGap) {
+        // Within a stretch only rounding comes this close: the beat is
+        // skipped. A tempo point's own beat replaces the beat just before it.
+        if (k > 0) continue;
+        Beats.Delete(Beats.Count() - 1);
+        --index;
+      }
       TSongTempoItem* beat = Beats.AddNew();
       beat->SetTick(-1);
       beat->SetSec(time);
       beat->SetTempo(stretches[i].Tempo);
       beat->SetIndex(index++);
+      last = time;
     }
   }
 }
 
 }  // namespace
-
-QString SongTextFileName(const QString& MusicFileName) {
-  const QString extension = LowerExtension(MusicFileName);
-  return MusicFileName.left(MusicFileName.size() - extension.size()) + QStringLiteral(".ini");
-}
 
 QString FoldSmallKana(const QString& Lyric) {
   QString folded;
@@ -151,30 +169,12 @@ void TSongData::TakeContentsFrom(TSongData& Source) {
   FNotes->MoveItemsFrom(*Source.FNotes);
   FTempos->MoveItemsFrom(*Source.FTempos);
   FTracks->MoveItemsFrom(*Source.FTracks);
+  Rebuild();
 }
 
-bool TSongData::LoadFromMusicFile(const QString& FileName) {
-  const QString extension = LowerExtension(FileName);
-  // The reader fills a model of its own, which replaces this one's contents
-  // only when the whole file was read: a bad file changes nothing.
-  TSongData read;
-  read.FInfo->SetDivision(FInfo->Division());
-  read.FInfo->SetTimeSigNumerator(FInfo->TimeSigNumerator());
-  read.FInfo->SetTimeSigDenominator(FInfo->TimeSigDenominator());
-  if (extension == u".mid" || extension == u".midi") {
-    TSongReaderSMF().LoadFromFile(FileName, read);
-  } else if (extension == u".ust") {
-    TSongReaderUST().LoadFromFile(FileName, read);
-  } else if (extension == u".vsq" || extension == u".vsqx") {
-    TSongReaderVSQX().LoadFromFile(FileName, read);
-  } else {
-    EmptyLists();
-    Rebuild();
-    return false;
-  }
-  TakeContentsFrom(read);
+void TSongData::Clear() {
+  EmptyLists();
   Rebuild();
-  return true;
 }
 
 void TSongData::Rebuild() {
@@ -196,7 +196,8 @@ void TSongData::Rebuild() {
   }
 
   const TSongAIUEO dictionary;
-  for (TSongTrackItem* track : *FTracks) SplitTrackLyrics(*track, dictionary);
+  int budget = kMaxLyricCharacters;
+  for (TSongTrackItem* track : *FTracks) SplitTrackLyrics(*track, dictionary, budget);
 
   RebuildBeats(*FTempos, length, *FBeats);
 }
@@ -255,8 +256,7 @@ void TSongData::LoadFromStrings(const QStringList& Lines) {
 
 void TSongData::LoadFromFile(const QString& FileName) {
   if (!QFileInfo::exists(FileName)) {
-    EmptyLists();
-    Rebuild();
+    Clear();
     return;
   }
   LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));

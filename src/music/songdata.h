@@ -36,16 +36,17 @@ class TSongInfo : public TRTTIPersistentIni {
 // text file written beside it; nothing else writes it. User-interface thread only.
 class TSongData {
  public:
+  // A song file with more lyric text than this (in UTF-16 units) is refused;
+  // a song text file gives its first this many sung characters. Real songs
+  // hold a few thousand.
+  static constexpr int kMaxLyricCharacters = 1000000;
+
   TSongData();
   ~TSongData();
   TSongData(const TSongData&) = delete;
   TSongData& operator=(const TSongData&) = delete;
 
-  // Reads a song file by its extension (".mid", ".midi", ".ust", ".vsq",
-  // ".vsqx", any case) and rebuilds. False for any other extension, with the
-  // notes, tempos and tracks emptied. A reader's error (Exception, EFileError)
-  // reaches the caller and leaves the model exactly as it was.
-  bool LoadFromMusicFile(const QString& FileName);
+  // Song files are read by LoadFromMusicFile (songmusicfile.h).
 
   // The song text file: sections "[Info]", "[Note]", "[Track]", "[Tempo]"
   // and "[Beat]", each holding "{n}" sections of property lines.
@@ -63,10 +64,16 @@ class TSongData {
 
   // Copies Division and the notes, tracks and tempos of Source, then rebuilds.
   void Assign(const TSongData& Source);
+  // Takes over the info values, notes, tempos and tracks of Source, which is
+  // left empty, then rebuilds: how a freshly read song replaces this one.
+  void TakeContentsFrom(TSongData& Source);
+  // Empties notes, tempos and tracks and rebuilds; the info values stay.
+  void Clear();
 
   // Derives, in this order: the length, the tracks from the notes (keeping
   // the names the tracks had), the per-track lyric lists with their vowels,
-  // and the beats from the tempo map.
+  // and the beats from the tempo map. At most kMaxLyricCharacters lyric
+  // entries and 30,000 beats are made.
   void Rebuild();
 
   TSongInfo& Info() { return *FInfo; }
@@ -83,7 +90,6 @@ class TSongData {
 
  private:
   void EmptyLists();
-  void TakeContentsFrom(TSongData& Source);
 
   std::unique_ptr<TSongInfo> FInfo;
   std::unique_ptr<TSongTempoList> FTempos;
@@ -91,10 +97,6 @@ class TSongData {
   std::unique_ptr<TSongNoteList> FNotes;
   std::unique_ptr<TSongTrackList> FTracks;
 };
-
-// The song text file of a music file: its name with the extension replaced
-// by ".ini" (song.mid and song.ust share song.ini).
-QString SongTextFileName(const QString& MusicFileName);
 
 // The lyric as it is sung: reading left to right, a character followed by
 // one of the small kana ゃゅょャュョぁぃぅぇ gives way to that small kana.

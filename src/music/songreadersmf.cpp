@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "music/songdata.h"
-#include "persistence/exception.h"
+#include "music/songreaderror.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -26,9 +26,24 @@ struct TSmfTempo {
   quint32 Tempo;
 };
 
-[[noreturn]] void Fail(const QString& Message) { throw Exception(Message); }
+[[noreturn]] void Fail(const QString& Message) { throw ESongReadError(Message); }
 [[noreturn]] void FailEnd(qsizetype Offset) {
   Fail(QStringLiteral("Unexpected end of SMF data at byte %1").arg(Offset));
+}
+
+// Data bytes of a system common or real-time message: the song position
+// (F2) has two, the time code quarter frame (F1) and the song select (F3)
+// one, the rest none.
+int SystemDataLength(quint8 Status) {
+  switch (Status) {
+    case 0xF2:
+      return 2;
+    case 0xF1:
+    case 0xF3:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 // All numbers are big-endian. Every read checks against the end of the
@@ -39,8 +54,6 @@ class TSmfParser {
 
   void Parse() {
     ReadHeader();
-    // An event the model keeps takes at least three bytes of the file.
-    FEvents.reserve(size_t(FBytes.size() / 3));
     for (int track = 0; track < FTrackMax;) {
       FEnd = FBytes.size();
       if (FEnd - FPos < 8) FailEnd(FEnd);
@@ -94,11 +107,16 @@ class TSmfParser {
         const quint32 length = ReadVarLen();
         const qsizetype data = FPos;
         Skip(length);
-        // An empty lyric says nothing: some programs put one beside the
-        // syllable of a note, which it would erase.
-        if (type == 0x03 || (type == 0x05 && length > 0)) {
-          FEvents.push_back({tick, Track, type == 0x03 ? TSmfEventKind::TrackName : TSmfEventKind::Lyric, 0,
-                             0, data, qsizetype(length)});
+        if (type == 0x03) {
+          // Some programs pad a name to a fixed size with NUL bytes, which
+          // would end up in the song text file.
+          qsizetype nameLength = qsizetype(length);
+          while (nameLength > 0 && FBytes[data + nameLength - 1] == '\0') --nameLength;
+          FEvents.push_back({tick, Track, TSmfEventKind::TrackName, 0, 0, data, nameLength});
+        } else if (type == 0x05 && length > 0) {
+          // An empty lyric says nothing: some programs put one beside the
+          // syllable of a note, which it would erase.
+          FEvents.push_back({tick, Track, TSmfEventKind::Lyric, 0, 0, data, qsizetype(length)});
         } else if (type == 0x51 && length >= 3) {
           const quint32 tempo = (quint32(quint8(FBytes[data])) << 16) |
                                 (quint32(quint8(FBytes[data + 1])) << 8) | quint8(FBytes[data + 2]);
@@ -111,6 +129,14 @@ class TSmfParser {
       }
       if (status == 0xF0 || status == 0xF7) {
         Skip(ReadVarLen());
+        continue;
+      }
+      if (status > 0xF0) {
+        // Other system messages have no place in a file, but some files
+        // hold them: each takes the data bytes the MIDI standard gives it,
+        // so the events after it keep their timing. The running status
+        // stays, as it does across meta events and system exclusives.
+        Skip(SystemDataLength(status));
         continue;
       }
       quint8 key;
@@ -180,19 +206,14 @@ class TSmfParser {
 };
 
 // Names and lyrics are in the ANSI code page (Shift-JIS) by tradition, but
-// newer programs write UTF-8. A file whose texts are all valid UTF-8 and
-// hold at least one multi-byte character is read as UTF-8; any other as
-// Shift-JIS. Deciding for the whole file keeps a short Shift-JIS text from
-// passing for UTF-8 by chance.
-bool TextsAreUtf8(QByteArrayView Bytes, const std::vector<TSmfEvent>& Events) {
-  bool anyHigh = false;
-  for (const TSmfEvent& event : Events) {
-    if (event.Kind != TSmfEventKind::Lyric && event.Kind != TSmfEventKind::TrackName) continue;
-    bool high = false;
-    if (!IsValidUTF8(Bytes.sliced(event.TextOffset, event.TextLength), high)) return false;
-    anyHigh = anyHigh || high;
-  }
-  return anyHigh;
+// newer programs write UTF-8, and a file edited in both kinds of program
+// holds both. Each text is decided on its own: valid UTF-8 holding a
+// multi-byte character is UTF-8, anything else Shift-JIS. Shift-JIS kana and
+// kanji seldom pass for UTF-8: the first byte of most of them (0x81-0x9F)
+// cannot start a UTF-8 sequence.
+QString DecodeSmfText(QByteArrayView Bytes) {
+  bool high = false;
+  return IsValidUTF8(Bytes, high) && high ? QString::fromUtf8(Bytes) : DecodeAnsi(Bytes);
 }
 
 }  // namespace
@@ -216,10 +237,8 @@ void TSongReaderSMF::LoadFromBytes(QByteArrayView Bytes, TSongData& SongData) {
   TSongTempoList& tempoList = SongData.Tempos();
   for (const TSmfTempo& tempo : tempos) tempoList.AddTempo(tempo.Tick, tempo.Tempo, division);
 
-  const bool utf8 = TextsAreUtf8(Bytes, parser.Events());
   const auto text = [&](const TSmfEvent& Event) {
-    const QByteArrayView bytes = Bytes.sliced(Event.TextOffset, Event.TextLength);
-    return utf8 ? QString::fromUtf8(bytes) : DecodeAnsi(bytes);
+    return DecodeSmfText(Bytes.sliced(Event.TextOffset, Event.TextLength));
   };
   TSongNoteList& notes = SongData.Notes();
   qint64 lastTick = -1;

@@ -5,12 +5,11 @@
 
 class TSongData;
 
-// Reads a VOCALOID project (".vsqx", also given ".vsq") into a song model:
-// the master track's resolution, tempo changes and time signature and, for a
-// "vsq4" project, every track's notes with their lyrics. A "vsq3" project
-// gives its master track only. It only adds. Errors raise Exception
-// ("Unsupported VSQX version", or the XML error with its line and column)
-// or EFileError.
+// Reads a VOCALOID3 ("vsq3") or VOCALOID4 ("vsq4") project (".vsqx", also
+// given ".vsq") into a song model: the master track's resolution, tempo
+// changes and time signature, and every track's notes with their lyrics. It
+// only adds. Errors raise ESongReadError ("Unsupported VSQX version", a
+// VOCALOID2 sequence, or the XML error with its line and column) or EFileError.
 class TSongReaderVSQX {
  public:
   void LoadFromFile(const QString& FileName, TSongData& SongData);

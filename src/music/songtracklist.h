@@ -1,9 +1,10 @@
 #pragma once
 
+#include "music/songlyriclist.h"
 #include "music/songnotelist.h"
 
 // One track of a song: its notes (not owned) and its lyric list, one entry
-// per sung character with its vowel (owned). Both are made by the song's rebuild.
+// per sung character with its vowel. Both are made by the song's rebuild.
 class TSongTrackItem : public TRTTIPersistentIni {
   Q_OBJECT
   // The order of these lines is the song text file's key order.
@@ -17,14 +18,14 @@ class TSongTrackItem : public TRTTIPersistentIni {
 
   TSongNoteListEx& Notes() { return FNotes; }
   const TSongNoteListEx& Notes() const { return FNotes; }
-  TSongNoteList& Lyrics() { return FLyrics; }
-  const TSongNoteList& Lyrics() const { return FLyrics; }
+  TSongLyricList& Lyrics() { return FLyrics; }
+  const TSongLyricList& Lyrics() const { return FLyrics; }
   // "Track 2:Vocal".
   QString Caption() const;
 
  private:
   TSongNoteListEx FNotes;
-  TSongNoteList FLyrics;
+  TSongLyricList FLyrics;
 };
 
 class TSongTrackList : public TSongList<TSongTrackItem> {

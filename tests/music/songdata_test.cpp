@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "music/songmusicfile.h"
 #include "persistence/exception.h"
+#include "persistence/propertytext.h"
 #include "smfbuilder.h"
 
 namespace {
@@ -116,12 +118,12 @@ void Fill(TSongData& Song, std::initializer_list<TNote> Notes, double Tempo = 50
 
 QString Entries(const TSongTrackItem& Track) {
   QStringList out;
-  for (const TSongNoteItem* entry : Track.Lyrics())
+  for (const TSongLyricEntry& entry : Track.Lyrics())
     out.append(QStringLiteral("%1 %2-%3 %4")
-                   .arg(entry->Lyric())
-                   .arg(entry->StartSec())
-                   .arg(entry->EndSec())
-                   .arg(entry->LyricAIUEO()));
+                   .arg(entry.Lyric())
+                   .arg(entry.StartSec)
+                   .arg(entry.EndSec)
+                   .arg(entry.LyricAIUEO()));
   return out.join(" | ");
 }
 
@@ -155,6 +157,15 @@ TEST(SongRebuild, LongVowelMarkTakesTheVowelOfTheLastSungCharacterOfItsTrack) {
   Fill(song, {{0, 1, "か"}, {1, 2, "ー"}, {0, 1, "ー", 1}, {2, 3, " "}, {3, 4, "い"}, {4, 5, "-"}});
   EXPECT_EQ(Entries(*song.Tracks().GetTracks(0)), "か 0-1 a | ー 1-2 a |   2-3 a | い 3-4 i | - 4-5 i");
   EXPECT_EQ(Entries(*song.Tracks().GetTracks(1)), "ー 0-1 a");
+
+  // Each entry keeps the key, velocity and track of its note.
+  const TSongLyricList& lyrics = song.Tracks().GetTracks(0)->Lyrics();
+  EXPECT_EQ(lyrics.IndexOfSec(3.5), 3);
+  EXPECT_EQ(lyrics.IndexOfSec(5), -1);
+  EXPECT_EQ(lyrics[3].Key, 64);
+  EXPECT_EQ(lyrics[3].Velocity, 100);
+  EXPECT_EQ(song.Tracks().GetTracks(1)->Lyrics()[0].TrackIndex, 1);
+  EXPECT_THROW(lyrics[5], EListError);
 }
 
 TEST(SongRebuild, LengthTracksAndNames) {
@@ -195,7 +206,8 @@ TEST(SongRebuild, BeatsAreComputedFromTheirTempoPointNotAccumulated) {
   Fill(song, {{0, 1000, ""}}, 1000000.0 / 3);
   ASSERT_GE(song.Beats().Count(), 3000);
   const double step = song.Beats().GetTempos(0)->Tempo() / 1000000;
-  for (int k : {1, 7, 999, 2999}) EXPECT_EQ(song.Beats().GetTempos(k)->Sec(), 0 + k * step) << k;
+  for (int k : {1, 7, 999, 2999})
+    EXPECT_EQ(FormatStoredReal(song.Beats().GetTempos(k)->Sec()), FormatStoredReal(0 + k * step)) << k;
 }
 
 TEST(SongRebuild, BeatsBeforeTheFirstTempoPointFollowTheDefaultTempo) {
@@ -229,10 +241,71 @@ TEST(SongRebuild, DegenerateTempoMapsEndQuickly) {
   EXPECT_EQ(zero.Beats().GetTempos(0)->Tempo(), 500000);
   EXPECT_EQ(zero.Beats().GetTempos(0)->Sec(), zero.Tempos().GetTempos(1)->Sec());
 
-  TSongData dense;  // a microsecond per beat over a long song stays bounded
-  Fill(dense, {{0, 1e7, ""}}, 1);
+  TSongData dense;  // a millisecond per beat over a long song stays bounded
+  Fill(dense, {{0, 1e7, ""}}, 1000);
   EXPECT_EQ(dense.Beats().Count(), 30000);
-  EXPECT_GT(dense.Beats().Count(), 0);
+
+  TSongData faster;  // beats closer than a millisecond are no beats
+  Fill(faster, {{0, 10, ""}}, 999);
+  EXPECT_EQ(faster.Beats().Count(), 0);
+}
+
+// The beats as the song text file gives them: no two closer than a
+// millisecond, none at or after the end of the song.
+TEST(SongRebuild, BeatsStayAMillisecondApartAndBeforeTheEnd) {
+  // At 333,341 microseconds per quarter five quarters take 1.6667049999999999 s,
+  // which is stored as 1.666705: a tempo point or the song's end there must
+  // not give a second beat a hair before the first of the next stretch.
+  const struct {
+    const char* Name;
+    std::vector<std::pair<qint64, double>> Tempos;  // tick, microseconds per quarter
+    qint64 EndTick;
+    QList<double> Beats;  // empty: only the spacing is checked
+  } cases[] = {
+      {"a tempo change on a beat whose stored time rounds up",
+       {{0, 333341}, {2400, 500000}},
+       3360,
+       {0, 0.333341, 0.666682, 1.000023, 1.333364, 1.666705, 2.166705}},
+      {"a song ending on a beat whose stored time rounds up",
+       {{0, 333341}},
+       2400,
+       {0, 0.333341, 0.666682, 1.000023, 1.333364}},
+      {"tempo points 0.4 ms apart", {{0, 500000}, {960, 100000}, {962, 250000}}, 1920, {}},
+  };
+  for (const auto& c : cases) {
+    TSongData song;
+    song.Info().SetDivision(480);
+    for (const auto& [tick, tempo] : c.Tempos) song.Tempos().AddTempo(tick, tempo, 480);
+    song.Notes().AddNoteOn(0, 60, 100, 0);
+    song.Notes().AddNoteOff(0, 60, song.Tempos().DeltaToSec(c.EndTick, 480));
+    song.Rebuild();
+    QStringList lines;
+    song.SaveToStrings(lines);
+    QList<double> beats;
+    for (qsizetype i = lines.indexOf("[Beat]"); i >= 0 && i < lines.size(); ++i)
+      if (lines[i].startsWith("Sec=")) beats.append(*ParseStoredReal(lines[i].mid(4)));
+    if (!c.Beats.isEmpty()) EXPECT_EQ(beats, c.Beats) << c.Name;
+    ASSERT_FALSE(beats.isEmpty()) << c.Name;
+    for (qsizetype i = 1; i < beats.size(); ++i)
+      EXPECT_GE(beats[i] - beats[i - 1], 0.001) << c.Name << " " << i;
+    EXPECT_LT(beats.last(), *ParseStoredReal(FormatStoredReal(song.LengthSec()))) << c.Name;
+  }
+}
+
+TEST(SongRebuild, LyricEntriesStayBoundedWhateverTheSongTextFileHolds) {
+  // A song file with this much lyric text is refused; an edited song text
+  // file gets the first million sung characters.
+  const QStringList lines = {
+      "[Note]", "{0}",        "StartSec=0", "EndSec=1", "Key=60",   "Lyric=" + QString(1000005, u'a'),
+      "{1}",    "StartSec=1", "EndSec=2",   "Key=62",   "Lyric=い", "TrackIndex=1"};
+  TSongData song;
+  song.LoadFromStrings(lines);
+  ASSERT_EQ(song.Tracks().Count(), 2);
+  const TSongLyricList& lyrics = song.Tracks().GetTracks(0)->Lyrics();
+  EXPECT_EQ(lyrics.Count(), 1000000);
+  EXPECT_EQ(lyrics[999999].Lyric(), "a");
+  EXPECT_EQ(lyrics[999999].LyricAIUEO(), "a");
+  EXPECT_EQ(song.Tracks().GetTracks(1)->Lyrics().Count(), 0);
 }
 
 TEST(SongTextFile, LayoutOfTheSections) {
@@ -292,7 +365,7 @@ TEST(SongTextFile, ParseSaveLoadSaveGivesTheSameBytesWithoutALimit) {
   file.close();
 
   TSongData parsed;
-  ASSERT_TRUE(parsed.LoadFromMusicFile(music));
+  ASSERT_TRUE(LoadFromMusicFile(music, parsed));
   ASSERT_EQ(parsed.Notes().Count(), 12000);
   parsed.SaveToFile(SongTextFileName(music));
   TSongData loaded;
@@ -314,7 +387,7 @@ TEST(SongTextFile, ParseSaveLoadSaveGivesTheSameBytesWithoutALimit) {
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Info]\r\n{Root}\r\n"));
 }
 
-TEST(SongTextFile, MissingFileEmptiesAndNamesFollowTheMusicFile) {
+TEST(SongTextFile, MissingFileEmpties) {
   TSongData song;
   Fill(song, {{0, 1, "あ"}});
   song.LoadFromFile("/nonexistent/song.ini");
@@ -324,89 +397,6 @@ TEST(SongTextFile, MissingFileEmptiesAndNamesFollowTheMusicFile) {
   EXPECT_EQ(song.Beats().Count(), 0);
   EXPECT_EQ(song.LengthSec(), 0);
   EXPECT_EQ(song.Info().Division(), 480) << "Info keeps its values until something sets them";
-
-  const struct {
-    const char *Music, *Text;
-  } names[] = {{"/songs/song.mid", "/songs/song.ini"},
-               {"/songs/song.ust", "/songs/song.ini"},
-               {"/so.ngs/song", "/so.ngs/song.ini"},
-               {"C:\\Songs\\song.MIDI", "C:\\Songs\\song.ini"}};
-  for (const auto& n : names) EXPECT_EQ(SongTextFileName(n.Music), n.Text);
-}
-
-class MusicFiles : public ::testing::Test {
- protected:
-  QTemporaryDir Dir;
-  QString Write(const QString& Name, const QByteArray& Bytes) {
-    QFile file(Dir.filePath(Name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Bytes);
-    return file.fileName();
-  }
-  static QStringList Text(const TSongData& Song) {
-    QStringList lines;
-    Song.SaveToStrings(lines);
-    return lines;
-  }
-};
-
-TEST_F(MusicFiles, ReaderIsChosenByExtension) {
-  const QByteArray smfBytes = smf::File(480, {smf::On(0, 60, 100) + smf::Off(480, 60)});
-  const QByteArray vsqx =
-      "<vsq4><vsTrack><tNo>0</tNo><vsPart><t>0</t><note><t>0</t><dur>480</dur><n>60</n></note></vsPart>"
-      "</vsTrack></vsq4>";
-  const struct {
-    const char* Name;
-    QByteArray Bytes;
-    bool Read;
-  } cases[] = {{"a.mid", smfBytes, true},
-               {"b.MIDI", smfBytes, true},
-               {"c.vsq", vsqx, true},
-               {"d.VsQx", vsqx, true},
-               {"e.ust", "[#0000]\nLength=480\nLyric=あ\n", true},
-               {"f.smf", smfBytes, false},
-               {"g", smfBytes, false},
-               {"h.mid.txt", smfBytes, false}};
-  for (const auto& c : cases) {
-    TSongData song;
-    Fill(song, {{0, 9, "x"}});
-    EXPECT_EQ(song.LoadFromMusicFile(Write(c.Name, c.Bytes)), c.Read) << c.Name;
-    EXPECT_EQ(song.Notes().Count(), c.Read ? 1 : 0) << c.Name;
-    EXPECT_EQ(song.Beats().Count(), c.Read ? 1 : 0) << c.Name;
-  }
-}
-
-TEST_F(MusicFiles, FailedReadLeavesTheModelAsItWas) {
-  TSongData song;
-  ASSERT_TRUE(song.LoadFromMusicFile(Write(
-      "good.mid",
-      smf::File(96, {smf::Tempo(0, 600000) + smf::Name(0, "T") + smf::On(0, 60, 100) + smf::Off(96, 60)}))));
-  const QStringList before = Text(song);
-  const struct {
-    const char* Name;
-    QByteArray Bytes;
-    const char* Message;
-  } cases[] = {
-      {"bad.mid", smf::Header(1, 2, 240) + smf::Chunk("MTrk", smf::Tempo(0, 400000) + smf::On(0, 61, 100)),
-       "Unexpected end of SMF data at byte 33"},
-      {"bad.vsqx", "<vsq5><masterTrack><resolution>960</resolution></masterTrack></vsq5>",
-       "Unsupported VSQX version"},
-      {"bad2.vsqx", "<vsq4><vsTrack>", nullptr},
-      {"bad2.mid", "RIFF", "Invalid SMF header"},
-  };
-  for (const auto& c : cases) {
-    try {
-      song.LoadFromMusicFile(Write(c.Name, c.Bytes));
-      ADD_FAILURE() << c.Name << " was read";
-    } catch (const Exception& e) {
-      if (c.Message) EXPECT_EQ(e.Message(), c.Message);
-    }
-    EXPECT_EQ(Text(song), before) << c.Name;
-    EXPECT_EQ(song.Info().Division(), 96) << c.Name;
-    EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics().Count(), 0) << c.Name;
-  }
-  EXPECT_THROW(song.LoadFromMusicFile(Dir.filePath("missing.mid")), EFileError);
-  EXPECT_EQ(Text(song), before);
 }
 
 TEST(SongData, AssignCopiesAndRebuilds) {

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "music/songdata.h"
+#include "music/songmusicfile.h"
 #include "persistence/exception.h"
 
 namespace {
@@ -44,8 +45,9 @@ const TSongFixture kFixtures[] = {
      "- か|a え|e る|u の|o う|u た|a が|- き|i こ|o え|e て|e く|u る|u よ"},
     {"ust/oto2lab-sample.ust", nullptr, 15, 1, 8.5, "あ|い|う|え|お|か|き|く|こ|け|た|っ|た|あ|息"},
     {"ust/utaformatix-utau.ust", nullptr, 8, 1, 4.0, "ど|れ|み|ふぁ|そ|ら|し|ど"},
-    // A VOCALOID3 project gives its master track only.
-    {"vsqx/3c1u-v3.vsqx", nullptr, 0, 0, 0, ""},
+    // Its only part starts after four measures of 4/4.
+    {"vsqx/3c1u-v3.vsqx", nullptr, 34, 2, 26.0,
+     "み|や|こ|の|せ|い|ほ|ー|く|わ|せ|だ|の|も|り|に|そ|び|ゆ|る|い|ら|か|ー|わ|わ|れ|ら|が|ぼ|こ|ー|ら|ら"},
     // Notes count from their part, which starts after four measures of 3/4.
     {"vsqx/3c1u-v4.vsqx", nullptr, 43, 1, 40.5,
      "god|save|o-|ur|gra-|cious|queen|long|live|o-|ur|no-|ble|queen|god|save|the|queen|send|her|vic-|to-|ri-|"
@@ -62,14 +64,14 @@ TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
     TSongData song;
     if (f.Error) {
       try {
-        song.LoadFromMusicFile(folder + f.File);
+        LoadFromMusicFile(folder + f.File, song);
         ADD_FAILURE() << "no error";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), f.Error);
       }
       continue;
     }
-    ASSERT_TRUE(song.LoadFromMusicFile(folder + f.File));
+    ASSERT_TRUE(LoadFromMusicFile(folder + f.File, song));
     int played = 0;
     QStringList lyrics;
     for (const TSongNoteItem* note : song.Notes()) {
@@ -86,6 +88,10 @@ TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
     } else {
       EXPECT_EQ(lyrics.join(u'|'), expected);
     }
+    // No doubled beats, none at the end.
+    for (int i = 1; i < song.Beats().Count(); ++i)
+      EXPECT_GE(song.Beats().GetTempos(i)->Sec() - song.Beats().GetTempos(i - 1)->Sec(), 0.001) << i;
+    if (song.Beats().Count() > 0) EXPECT_LT(song.Beats().Last()->Sec(), song.LengthSec());
     // What was read survives the song text file.
     QStringList text, again;
     song.SaveToStrings(text);

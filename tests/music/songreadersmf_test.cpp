@@ -40,6 +40,13 @@ TEST(SongReaderSMF, EventsBecomeNotes) {
        Bytes({0, 0xB0, 7, 100, 0, 0xC0, 5, 0, 0xE0, 0, 64, 0, 0xD0, 3, 0, 0xA0, 60, 1}) + On(0, 60, 90) +
            Off(96, 60),
        "t0 k60 v90 0-0.5 "},
+      {"stray system messages take their own data bytes",
+       On(0, 60, 90) +
+           Bytes({0, 0xF2, 0x10, 0x20, 0, 0xF1, 5, 0, 0xF3, 1, 0, 0xF6, 0, 0xF4, 0, 0xF5, 0, 0xF9}) +
+           Off(96, 60),
+       "t0 k60 v90 0-0.5 "},
+      {"running status through real-time bytes", On(0, 60, 90) + Bytes({0, 0xF8, 0, 0xFE, 48, 60, 0}),
+       "t0 k60 v90 0-0.25 "},
       {"a note never closed", On(0, 60, 90), "t0 k60 v90 0--1 "},
       {"an empty lyric erases nothing",
        On(0, 60, 90) + Lyric(0, "a") + Lyric(0, "") + Lyric(96, "") + Off(0, 60), "t0 k60 v90 0-0.5 a"},
@@ -67,7 +74,30 @@ TEST(SongReaderSMF, TracksAndTheirNames) {
   EXPECT_EQ(song.Notes().GetNotes(0)->Lyric(), "さくら");
   EXPECT_EQ(song.LengthSec(), 1.0);
   ASSERT_EQ(song.Tracks().GetTracks(0)->Lyrics().Count(), 3);
-  EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics().GetNotes(2)->LyricAIUEO(), "a");
+  EXPECT_EQ(song.Tracks().GetTracks(0)->Lyrics()[2].LyricAIUEO(), "a");
+}
+
+TEST(SongReaderSMF, TrackNamesKeepNoTrailingNulBytes) {
+  // Some programs pad the name to a fixed size with NUL bytes.
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString TrackName;
+  } cases[] = {
+      {"padded", QByteArray("Strings\0\0\0", 10), "Strings"},
+      {"Shift-JIS padded", EncodeAnsi("ボーカル") + QByteArray(35, '\0'), "ボーカル"},
+      {"only NUL bytes", QByteArray(4, '\0'), ""},
+      {"a NUL inside stays", QByteArray("a\0b\0", 4), QString("a") + QChar(0) + "b"},
+  };
+  for (const auto& c : cases) {
+    TSongData song;
+    Read(File(96, {Name(0, c.Bytes) + On(0, 60, 90) + Off(96, 60)}), song);
+    ASSERT_EQ(song.Tracks().Count(), 1) << c.Name;
+    EXPECT_EQ(song.Tracks().GetTracks(0)->TrackName(), c.TrackName) << c.Name;
+    QStringList lines;
+    song.SaveToStrings(lines);
+    EXPECT_TRUE(lines.contains("TrackName=" + c.TrackName)) << c.Name;
+  }
 }
 
 TEST(SongReaderSMF, TextsInUtf8AreReadAsUtf8) {
@@ -79,11 +109,15 @@ TEST(SongReaderSMF, TextsInUtf8AreReadAsUtf8) {
   EXPECT_EQ(song.Tracks().GetTracks(0)->TrackName(), "Vocal ♪");
   EXPECT_EQ(DescribeNotes(song), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 ふぁ");
 
-  // One text that is not UTF-8 makes the whole file Shift-JIS.
+  // Each text is decided on its own: a Shift-JIS name does not garble
+  // UTF-8 lyrics, nor a UTF-8 lyric a Shift-JIS one.
   TSongData mixed;
-  Read(File(96, {Lyric(0, EncodeAnsi("あ")) + On(0, 60, 90) + Off(96, 60) + Lyric(0, "é") + On(0, 62, 90)}),
+  Read(File(96, {Name(0, EncodeAnsi("ボーカル")) + Lyric(0, "ど") + On(0, 60, 90) + Off(96, 60) +
+                 Lyric(0, EncodeAnsi("あ")) + On(0, 62, 90) + Off(96, 62) + Lyric(0, "é") + On(0, 64, 90) +
+                 Off(96, 64)}),
        mixed);
-  EXPECT_EQ(mixed.Notes().GetNotes(0)->Lyric(), "あ");
+  EXPECT_EQ(mixed.Tracks().GetTracks(0)->TrackName(), "ボーカル");
+  EXPECT_EQ(DescribeNotes(mixed), "t0 k60 v90 0-0.5 ど | t0 k62 v90 0.5-1 あ | t0 k64 v90 1-1.5 é");
 }
 
 TEST(SongReaderSMF, TempoEventsOfEveryTrackTimeEveryTrack) {
@@ -157,7 +191,7 @@ TEST(SongReaderSMF, ErrorsNameWhatAndWhere) {
       ADD_FAILURE() << c.Name << ": no error";
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), c.Message) << c.Name;
-      EXPECT_EQ(e.ClassName(), "Exception") << c.Name;
+      EXPECT_EQ(e.ClassName(), "ESongReadError") << c.Name;
     }
   }
 }
