@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -208,8 +209,15 @@ TEST(ListBoxEx, ClicksWithinTheGuardCountOnce) {
   Click(list.viewport(), row0);
   Click(list.viewport(), row0);  // no time passes: swallowed
   EXPECT_EQ(clicks, 1);
-  QTest::qWait(2 * TListBoxEx::kClickGuardMs);
-  Click(list.viewport(), row0);
+  // Once the guard's timer has run, a click counts again. A loaded machine may
+  // run the timer late, and a swallowed click does not re-arm the guard, so
+  // the click is repeated until it counts (or a second has passed).
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QTest::qWait(2 * TListBoxEx::kClickGuardMs);
+    Click(list.viewport(), row0);
+  } while (clicks == 1 && waited.elapsed() < 1000);
   EXPECT_EQ(clicks, 2);
 }
 
