@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "serif/serifcharaitem.h"
+#include "serif/serifconfigitem.h"
+#include "serif/serifsceneitem.h"
+#include "serif/serifwatcheritem.h"
+
+// Names of the dialogue tool's files. The tool keeps them in its folder
+// ("Serif" of the data folder) and in one folder per project inside it.
+inline const QString kSerifFolderName = QStringLiteral("Serif");
+inline const QString kSerifProjectListFile = QStringLiteral("SerifProject.Ini");
+inline const QString kSerifScenarioCharaFile = QStringLiteral("ScenarioChara.ini");
+inline const QString kSerifScenarioMsgFile = QStringLiteral("ScenarioMsg.ini");
+inline const QString kSerifSceneFile = QStringLiteral("Scene.ini");
+inline const QString kSerifCharasFile = QStringLiteral("Charas.ini");
+inline const QString kSerifWatchersFile = QStringLiteral("Watchers.ini");
+inline const QString kSerifConfigFile = QStringLiteral("Config.ini");
+// The watcher a project gets when its watcher list is empty.
+inline const QString kSerifDefaultWatcherName = QStringLiteral("音声合成ソフト");
+
+// The model of one open project: its scenes, cast, watchers and settings,
+// each with its file name in the project folder set, so that a change is
+// saved with the object's own SaveToFile. Owned by the window that opened
+// it; user-interface thread only.
+class TSerifProject {
+ public:
+  // Reads the project's four files from Folder into new objects; a missing
+  // file leaves its object at its defaults, and an empty watcher list gets
+  // one watcher named kSerifDefaultWatcherName. A "Scene.ini" that cannot be
+  // read raises EEncodingError or EFileError, so the caller keeps the
+  // project it has and nothing is ever written over the unreadable file.
+  static std::unique_ptr<TSerifProject> Open(const QString& Folder);
+
+  TSerifProject(const TSerifProject&) = delete;
+  TSerifProject& operator=(const TSerifProject&) = delete;
+
+  // The project folder with a trailing "/".
+  QString Folder() const { return FFolder; }
+  TSerifSceneList& Scenes() { return FScenes; }
+  TSerifCharaList& Charas() { return FCharas; }
+  TSerifWatcherList& Watchers() { return FWatchers; }
+  TSerifConfigItem& Config() { return FConfig; }
+
+ private:
+  TSerifProject() = default;
+
+  QString FFolder;
+  TSerifSceneList FScenes;
+  TSerifCharaList FCharas;
+  TSerifWatcherList FWatchers;
+  TSerifConfigItem FConfig;
+};

@@ -1,0 +1,102 @@
+#include "serif/serifsceneitem.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "persistence/exception.h"
+#include "persistence/sectionfilemanager.h"
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+const QString kRoot = QStringLiteral("Root");
+
+// The scene file is read as strict UTF-8 only: unlike the other stored
+// files it has no fallback to the ANSI code page, so a file that is not
+// UTF-8 is reported rather than read (and later saved) as something else.
+QStringList ReadStrictUtf8Lines(const QString& FileName) {
+  const QByteArray bytes = ReadWholeFile(FileName);
+  QByteArrayView body(bytes);
+  const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  body = body.sliced(skipped);
+  bool highByte = false;
+  qsizetype offset = 0;
+  if (!IsValidUTF8(body, highByte, &offset))
+    throw EEncodingError(
+        QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)").arg(FileName).arg(offset + skipped));
+  return SplitTextLines(QString::fromUtf8(body));
+}
+
+}  // namespace
+
+QString TSerifSceneItem::MsgsStr() const { return FVersion == 0 ? FMsgs.SerializeToText() : QString(); }
+
+void TSerifSceneItem::SetMsgsStr(const QString& Value) {
+  if (FVersion == 0) FMsgs.DeserializeFromText(Value);
+}
+
+bool TSerifSceneList::LoadFromFile() {
+  if (!QFileInfo::exists(Filename())) {
+    Clear();
+    return false;
+  }
+  // Read and checked whole before the list is touched: a file that cannot
+  // be read leaves the scenes as they were.
+  LoadFromSceneLines(ReadStrictUtf8Lines(Filename()));
+  return true;
+}
+
+void TSerifSceneList::SaveToFile() {
+  if (Filename().isEmpty()) return;
+  SaveTextFileUtf8(Filename(), SaveToSceneLines(), TByteOrderMark::With);
+}
+
+QStringList TSerifSceneList::SaveToSceneLines() const {
+  TSectionFileManager outer;
+  outer.AddSection(kRoot, {});
+  for (int i = 0; i < Count(); ++i) {
+    const TSerifSceneItem* scene = GetScenes(i);
+    TSectionFileManager inner;
+    inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
+    QStringList keys;
+    scene->SerializeToStrings(keys);
+    inner.AddSection(kRoot, keys);
+    QStringList sceneLines;
+    inner.SaveToStrings(sceneLines);
+    SaveListToSections(scene->Msgs(), sceneLines, QStringLiteral("{"), QStringLiteral("}"));
+    outer.AddSection(QString::number(i), sceneLines);
+  }
+  QStringList lines;
+  outer.SaveToStrings(lines);
+  return lines;
+}
+
+void TSerifSceneList::LoadFromSceneLines(const QStringList& Lines) {
+  Clear();
+  TSectionFileManager outer;
+  outer.LoadFromStrings(Lines);
+  if (!outer.GetSection(kRoot)) {
+    FVersion = 0;
+    // Every scene made here has Version 0, so its MsgsStr fills its lines.
+    LoadFromStrings(Lines);
+    return;
+  }
+  FVersion = 1;
+  TSectionFileManager inner;
+  inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
+  for (int i = 0;; ++i) {
+    const std::optional<QStringList> sceneLines = outer.GetSection(QString::number(i));
+    if (!sceneLines) break;
+    inner.LoadFromStrings(*sceneLines);
+    TSerifSceneItem* scene = AddNew();
+    // Set before any key is read, so that a MsgsStr in the file is ignored.
+    scene->SetVersion(1);
+    if (const std::optional<QStringList> root = inner.GetSection(kRoot)) scene->DeserializeFromStrings(*root);
+    for (int j = 0;; ++j) {
+      const std::optional<QStringList> msgLines = inner.GetSection(QString::number(j));
+      if (!msgLines) break;
+      scene->Msgs().AddNew()->DeserializeFromStrings(*msgLines);
+    }
+  }
+}

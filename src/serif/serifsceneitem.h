@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "persistence/rttipersistentinilist.h"
+#include "serif/serifscenemsgitem.h"
+
+// One scene: a name and its lines. MsgsStr carries the lines as "[n]" list
+// text only in the old scene file form (Version 0): while Version is 0 it
+// reads as that text and writing it replaces the lines; otherwise it reads
+// empty and writing it does nothing.
+class TSerifSceneItem : public TRTTIPersistentIni {
+  Q_OBJECT
+  Q_PROPERTY(QString Name READ Name WRITE SetName)
+  Q_PROPERTY(QString MsgsStr READ MsgsStr WRITE SetMsgsStr)
+  RTTI_FIELD(QString, Name, QString())
+
+ public:
+  using TRTTIPersistentIni::TRTTIPersistentIni;
+
+  QString MsgsStr() const;
+  void SetMsgsStr(const QString& Value);
+
+  TSerifSceneMsgList& Msgs() { return FMsgs; }
+  const TSerifSceneMsgList& Msgs() const { return FMsgs; }
+
+  // 0 for a new scene or one read from the old form, 1 once read from the
+  // nested form.
+  int Version() const { return FVersion; }
+  void SetVersion(int Value) { FVersion = Value; }
+
+ private:
+  TSerifSceneMsgList FMsgs;
+  int FVersion = 0;
+};
+
+// The scenes of a project, stored in "Scene.ini" as a nested section file:
+// an empty section "Root" marks the form, then one section per scene, named
+// by its index, whose lines are an inner section file with "{" "}": "Root"
+// with the scene's keys, then one section per line named by its index.
+// The older plain "[n]" list form is read, never written. User-interface
+// thread only.
+class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
+ public:
+  // EListError when Index is out of range.
+  TSerifSceneItem* GetScenes(int Index) const { return Items(Index); }
+
+  // 1 after reading the nested form, 0 after reading the old form.
+  int Version() const { return FVersion; }
+
+  // Reads Filename. A missing file empties the list and gives false. A file
+  // that is not valid UTF-8 raises EEncodingError (file and byte offset) and
+  // one that cannot be read EFileError; the list is then left as it was.
+  // There is no limit on the number of scenes or lines.
+  bool LoadFromFile() override;
+  // Writes the nested form to Filename (UTF-8 with byte-order mark, CR LF)
+  // through an atomic replace; nothing when Filename is empty. EFileError
+  // when it cannot be written, the old file then stays.
+  void SaveToFile() override;
+
+  // The same two forms as lines of text, for the file operations above and
+  // for checks that need no file. Loading replaces the scenes.
+  void LoadFromSceneLines(const QStringList& Lines);
+  QStringList SaveToSceneLines() const;
+
+ private:
+  int FVersion = 0;
+};
