@@ -1,0 +1,108 @@
+#include "serif/serifvoicefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "persistence/foldersnapshot.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+TSerifFileState StateOf(const QFileInfo& Info) {
+  return {Info.size(), Info.lastModified().toMSecsSinceEpoch()};
+}
+
+}  // namespace
+
+TSerifFileListing ListVoiceFolder(const QString& Folder) {
+  TSerifFileListing listing;
+  const QString prefix = FolderWithDelimiter(Folder);
+  const QFileInfoList entries =
+      QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  for (const QFileInfo& info : entries) listing.insert(prefix + info.fileName(), StateOf(info));
+  return listing;
+}
+
+std::optional<TSerifFileState> TSerifVoiceFiles::Stat(const QString& Path) {
+  const QFileInfo info(Path);
+  if (info.isSymLink() || !info.isFile()) return std::nullopt;
+  return StateOf(info);
+}
+
+bool TSerifVoiceFiles::Exists(const QString& Path) {
+  const QFileInfo info(Path);
+  return info.exists() || info.isSymLink();
+}
+
+bool TSerifVoiceFiles::ForceFolder(const QString& Folder) {
+  return QFileInfo(Folder).isDir() || (QDir().mkpath(Folder) && QFileInfo(Folder).isDir());
+}
+
+bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qint64 Size, QString& Error) {
+  QFile in(Source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    Error = QStringLiteral("Cannot open \"%1\": %2").arg(Source, in.errorString());
+    return false;
+  }
+  const QString part = Target + QStringLiteral(".part");
+  QFile out(part);
+  // NewOnly: a file of that name that someone else left is not ours to
+  // replace either.
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    Error = QStringLiteral("Cannot create \"%1\": %2").arg(part, out.errorString());
+    return false;
+  }
+  auto fail = [&](const QString& Why) {
+    Error = Why;
+    out.close();
+    QFile::remove(part);
+    return false;
+  };
+  constexpr qint64 kChunk = 1 << 20;
+  QByteArray buffer(int(kChunk), Qt::Uninitialized);
+  qint64 copied = 0;
+  for (;;) {
+    const qint64 got = in.read(buffer.data(), kChunk);
+    if (got < 0) return fail(QStringLiteral("Cannot read \"%1\": %2").arg(Source, in.errorString()));
+    if (got == 0) break;
+    copied += got;
+    // A source that grows past the size it was listed with is still being
+    // written: stop at once instead of copying an unknown amount.
+    if (copied > Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
+    if (out.write(buffer.constData(), got) != got)
+      return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
+  }
+  if (copied != Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
+  if (!out.flush()) return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
+  out.close();
+  if (out.error() != QFileDevice::NoError)
+    return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
+  if (QFileInfo(part).size() != Size) return fail(QStringLiteral("\"%1\" is incomplete").arg(part));
+  // QFile::rename never replaces an existing file.
+  if (!out.rename(Target))
+    return fail(QStringLiteral("Cannot name the copy \"%1\": %2").arg(Target, out.errorString()));
+  return true;
+}
+
+bool TSerifVoiceFiles::Remove(const QString& Path, QString& Error) {
+  QFile file(Path);
+  if (file.remove()) return true;
+  Error = QStringLiteral("Cannot delete \"%1\": %2").arg(Path, file.errorString());
+  return false;
+}
+
+void TSerifVoiceFiles::Flush(const QString& Folder) {
+#ifdef __linux__
+  const int fd = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+#else
+  (void)Folder;
+#endif
+}
