@@ -1,0 +1,425 @@
+#include "serif/serifanalyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMap>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "persistence/filebytes.h"
+#include "persistence/soundduration.h"
+#include "persistence/textencoding.h"
+#include "readonlyfolder.h"
+#include "serif/serifcharaitem.h"
+#include "serif/serifconfigitem.h"
+#include "serif/serifscenemsgitem.h"
+#include "support/debugcapture.h"
+
+namespace {
+
+enum class TEncoding { Utf8, Utf8Bom, Utf16Le, Cp932 };
+
+QByteArray Encode(const QString& Text, TEncoding Encoding) {
+  switch (Encoding) {
+    case TEncoding::Utf8:
+      return Text.toUtf8();
+    case TEncoding::Utf8Bom:
+      return "\xEF\xBB\xBF" + Text.toUtf8();
+    case TEncoding::Utf16Le: {
+      QStringEncoder encoder(QStringEncoder::Utf16LE);
+      return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(Text));
+    }
+    case TEncoding::Cp932:
+      return EncodeAnsi(Text);
+  }
+  return {};
+}
+
+QStringList Entries(const QString& Folder) {
+  QStringList names = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  names.sort();
+  return names;
+}
+
+// File operations that fail or change files on request.
+class TFaultyFiles : public TSerifVoiceFiles {
+ public:
+  std::function<void(const QString& Source)> BeforeCopy;
+  QString FailCopyOf;    // file name whose copy fails
+  QString FailRemoveOf;  // file name whose deletion fails
+
+  bool CopyNew(const QString& Source, const QString& Target, qint64 Size, QString& Error) override {
+    if (BeforeCopy) BeforeCopy(Source);
+    if (QFileInfo(Source).fileName() == FailCopyOf) {
+      Error = QStringLiteral("Cannot write \"%1\": disk full").arg(Target);
+      return false;
+    }
+    return TSerifVoiceFiles::CopyNew(Source, Target, Size, Error);
+  }
+  bool Remove(const QString& Path, QString& Error) override {
+    if (QFileInfo(Path).fileName() == FailRemoveOf) {
+      Error = QStringLiteral("Cannot delete \"%1\": in use").arg(Path);
+      return false;
+    }
+    return TSerifVoiceFiles::Remove(Path, Error);
+  }
+};
+
+class VoiceImport : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  QString Watch = Dir.filePath(QStringLiteral("watch")) + u'/';
+  QString Project = Dir.filePath(QStringLiteral("project")) + u'/';
+  QByteArray Wave;
+  double WaveSeconds = 0;
+  TSerifAnalyzer Analyzer;
+  TSerifSceneMsgList Msgs;
+  TSerifCharaList Charas;
+  TSerifConfigItem Config;
+  int ErrLine = 100;
+
+  void SetUp() override {
+    const QString fixture = QStringLiteral(PLENVIK_FIXTURES_DIR "/wav/goaudio-list-before-data.wav");
+    if (!QFileInfo::exists(fixture)) GTEST_SKIP() << "no fixture " << fixture.toStdString();
+    Wave = FileBytes(fixture);
+    WaveSeconds = GetWaveDuration(fixture);
+    ASSERT_GT(WaveSeconds, 0);
+    ASSERT_TRUE(QDir().mkpath(Watch));
+    SetClock(0);
+  }
+
+  // Copies are stamped 2025-01-01 12:00:00 plus Seconds.
+  void SetClock(int Seconds) {
+    Analyzer.SetClock([Seconds] { return QDateTime(QDate(2025, 1, 1), QTime(12, 0, Seconds, 0)); });
+  }
+  QString Stamp(int Seconds, int Number) const {
+    return QStringLiteral("20250101_1200%1_000_%2")
+        .arg(Seconds, 2, 10, QChar(u'0'))
+        .arg(Number, 3, 10, QChar(u'0'));
+  }
+
+  QString Put(const QString& Name, const QByteArray& Bytes) {
+    WriteFileBytes(Watch + Name, Bytes);
+    return Watch + Name;
+  }
+  // A text and a wave of one base name, the text first.
+  QStringList Pair(const QString& Base, const QString& Text, TEncoding Encoding = TEncoding::Utf8) {
+    return {Put(Base + QStringLiteral(".txt"), Encode(Text, Encoding)), Put(Base + QStringLiteral(".wav"), Wave)};
+  }
+
+  // Runs the import and checks that no file was lost: every watched file is
+  // still there, or gone with a byte-identical copy that a line names; the
+  // project folder gained the lines' copies and nothing else.
+  bool Run(const QStringList& Batch, const TSerifFileListing* Listing = nullptr) {
+    QMap<QString, QByteArray> before;
+    for (const QString& name : Entries(Watch)) before.insert(name, FileBytes(Watch + name));
+    const QStringList projectBefore = Entries(Project);
+
+    const bool result = Analyzer.Execute(Msgs, Charas, Project, Batch, Config, ErrLine, Listing);
+
+    QStringList expected = projectBefore;
+    QList<QByteArray> copies;
+    for (const TSerifSceneMsgItem* msg : Msgs) {
+      for (const QString& name : {msg->FileNameText(), msg->FileNameWave()}) {
+        EXPECT_TRUE(IsPlainCopy(name)) << name.toStdString();
+        expected << name;
+        copies << FileBytes(Project + name);
+      }
+    }
+    expected.sort();
+    EXPECT_EQ(Entries(Project), expected);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      if (!QFileInfo::exists(Watch + it.key()))
+        EXPECT_TRUE(copies.contains(it.value())) << it.key().toStdString() << " is gone without its copy";
+    return result;
+  }
+  static bool IsPlainCopy(const QString& Name) { return !Name.contains(u'/') && Name.startsWith(u'2'); }
+
+  QStringList Voices() const {
+    QStringList voices;
+    for (const TSerifSceneMsgItem* msg : Msgs) voices << msg->Voice();
+    return voices;
+  }
+};
+
+TEST_F(VoiceImport, OnePairBecomesOneLineAndLeavesTheWatchedFolder) {
+  const QStringList batch = Pair(QStringLiteral("voice"), QStringLiteral("ずんだもん＞こんにちは\r\n"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(ErrLine, 100);
+  ASSERT_EQ(Msgs.Count(), 1);
+  const TSerifSceneMsgItem* msg = Msgs.GetMsgs(0);
+  EXPECT_EQ(msg->FileNameText(), Stamp(0, 0) + QStringLiteral(".txt"));
+  EXPECT_EQ(msg->FileNameWave(), Stamp(0, 0) + QStringLiteral(".wav"));
+  EXPECT_EQ(FileBytes(Project + msg->FileNameWave()), Wave);
+  EXPECT_DOUBLE_EQ(msg->WaveLength(), WaveSeconds);
+  EXPECT_EQ(msg->Chara(), QStringLiteral("ずんだもん"));
+  EXPECT_EQ(msg->Voice(), QStringLiteral("こんにちは"));
+  EXPECT_TRUE(Entries(Watch).isEmpty());
+  EXPECT_EQ(Analyzer.SendFolder(), Project);
+  EXPECT_EQ(Analyzer.FileNames().Items(0)->TextOrg, batch[0]);
+  EXPECT_EQ(Analyzer.FileNames().Items(0)->Txt(), msg->FileNameText());
+}
+
+TEST_F(VoiceImport, TextsInEveryEncodingReadTheSame) {
+  const QString text = QStringLiteral("太郎（怒り）＞やめて、お願い\r\n");
+  QStringList batch;
+  batch << Pair(QStringLiteral("u8"), text, TEncoding::Utf8) << Pair(QStringLiteral("bom"), text, TEncoding::Utf8Bom)
+        << Pair(QStringLiteral("u16"), text, TEncoding::Utf16Le) << Pair(QStringLiteral("sjis"), text, TEncoding::Cp932);
+  EXPECT_TRUE(Run(batch));
+  ASSERT_EQ(Msgs.Count(), 4);
+  for (const TSerifSceneMsgItem* msg : Msgs) {
+    EXPECT_EQ(msg->Chara(), QStringLiteral("太郎"));
+    EXPECT_EQ(msg->Emotion(), QStringLiteral("怒り"));
+    EXPECT_EQ(msg->Voice(), QStringLiteral("やめて、お願い"));
+  }
+  ASSERT_EQ(Charas.Count(), 1);
+  EXPECT_EQ(Charas.GetCharas(0)->Emotion(), QStringLiteral("怒り"));
+}
+
+TEST_F(VoiceImport, NumberedNamesAreCopiedInNumberOrder) {
+  QStringList batch;
+  batch << Pair(QStringLiteral("x-2"), QStringLiteral("二")) << Pair(QStringLiteral("x-10"), QStringLiteral("十"))
+        << Pair(QStringLiteral("x-1"), QStringLiteral("一"))
+        << Pair(QStringLiteral("x-18446744073709551617"), QStringLiteral("大"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"一", "二", "十", "大"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Msgs.GetMsgs(i)->FileNameText(), Stamp(0, i) + QStringLiteral(".txt")) << i;
+
+  // One name without a number after its last "-": the batch order stays.
+  SetClock(1);
+  batch.clear();
+  batch << Pair(QStringLiteral("y-2"), QStringLiteral("二")) << Pair(QStringLiteral("y-a"), QStringLiteral("え"))
+        << Pair(QStringLiteral("y-1"), QStringLiteral("一"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"二", "え", "一"}));
+  EXPECT_EQ(Msgs.GetMsgs(2)->FileNameWave(), Stamp(1, 2) + QStringLiteral(".wav"));
+}
+
+TEST_F(VoiceImport, FileNamesGiveSpeakerEmotionAndOrder) {
+  QStringList batch;
+  batch << Pair(QStringLiteral("3_花子（喜び）_abc"), QStringLiteral("三"))
+        << Pair(QStringLiteral("1_太郎_x"), QStringLiteral("一\r\n"))
+        << Pair(QStringLiteral("2_花子_y"), QStringLiteral("二"))
+        << Pair(QStringLiteral("x_花子_abc"), QStringLiteral("名無し"))
+        << Pair(QStringLiteral("99999999999_花子_z"), QStringLiteral("大きすぎ"));
+  EXPECT_TRUE(Run(batch));
+  // Lines without a number (Index 0) come first; the rest by number.
+  EXPECT_EQ(Voices(), QStringList({"名無し", "大きすぎ", "一", "二", "三"}));
+  EXPECT_EQ(Msgs.GetMsgs(0)->Chara(), QString());
+  EXPECT_EQ(Msgs.GetMsgs(2)->Chara(), QStringLiteral("太郎"));
+  EXPECT_EQ(Msgs.GetMsgs(2)->Index(), 1);
+  EXPECT_EQ(Msgs.GetMsgs(4)->Chara(), QStringLiteral("花子"));
+  EXPECT_EQ(Msgs.GetMsgs(4)->Emotion(), QStringLiteral("喜び"));
+  EXPECT_EQ(Msgs.GetMsgs(4)->Index(), 3);
+
+  // Lines that all have Index 0 keep the pair order.
+  SetClock(1);
+  batch = Pair(QStringLiteral("b"), QStringLiteral("B＞b")) + Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"b", "a"}));
+}
+
+TEST_F(VoiceImport, IncompleteBatchesTouchNothing) {
+  struct TCase {
+    const char* Name;
+    QStringList Files;
+    int ErrLine;
+  };
+  const TCase cases[] = {
+      {"empty batch", {}, -1},
+      {"a wave alone", {"a.wav"}, 0},
+      {"a text without its wave", {"a.txt", "a.wav", "b.txt"}, 1},
+      {"another extension first", {"a.lab", "a.txt", "a.wav"}, 0},
+      {"an extension-less file of another name", {"a.txt", "a.wav", "b"}, 1},
+  };
+  for (const TCase& c : cases) {
+    QStringList batch;
+    for (const QString& name : c.Files) batch << Put(name, name.endsWith(QStringLiteral(".wav")) ? Wave : "text");
+    ErrLine = 100;
+    EXPECT_FALSE(Run(batch)) << c.Name;
+    EXPECT_EQ(ErrLine, c.ErrLine) << c.Name;
+    EXPECT_EQ(Msgs.Count(), 0) << c.Name;
+    EXPECT_EQ(Entries(Watch).size(), c.Files.size()) << c.Name;
+    EXPECT_FALSE(QFileInfo::exists(Project)) << c.Name;
+    for (const QString& name : Entries(Watch)) QFile::remove(Watch + name);
+  }
+}
+
+TEST_F(VoiceImport, AFileOfAnotherExtensionAfterItsPairIsLeftAlone) {
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("太郎＞はい"));
+  batch << Put(QStringLiteral("a.lab"), "0 1 a");
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(Msgs.Count(), 1);
+  EXPECT_EQ(Entries(Watch), QStringList({"a.lab"}));
+}
+
+TEST_F(VoiceImport, NewSpeakersJoinTheCastOnceWithTheirColour) {
+  Charas.AddChara(QStringLiteral("既存"))->SetColorBack(0x123456);
+  QStringList batch;
+  batch << Pair(QStringLiteral("a"), QStringLiteral("ずんだもん（元気）＞一"))
+        << Pair(QStringLiteral("b"), QStringLiteral("ずんだ もん＞二")) << Pair(QStringLiteral("c"), QStringLiteral("名無し＞三"))
+        << Pair(QStringLiteral("d"), QStringLiteral("既存＞四")) << Pair(QStringLiteral("e"), QStringLiteral("主なし"));
+  EXPECT_TRUE(Run(batch));
+  ASSERT_EQ(Charas.Count(), 4);
+  const TSerifAnalyzerCharaList& table = Analyzer.ColorCharas();
+  EXPECT_EQ(Charas.GetCharas(0)->ColorBack(), 0x123456);
+  EXPECT_EQ(Charas.GetCharas(1)->Name(), QStringLiteral("ずんだもん"));
+  EXPECT_EQ(Charas.GetCharas(1)->Keyword(), QStringLiteral("ずんだもん"));
+  EXPECT_EQ(Charas.GetCharas(1)->Emotion(), QStringLiteral("元気"));
+  EXPECT_EQ(Charas.GetCharas(1)->ColorBack(), table.GetCharaColor(QStringLiteral("ずんだもん")));
+  EXPECT_NE(Charas.GetCharas(1)->ColorBack(), 0xFFFFFF);
+  EXPECT_EQ(Charas.GetCharas(2)->Name(), QStringLiteral("名無し"));
+  EXPECT_EQ(Charas.GetCharas(2)->ColorBack(), 0xFFFFFF);
+  // A line without a speaker makes an entry without a name.
+  EXPECT_EQ(Charas.GetCharas(3)->Name(), QString());
+}
+
+TEST_F(VoiceImport, TheLineBreakPositionApplies) {
+  Config.SetEnterPos(2);
+  EXPECT_TRUE(Run(Pair(QStringLiteral("a"), QStringLiteral("太郎＞あいうえお"))));
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あい\r\nうえお"));
+}
+
+TEST_F(VoiceImport, AVanishedOrOddPartnerFailsItsPairAlone) {
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+                      Pair(QStringLiteral("c"), QStringLiteral("C＞c")) + Pair(QStringLiteral("d"), QStringLiteral("D＞d"));
+  ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("b.wav")));
+  // A link and an oversized text are not voice files to take.
+  ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("c.wav")));
+  ASSERT_TRUE(QFile::link(Watch + QStringLiteral("a.wav"), Watch + QStringLiteral("c.wav")));
+  Put(QStringLiteral("d.txt"), QByteArray((1 << 20) + 1, 'x'));
+  TDebugOutputCapture log;
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(ErrLine, 100);
+  EXPECT_EQ(Voices(), QStringList({"a"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"b.txt", "c.txt", "c.wav", "d.txt", "d.wav"}));
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(Watch + QStringLiteral("b.wav")));
+}
+
+TEST_F(VoiceImport, AGrowingFileWaitsForTheNextPass) {
+  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  const TSerifFileListing listing = ListVoiceFolder(Watch);
+  ASSERT_EQ(listing.size(), 4);
+  {
+    QFile wave(Watch + QStringLiteral("a.wav"));
+    ASSERT_TRUE(wave.open(QIODevice::Append));
+    wave.write("more");
+  }
+  EXPECT_FALSE(Run(batch, &listing));
+  EXPECT_EQ(Voices(), QStringList({"b"}));
+  EXPECT_EQ(Analyzer.PendingFiles(), QStringList({Watch + QStringLiteral("a.txt"), Watch + QStringLiteral("a.wav")}));
+  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+
+  // Settled: the next pass takes it.
+  const TSerifFileListing settled = ListVoiceFolder(Watch);
+  EXPECT_TRUE(Run(Analyzer.PendingFiles(), &settled));
+  EXPECT_EQ(Voices(), QStringList({"a"}));
+  EXPECT_TRUE(Analyzer.PendingFiles().isEmpty());
+  EXPECT_EQ(FileBytes(Project + Msgs.GetMsgs(0)->FileNameWave()), Wave + "more");
+}
+
+TEST_F(VoiceImport, AFileWrittenDuringItsCopyIsNotTaken) {
+  TFaultyFiles files;
+  files.BeforeCopy = [&](const QString& Source) {
+    if (!Source.endsWith(QStringLiteral("a.wav"))) return;
+    QFile wave(Source);
+    if (wave.open(QIODevice::Append)) wave.write(QByteArray(4096, 'x'));
+  };
+  Analyzer.SetFiles(&files);
+  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"b"}));
+  EXPECT_EQ(Analyzer.PendingFiles().size(), 2);
+  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+}
+
+TEST_F(VoiceImport, AFailedCopyFailsItsPairAlone) {
+  TFaultyFiles files;
+  files.FailCopyOf = QStringLiteral("b.wav");
+  Analyzer.SetFiles(&files);
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+                      Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
+  TDebugOutputCapture log;
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"a", "c"}));
+  // The text of the failed pair was copied first; that copy is gone again.
+  EXPECT_EQ(Entries(Watch), QStringList({"b.txt", "b.wav"}));
+  EXPECT_EQ(Msgs.GetMsgs(1)->FileNameText(), Stamp(0, 2) + QStringLiteral(".txt"));
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(QStringLiteral("disk full")));
+  EXPECT_TRUE(Analyzer.PendingFiles().isEmpty());
+}
+
+TEST_F(VoiceImport, AProjectFolderThatCannotBeWrittenImportsNothing) {
+  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  {
+    ASSERT_TRUE(QDir().mkpath(Project));
+    TReadOnlyFolder readOnly(Project);
+    if (!readOnly.Active()) GTEST_SKIP() << "the project folder cannot be made read-only here";
+    EXPECT_FALSE(Run(batch));
+    EXPECT_EQ(Msgs.Count(), 0);
+    EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+  }
+  EXPECT_TRUE(Entries(Project).isEmpty());
+
+  // A project folder that cannot even be made.
+  WriteFileBytes(Dir.filePath(QStringLiteral("file")), "x");
+  Project = Dir.filePath(QStringLiteral("file/project/"));
+  EXPECT_FALSE(Analyzer.Execute(Msgs, Charas, Project, batch, Config, ErrLine));
+  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+}
+
+TEST_F(VoiceImport, ASourceThatCannotBeDeletedStaysAndSoDoesItsLine) {
+  TFaultyFiles files;
+  files.FailRemoveOf = QStringLiteral("a.wav");
+  Analyzer.SetFiles(&files);
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  TDebugOutputCapture log;
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"a", "b"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"a.wav"}));
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(Watch + QStringLiteral("a.wav")));
+
+  // The same with a watched folder that refuses every deletion.
+  Analyzer.SetFiles(nullptr);
+  SetClock(1);
+  QFile::remove(Watch + QStringLiteral("a.wav"));
+  batch = Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
+  TReadOnlyFolder readOnly(Watch);
+  if (!readOnly.Active()) GTEST_SKIP() << "the watched folder cannot be made read-only here";
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"c"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
+}
+
+TEST_F(VoiceImport, AnExistingTargetIsNeverOverwritten) {
+  ASSERT_TRUE(QDir().mkpath(Project));
+  WriteFileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt"), "keep 0");
+  WriteFileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav"), "keep 2");
+  WriteFileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part"), "someone's");
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+                      Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
+  EXPECT_FALSE(Run(batch));  // c's temporary name is taken
+  EXPECT_EQ(Voices(), QStringList({"a", "b"}));
+  EXPECT_EQ(Msgs.GetMsgs(0)->FileNameWave(), Stamp(0, 1) + QStringLiteral(".wav"));
+  EXPECT_EQ(Msgs.GetMsgs(1)->FileNameWave(), Stamp(0, 3) + QStringLiteral(".wav"));
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt")), "keep 0");
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav")), "keep 2");
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part")), "someone's");
+  EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
+}
+
+TEST(AnalyzerFileList, IndexOfTxtWavComparesWholePathsWithoutExtension) {
+  TSerifAnalyzerFileList pairs;
+  pairs.AddNew()->SetWav(QStringLiteral("/w/a.wav"));
+  pairs.AddNew()->SetTxt(QStringLiteral("/w/b.c.txt"));
+  EXPECT_EQ(pairs.IndexOfTxtWav(QStringLiteral("/w/a.txt")), 0);
+  EXPECT_EQ(pairs.IndexOfTxtWav(QStringLiteral("/w/b.c.lab")), 1);
+  EXPECT_EQ(pairs.IndexOfTxtWav(QStringLiteral("/w/A.txt")), -1);
+  EXPECT_EQ(pairs.IndexOfTxtWav(QStringLiteral("/x/a.txt")), -1);
+  EXPECT_FALSE(pairs.Items(0)->Enabled());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "serif/serifsceneitem.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "persistence/exception.h"
+#include "persistence/filebytes.h"
+#include "serifdescribe.h"
+
+namespace {
+
+QByteArray CrLf(std::initializer_list<const char*> Lines) {
+  QByteArray text;
+  for (const char* line : Lines) text += QByteArray(line) + "\r\n";
+  return text;
+}
+
+// A project with one scene of one sent line, as the tool writes it.
+const QByteArray kExample = "\xEF\xBB\xBF" + CrLf({"[Root]",
+                                                   "[0]",
+                                                   "{Root}",
+                                                   "Name=シーン1",
+                                                   "MsgsStr=",
+                                                   "{0}",
+                                                   "FileNameWave=20250101_120000_000_000.wav",
+                                                   "FileNameText=20250101_120000_000_000.txt",
+                                                   "Chara=太郎",
+                                                   "Voice=こんにちは",
+                                                   "Index=0",
+                                                   "Emotion=",
+                                                   "WaveLength=1.5",
+                                                   "IsOutput=True",
+                                                   "IsFind=False",
+                                                   "Layer=0",
+                                                   "FrameStart=31",
+                                                   "SceneId=0"});
+
+class SceneFile : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
+
+  // Reads a file into a new list.
+  std::unique_ptr<TSerifSceneList> Read(const QString& FileName) const {
+    auto scenes = std::make_unique<TSerifSceneList>();
+    scenes->SetFilename(FileName);
+    EXPECT_TRUE(scenes->LoadFromFile());
+    return scenes;
+  }
+};
+
+TEST_F(SceneFile, TheExampleReadsAndWritesBackByteForByte) {
+  WriteFileBytes(Path("Scene.ini"), kExample);
+  std::unique_ptr<TSerifSceneList> scenes = Read(Path("Scene.ini"));
+  EXPECT_EQ(scenes->Version(), 1);
+  ASSERT_EQ(scenes->Count(), 1);
+  const TSerifSceneItem* scene = scenes->GetScenes(0);
+  EXPECT_EQ(scene->Name(), QStringLiteral("シーン1"));
+  EXPECT_EQ(scene->Version(), 1);
+  ASSERT_EQ(scene->Msgs().Count(), 1);
+  const TSerifSceneMsgItem* msg = scene->Msgs().GetMsgs(0);
+  EXPECT_EQ(msg->Chara(), QStringLiteral("太郎"));
+  EXPECT_EQ(msg->Voice(), QStringLiteral("こんにちは"));
+  EXPECT_DOUBLE_EQ(msg->WaveLength(), 1.5);
+  EXPECT_TRUE(msg->IsOutput());
+  EXPECT_EQ(msg->FrameStart(), 31);
+
+  scenes->SetFilename(Path("Written.ini"));
+  scenes->SaveToFile();
+  EXPECT_EQ(FileBytes(Path("Written.ini")), kExample);
+
+  // The same project made in memory writes the same bytes.
+  TSerifSceneList made;
+  TSerifSceneItem* madeScene = made.AddNew();
+  madeScene->SetVersion(1);
+  madeScene->SetName(QStringLiteral("シーン1"));
+  TSerifSceneMsgItem* line = madeScene->Msgs().AddNew();
+  line->SetFileNameWave(QStringLiteral("20250101_120000_000_000.wav"));
+  line->SetFileNameText(QStringLiteral("20250101_120000_000_000.txt"));
+  line->SetChara(QStringLiteral("太郎"));
+  line->SetVoice(QStringLiteral("こんにちは"));
+  line->SetWaveLength(1.5);
+  line->SetIsOutput(true);
+  line->SetFrameStart(31);
+  made.SetFilename(Path("Made.ini"));
+  made.SaveToFile();
+  EXPECT_EQ(FileBytes(Path("Made.ini")), kExample);
+}
+
+TEST_F(SceneFile, TheOldFormIsReadWrittenNestedAndReadAgainEqual) {
+  // Scene lines inside MsgsStr are a "[n]" list escaped as one value, so the
+  // comma of the second line's text is escaped twice.
+  WriteFileBytes(Path("Scene.ini"),
+                 "\xEF\xBB\xBF" +
+                     CrLf({"[0]", "Name=A",
+                           "MsgsStr=[0]&n&aFileNameWave&ea.wav&n&aChara&e太郎&n&aVoice&eこんにちは&n&a"
+                           "[1]&n&aChara&e花子&n&aVoice&eはい&&c元気&n&aIndex&e2&n&a",
+                           "[1]", "Name=B", "MsgsStr="}));
+  std::unique_ptr<TSerifSceneList> old = Read(Path("Scene.ini"));
+  EXPECT_EQ(old->Version(), 0);
+  const QStringList expected = {
+      "scene 0 A",
+      "FileNameWave=a.wav FileNameText= Chara=太郎 Voice=こんにちは Index=0 Emotion= WaveLength=0 "
+      "IsOutput=False IsFind=False Layer=0 FrameStart=0 SceneId=0",
+      "FileNameWave= FileNameText= Chara=花子 Voice=はい&c元気 Index=2 Emotion= WaveLength=0 "
+      "IsOutput=False IsFind=False Layer=0 FrameStart=0 SceneId=0",
+      "scene 1 B"};
+  EXPECT_EQ(DescribeScenes(*old), expected);
+
+  old->SaveToFile();
+  const QByteArray nested = FileBytes(Path("Scene.ini"));
+  EXPECT_TRUE(nested.startsWith("\xEF\xBB\xBF[Root]\r\n[0]\r\n{Root}\r\nName=A\r\nMsgsStr=[0]&n&a"));
+
+  // Read again: the nested sections give the lines once, MsgsStr is ignored.
+  std::unique_ptr<TSerifSceneList> again = Read(Path("Scene.ini"));
+  EXPECT_EQ(again->Version(), 1);
+  EXPECT_EQ(DescribeScenes(*again), expected);
+  again->SaveToFile();
+  std::unique_ptr<TSerifSceneList> third = Read(Path("Scene.ini"));
+  EXPECT_EQ(DescribeScenes(*third), expected);
+  EXPECT_TRUE(FileBytes(Path("Scene.ini")).contains("\r\nMsgsStr=\r\n{0}\r\n"));
+}
+
+TEST_F(SceneFile, AGapInTheNumberingEndsTheScenesAndTheLines) {
+  WriteFileBytes(Path("Scene.ini"), CrLf({"[root]", "[0]", "{Root}", "Name=one", "{0}", "Voice=a", "{2}",
+                                          "Voice=c", "[2]", "{Root}", "Name=three"}));
+  std::unique_ptr<TSerifSceneList> scenes = Read(Path("Scene.ini"));
+  EXPECT_EQ(DescribeScenes(*scenes).size(), 2);
+  EXPECT_EQ(scenes->GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("a"));
+  scenes->SaveToFile();
+  const QByteArray saved = FileBytes(Path("Scene.ini"));
+  EXPECT_FALSE(saved.contains("[2]"));
+  EXPECT_FALSE(saved.contains("{1}"));
+}
+
+TEST_F(SceneFile, EverythingWrittenIsReadBackWithoutALimit) {
+  TSerifSceneList scenes;
+  for (int i = 0; i < 10001; ++i) scenes.AddNew()->SetName(QString::number(i));
+  for (int j = 0; j < 10001; ++j) scenes.GetScenes(0)->Msgs().AddNew()->SetVoice(QString::number(j));
+  scenes.SetFilename(Path("Scene.ini"));
+  scenes.SaveToFile();
+  std::unique_ptr<TSerifSceneList> read = Read(Path("Scene.ini"));
+  ASSERT_EQ(read->Count(), 10001);
+  EXPECT_EQ(read->GetScenes(10000)->Name(), QStringLiteral("10000"));
+  ASSERT_EQ(read->GetScenes(0)->Msgs().Count(), 10001);
+  EXPECT_EQ(read->GetScenes(0)->Msgs().GetMsgs(10000)->Voice(), QStringLiteral("10000"));
+}
+
+TEST_F(SceneFile, AMissingFileEmptiesTheList) {
+  TSerifSceneList scenes;
+  scenes.AddNew();
+  scenes.SetFilename(Path("Missing.ini"));
+  EXPECT_FALSE(scenes.LoadFromFile());
+  EXPECT_EQ(scenes.Count(), 0);
+}
+
+TEST_F(SceneFile, AFileThatIsNotUtf8IsReportedAndChangesNothing) {
+  // "あ" in Shift-JIS (82 A0), counted from the start of the file.
+  const QByteArray bytes = "\xEF\xBB\xBF[Root]\r\n[0]\r\n{Root}\r\nName=\x82\xA0\r\n";
+  WriteFileBytes(Path("Scene.ini"), bytes);
+  TSerifSceneList scenes;
+  scenes.AddNew()->SetName(QStringLiteral("kept"));
+  scenes.SetFilename(Path("Scene.ini"));
+  try {
+    scenes.LoadFromFile();
+    FAIL() << "no error";
+  } catch (const EEncodingError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset 29)").arg(Path("Scene.ini")));
+  }
+  ASSERT_EQ(scenes.Count(), 1);
+  EXPECT_EQ(scenes.GetScenes(0)->Name(), QStringLiteral("kept"));
+  EXPECT_EQ(FileBytes(Path("Scene.ini")), bytes);
+}
+
+TEST(SceneItem, MsgsStrCarriesTheLinesOnlyInTheOldForm) {
+  TSerifSceneItem scene;
+  scene.Msgs().AddNew()->SetVoice(QStringLiteral("x"));
+  const QString text = scene.MsgsStr();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("[0]\r\nFileNameWave=\r\n"))) << text.toStdString();
+
+  TSerifSceneItem copy;
+  copy.SetMsgsStr(text);
+  ASSERT_EQ(copy.Msgs().Count(), 1);
+  EXPECT_EQ(copy.Msgs().GetMsgs(0)->Voice(), QStringLiteral("x"));
+
+  copy.SetVersion(1);
+  EXPECT_TRUE(copy.MsgsStr().isEmpty());
+  copy.SetMsgsStr(QStringLiteral("[0]\r\nVoice=y\r\n[1]\r\n"));
+  ASSERT_EQ(copy.Msgs().Count(), 1);
+  EXPECT_EQ(copy.Msgs().GetMsgs(0)->Voice(), QStringLiteral("x"));
+}
+
+}  // namespace
