@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes, as the text of a dialogue project's "Scene.ini", to
+// the scene file reader (nested form, and the old "[n]" form when "Root" is
+// missing). Properties: no crash, no hang; what we write reads back to the
+// same scenes and lines, and writing that again gives the same text.
+#include <cstdlib>
+
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+#include "serif/serifsceneitem.h"
+
+namespace {
+
+void Check(bool Condition) {
+  if (!Condition) std::abort();
+}
+
+QStringList Describe(const TSerifSceneList& Scenes) {
+  QStringList lines;
+  for (int i = 0; i < Scenes.Count(); ++i) {
+    const TSerifSceneItem* scene = Scenes.GetScenes(i);
+    lines << QStringLiteral("scene ") + scene->Name();
+    for (const TSerifSceneMsgItem* msg : scene->Msgs()) msg->SerializeToStrings(lines);
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+  bool high = false;
+  // The reader refuses anything but UTF-8 before it parses a line.
+  if (!IsValidUTF8(bytes, high)) return 0;
+
+  TSerifSceneList read;
+  read.LoadFromSceneLines(SplitTextLines(QString::fromUtf8(bytes)));
+  const QStringList written = read.SaveToSceneLines();
+
+  TSerifSceneList again;
+  again.LoadFromSceneLines(written);
+  Check(again.Version() == 1);
+  Check(Describe(again) == Describe(read));
+  const QStringList rewritten = again.SaveToSceneLines();
+
+  TSerifSceneList third;
+  third.LoadFromSceneLines(rewritten);
+  Check(third.SaveToSceneLines() == rewritten);
+  return 0;
+}
