@@ -1,5 +1,7 @@
 #include "serif/serifanalyzer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 #include "persistence/debugoutput.h"
@@ -159,6 +161,13 @@ bool TSerifAnalyzer::ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Sta
                                 const TSerifFileListing* Listing, TSerifSceneMsgList& Msgs,
                                 QList<TCopied>& Copied) {
   const QString sources[2] = {Pair.Txt(), Pair.Wav()};
+  // A file of the project itself is no voice output: taking it would delete
+  // a copy that a line already names (a watcher set to the project folder).
+  for (const QString& source : sources)
+    if (QFileInfo(source).canonicalPath() == QDir(FSendFolder).canonicalPath()) {
+      Log(QStringLiteral("\"%1\" lies in the project folder; its pair stays").arg(source));
+      return false;
+    }
   std::optional<TSerifFileState> states[2] = {FFiles->Stat(sources[0]), FFiles->Stat(sources[1])};
   for (int k = 0; k < 2; ++k)
     if (!states[k]) {

@@ -411,6 +411,13 @@ TEST_F(VoiceImport, AnExistingTargetIsNeverOverwritten) {
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
 }
 
+TEST_F(VoiceImport, FilesOfTheProjectFolderItselfAreNeverTaken) {
+  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  EXPECT_FALSE(Analyzer.Execute(Msgs, Charas, Watch, batch, Config, ErrLine));
+  EXPECT_EQ(Msgs.Count(), 0);
+  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+}
+
 TEST(AnalyzerFileList, IndexOfTxtWavComparesWholePathsWithoutExtension) {
   TSerifAnalyzerFileList pairs;
   pairs.AddNew()->SetWav(QStringLiteral("/w/a.wav"));
