@@ -53,7 +53,8 @@ QStringList MakePairs(const QString& Watch, int Pairs, qint64& Bytes) {
   Bytes = 0;
   for (int i = 0; i < Pairs; ++i) {
     const QString base = Watch + QStringLiteral("/voice-%1").arg(i);
-    const QByteArray text = QStringLiteral("ずんだもん（元気）＞今日もいい天気なのだ。その%1").arg(i).toUtf8();
+    const QByteArray text =
+        QStringLiteral("ずんだもん（元気）＞今日もいい天気なのだ。その%1").arg(i).toUtf8();
     const QByteArray wave = MakeWave(i);
     Write(base + QStringLiteral(".txt"), text);
     Write(base + QStringLiteral(".wav"), wave);
@@ -81,7 +82,8 @@ void BM_ImportPairs(benchmark::State& State) {
     cast.Clear();
     State.ResumeTiming();
     int errLine = 0;
-    if (!analyzer.Execute(msgs, cast, project, batch, config, errLine, &listing) || msgs.Count() != State.range(0))
+    if (!analyzer.Execute(msgs, cast, project, batch, config, errLine, &listing) ||
+        msgs.Count() != State.range(0))
       State.SkipWithError("the import failed");
     total += bytes;
   }
@@ -132,7 +134,9 @@ class TIdleEditor : public TSerifEditor {
   void SetCursorFrame(int) override {}
   TEditObjectHandle FindObjectAt(int, int) override { return nullptr; }
   bool GetItemValue(TEditObjectHandle, const QString&, const QString&, QString&) override { return false; }
-  bool SetItemValue(TEditObjectHandle, const QString&, const QString&, const QString&) override { return false; }
+  bool SetItemValue(TEditObjectHandle, const QString&, const QString&, const QString&) override {
+    return false;
+  }
 };
 
 void BM_SendLines(benchmark::State& State) {
@@ -157,8 +161,8 @@ void BM_SendLines(benchmark::State& State) {
     selection.Add(msg);
   }
   for (auto _ : State)
-    serif.SendSerifMsgs(QStringLiteral("/home/user/Plenvik/Serif/20250101120000000/"), selection, cast, config,
-                        true);
+    serif.SendSerifMsgs(QStringLiteral("/home/user/Plenvik/Serif/20250101120000000/"), selection, cast,
+                        config, true);
   State.SetItemsProcessed(State.iterations() * State.range(0));
   State.SetLabel("per iteration: lay out, fill the writers, take the alias text");
 }

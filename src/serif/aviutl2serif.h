@@ -41,8 +41,8 @@ class TAviUtl2Serif {
                         const TSerifCharaList& Charas, const TSerifConfigItem& Config, bool Insert);
 
   // The two objects of one line; each passes its layer to KeepLowestLayer.
-  void AddSerifAudio(const QString& ProjectFolder, const TSerifSceneMsgItem& Msg, const TSerifCharaItem& Chara,
-                     int FrameStart, int FrameLength, int Group);
+  void AddSerifAudio(const QString& ProjectFolder, const TSerifSceneMsgItem& Msg,
+                     const TSerifCharaItem& Chara, int FrameStart, int FrameLength, int Group);
   void AddSerifInput(const TSerifSceneMsgItem& Msg, const TSerifCharaItem& Chara, int FrameStart,
                      int FrameLength, int Group);
   void KeepLowestLayer(int Layer);

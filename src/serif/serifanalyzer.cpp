@@ -250,7 +250,8 @@ bool TSerifAnalyzer::DeleteSources(const QList<TCopied>& Copied) {
     if (!source) continue;  // already gone
     // Written again since it was copied, or its copy is gone: the watched
     // file is now the only one of its kind, so it stays.
-    if (*source != file.State || FFiles->Stat(file.Copy).value_or(TSerifFileState()).Size != file.State.Size) {
+    if (*source != file.State ||
+        FFiles->Stat(file.Copy).value_or(TSerifFileState()).Size != file.State.Size) {
       Log(QStringLiteral("\"%1\" is kept: it no longer matches its copy").arg(file.Source));
       deleted = false;
       continue;

@@ -13,7 +13,8 @@ TSerifProjectList::TSerifProjectList(const QString& SerifFolder)
     : TProjectManager<TSerifProjectItem>(SerifFolder, kSerifProjectListFile) {}
 
 void TSerifProjectList::ProjectCopy(TSerifProjectItem* NewItem, TSerifProjectItem* OldItem) {
-  if (!NewItem || !OldItem || !IsPlainFileName(NewItem->FolderName()) || !IsPlainFileName(OldItem->FolderName()))
+  if (!NewItem || !OldItem || !IsPlainFileName(NewItem->FolderName()) ||
+      !IsPlainFileName(OldItem->FolderName()))
     return;
   const QString from = ProjectFolder() + OldItem->FolderName() + u'/';
   const QString to = ProjectFolder() + NewItem->FolderName() + u'/';

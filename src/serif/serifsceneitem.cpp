@@ -23,8 +23,9 @@ QStringList ReadStrictUtf8Lines(const QString& FileName) {
   bool highByte = false;
   qsizetype offset = 0;
   if (!IsValidUTF8(body, highByte, &offset))
-    throw EEncodingError(
-        QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)").arg(FileName).arg(offset + skipped));
+    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
+                             .arg(FileName)
+                             .arg(offset + skipped));
   return SplitTextLines(QString::fromUtf8(body));
 }
 

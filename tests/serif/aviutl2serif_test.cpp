@@ -20,19 +20,37 @@ QString Crlf(const QStringList& Items) { return Items.join(QStringLiteral("\r\n"
 QString AudioObject(int Index, int Layer, int Start, int End, const QString& Range, const QString& File,
                     const QString& Volume, const QString& Pan) {
   const QString n = QString::number(Index);
-  return Crlf({"[" + n + "]", QStringLiteral("layer=%1").arg(Layer), QStringLiteral("frame=%1,%2").arg(Start).arg(End),
-               "group=1", "[" + n + ".0]", "effect.name=音声ファイル", "再生位置=" + Range + ",再生範囲,0",
-               "再生速度=100.00", "ファイル=" + File, "トラック=0", "ループ再生=0", "[" + n + ".1]",
-               "effect.name=音声再生", "音量=" + Volume, "左右=" + Pan});
+  return Crlf({"[" + n + "]", QStringLiteral("layer=%1").arg(Layer),
+               QStringLiteral("frame=%1,%2").arg(Start).arg(End), "group=1", "[" + n + ".0]",
+               "effect.name=音声ファイル", "再生位置=" + Range + ",再生範囲,0", "再生速度=100.00",
+               "ファイル=" + File, "トラック=0", "ループ再生=0", "[" + n + ".1]", "effect.name=音声再生",
+               "音量=" + Volume, "左右=" + Pan});
 }
 
 QString SerifObject(int Index, int Layer, int Start, int End, const QString& Serif) {
   const QString n = QString::number(Index);
-  return Crlf({"[" + n + "]", QStringLiteral("layer=%1").arg(Layer), QStringLiteral("frame=%1,%2").arg(Start).arg(End),
-               "group=1", "[" + n + ".0]", "effect.name=セリフ入力@Plenvik_Script", "セリフ=" + Serif,
-               "[" + n + ".1]", "effect.name=標準描画", "X=0.00", "Y=0.00", "Z=0.00", "中心X=0.00", "中心Y=0.00",
-               "中心Z=0.00", "X軸回転=0.00", "Y軸回転=0.00", "Z軸回転=0.00", "拡大率=0.00", "縦横比=0.000",
-               "透明度=0.00", "合成モード=通常モード"});
+  return Crlf({"[" + n + "]",
+               QStringLiteral("layer=%1").arg(Layer),
+               QStringLiteral("frame=%1,%2").arg(Start).arg(End),
+               "group=1",
+               "[" + n + ".0]",
+               "effect.name=セリフ入力@Plenvik_Script",
+               "セリフ=" + Serif,
+               "[" + n + ".1]",
+               "effect.name=標準描画",
+               "X=0.00",
+               "Y=0.00",
+               "Z=0.00",
+               "中心X=0.00",
+               "中心Y=0.00",
+               "中心Z=0.00",
+               "X軸回転=0.00",
+               "Y軸回転=0.00",
+               "Z軸回転=0.00",
+               "拡大率=0.00",
+               "縦横比=0.000",
+               "透明度=0.00",
+               "合成モード=通常モード"});
 }
 
 // The first line's text holds every character the serif escape handles.
@@ -69,7 +87,8 @@ class SendLines : public ::testing::Test {
     AddLine(QStringLiteral("太 郎"), kTaroVoice, 1.5, QStringLiteral("a.wav"));
     AddLine(QStringLiteral("花子"), QStringLiteral("はい"), 0.5, QStringLiteral("b.wav"));
   }
-  TSerifSceneMsgItem* AddLine(const QString& Chara, const QString& Voice, double Seconds, const QString& Wave) {
+  TSerifSceneMsgItem* AddLine(const QString& Chara, const QString& Voice, double Seconds,
+                              const QString& Wave) {
     TSerifSceneMsgItem* msg = Lines.AddNew();
     msg->SetChara(Chara);
     msg->SetVoice(Voice);
@@ -78,7 +97,9 @@ class SendLines : public ::testing::Test {
     Selection.Add(msg);
     return msg;
   }
-  QString Send(bool Insert) { return Serif.SendSerifMsgs(QStringLiteral("/p/"), Selection, Cast, Config, Insert); }
+  QString Send(bool Insert) {
+    return Serif.SendSerifMsgs(QStringLiteral("/p/"), Selection, Cast, Config, Insert);
+  }
 };
 
 // The desktop program: no edit handle, so only the drag does anything.
@@ -163,8 +184,8 @@ TEST_F(SendToEditor, PlacedLinesAreReadBackAndCorrected) {
   EXPECT_TRUE(Serif.SetSerifText(taro->Layer(), taro->FrameStart(), corrected));
   const TSimulatedEditor::TCall* set = LastCall(QStringLiteral("SetObjectItemValue"));
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->Args.mid(1), QStringList({"セリフ入力@Plenvik_Script", "セリフ",
-                                           "直した\\n\\\\n は \\\"そのまま\\\"\\\\"}));
+  EXPECT_EQ(set->Args.mid(1),
+            QStringList({"セリフ入力@Plenvik_Script", "セリフ", "直した\\n\\\\n は \\\"そのまま\\\"\\\\"}));
   EXPECT_EQ(Serif.GetSerifText(taro->Layer(), taro->FrameStart()), corrected);
 
   // Nothing there: an empty text, and nothing to set.
@@ -209,7 +230,8 @@ TEST_F(SendToEditor, GapsComeFromTheSettingsAndTheLowestLayerCountsAudio) {
     Send(false);
     const QString text = QString::fromUtf8(FileBytes(Alias.FileName()));
     EXPECT_TRUE(text.contains(QStringLiteral("[0]\r\nlayer=4\r\nframe=%1,").arg(c.FirstStart))) << c.SecStart;
-    EXPECT_TRUE(text.contains(QStringLiteral("[2]\r\nlayer=0\r\nframe=%1,").arg(c.SecondStart))) << c.SecStart;
+    EXPECT_TRUE(text.contains(QStringLiteral("[2]\r\nlayer=0\r\nframe=%1,").arg(c.SecondStart)))
+        << c.SecStart;
     EXPECT_EQ(Serif.LowestLayer(), 0);
   }
   EXPECT_TRUE(Editor.CallNames().contains(QStringLiteral("CallEditSection")));
@@ -227,7 +249,8 @@ TEST_F(SendToEditor, TheDisplayObjectLastsFiveSeconds) {
   Editor.SetRateScale(60, 1);
   const QString path = Serif.SaveSerifViewAlias(3);
   const QString text = QString::fromUtf8(FileBytes(path));
-  EXPECT_TRUE(text.startsWith(QStringLiteral("[0]\r\nlayer=2\r\nframe=0,300\r\n[0.0]\r\neffect.name=テキスト\r\n")))
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("[0]\r\nlayer=2\r\nframe=0,300\r\n[0.0]\r\neffect.name=テキスト\r\n")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("local layer=3\\n")));
 }

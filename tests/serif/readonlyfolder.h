@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
-
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
 
 // Makes a folder refuse new, renamed and deleted entries while it lives:
 // its write permission is taken away, and where that does not stop the

@@ -38,7 +38,8 @@ QByteArray Encode(const QString& Text, TEncoding Encoding) {
 }
 
 QStringList Entries(const QString& Folder) {
-  QStringList names = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QStringList names =
+      QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   names.sort();
   return names;
 }
@@ -106,7 +107,8 @@ class VoiceImport : public ::testing::Test {
   }
   // A text and a wave of one base name, the text first.
   QStringList Pair(const QString& Base, const QString& Text, TEncoding Encoding = TEncoding::Utf8) {
-    return {Put(Base + QStringLiteral(".txt"), Encode(Text, Encoding)), Put(Base + QStringLiteral(".wav"), Wave)};
+    return {Put(Base + QStringLiteral(".txt"), Encode(Text, Encoding)),
+            Put(Base + QStringLiteral(".wav"), Wave)};
   }
 
   // Runs the import and checks that no file was lost: every watched file is
@@ -165,8 +167,10 @@ TEST_F(VoiceImport, OnePairBecomesOneLineAndLeavesTheWatchedFolder) {
 TEST_F(VoiceImport, TextsInEveryEncodingReadTheSame) {
   const QString text = QStringLiteral("太郎（怒り）＞やめて、お願い\r\n");
   QStringList batch;
-  batch << Pair(QStringLiteral("u8"), text, TEncoding::Utf8) << Pair(QStringLiteral("bom"), text, TEncoding::Utf8Bom)
-        << Pair(QStringLiteral("u16"), text, TEncoding::Utf16Le) << Pair(QStringLiteral("sjis"), text, TEncoding::Cp932);
+  batch << Pair(QStringLiteral("u8"), text, TEncoding::Utf8)
+        << Pair(QStringLiteral("bom"), text, TEncoding::Utf8Bom)
+        << Pair(QStringLiteral("u16"), text, TEncoding::Utf16Le)
+        << Pair(QStringLiteral("sjis"), text, TEncoding::Cp932);
   EXPECT_TRUE(Run(batch));
   ASSERT_EQ(Msgs.Count(), 4);
   for (const TSerifSceneMsgItem* msg : Msgs) {
@@ -180,7 +184,8 @@ TEST_F(VoiceImport, TextsInEveryEncodingReadTheSame) {
 
 TEST_F(VoiceImport, NumberedNamesAreCopiedInNumberOrder) {
   QStringList batch;
-  batch << Pair(QStringLiteral("x-2"), QStringLiteral("二")) << Pair(QStringLiteral("x-10"), QStringLiteral("十"))
+  batch << Pair(QStringLiteral("x-2"), QStringLiteral("二"))
+        << Pair(QStringLiteral("x-10"), QStringLiteral("十"))
         << Pair(QStringLiteral("x-1"), QStringLiteral("一"))
         << Pair(QStringLiteral("x-18446744073709551617"), QStringLiteral("大"));
   EXPECT_TRUE(Run(batch));
@@ -191,7 +196,8 @@ TEST_F(VoiceImport, NumberedNamesAreCopiedInNumberOrder) {
   // One name without a number after its last "-": the batch order stays.
   SetClock(1);
   batch.clear();
-  batch << Pair(QStringLiteral("y-2"), QStringLiteral("二")) << Pair(QStringLiteral("y-a"), QStringLiteral("え"))
+  batch << Pair(QStringLiteral("y-2"), QStringLiteral("二"))
+        << Pair(QStringLiteral("y-a"), QStringLiteral("え"))
         << Pair(QStringLiteral("y-1"), QStringLiteral("一"));
   EXPECT_TRUE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"二", "え", "一"}));
@@ -217,7 +223,8 @@ TEST_F(VoiceImport, FileNamesGiveSpeakerEmotionAndOrder) {
 
   // Lines that all have Index 0 keep the pair order.
   SetClock(1);
-  batch = Pair(QStringLiteral("b"), QStringLiteral("B＞b")) + Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  batch =
+      Pair(QStringLiteral("b"), QStringLiteral("B＞b")) + Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
   EXPECT_TRUE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"b", "a"}));
 }
@@ -237,7 +244,8 @@ TEST_F(VoiceImport, IncompleteBatchesTouchNothing) {
   };
   for (const TCase& c : cases) {
     QStringList batch;
-    for (const QString& name : c.Files) batch << Put(name, name.endsWith(QStringLiteral(".wav")) ? Wave : "text");
+    for (const QString& name : c.Files)
+      batch << Put(name, name.endsWith(QStringLiteral(".wav")) ? Wave : "text");
     ErrLine = 100;
     EXPECT_FALSE(Run(batch)) << c.Name;
     EXPECT_EQ(ErrLine, c.ErrLine) << c.Name;
@@ -260,8 +268,10 @@ TEST_F(VoiceImport, NewSpeakersJoinTheCastOnceWithTheirColour) {
   Charas.AddChara(QStringLiteral("既存"))->SetColorBack(0x123456);
   QStringList batch;
   batch << Pair(QStringLiteral("a"), QStringLiteral("ずんだもん（元気）＞一"))
-        << Pair(QStringLiteral("b"), QStringLiteral("ずんだ もん＞二")) << Pair(QStringLiteral("c"), QStringLiteral("名無し＞三"))
-        << Pair(QStringLiteral("d"), QStringLiteral("既存＞四")) << Pair(QStringLiteral("e"), QStringLiteral("主なし"));
+        << Pair(QStringLiteral("b"), QStringLiteral("ずんだ もん＞二"))
+        << Pair(QStringLiteral("c"), QStringLiteral("名無し＞三"))
+        << Pair(QStringLiteral("d"), QStringLiteral("既存＞四"))
+        << Pair(QStringLiteral("e"), QStringLiteral("主なし"));
   EXPECT_TRUE(Run(batch));
   ASSERT_EQ(Charas.Count(), 4);
   const TSerifAnalyzerCharaList& table = Analyzer.ColorCharas();
@@ -284,8 +294,9 @@ TEST_F(VoiceImport, TheLineBreakPositionApplies) {
 }
 
 TEST_F(VoiceImport, AVanishedOrOddPartnerFailsItsPairAlone) {
-  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
-                      Pair(QStringLiteral("c"), QStringLiteral("C＞c")) + Pair(QStringLiteral("d"), QStringLiteral("D＞d"));
+  QStringList batch =
+      Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+      Pair(QStringLiteral("c"), QStringLiteral("C＞c")) + Pair(QStringLiteral("d"), QStringLiteral("D＞d"));
   ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("b.wav")));
   // A link and an oversized text are not voice files to take.
   ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("c.wav")));
@@ -300,7 +311,8 @@ TEST_F(VoiceImport, AVanishedOrOddPartnerFailsItsPairAlone) {
 }
 
 TEST_F(VoiceImport, AGrowingFileWaitsForTheNextPass) {
-  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  const QStringList batch =
+      Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
   const TSerifFileListing listing = ListVoiceFolder(Watch);
   ASSERT_EQ(listing.size(), 4);
   {
@@ -310,7 +322,8 @@ TEST_F(VoiceImport, AGrowingFileWaitsForTheNextPass) {
   }
   EXPECT_FALSE(Run(batch, &listing));
   EXPECT_EQ(Voices(), QStringList({"b"}));
-  EXPECT_EQ(Analyzer.PendingFiles(), QStringList({Watch + QStringLiteral("a.txt"), Watch + QStringLiteral("a.wav")}));
+  EXPECT_EQ(Analyzer.PendingFiles(),
+            QStringList({Watch + QStringLiteral("a.txt"), Watch + QStringLiteral("a.wav")}));
   EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
 
   // Settled: the next pass takes it.
@@ -329,7 +342,8 @@ TEST_F(VoiceImport, AFileWrittenDuringItsCopyIsNotTaken) {
     if (wave.open(QIODevice::Append)) wave.write(QByteArray(4096, 'x'));
   };
   Analyzer.SetFiles(&files);
-  const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  const QStringList batch =
+      Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
   EXPECT_FALSE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"b"}));
   EXPECT_EQ(Analyzer.PendingFiles().size(), 2);
@@ -340,7 +354,8 @@ TEST_F(VoiceImport, AFailedCopyFailsItsPairAlone) {
   TFaultyFiles files;
   files.FailCopyOf = QStringLiteral("b.wav");
   Analyzer.SetFiles(&files);
-  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) +
+                      Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
                       Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
   TDebugOutputCapture log;
   EXPECT_FALSE(Run(batch));
@@ -375,7 +390,8 @@ TEST_F(VoiceImport, ASourceThatCannotBeDeletedStaysAndSoDoesItsLine) {
   TFaultyFiles files;
   files.FailRemoveOf = QStringLiteral("a.wav");
   Analyzer.SetFiles(&files);
-  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
+  QStringList batch =
+      Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b"));
   TDebugOutputCapture log;
   EXPECT_FALSE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"a", "b"}));
@@ -399,7 +415,8 @@ TEST_F(VoiceImport, AnExistingTargetIsNeverOverwritten) {
   WriteFileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt"), "keep 0");
   WriteFileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav"), "keep 2");
   WriteFileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part"), "someone's");
-  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) +
+                      Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
                       Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
   EXPECT_FALSE(Run(batch));  // c's temporary name is taken
   EXPECT_EQ(Voices(), QStringList({"a", "b"}));

@@ -17,24 +17,12 @@ QByteArray CrLf(std::initializer_list<const char*> Lines) {
 }
 
 // A project with one scene of one sent line, as the tool writes it.
-const QByteArray kExample = "\xEF\xBB\xBF" + CrLf({"[Root]",
-                                                   "[0]",
-                                                   "{Root}",
-                                                   "Name=シーン1",
-                                                   "MsgsStr=",
-                                                   "{0}",
-                                                   "FileNameWave=20250101_120000_000_000.wav",
-                                                   "FileNameText=20250101_120000_000_000.txt",
-                                                   "Chara=太郎",
-                                                   "Voice=こんにちは",
-                                                   "Index=0",
-                                                   "Emotion=",
-                                                   "WaveLength=1.5",
-                                                   "IsOutput=True",
-                                                   "IsFind=False",
-                                                   "Layer=0",
-                                                   "FrameStart=31",
-                                                   "SceneId=0"});
+const QByteArray kExample =
+    "\xEF\xBB\xBF" +
+    CrLf({"[Root]", "[0]", "{Root}", "Name=シーン1", "MsgsStr=", "{0}",
+          "FileNameWave=20250101_120000_000_000.wav", "FileNameText=20250101_120000_000_000.txt",
+          "Chara=太郎", "Voice=こんにちは", "Index=0", "Emotion=", "WaveLength=1.5", "IsOutput=True",
+          "IsFind=False", "Layer=0", "FrameStart=31", "SceneId=0"});
 
 class SceneFile : public ::testing::Test {
  protected:
@@ -91,12 +79,12 @@ TEST_F(SceneFile, TheExampleReadsAndWritesBackByteForByte) {
 TEST_F(SceneFile, TheOldFormIsReadWrittenNestedAndReadAgainEqual) {
   // Scene lines inside MsgsStr are a "[n]" list escaped as one value, so the
   // comma of the second line's text is escaped twice.
-  WriteFileBytes(Path("Scene.ini"),
-                 "\xEF\xBB\xBF" +
-                     CrLf({"[0]", "Name=A",
-                           "MsgsStr=[0]&n&aFileNameWave&ea.wav&n&aChara&e太郎&n&aVoice&eこんにちは&n&a"
-                           "[1]&n&aChara&e花子&n&aVoice&eはい&&c元気&n&aIndex&e2&n&a",
-                           "[1]", "Name=B", "MsgsStr="}));
+  WriteFileBytes(
+      Path("Scene.ini"),
+      "\xEF\xBB\xBF" + CrLf({"[0]", "Name=A",
+                             "MsgsStr=[0]&n&aFileNameWave&ea.wav&n&aChara&e太郎&n&aVoice&eこんにちは&n&a"
+                             "[1]&n&aChara&e花子&n&aVoice&eはい&&c元気&n&aIndex&e2&n&a",
+                             "[1]", "Name=B", "MsgsStr="}));
   std::unique_ptr<TSerifSceneList> old = Read(Path("Scene.ini"));
   EXPECT_EQ(old->Version(), 0);
   const QStringList expected = {
