@@ -1,11 +1,11 @@
 #include "serif/serifscenemsgitem.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "serif/seriftext.h"
+#include "serif/serifvoicefiles.h"
 
 void TSerifSceneMsgItem::SetText(const QString& Value) {
   FText = Value;
@@ -28,8 +28,7 @@ bool TSerifSceneMsgItem::DeleteItemFile(const QString& ProjectFolder) const {
   for (const QString& name : {FileNameWave(), FileNameText()}) {
     if (!IsPlainFileName(name)) continue;
     const QString path = ProjectFolder + name;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink() || !info.isFile()) continue;
+    if (!IsRegularFile(path)) continue;
     if (!QFile::remove(path)) {
       OutputDebugText(QStringLiteral("Cannot delete \"%1\"").arg(path));
       removed = false;

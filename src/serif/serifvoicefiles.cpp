@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "persistence/foldersnapshot.h"
 
@@ -19,19 +20,26 @@ TSerifFileState StateOf(const QFileInfo& Info) {
 
 }  // namespace
 
+bool IsRegularFile(const QString& Path) {
+  std::error_code error;
+  const std::filesystem::file_status status =
+      std::filesystem::symlink_status(QFile::encodeName(Path).toStdString(), error);
+  return !error && status.type() == std::filesystem::file_type::regular;
+}
+
 TSerifFileListing ListVoiceFolder(const QString& Folder) {
   TSerifFileListing listing;
   const QString prefix = FolderWithDelimiter(Folder);
   const QFileInfoList entries =
       QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-  for (const QFileInfo& info : entries) listing.insert(prefix + info.fileName(), StateOf(info));
+  for (const QFileInfo& info : entries)
+    if (IsRegularFile(info.filePath())) listing.insert(prefix + info.fileName(), StateOf(info));
   return listing;
 }
 
 std::optional<TSerifFileState> TSerifVoiceFiles::Stat(const QString& Path) {
-  const QFileInfo info(Path);
-  if (info.isSymLink() || !info.isFile()) return std::nullopt;
-  return StateOf(info);
+  if (!IsRegularFile(Path)) return std::nullopt;
+  return StateOf(QFileInfo(Path));
 }
 
 bool TSerifVoiceFiles::Exists(const QString& Path) {

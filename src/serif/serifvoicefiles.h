@@ -18,6 +18,10 @@ struct TSerifFileState {
 // Regular files by full path (folder, "/", name).
 using TSerifFileListing = QHash<QString, TSerifFileState>;
 
+// True for a regular file: not a folder, link, pipe or device, none of
+// which a voice import may read from or delete.
+bool IsRegularFile(const QString& Path);
+
 // Every regular file directly inside Folder (hidden ones too; folders and
 // symbolic links left out). Empty when the folder is gone.
 TSerifFileListing ListVoiceFolder(const QString& Folder);

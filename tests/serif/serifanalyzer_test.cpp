@@ -1,6 +1,7 @@
 #include "serif/serifanalyzer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QMap>
@@ -116,7 +117,8 @@ class VoiceImport : public ::testing::Test {
   // project folder gained the lines' copies and nothing else.
   bool Run(const QStringList& Batch, const TSerifFileListing* Listing = nullptr) {
     QMap<QString, QByteArray> before;
-    for (const QString& name : Entries(Watch)) before.insert(name, FileBytes(Watch + name));
+    for (const QString& name : Entries(Watch))
+      if (IsRegularFile(Watch + name)) before.insert(name, FileBytes(Watch + name));
     const QStringList projectBefore = Entries(Project);
 
     const bool result = Analyzer.Execute(Msgs, Charas, Project, Batch, Config, ErrLine, Listing);
@@ -298,15 +300,19 @@ TEST_F(VoiceImport, AVanishedOrOddPartnerFailsItsPairAlone) {
       Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
       Pair(QStringLiteral("c"), QStringLiteral("C＞c")) + Pair(QStringLiteral("d"), QStringLiteral("D＞d"));
   ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("b.wav")));
-  // A link and an oversized text are not voice files to take.
+  // A link, a pipe and an oversized text are not voice files to take; a
+  // pipe without a writer would block the reader for good.
   ASSERT_TRUE(QFile::remove(Watch + QStringLiteral("c.wav")));
   ASSERT_TRUE(QFile::link(Watch + QStringLiteral("a.wav"), Watch + QStringLiteral("c.wav")));
+  batch += Put(QStringLiteral("e.txt"), "E＞e");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Watch + QStringLiteral("e.wav")).constData(), 0600), 0);
+  batch += Watch + QStringLiteral("e.wav");
   Put(QStringLiteral("d.txt"), QByteArray((1 << 20) + 1, 'x'));
   TDebugOutputCapture log;
   EXPECT_FALSE(Run(batch));
   EXPECT_EQ(ErrLine, 100);
   EXPECT_EQ(Voices(), QStringList({"a"}));
-  EXPECT_EQ(Entries(Watch), QStringList({"b.txt", "c.txt", "c.wav", "d.txt", "d.wav"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"b.txt", "c.txt", "c.wav", "d.txt", "d.wav", "e.txt", "e.wav"}));
   EXPECT_TRUE(log.Texts().join(u'\n').contains(Watch + QStringLiteral("b.wav")));
 }
 
