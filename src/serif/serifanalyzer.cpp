@@ -8,7 +8,7 @@
 #include "persistence/exception.h"
 #include "persistence/projectmanager.h"
 #include "persistence/soundduration.h"
-#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
 #include "persistence/timestamp.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
@@ -63,7 +63,9 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   Msgs.Clear();
   if (!PairFiles(FileNames, ErrLine)) return false;
   SortByNumber();
-  if (!FFiles->ForceFolder(FSendFolder)) {
+  // No project folder (no data folder could be had): the working folder
+  // must not stand in for it.
+  if (FSendFolder.isEmpty() || !FFiles->ForceFolder(FSendFolder)) {
     Log(QStringLiteral("cannot make the project folder \"%1\"").arg(FSendFolder));
     return false;
   }

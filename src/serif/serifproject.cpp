@@ -4,6 +4,7 @@
 
 std::unique_ptr<TSerifProject> TSerifProject::Open(const QString& Folder) {
   std::unique_ptr<TSerifProject> project(new TSerifProject);
+  ProjectFolders::RequireFolder(Folder);
   project->FFolder = ProjectFolders::WithDelimiter(Folder);
   const QString folder = project->FFolder;
   // The scene file first: it is the one whose failure stops the opening.

@@ -32,6 +32,7 @@ class TSerifProject {
   // one watcher named kSerifDefaultWatcherName. A "Scene.ini" that cannot be
   // read raises EEncodingError or EFileError, so the caller keeps the
   // project it has and nothing is ever written over the unreadable file.
+  // ENoDataFolderError for an empty Folder.
   static std::unique_ptr<TSerifProject> Open(const QString& Folder);
 
   TSerifProject(const TSerifProject&) = delete;

@@ -4,18 +4,19 @@
 #include <QFileInfo>
 
 #include "persistence/debugoutput.h"
+#include "persistence/entryname.h"
 #include "persistence/exception.h"
 #include "persistence/textfile.h"
 #include "serif/serifproject.h"
-#include "serif/seriftext.h"
 
 TSerifProjectList::TSerifProjectList(const QString& SerifFolder)
     : TProjectManager<TSerifProjectItem>(SerifFolder, kSerifProjectListFile) {}
 
 void TSerifProjectList::ProjectCopy(TSerifProjectItem* NewItem, TSerifProjectItem* OldItem) {
-  if (!NewItem || !OldItem || !IsPlainFileName(NewItem->FolderName()) ||
-      !IsPlainFileName(OldItem->FolderName()))
+  if (!NewItem || !OldItem || !IsPlainEntryName(NewItem->FolderName()) ||
+      !IsPlainEntryName(OldItem->FolderName()))
     return;
+  if (ProjectFolder().isEmpty()) return;  // no data folder, no project folders
   const QString from = ProjectFolder() + OldItem->FolderName() + u'/';
   const QString to = ProjectFolder() + NewItem->FolderName() + u'/';
   if (!QFileInfo(from).isDir()) return;

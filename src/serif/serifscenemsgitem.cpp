@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "persistence/debugoutput.h"
+#include "persistence/entryname.h"
 #include "persistence/exception.h"
 #include "serif/seriftext.h"
 #include "serif/serifvoicefiles.h"
@@ -26,7 +27,7 @@ void TSerifSceneMsgItem::SetLinePosition(int LineIndex) {
 bool TSerifSceneMsgItem::DeleteItemFile(const QString& ProjectFolder) const {
   bool removed = true;
   for (const QString& name : {FileNameWave(), FileNameText()}) {
-    if (!IsPlainFileName(name)) continue;
+    if (!IsPlainEntryName(name)) continue;
     const QString path = ProjectFolder + name;
     if (!IsRegularFile(path)) continue;
     if (!QFile::remove(path)) {

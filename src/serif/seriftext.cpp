@@ -31,8 +31,3 @@ QString PlaceLineBreak(QStringView Text, int LineIndex) {
 QString WithoutTrailingCrLf(QStringView Text) {
   return Text.endsWith(u"\r\n") ? Text.chopped(2).toString() : Text.toString();
 }
-
-bool IsPlainFileName(QStringView Name) {
-  if (Name.isEmpty() || Name == u"." || Name == u"..") return false;
-  return !Name.contains(u'/') && !Name.contains(u'\\');
-}

@@ -20,8 +20,3 @@ QString PlaceLineBreak(QStringView Text, int LineIndex);
 
 // Text without one trailing CR LF pair (when it ends with one).
 QString WithoutTrailingCrLf(QStringView Text);
-
-// True for a plain file name: not empty, no "/" or "\", not "." or "..".
-// File names stored in a project's lines must be plain, so that nothing
-// they name can lie outside the project folder.
-bool IsPlainFileName(QStringView Name);

@@ -12,6 +12,7 @@
 #include "persistence/filebytes.h"
 #include "persistence/soundduration.h"
 #include "persistence/textencoding.h"
+#include "persistence/textfile.h"
 #include "readonlyfolder.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
@@ -375,8 +376,17 @@ TEST_F(VoiceImport, AFailedCopyFailsItsPairAlone) {
 
 TEST_F(VoiceImport, AProjectFolderThatCannotBeWrittenImportsNothing) {
   const QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  // No project folder at all: the working folder does not stand in.
+  EXPECT_FALSE(Analyzer.Execute(Msgs, Charas, QString(), batch, Config, ErrLine));
+  // A project folder that cannot be made.
+  WriteFileBytes(Dir.filePath(QStringLiteral("file")), "x");
+  EXPECT_FALSE(
+      Analyzer.Execute(Msgs, Charas, Dir.filePath(QStringLiteral("file/project/")), batch, Config, ErrLine));
+  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+
+  // One that refuses new files.
+  ASSERT_TRUE(QDir().mkpath(Project));
   {
-    ASSERT_TRUE(QDir().mkpath(Project));
     TReadOnlyFolder readOnly(Project);
     if (!readOnly.Active()) GTEST_SKIP() << "the project folder cannot be made read-only here";
     EXPECT_FALSE(Run(batch));
@@ -384,12 +394,6 @@ TEST_F(VoiceImport, AProjectFolderThatCannotBeWrittenImportsNothing) {
     EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
   }
   EXPECT_TRUE(Entries(Project).isEmpty());
-
-  // A project folder that cannot even be made.
-  WriteFileBytes(Dir.filePath(QStringLiteral("file")), "x");
-  Project = Dir.filePath(QStringLiteral("file/project/"));
-  EXPECT_FALSE(Analyzer.Execute(Msgs, Charas, Project, batch, Config, ErrLine));
-  EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
 }
 
 TEST_F(VoiceImport, ASourceThatCannotBeDeletedStaysAndSoDoesItsLine) {

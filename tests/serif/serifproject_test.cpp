@@ -38,6 +38,9 @@ TEST_F(SerifFolder, MissingFilesGiveDefaults) {
   EXPECT_EQ(project->Config().Filename(), Tool + QStringLiteral("p1/Config.ini"));
   // Opening writes nothing.
   EXPECT_FALSE(QFileInfo::exists(Tool + QStringLiteral("p1")));
+  // Without a data folder there is no project to open, not even in the
+  // working folder.
+  EXPECT_THROW(TSerifProject::Open(QString()), ENoDataFolderError);
 }
 
 TEST_F(SerifFolder, AProjectIsReadIntoNewObjectsAndAnUnreadableSceneFileStopsIt) {

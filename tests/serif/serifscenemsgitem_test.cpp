@@ -8,7 +8,6 @@
 
 #include "persistence/exception.h"
 #include "persistence/filebytes.h"
-#include "serif/seriftext.h"
 
 namespace {
 
@@ -102,13 +101,6 @@ TEST(SceneMsgListEx, HoldsLinesWithoutOwningThem) {
   EXPECT_THROW(selection.GetMsgs(-1), EListError);
   selection.Clear();
   EXPECT_EQ(owner.Count(), 2);
-}
-
-TEST(SerifText, PlainFileNames) {
-  for (const char* name : {"a.wav", "20250101_120000_000_000.txt", ".hidden", "名前.wav"})
-    EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(name))) << name;
-  for (const char* name : {"", ".", "..", "a/b.wav", "a\\b.wav", "/abs.wav"})
-    EXPECT_FALSE(IsPlainFileName(QString::fromUtf8(name))) << name;
 }
 
 }  // namespace
