@@ -124,7 +124,9 @@ TEST_F(SceneFile, AGapInTheNumberingEndsTheScenesAndTheLines) {
 
 TEST_F(SceneFile, EverythingWrittenIsReadBackWithoutALimit) {
   TSerifSceneList scenes;
+  // One past the 10,000 numbers "0" to "9999" of both levels.
   for (int i = 0; i < 10001; ++i) scenes.AddNew()->SetName(QString::number(i));
+  scenes.GetScenes(0)->SetVersion(1);  // its lines once, without MsgsStr
   for (int j = 0; j < 10001; ++j) scenes.GetScenes(0)->Msgs().AddNew()->SetVoice(QString::number(j));
   scenes.SetFilename(Path("Scene.ini"));
   scenes.SaveToFile();
