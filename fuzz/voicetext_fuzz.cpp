@@ -43,11 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   const int at = int(Size % 17) - 1;
   const QString placed = PlaceLineBreak(parsed.Voice, at);
-  QString plain = parsed.Voice;
-  plain.remove(QStringLiteral("\r\n"));
-  QString unbroken = placed;
-  unbroken.remove(QStringLiteral("\r\n"));
-  Check(unbroken == plain);
+  const QString plain = WithoutCrLfPairs(parsed.Voice);
+  Check(WithoutCrLfPairs(placed) == plain);
   const qsizetype brk = placed.indexOf(QStringLiteral("\r\n"));
   if (brk >= 0 && !plain.contains(u'\r') && !plain.contains(u'\n')) {
     Check(placed.indexOf(QStringLiteral("\r\n"), brk + 2) < 0);

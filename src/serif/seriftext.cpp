@@ -12,9 +12,15 @@ QString FoldSpeakerName(QStringView Name) {
 
 bool SameSpeakerName(QStringView A, QStringView B) { return FoldSpeakerName(A) == FoldSpeakerName(B); }
 
-QString PlaceLineBreak(QStringView Text, int LineIndex) {
+QString WithoutCrLfPairs(QStringView Text) {
   QString plain = Text.toString();
-  plain.remove(QStringLiteral("\r\n"));
+  // One pass over "\r\r\n\n" leaves a pair behind; go on until none is left.
+  while (plain.contains(QStringLiteral("\r\n"))) plain.remove(QStringLiteral("\r\n"));
+  return plain;
+}
+
+QString PlaceLineBreak(QStringView Text, int LineIndex) {
+  QString plain = WithoutCrLfPairs(Text);
   if (plain.isEmpty() || LineIndex <= 0) return plain;
   // Counted in code points: the break goes after the LineIndex-th one, so a
   // surrogate pair stays whole.

@@ -12,6 +12,9 @@
 QString FoldSpeakerName(QStringView Name);
 bool SameSpeakerName(QStringView A, QStringView B);
 
+// Text without any CR LF pair, also none that removing another one made.
+QString WithoutCrLfPairs(QStringView Text);
+
 // The line with its break moved to after the first LineIndex code points:
 // every CR LF pair is removed first; LineIndex 0 or less leaves the text
 // without a break; a break that would fall at the very end is no break. A

@@ -33,6 +33,10 @@ TEST(SceneMsgItem, SetLinePositionMovesTheOneBreak) {
       {"and is never split", emoji + emoji + QStringLiteral("abc"), 2,
        emoji + emoji + QStringLiteral("\r\nabc")},
       {"a lone CR or LF stays", QStringLiteral("a\nb\rc"), 0, QStringLiteral("a\nb\rc")},
+      // Removing the pair of "\r\r\n\n" leaves another pair behind.
+      {"a pair left by removing one goes too", QStringLiteral("あ\r\r\n\nい"), 0, QStringLiteral("あい")},
+      {"and is not kept beside the new break", QStringLiteral("あ\r\r\n\nいう"), 2,
+       QStringLiteral("あい\r\nう")},
   };
   for (const TBreakCase& c : cases) {
     TSerifSceneMsgItem msg;
