@@ -8,6 +8,14 @@ function(plenvik_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  if(PLENVIK_BUILD_FUZZ AND NOT PLENVIK_FUZZ_LINKMAIN)
+    # The readers under test live here, not in the fuzz targets' few lines:
+    # without coverage hooks in the library the fuzzer is blind to every
+    # branch it takes. Whatever links the library (tests, the programs) gets
+    # the hooks' runtime but not libFuzzer's main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_options(${target} INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # One test program per test folder, every *_test.cpp of the folder in it.
@@ -27,8 +35,13 @@ endfunction()
 
 # libFuzzer target; with PLENVIK_FUZZ_LINKMAIN a plain main replays the given
 # files instead, so a crash reproduces in a debugger without libFuzzer.
+# MAX_LEN is the largest input in bytes the fuzzer tries (64 KB when not
+# given): large enough for the faults that only a long input reaches.
 function(plenvik_fuzz target source)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAX_LEN" "LINKS" ${ARGN})
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 65536)
+  endif()
   add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS})
   if(PLENVIK_FUZZ_LINKMAIN)
@@ -44,7 +57,7 @@ function(plenvik_fuzz target source)
       file(MAKE_DIRECTORY ${scratch})
       add_test(NAME fuzz.${target}
         COMMAND $<TARGET_FILE:${target}> -max_total_time=${PLENVIK_FUZZ_SECONDS}
-                -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 ${scratch} ${corpus})
+                -max_len=${ARG_MAX_LEN} -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 ${scratch} ${corpus})
       set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()

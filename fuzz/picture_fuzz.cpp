@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication app(*argc, *argv);
-  QImageReader::setAllocationLimit(64);  // MB: small pictures suffice, bombs stop early
+  QImageReader::setAllocationLimit(16);  // MB: small pictures suffice, bombs stop early
   return 0;
 }
 
@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   if (picture.format() != QImage::Format_ARGB32) std::abort();
   FitRect(picture.size(), QSize(96, 96));
+  // Writing a PNG of millions of pixels twice takes seconds under the
+  // sanitizers and checks nothing a small picture does not.
+  if (qint64(picture.width()) * picture.height() > 512 * 512) return 0;
   const QByteArray once = EncodePngRGBA(picture);
   const QByteArray twice = EncodePngRGBA(DecodePicture(once, "png", QStringLiteral("fuzz")));
   if (once != twice) std::abort();

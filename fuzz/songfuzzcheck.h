@@ -8,8 +8,9 @@
 
 inline void CheckSongTextRoundTrip(TSongData& Song) {
   // A tiny input can ask for tens of thousands of beats; writing those three
-  // times takes seconds under the sanitizers and tests nothing new.
-  if (Song.Beats().Count() > 2000) return;
+  // times takes seconds under the sanitizers and tests nothing new. Even a
+  // thousand kept the fuzzer at a few runs a second.
+  if (Song.Beats().Count() > 256) return;
   QStringList first, second;
   Song.SaveToStrings(first);
   TSongData again;

@@ -90,7 +90,17 @@ QImage DecodePicture(QByteArrayView Bytes, const char* Format, const QString& Na
   const QImage image = reader.read();
   if (image.isNull())
     throw EPictureError(QStringLiteral("Cannot read picture \"%1\": %2").arg(Name, reader.errorString()));
-  return image.convertToFormat(QImage::Format_ARGB32);
+  QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+  // A bitmap's header holds its resolution as signed numbers. A PNG cannot
+  // carry a resolution of zero or below (the writer leaves it out, and the
+  // PNG read back gets the default), so such a picture takes the default
+  // resolution here and what we write of it reads back the same.
+  if (picture.dotsPerMeterX() <= 0 || picture.dotsPerMeterY() <= 0) {
+    const QImage plain(1, 1, QImage::Format_ARGB32);
+    if (picture.dotsPerMeterX() <= 0) picture.setDotsPerMeterX(plain.dotsPerMeterX());
+    if (picture.dotsPerMeterY() <= 0) picture.setDotsPerMeterY(plain.dotsPerMeterY());
+  }
+  return picture;
 }
 
 QByteArray EncodePngRGBA(const QImage& Image) {

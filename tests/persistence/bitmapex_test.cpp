@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "filebytes.h"
 #include "persistence/colorbgr.h"
@@ -170,6 +171,27 @@ TEST_F(Pictures, PngTransparencyMarksAreTaken) {
   const QByteArray whole = FileBytes(PathOf("palette.png"));
   for (qsizetype size = 0; size < whole.size(); size += 7) ReadPngTransparency(whole.left(size));
   EXPECT_EQ(ReadPngTransparency("GIF89a").Kind, TPngTransparencyKind::None);
+}
+
+// A bitmap's header gives its resolution as signed numbers; whatever it
+// holds, the picture written as PNG reads back to the same PNG.
+TEST(DecodePicture, BmpOfNegativeResolutionWritesAPngThatReadsBackTheSame) {
+  const QByteArray file = FileBytes(QStringLiteral(PLENVIK_TEST_DATA_DIR "/picture/negative-resolution.bmp"));
+  ASSERT_EQ(file.size(), 62);
+  struct Case {
+    qint32 AcrossPerMetre, DownPerMetre;
+  };
+  const Case cases[] = {{-1, -1}, {0, 0}, {-2835, 2835}, {2835, -2835}, {INT32_MIN, INT32_MIN}, {0, 3780}};
+  for (const Case& c : cases) {
+    QByteArray bmp = file;
+    qToLittleEndian(c.AcrossPerMetre, bmp.data() + 38);
+    qToLittleEndian(c.DownPerMetre, bmp.data() + 42);
+    const QImage picture = DecodePicture(bmp, "bmp", QStringLiteral("negative-resolution.bmp"));
+    EXPECT_EQ(picture.pixel(1, 0), qRgb(60, 50, 40));
+    const QByteArray once = EncodePngRGBA(picture);
+    const QByteArray twice = EncodePngRGBA(DecodePicture(once, "png", QStringLiteral("once.png")));
+    EXPECT_EQ(once, twice) << c.AcrossPerMetre << " x " << c.DownPerMetre << " pixels per metre";
+  }
 }
 
 TEST(BitmapEx, StretchDrawOnlyShrinks) {
