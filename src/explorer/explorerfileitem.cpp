@@ -1,26 +1,37 @@
 #include "explorer/explorerfileitem.h"
 
 #include <QHash>
-#include <QSet>
 
 #include "persistence/propertytext.h"
 #include "persistence/textfile.h"
 
 namespace {
 
-// The key of a "key=value" line as the property reader matches it: trimmed,
-// without letter case. Empty for a line the reader skips.
-QString LineKey(const QString& Line) {
-  const qsizetype equals = Line.indexOf(u'=');
-  if (equals < 0) return QString();
-  return TrimControlView(QStringView(Line).left(equals)).toString().toLower();
+// The stored keys of a class, made once per class: a list of thousands of
+// entries asks for them once per entry.
+const QList<QString>& OwnKeys(const QMetaObject& Class) {
+  static QHash<const QMetaObject*, QList<QString>> known;
+  auto found = known.constFind(&Class);
+  if (found == known.cend()) {
+    QList<QString> keys;
+    for (const QMetaProperty& property : StoredProperties(Class)) keys.append(QString::fromLatin1(property.name()));
+    found = known.insert(&Class, keys);
+  }
+  return *found;
 }
 
-QSet<QString> OwnKeys(const QObject& Instance) {
-  QSet<QString> keys;
-  for (const QMetaProperty& property : StoredProperties(*Instance.metaObject()))
-    keys.insert(QString::fromLatin1(property.name()).toLower());
-  return keys;
+// The key of a "key=value" line as the property reader matches it: trimmed;
+// empty for a line the reader skips.
+QStringView LineKey(const QString& Line) {
+  const qsizetype equals = Line.indexOf(u'=');
+  if (equals < 0) return QStringView();
+  return TrimControlView(QStringView(Line).left(equals));
+}
+
+bool IsOwnKey(QStringView Key, const QList<QString>& Own) {
+  for (const QString& own : Own)
+    if (Key.compare(own, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -39,12 +50,13 @@ void TExplorerFileItem::DeserializeFromStrings(QObject& Instance, const QStringL
   TRTTIPersistentIni::DeserializeFromStrings(Instance, Src);
   auto* entry = qobject_cast<TExplorerFileItem*>(&Instance);
   if (!entry) return;
-  const QSet<QString> own = OwnKeys(Instance);
+  const QList<QString>& own = OwnKeys(*Instance.metaObject());
   QStringList kept;
-  QHash<QString, qsizetype> at;  // key -> its line in kept
+  QHash<QString, qsizetype> at;  // lower-cased key -> its line in kept
   for (const QString& line : Src) {
-    const QString key = LineKey(line);
-    if (key.isEmpty() || own.contains(key)) continue;
+    const QStringView view = LineKey(line);
+    if (view.isEmpty() || IsOwnKey(view, own)) continue;
+    const QString key = view.toString().toLower();
     const auto found = at.constFind(key);
     if (found != at.cend()) {
       kept[*found] = line;

@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include "explorer/explorerpath.h"
+#include "persistence/exception.h"
+#include "persistence/textfile.h"
 
 TExplorerFileListBase::~TExplorerFileListBase() = default;
 
@@ -36,24 +38,32 @@ void TExplorerFileListBase::AddFiles(const QStringList& FileNames) {
 bool TExplorerFileListBase::LoadFile() {
   TRTTIPersistentIniListBase& store = Store();
   store.Clear();
-  FSaved = false;
-  FSavedText.clear();
+  FFileBytes.clear();
   if (!store.LoadFromFile()) {
     store.Clear();
+    FSyncedCount = store.ChangeCount();
     return false;
   }
-  FSavedText = store.SerializeToText();
-  FSaved = true;
+  FSyncedCount = store.ChangeCount();
+  // What is on disk is kept as it is: a list unchanged since then writes
+  // the same bytes and need not be written at all.
+  try {
+    FFileBytes = ReadWholeFile(store.Filename());
+  } catch (const EFileError&) {
+  }
   return true;
 }
 
 bool TExplorerFileListBase::SaveIfChanged() {
-  TRTTIPersistentIniListBase& store = Store();
-  if (store.Filename().isEmpty()) return false;
-  QString text = store.SerializeToText();
-  if (FSaved && text == FSavedText && QFileInfo::exists(store.Filename())) return false;
-  store.SaveToFile();
-  FSavedText = std::move(text);
-  FSaved = true;
+  const QString file = Store().Filename();
+  if (file.isEmpty()) return false;
+  const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + Store().SerializeToText().toUtf8();
+  if (bytes == FFileBytes && QFileInfo::exists(file)) {
+    FSyncedCount = Store().ChangeCount();
+    return false;
+  }
+  SaveWholeFile(file, bytes);
+  FFileBytes = bytes;
+  FSyncedCount = Store().ChangeCount();
   return true;
 }

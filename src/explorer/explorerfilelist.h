@@ -37,14 +37,20 @@ class TExplorerFileListBase {
   // Frees the entries and reads the list file when it exists; false when
   // there is none (the list is then empty).
   bool LoadFile();
-  // Writes the list file when its text differs from what was last read or
-  // written, or when the file is gone; true when it wrote. Nothing without a
-  // file name. EFileError when the file cannot be written.
+  // Writes the list file (as the stored list writes it) when its bytes
+  // differ from those last read or written, or when the file is gone; true
+  // when it wrote. Nothing without a file name. EFileError when the file
+  // cannot be written; the old file then stays.
   bool SaveIfChanged();
+  // Whether entries were added, removed or reordered since the list was
+  // last read or written. A list only merged with its folder, or told of
+  // changed files, has nothing else new: when this is false it need not
+  // even be compared with its file.
+  bool EntriesRearranged() const { return Store().ChangeCount() != FSyncedCount; }
 
  private:
-  QString FSavedText;
-  bool FSaved = false;
+  QByteArray FFileBytes;
+  quint64 FSyncedCount = 0;
 };
 
 // An entry list of entry class T, stored as "[n]" blocks.

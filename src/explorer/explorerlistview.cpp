@@ -61,6 +61,12 @@ void TExplorerListViewBase::DoZoomChange() {
 
 void TExplorerListViewBase::SaveToFile() { FileList().SaveIfChanged(); }
 
+// Every other change of the entries is saved where it is made, so after a
+// merge or a watch event only added, removed or moved entries are new.
+void TExplorerListViewBase::SaveMerged() {
+  if (FileList().EntriesRearranged()) SaveToFile();
+}
+
 int TExplorerListViewBase::SelectedEntry() const {
   const int row = ItemIndex();
   return row >= 0 && row < const_cast<TExplorerListViewBase*>(this)->FileList().FileCount() ? row : -1;
@@ -90,10 +96,13 @@ void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
   for (int i = 0; i < files.FileCount(); ++i) AddThumbnailItem(files.FileAt(i)->FileName());
   RowsRearranged();
   EndRowsUpdate();
-  SaveToFile();
+  SaveMerged();
 
+  // The worker reads the folder once it runs, which may be after a file was
+  // made here: it reports the whole folder first, and what is listed already
+  // is skipped, so no file made meanwhile goes unseen.
   FWatch.SetFolderPath(FFolder);
-  FWatch.SetFirstScanDone(true);
+  FWatch.SetFirstScanDone(false);
   FWatch.Start();
 }
 
@@ -102,46 +111,54 @@ void TExplorerListViewBase::FilesAdded(const QStringList& FileNames) {
   QSet<QString> present;
   present.reserve(files.FileCount());
   for (int i = 0; i < files.FileCount(); ++i) present.insert(files.FileAt(i)->FileName());
-  QStringList added = FileNames;
+  QStringList added;
+  for (const QString& path : FileNames)
+    if (!present.contains(path) && files.IsTargetFile(path)) added.append(path);
+  if (added.isEmpty()) return;
   std::sort(added.begin(), added.end());
+  added.erase(std::unique(added.begin(), added.end()), added.end());
   BeginThumbnailUpdate(RedrawStartRow());
   // Inserted at the top last-first, so that a batch reads in name order there.
   for (auto it = added.crbegin(); it != added.crend(); ++it) {
-    if (present.contains(*it) || !files.IsTargetFile(*it)) continue;
     TExplorerFileItem* entry = files.InsertFile(0);
     entry->SetFileName(*it);
     entry->SetName(EntryNameOf(*it));
     AddThumbnailItem(*it, 0);
-    present.insert(*it);
   }
   RowsRearranged();
   EndRowsUpdate();
-  SaveToFile();
+  SaveMerged();
 }
 
 void TExplorerListViewBase::FilesDeleted(const QStringList& FileNames) {
   TExplorerFileListBase& files = FileList();
   const QSet<QString> gone(FileNames.cbegin(), FileNames.cend());
+  QList<int> rows;
+  for (int i = files.FileCount() - 1; i >= 0; --i)
+    if (gone.contains(files.FileAt(i)->FileName())) rows.append(i);
+  if (rows.isEmpty()) return;
   BeginThumbnailUpdate(RedrawStartRow());
-  for (int i = files.FileCount() - 1; i >= 0; --i) {
-    if (!gone.contains(files.FileAt(i)->FileName())) continue;
-    files.Store().Delete(i);
-    Items()->Delete(i);
+  for (const int row : rows) {
+    files.Store().Delete(row);
+    Items()->Delete(row);
   }
   RowsRearranged();
   EndRowsUpdate();
-  SaveToFile();
+  SaveMerged();
 }
 
 void TExplorerListViewBase::FilesUpdated(const QStringList& FileNames) {
   TExplorerFileListBase& files = FileList();
   const QSet<QString> changed(FileNames.cbegin(), FileNames.cend());
-  BeginThumbnailUpdate(RedrawStartRow());
+  QList<int> rows;
   for (int i = 0; i < files.FileCount(); ++i)
-    if (changed.contains(files.FileAt(i)->FileName())) EntryUpdated(i);
+    if (changed.contains(files.FileAt(i)->FileName())) rows.append(i);
+  if (rows.isEmpty()) return;
+  BeginThumbnailUpdate(RedrawStartRow());
+  for (const int row : rows) EntryUpdated(row);
   EndRowsUpdate();
   viewport()->update();
-  SaveToFile();
+  SaveMerged();
 }
 
 void TExplorerListViewBase::ItemUp() { MoveSelected(-1); }

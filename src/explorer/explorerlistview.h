@@ -95,6 +95,7 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void FilesAdded(const QStringList& FileNames);
   void FilesDeleted(const QStringList& FileNames);
   void FilesUpdated(const QStringList& FileNames);
+  void SaveMerged();
   void MoveSelected(int Step);
   void RenameSelected();
 

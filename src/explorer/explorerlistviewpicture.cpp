@@ -1,6 +1,7 @@
 #include "explorer/explorerlistviewpicture.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,6 +182,19 @@ void TExplorerListViewPicture::ThumbnailDrawMessage(int Index) {
   // walks on, and the row is drawn once the view has moved there.
   if (first < 0 || Index < first || Index > last) return;
   TExplorerListView::ThumbnailDrawMessage(Index);
+  // Visible rows whose thumbnails the cache holds come along, within a few
+  // milliseconds: the worker's pause after each request would otherwise
+  // set the pace for a screen of pictures that need no decoding.
+  QElapsedTimer clock;
+  clock.start();
+  const auto [shownFirst, shownLast] = VisibleRows();
+  const QSize size = BitmapSize();
+  for (int row = std::max(shownFirst, Index + 1); row <= shownLast && clock.elapsed() < kCachedBatchMs; ++row) {
+    if (ThumbReady(row) || row >= Files().Count() ||
+        !FCache->FindCacheItem(Files().Files(row)->FileName(), size.width(), size.height()))
+      continue;
+    TExplorerListView::ThumbnailDrawMessage(row);
+  }
   ReleaseOutside(first, last);
 }
 
@@ -209,8 +223,10 @@ void TExplorerListViewPicture::RowsRearranged() {
   // In icon style a row's picture lives in the slot of its row number; rows
   // that moved point at another row's slot and are drawn afresh.
   if (ViewStyle() == TViewStyle::vsReport) return;
-  for (int row = 0; row < Items()->Count(); ++row)
-    if (Items()->ImageIndex(row) != row) ForgetThumbnail(row);
+  for (int row = 0; row < Items()->Count(); ++row) {
+    const int slot = Items()->ImageIndex(row);
+    if (slot != row && (slot >= 0 || ThumbReady(row))) ForgetThumbnail(row);
+  }
   FVisibleCheck.start();
 }
 

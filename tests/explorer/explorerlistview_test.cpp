@@ -138,12 +138,13 @@ TEST_F(ExplorerView, ShowingTheDataFolderItselfDoesNotAnswerItsOwnSaves) {
   const QString folder = TExplorerViewRig::ExplorerFolder();
   Rig.Show(view, folder);
   const QString list = Rig.ListFile(folder);
-  ASSERT_TRUE(QFileInfo(list).isFile());
+  // The list file, made by the first showing, comes in as a new entry once.
+  ASSERT_TRUE(PumpUntil([&] { return view.FileList().IndexOfFileName(list) >= 0; }, kWatchMs));
+  Pump(2500);
   const QDateTime written = QFileInfo(list).lastModified();
   const QStringList rows = TExplorerViewRig::Captions(view);
   EXPECT_TRUE(rows.contains(QStringLiteral("Folders")));
-  // Other files of the folder change: the list does not.
-  Pump(1200);
+  // Another file of the folder changes: the list does not, nor is it written.
   Rig.Folders.SaveToFile();
   Pump(3500);
   EXPECT_EQ(QFileInfo(list).lastModified(), written);
