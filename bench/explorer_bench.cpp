@@ -51,7 +51,9 @@ struct TBenchFolders {
     }
     Folders.SetFilename(GetAppSubFolder(QStringLiteral("Explorer")) + QStringLiteral("Folders.ini"));
   }
-  const TExplorerFolderItem& Item() { return *Folders.FindOrAddFolder(Pictures, QDateTime::currentDateTime()); }
+  const TExplorerFolderItem& Item() {
+    return *Folders.FindOrAddFolder(Pictures, QDateTime::currentDateTime());
+  }
 };
 
 TBenchFolders& Folders() {

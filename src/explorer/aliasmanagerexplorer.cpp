@@ -8,8 +8,9 @@
 void TAliasManagerObjectSound::SaveSectionsToAlias(TAliasStringList& Strings) const {
   const double length = SoundLengthCache().Duration(FSound.FileName());
   Strings.AddEffect(QStringLiteral("音声ファイル"));
-  Strings.AddKeyValue(QStringLiteral("再生位置"),
-                      FormatAliasFixed(0, 3) + u',' + FormatAliasFixed(length, 3) + QStringLiteral(",再生範囲,0"));
+  Strings.AddKeyValue(
+      QStringLiteral("再生位置"),
+      FormatAliasFixed(0, 3) + u',' + FormatAliasFixed(length, 3) + QStringLiteral(",再生範囲,0"));
   Strings.AddKeyFloat(QStringLiteral("再生速度"), FSound.PlaySpeed(), 2);
   Strings.AddKeyValue(QStringLiteral("ファイル"), FSound.FileName());
   Strings.AddKeyValue(QStringLiteral("トラック"), FSound.Track());

@@ -14,7 +14,8 @@ const QList<QString>& OwnKeys(const QMetaObject& Class) {
   auto found = known.constFind(&Class);
   if (found == known.cend()) {
     QList<QString> keys;
-    for (const QMetaProperty& property : StoredProperties(Class)) keys.append(QString::fromLatin1(property.name()));
+    for (const QMetaProperty& property : StoredProperties(Class))
+      keys.append(QString::fromLatin1(property.name()));
     found = known.insert(&Class, keys);
   }
   return *found;
@@ -38,7 +39,8 @@ bool IsOwnKey(QStringView Key, const QList<QString>& Own) {
 
 void TExplorerFileItem::Assign(const TRTTIPersistent* Source) {
   TRTTIPersistentIni::Assign(Source);
-  if (const auto* entry = qobject_cast<const TExplorerFileItem*>(Source)) FForeignLines = entry->FForeignLines;
+  if (const auto* entry = qobject_cast<const TExplorerFileItem*>(Source))
+    FForeignLines = entry->FForeignLines;
 }
 
 void TExplorerFileItem::SerializeToStrings(const QObject& Instance, QStringList& Dest) const {

@@ -15,7 +15,9 @@ class TExplorerFileListBase {
 
   // The stored list underneath (file name, count, delete, exchange).
   virtual TRTTIPersistentIniListBase& Store() = 0;
-  const TRTTIPersistentIniListBase& Store() const { return const_cast<TExplorerFileListBase*>(this)->Store(); }
+  const TRTTIPersistentIniListBase& Store() const {
+    return const_cast<TExplorerFileListBase*>(this)->Store();
+  }
   // Entry Index; EListError when out of range.
   virtual TExplorerFileItem* FileAt(int Index) const = 0;
   // A new entry of the list's class with its defaults, inserted at Index

@@ -24,8 +24,8 @@ double RoundHalfEven(double Value) {
 // that is not a number takes Low.
 int FrameWithin(double Frame, int Low, int High) {
   if (std::isnan(Frame)) return Low;
-  return int(std::clamp(RoundHalfEven(std::clamp(Frame, double(Low), double(High))), double(Low),
-                        double(High)));
+  return int(
+      std::clamp(RoundHalfEven(std::clamp(Frame, double(Low), double(High))), double(Low), double(High)));
 }
 
 }  // namespace
@@ -38,7 +38,8 @@ std::optional<TSoundAliasFrames> SoundAliasFrames(double Duration, double FrameS
   // A length that is a whole number of frames but for the last bit of the
   // division is that number, not one more.
   const double nearest = std::round(frames);
-  const double length = std::abs(frames - nearest) <= 1e-9 * std::max(1.0, nearest) ? nearest : std::ceil(frames);
+  const double length =
+      std::abs(frames - nearest) <= 1e-9 * std::max(1.0, nearest) ? nearest : std::ceil(frames);
   if (length < 1) return std::nullopt;
   TSoundAliasFrames result;
   result.Length = int(std::min(length, kMaxFrame));

@@ -1,8 +1,8 @@
 #include "explorer/explorerlistviewpicture.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -41,11 +41,13 @@ std::shared_ptr<TBitmapCache> SharedThumbnailCache() {
 
 TExplorerListViewPicture::TExplorerListViewPicture(QWidget* AOwner)
     : TExplorerListView(AOwner), FCache(SharedThumbnailCache()) {
-  if (!FCache->CacheFolder().isEmpty()) FCanonicalCache = QFileInfo(FCache->CacheFolder()).canonicalFilePath();
+  if (!FCache->CacheFolder().isEmpty())
+    FCanonicalCache = QFileInfo(FCache->CacheFolder()).canonicalFilePath();
   FVisibleCheck.setSingleShot(true);
   FVisibleCheck.setInterval(30);
-  connect(&FVisibleCheck, &QTimer::timeout, this,
-          [this] { RunGuarded(QStringLiteral("Explorer thumbnails"), [this] { CheckVisibleThumbnails(); }); });
+  connect(&FVisibleCheck, &QTimer::timeout, this, [this] {
+    RunGuarded(QStringLiteral("Explorer thumbnails"), [this] { CheckVisibleThumbnails(); });
+  });
   ApplyZoom(kStartZoomIndex);
 }
 
@@ -137,13 +139,19 @@ std::pair<int, int> TExplorerListViewPicture::VisibleRows() const {
   int low = 0, high = count;
   while (low < high) {
     const int mid = (low + high) / 2;
-    if (below(mid)) low = mid + 1; else high = mid;
+    if (below(mid))
+      low = mid + 1;
+    else
+      high = mid;
   }
   const int first = low;
   high = count;
   while (low < high) {
     const int mid = (low + high) / 2;
-    if (above(mid)) low = mid + 1; else high = mid;
+    if (above(mid))
+      low = mid + 1;
+    else
+      high = mid;
   }
   const int last = low - 1;
   if (first >= count || last < first) return {-1, -1};
@@ -189,7 +197,8 @@ void TExplorerListViewPicture::ThumbnailDrawMessage(int Index) {
   clock.start();
   const auto [shownFirst, shownLast] = VisibleRows();
   const QSize size = BitmapSize();
-  for (int row = std::max(shownFirst, Index + 1); row <= shownLast && clock.elapsed() < kCachedBatchMs; ++row) {
+  for (int row = std::max(shownFirst, Index + 1); row <= shownLast && clock.elapsed() < kCachedBatchMs;
+       ++row) {
     if (ThumbReady(row) || row >= Files().Count() ||
         !FCache->FindCacheItem(Files().Files(row)->FileName(), size.width(), size.height()))
       continue;

@@ -48,9 +48,13 @@ void TExplorerListViewSound::DragStarting() {
 
 std::unique_ptr<TExplorerListViewBase> CreateExplorerListView(int Style, QWidget* AOwner) {
   switch (TExplorerStyle(Style)) {
-    case TExplorerStyle::esPicture: return std::make_unique<TExplorerListViewPicture>(AOwner);
-    case TExplorerStyle::esSound: return std::make_unique<TExplorerListViewSound>(AOwner);
-    case TExplorerStyle::esAlias: return std::make_unique<TExplorerListViewAlias>(AOwner);
-    default: return std::make_unique<TExplorerListViewNormal>(AOwner);
+    case TExplorerStyle::esPicture:
+      return std::make_unique<TExplorerListViewPicture>(AOwner);
+    case TExplorerStyle::esSound:
+      return std::make_unique<TExplorerListViewSound>(AOwner);
+    case TExplorerStyle::esAlias:
+      return std::make_unique<TExplorerListViewAlias>(AOwner);
+    default:
+      return std::make_unique<TExplorerListViewNormal>(AOwner);
   }
 }

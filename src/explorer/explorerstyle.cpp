@@ -29,10 +29,17 @@ TExplorerStyle DetectFolderStyle(const QString& Folder) {
   bool pictures = false, sounds = false, aliases = false;
   for (const QString& name : FolderEntryNames(NormalFolderPath(Folder))) {
     switch (ClassifyFileName(name)) {
-      case TExplorerStyle::esPicture: pictures = true; break;
-      case TExplorerStyle::esSound: sounds = true; break;
-      case TExplorerStyle::esAlias: aliases = true; break;
-      case TExplorerStyle::esNormal: break;
+      case TExplorerStyle::esPicture:
+        pictures = true;
+        break;
+      case TExplorerStyle::esSound:
+        sounds = true;
+        break;
+      case TExplorerStyle::esAlias:
+        aliases = true;
+        break;
+      case TExplorerStyle::esNormal:
+        break;
     }
   }
   if (int(pictures) + int(sounds) + int(aliases) != 1) return TExplorerStyle::esNormal;

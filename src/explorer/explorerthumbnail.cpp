@@ -22,7 +22,8 @@ bool DrawPictureFitted(const QString& FileName, QImage& Bitmap) {
   QImageReader reader(FileName);
   const QSize size = reader.size();
   QRect target = FitRect(size.isValid() ? size : QSize(), Bitmap.size());
-  if (size.isValid() && !target.isEmpty() && (size.width() > target.width() || size.height() > target.height()))
+  if (size.isValid() && !target.isEmpty() &&
+      (size.width() > target.width() || size.height() > target.height()))
     reader.setScaledSize(target.size());
   const QImage picture = reader.read();
   if (picture.isNull()) return false;

@@ -83,12 +83,30 @@ TEST_F(ExplorerAlias, PictureObjectGolden) {
   picture.SetTransparent(25);
   picture.SetBlendMode(QStringLiteral("加算"));
   const QString path = MakePictureAlias(Manager, picture, 1.0 / 30);
-  EXPECT_EQ(FileBytes(path),
-            Lines({"[0]", "layer=0", "frame=0,90", "[0.0]", "effect.name=画像ファイル",
-                   "ファイル=" + picture.FileName().toUtf8(), "表示番号=0", "連番ファイル=0", "[0.1]",
-                   "effect.name=映像再生", "X=1.50", "Y=-2.00", "Z=3.13", "Group=4", "中心X=5.00", "中心Y=6.00",
-                   "中心Z=7.00", "X軸回転=8.00", "Y軸回転=9.00", "Z軸回転=10.00", "拡大率=55.556",
-                   "縦横比=-0.500", "透明度=25.00", "合成モード=加算"}));
+  EXPECT_EQ(FileBytes(path), Lines({"[0]",
+                                    "layer=0",
+                                    "frame=0,90",
+                                    "[0.0]",
+                                    "effect.name=画像ファイル",
+                                    "ファイル=" + picture.FileName().toUtf8(),
+                                    "表示番号=0",
+                                    "連番ファイル=0",
+                                    "[0.1]",
+                                    "effect.name=映像再生",
+                                    "X=1.50",
+                                    "Y=-2.00",
+                                    "Z=3.13",
+                                    "Group=4",
+                                    "中心X=5.00",
+                                    "中心Y=6.00",
+                                    "中心Z=7.00",
+                                    "X軸回転=8.00",
+                                    "Y軸回転=9.00",
+                                    "Z軸回転=10.00",
+                                    "拡大率=55.556",
+                                    "縦横比=-0.500",
+                                    "透明度=25.00",
+                                    "合成モード=加算"}));
   // The writer has its own copy: the entry may go meanwhile.
   EXPECT_EQ(static_cast<TAliasManagerObjectPicture*>(Manager.Objects().front().get())->Picture()->Group(), 4);
 }
@@ -107,7 +125,8 @@ TEST_F(ExplorerAlias, EachFadeModeGivesItsVolumeAndPositions) {
   };
   for (const TCase& c : cases) {
     Sound.SetFadeMode(c.Mode);
-    const QStringList lines = QString::fromUtf8(FileBytes(MakeSoundAlias(Manager, Sound, 1.0 / 30))).split("\r\n");
+    const QStringList lines =
+        QString::fromUtf8(FileBytes(MakeSoundAlias(Manager, Sound, 1.0 / 30))).split("\r\n");
     EXPECT_TRUE(lines.contains(QString::fromUtf8(c.Frame))) << c.Mode;
     EXPECT_TRUE(lines.contains(QString::fromUtf8(c.Volume))) << c.Mode;
     EXPECT_EQ(lines.count(QStringLiteral("[0]")), 1) << "the writer is cleared first";
@@ -134,7 +153,13 @@ TEST(ExplorerSoundFrames, FadesAreClampedInsideTheSound) {
       {"fade-out longer than the sound", 2, 0.1, 2, 0, 5, 20, {0}},
       {"fades that cross meet at the fade-in", 2, 0.1, 3, 1.5, 1.5, 20, {15, 15}},
       {"negative fades", 2, 0.1, 3, -1, -1, 20, {0, 20}},
-      {"fades that are not numbers", 2, 0.1, 3, std::nan(""), std::numeric_limits<double>::infinity(), 20,
+      {"fades that are not numbers",
+       2,
+       0.1,
+       3,
+       std::nan(""),
+       std::numeric_limits<double>::infinity(),
+       20,
        {0, 0}},
   };
   for (const TCase& c : cases) {
@@ -183,7 +208,8 @@ TEST(ExplorerSoundLength, MeasuredOncePerPathSizeAndTime) {
   EXPECT_EQ(measured, 2);
   QFile touched(file);
   ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  ASSERT_TRUE(
+      touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   touched.close();
   cache.Duration(file);  // same size, another time
   EXPECT_EQ(measured, 3);

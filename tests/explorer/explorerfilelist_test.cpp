@@ -37,10 +37,11 @@ TEST(ExplorerEntries, EachKindWritesItsKeysThenPathAndName) {
 
   TExplorerFilePictureList pictures;
   pictures.AddNew()->SetName(QStringLiteral("絵"));
-  EXPECT_EQ(pictures.SerializeToText(),
-            QStringLiteral("[0]\r\nX=0\r\nY=0\r\nZ=0\r\nScale=100\r\nTransparent=0\r\nRotateX=0\r\nRotateY=0\r\n"
-                           "RotateZ=0\r\nBlendMode=通常\r\nAspectRatio=0\r\nGroup=1\r\nCenterX=0\r\nCenterY=0\r\n"
-                           "CenterZ=0\r\nFileName=\r\nName=絵\r\n"));
+  EXPECT_EQ(
+      pictures.SerializeToText(),
+      QStringLiteral("[0]\r\nX=0\r\nY=0\r\nZ=0\r\nScale=100\r\nTransparent=0\r\nRotateX=0\r\nRotateY=0\r\n"
+                     "RotateZ=0\r\nBlendMode=通常\r\nAspectRatio=0\r\nGroup=1\r\nCenterX=0\r\nCenterY=0\r\n"
+                     "CenterZ=0\r\nFileName=\r\nName=絵\r\n"));
   TExplorerFileNormalList plain;
   plain.AddNew();
   EXPECT_EQ(plain.SerializeToText(), "[0]\r\nFileName=\r\nName=\r\n");
@@ -86,8 +87,8 @@ TEST(ExplorerEntries, SettingsOfEveryKindSurviveAKindSwitch) {
 
 TEST(ExplorerEntries, ForeignLinesAreKeptOnceEachAndBadLinesDropped) {
   TExplorerFileNormalList list;
-  list.DeserializeFromText(
-      QStringLiteral("[0]\r\nVolume=1\r\nno equals sign\r\n=empty key\r\nvolume=2\r\nFileName=/a\r\nX=3\r\n"));
+  list.DeserializeFromText(QStringLiteral(
+      "[0]\r\nVolume=1\r\nno equals sign\r\n=empty key\r\nvolume=2\r\nFileName=/a\r\nX=3\r\n"));
   ASSERT_EQ(list.Count(), 1);
   // The later line of a key wins, in the place of its first line.
   EXPECT_EQ(list[0]->ForeignLines(), QStringList({"volume=2", "X=3"}));
@@ -106,8 +107,8 @@ TEST(ExplorerEntries, MergeKeepsSurvivorsAndAppendsNewFilesInListingOrder) {
     item->SetVolume(20);
   }
   list.AddFiles({"/m/b.wav", "/m/c.wav", "/m/my.song.wav", "/m/Clips", "/m/.hidden", "/m/B.wav"});
-  EXPECT_EQ(Paths(list), QStringList({"/m/b.wav", "/m/c.wav", "/m/my.song.wav", "/m/Clips", "/m/.hidden",
-                                      "/m/B.wav"}));
+  EXPECT_EQ(Paths(list),
+            QStringList({"/m/b.wav", "/m/c.wav", "/m/my.song.wav", "/m/Clips", "/m/.hidden", "/m/B.wav"}));
   EXPECT_EQ(Names(list), QStringList({"kept /m/b.wav", "c", "my.song", "Clips", "", "B"}));
   EXPECT_EQ(list[0]->Volume(), 20.0);
   EXPECT_EQ(list[1]->Volume(), 100.0);

@@ -35,8 +35,8 @@ TEST_F(ExplorerFolders, GoldenFileAndOneEntryPerFolder) {
   TExplorerFolderItem* voices = Folders.FindOrAddFolder(QStringLiteral("/home/u/声"), kNow);
   EXPECT_EQ(voices->FileName(), QStringLiteral("20250102030405679.Ini"));
   EXPECT_EQ(FileBytes(Folders.Filename()),
-            StoredText({"[0]", "FolderName=/home/u/Media/", "Name=Media", "FileName=20250102030405678.Ini", "[1]",
-                        "FolderName=/home/u/声/", "Name=声", "FileName=20250102030405679.Ini"}));
+            StoredText({"[0]", "FolderName=/home/u/Media/", "Name=Media", "FileName=20250102030405678.Ini",
+                        "[1]", "FolderName=/home/u/声/", "Name=声", "FileName=20250102030405679.Ini"}));
   EXPECT_EQ(Folders.IndexOfFolderName(QStringLiteral("/home/u/Media/")), 0);
   EXPECT_EQ(Folders.IndexOfFolderName(QStringLiteral("/home/u/Media")), -1);
   EXPECT_EQ(Folders.IndexOfFolderName(QStringLiteral("/home/u/media/")), -1);
@@ -45,10 +45,10 @@ TEST_F(ExplorerFolders, GoldenFileAndOneEntryPerFolder) {
 
 TEST_F(ExplorerFolders, NoTwoFoldersShareAListAndOnlyListNamesAreUsed) {
   WriteBytes(Dir.filePath(QStringLiteral("20250102030405678.Ini")), "someone else's");
-  WriteBytes(Folders.Filename(), StoredText({"[0]", "FolderName=/a", "FileName=20250102030405000.Ini", "[1]",
-                                             "FolderName=/b/", "FileName=20250102030405000.Ini", "[2]",
-                                             "FolderName=/c/", "FileName=../../etc/passwd", "[3]",
-                                             "FolderName=/d/", "FileName=Folders.ini"}));
+  WriteBytes(Folders.Filename(),
+             StoredText({"[0]", "FolderName=/a", "FileName=20250102030405000.Ini", "[1]", "FolderName=/b/",
+                         "FileName=20250102030405000.Ini", "[2]", "FolderName=/c/",
+                         "FileName=../../etc/passwd", "[3]", "FolderName=/d/", "FileName=Folders.ini"}));
   ASSERT_TRUE(Folders.LoadFromFile());
   EXPECT_EQ(Folders.GetFolders(0)->FolderName(), QStringLiteral("/a/"));
   EXPECT_EQ(Folders.FindOrAddFolder(QStringLiteral("/a"), kNow)->FileName(),

@@ -64,8 +64,10 @@ TEST(ExplorerStyle, DetectedFromTheNamesInsideTheFolder) {
     const QString folder = dir.filePath(QString::number(n++));
     QDir().mkpath(folder);
     for (const QString& entry : c.Entries) {
-      if (entry.endsWith(u'/')) QDir().mkpath(folder + u'/' + entry);
-      else WriteBytes(folder + u'/' + entry, "x");
+      if (entry.endsWith(u'/'))
+        QDir().mkpath(folder + u'/' + entry);
+      else
+        WriteBytes(folder + u'/' + entry, "x");
     }
     EXPECT_EQ(DetectFolderStyle(folder), c.Style) << c.Name;
   }
@@ -95,9 +97,10 @@ TEST_F(ExplorerHist, GoldenFileNewestFirst) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added, Hist.GetHists(0));
   const QByteArray root = Dir.path().toUtf8();
-  EXPECT_EQ(FileBytes(Hist.Filename()),
-            StoredText({"[0]", QByteArray("FolderName=" + root + "/声/").constData(), "Name=声", "Style=2", "[1]",
-                        QByteArray("FolderName=" + root + "/Media/").constData(), "Name=Media", "Style=1"}));
+  EXPECT_EQ(
+      FileBytes(Hist.Filename()),
+      StoredText({"[0]", QByteArray("FolderName=" + root + "/声/").constData(), "Name=声", "Style=2", "[1]",
+                  QByteArray("FolderName=" + root + "/Media/").constData(), "Name=Media", "Style=1"}));
 }
 
 TEST_F(ExplorerHist, AddingAKnownFolderMovesItUpWithAFreshStyle) {
@@ -166,8 +169,9 @@ TEST_F(ExplorerHist, DeleteAndStyleLookups) {
 
 TEST_F(ExplorerHist, ReadingBringsOldFilesIntoTheNormalForm) {
   const QString a = Folder(QStringLiteral("A"));
-  QByteArray text = "[0]\r\nFolderName=" + a.toUtf8() + "\r\nName=A\r\nStyle=1\r\n[1]\r\nFolderName=" +
-                    a.toUtf8() + "/\r\nName=again\r\n[2]\r\nName=no folder\r\n";
+  QByteArray text = "[0]\r\nFolderName=" + a.toUtf8() +
+                    "\r\nName=A\r\nStyle=1\r\n[1]\r\nFolderName=" + a.toUtf8() +
+                    "/\r\nName=again\r\n[2]\r\nName=no folder\r\n";
   for (int i = 0; i < 12; ++i) text += "[x]\r\nFolderName=/f" + QByteArray::number(i) + "\r\n";
   WriteBytes(Hist.Filename(), text);
   ASSERT_TRUE(Hist.LoadFromFile());

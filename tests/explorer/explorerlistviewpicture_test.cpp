@@ -94,8 +94,9 @@ TEST_F(ExplorerPictureView, ThumbnailsFitOverTheCheckerboardAndAreCached) {
   EXPECT_EQ(view.Cache().Count(), 2);
 
   // From the cache even when the picture could no longer be read.
-  view.Cache().FindCacheItem(Rig.Path(QStringLiteral("wide.png")), 100, 100)->SetCreatedAt(
-      QFileInfo(Rig.Path(QStringLiteral("wide.png"))).lastModified().addSecs(1));
+  view.Cache()
+      .FindCacheItem(Rig.Path(QStringLiteral("wide.png")), 100, 100)
+      ->SetCreatedAt(QFileInfo(Rig.Path(QStringLiteral("wide.png"))).lastModified().addSecs(1));
   QFile picture(Rig.Path(QStringLiteral("wide.png")));
   ASSERT_TRUE(picture.open(QIODevice::ReadWrite));
   const QDateTime time = QFileInfo(picture).lastModified();
@@ -116,8 +117,8 @@ TEST_F(ExplorerPictureView, ARewrittenPictureGetsAFreshThumbnail) {
   EXPECT_EQ(Icon(view, 0).pixel(50, 50), qRgb(0, 0, 255));
 
   WritePicture(file, QSize(40, 40), QColor(0, 255, 0));
-  ASSERT_TRUE(PumpUntil([&] { return AllVisibleReady(view) && Icon(view, 0).pixel(50, 50) == qRgb(0, 255, 0); },
-                        kWaitMs));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return AllVisibleReady(view) && Icon(view, 0).pixel(50, 50) == qRgb(0, 255, 0); }, kWaitMs));
   EXPECT_EQ(view.Items()->Count(), 1);
   EXPECT_EQ(view.Cache().Count(), 1) << "the old thumbnail went";
 
@@ -170,7 +171,6 @@ TEST_F(ExplorerPictureView, ZoomStepsStopAtTheTableEnds) {
   EXPECT_EQ(view.ZoomIndex(), 0);
   wheel(120, Qt::NoModifier);
   EXPECT_EQ(view.ZoomIndex(), 0);
-
 }
 
 TEST_F(ExplorerPictureView, TheCacheFolderItselfIsNeverCached) {

@@ -38,8 +38,13 @@ inline QByteArray StoredText(std::initializer_list<const char*> Lines) {
 inline QByteArray WaveBytes(double Seconds) {
   const quint32 data = quint32(Seconds * 8000);
   QByteArray out;
-  auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF); };
-  auto le16 = [&](quint16 v) { out += char(v & 0xFF); out += char(v >> 8); };
+  auto le32 = [&](quint32 v) {
+    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  auto le16 = [&](quint16 v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8);
+  };
   out += "RIFF";
   le32(36 + data);
   out += "WAVEfmt ";
