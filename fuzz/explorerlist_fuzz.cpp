@@ -69,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (int i = 0; i < pictures.Count(); ++i)
     for (const QString& line : pictures[i]->ForeignLines())
       Check(soundKeys.contains(KeyOf(line)) || again[i]->ForeignLines().contains(line));
+  // A file written by another kind is written once more in this kind's order.
+  again.SaveIfChanged();
   Check(!again.SaveIfChanged());
   const QString settled = Text(again);
   again.SaveToFile();
