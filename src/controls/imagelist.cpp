@@ -27,6 +27,10 @@ bool TImageList::Replace(int Index, const QImage& Image) {
   return true;
 }
 
+void TImageList::Release(int Index) {
+  if (Index >= 0 && Index < FImages.size()) FImages[Index] = QPixmap();
+}
+
 void TImageList::SetCount(int Count) {
   Count = qMax(0, Count);
   if (FImages.size() > Count) FImages.resize(Count);

@@ -19,6 +19,8 @@ class TImageList {
   // Replaces picture Index (range-checked; false outside the list).
   bool Replace(int Index, const QImage& Image);
   QPixmap Image(int Index) const { return FImages.value(Index); }
+  // Empties slot Index, freeing its picture; the slot stays (range-checked).
+  void Release(int Index);
   void Clear() { FImages.clear(); }
   // Makes the list hold Count pictures: empty ones are appended, extra ones dropped.
   void SetCount(int Count);

@@ -186,6 +186,15 @@ void TListViewThumbnail::RedrawThumbnail(int Index) {
   EndThumbnailUpdate();
 }
 
+void TListViewThumbnail::ForgetThumbnail(int Index) {
+  if (!Items()->IsValid(Index)) return;
+  // The flag is cleared first: a worker that reads it meanwhile asks for the
+  // item again, and a drawing that follows finds its slot empty.
+  if (Index < FThumbReady.Size()) FThumbReady.Set(Index, false);
+  Items()->SetImageIndex(Index, -1);
+  Images().Release(Index);
+}
+
 int TListViewThumbnail::AddThumbnailItem(const QString& FileName, int Index) {
   // Items change only while the worker is stopped.
   StopWorker();

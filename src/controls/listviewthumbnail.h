@@ -52,6 +52,10 @@ class TListViewThumbnail : public TListViewEx {
   void ReLoadThumbnail(int Index);
   // Draws thumbnail Index again, going through all the others too.
   void RedrawThumbnail(int Index);
+  // Drops item Index's picture without restarting the worker: the item shows
+  // none until the worker draws it again, when it next passes the item. Lets
+  // an owner keep only the pictures near the visible items. Any time.
+  void ForgetThumbnail(int Index);
   // Stops the worker; the next thumbnail drawn is Index (-1: none).
   void BeginThumbnailUpdate(int Index);
   // One caption-less column; restarts the worker where the update said.

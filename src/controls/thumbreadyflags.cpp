@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+// The worker is stopped while the array changes, so the copies need no
+// ordering; starting the worker publishes them.
+void TThumbReadyFlags::Reserve(int Count) {
+  if (Count <= FCapacity) return;
+  const int capacity = std::max(Count, FCapacity * 2);
+  auto flags = std::make_unique<std::atomic<bool>[]>(std::size_t(capacity));
+  for (int i = 0; i < capacity; ++i)
+    flags[i].store(i < FSize && FFlags[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
+  FFlags = std::move(flags);
+  FCapacity = capacity;
+}
+
 void TThumbReadyFlags::Resize(int Count) {
   Count = std::max(0, Count);
-  auto flags = std::make_unique<std::atomic<bool>[]>(std::size_t(Count));
-  for (int i = 0; i < Count; ++i) flags[i].store(i < FSize && FFlags[i].load());
-  FFlags = std::move(flags);
+  Reserve(Count);
+  for (int i = FSize; i < Count; ++i) FFlags[i].store(false, std::memory_order_relaxed);
   FSize = Count;
 }
 
@@ -15,6 +26,7 @@ void TThumbReadyFlags::Reset(int Count) {
   FFlags = std::make_unique<std::atomic<bool>[]>(std::size_t(Count));
   for (int i = 0; i < Count; ++i) FFlags[i].store(false);
   FSize = Count;
+  FCapacity = Count;
 }
 
 void TThumbReadyFlags::Set(int Index, bool Value) {
@@ -27,12 +39,9 @@ bool TThumbReadyFlags::Get(int Index) const { return Index >= 0 && Index < FSize
 
 void TThumbReadyFlags::Insert(int Index) {
   if (Index < 0) return;
-  const int size = std::max(FSize, Index) + 1;
-  auto flags = std::make_unique<std::atomic<bool>[]>(std::size_t(size));
-  for (int i = 0; i < size; ++i) {
-    const int from = i < Index ? i : i - 1;
-    flags[i].store(i != Index && from < FSize && FFlags[from].load());
-  }
-  FFlags = std::move(flags);
-  FSize = size;
+  const int old = FSize;
+  Resize(std::max(FSize, Index) + 1);
+  for (int i = FSize - 1; i > Index; --i)
+    FFlags[i].store(i - 1 < old && FFlags[i - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+  FFlags[Index].store(false, std::memory_order_relaxed);
 }

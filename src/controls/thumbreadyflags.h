@@ -5,7 +5,8 @@
 
 // One "thumbnail drawn" flag per item, shared by the user-interface thread
 // and the thumbnail worker: every flag is read and written atomically. The
-// array is only resized while the worker is stopped.
+// array is only resized while the worker is stopped. It grows by doubling,
+// so filling a list of n items one by one costs O(n), not O(n²).
 class TThumbReadyFlags {
  public:
   // Count false flags.
@@ -20,7 +21,10 @@ class TThumbReadyFlags {
 
  private:
   void Resize(int Count);
+  // Makes room for at least Count flags, keeping the first FSize.
+  void Reserve(int Count);
 
   std::unique_ptr<std::atomic<bool>[]> FFlags;
   int FSize = 0;
+  int FCapacity = 0;
 };

@@ -187,3 +187,26 @@ TEST(ListViewThumbnail, IconStyleLaysItemsOutAtThumbnailSizeInWrappingRows) {
   ASSERT_TRUE(list.WaitWorker(kWaitMs));
   checkLayout(rects(), "every picture drawn");
 }
+
+// An owner that keeps only some pictures drops the others; the worker draws
+// a dropped item again when it next passes it.
+TEST(ListViewThumbnail, AForgottenThumbnailIsDrawnAgainByTheNextPass) {
+  TRecordingThumbnailList list;
+  list.OnGetDisplayBitmap = &PaintSolid;
+  Fill(list, 4);
+  list.SetThumbnailSize(TViewStyle::vsIcon, 32, 32, true);
+  ASSERT_TRUE(list.WaitWorker(kWaitMs));
+  ASSERT_FALSE(list.Images().Image(2).isNull());
+  list.ForgetThumbnail(2);
+  list.ForgetThumbnail(9);  // no such item: nothing
+  EXPECT_FALSE(list.ThumbReady(2));
+  EXPECT_EQ(list.Items()->ImageIndex(2), -1);
+  EXPECT_TRUE(list.Images().Image(2).isNull()) << "the picture is freed";
+  EXPECT_FALSE(list.Images().Image(1).isNull());
+  list.Requests.clear();
+  list.BeginThumbnailUpdate(0);
+  list.EndThumbnailUpdate();
+  ASSERT_TRUE(list.WaitWorker(kWaitMs));
+  EXPECT_EQ(list.Requests, QList<int>{2});
+  EXPECT_EQ(list.Items()->ImageIndex(2), 2);
+}

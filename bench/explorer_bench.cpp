@@ -1,0 +1,241 @@
+// The Explorer's picture view over a folder of 5,000 pictures: the time to
+// list it (the first time, when its list file is made, and again), the time
+// until the visible thumbnails are drawn from the cache, and the memory held
+// while the view is scrolled through the folder at the largest zoom; and the
+// drag of a sound entry of a 100 MB file, the first time and again.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "explorer/explorerfolderlist.h"
+#include "explorer/explorerhandover.h"
+#include "explorer/explorerlistviewpicture.h"
+#include "explorer/soundlengthcache.h"
+#include "host/alias/aliasmanager.h"
+#include "persistence/appfolder.h"
+
+namespace {
+
+constexpr int kPictures = 5000;
+// About the folder page of a maximised Explorer window.
+const QSize kViewSize(800, 600);
+
+// A data folder and a picture folder of their own for the whole program.
+struct TBenchFolders {
+  QTemporaryDir Home;
+  QString Pictures;
+  TExplorerFolderList Folders;
+
+  TBenchFolders() {
+    qputenv("HOME", Home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (Home.path() + "/data").toUtf8());
+    SetAppFolderRoot(QStringLiteral("Plenvik"));
+    Pictures = Home.filePath(QStringLiteral("Pictures")) + u'/';
+    QDir().mkpath(Pictures);
+    // Photos of an everyday size: decoding them is what a cache miss costs.
+    for (int i = 0; i < kPictures; ++i) {
+      QImage image(640, 480, QImage::Format_RGB32);
+      image.fill(QColor::fromHsv((i * 7) % 360, 200, 220));
+      image.save(Pictures + QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')), "jpg", 85);
+    }
+    Folders.SetFilename(GetAppSubFolder(QStringLiteral("Explorer")) + QStringLiteral("Folders.ini"));
+  }
+  const TExplorerFolderItem& Item() {
+    return *Folders.FindOrAddFolder(Pictures, QDateTime::currentDateTime());
+  }
+};
+
+TBenchFolders& Folders() {
+  static TBenchFolders folders;
+  return folders;
+}
+
+bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Done() && clock.elapsed() < TimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return Done();
+}
+
+bool VisibleReady(TExplorerListViewPicture& View) {
+  const auto [first, last] = View.VisibleRows();
+  if (first < 0) return false;
+  for (int row = first; row <= last; ++row)
+    if (!View.ThumbReady(row) || View.Items()->ImageIndex(row) < 0) return false;
+  return true;
+}
+
+// CPU time of the calling thread: what the work costs however busy the
+// machine is.
+double ThreadCpuMs() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double ProcStatusMb(const char* Key) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(Key)) return line.mid(qstrlen(Key)).trimmed().split(' ').front().toDouble() / 1024;
+  return 0;
+}
+
+std::unique_ptr<TExplorerListViewPicture> ShownView(int ZoomIndex) {
+  auto view = std::make_unique<TExplorerListViewPicture>();
+  view->resize(kViewSize);
+  view->show();
+  view->ShowList(Folders().Item());
+  view->SetZoomIndex(ZoomIndex);
+  return view;
+}
+
+// From a new view to the folder listed: the first time the list file is
+// made, later it is read and, unchanged, not written.
+void BM_ListFolder(benchmark::State& State) {
+  const bool first = State.range(0) == 1;
+  Folders();
+  double cpuMs = 0;
+  for (auto _ : State) {
+    if (first) QFile::remove(GetAppSubFolder(QStringLiteral("Explorer")) + Folders().Item().FileName());
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = ThreadCpuMs();
+    {
+      TExplorerListViewPicture view;
+      view.resize(kViewSize);
+      view.ShowList(Folders().Item());
+      State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+      cpuMs = ThreadCpuMs() - cpu;
+      if (view.Items()->Count() != kPictures) State.SkipWithError("not every picture listed");
+    }
+  }
+  State.counters["ui_thread_cpu_ms"] = cpuMs;
+  State.SetItemsProcessed(State.iterations() * kPictures);
+}
+BENCHMARK(BM_ListFolder)
+    ->ArgName("first")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The visible thumbnails once the cache holds them: from the folder shown to
+// the last visible picture drawn.
+void BM_VisibleFromCache(benchmark::State& State) {
+  const int zoom = int(State.range(0));
+  {
+    auto warm = ShownView(zoom);
+    PumpUntil([&] { return VisibleReady(*warm); }, 60000);
+  }
+  int visible = 0;
+  for (auto _ : State) {
+    QElapsedTimer clock;
+    clock.start();
+    auto view = ShownView(zoom);
+    if (!PumpUntil([&] { return VisibleReady(*view); }, 10000)) State.SkipWithError("thumbnails missing");
+    State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    visible = view->VisibleRows().second - view->VisibleRows().first + 1;
+  }
+  State.counters["visible"] = visible;
+}
+BENCHMARK(BM_VisibleFromCache)
+    ->ArgName("zoom")
+    ->Arg(2)
+    ->Arg(5)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Memory at the largest zoom after the view was moved through the whole
+// folder, stopping at ten places long enough for the worker to draw ahead.
+void BM_ScrollMemory(benchmark::State& State) {
+  double peakMb = 0, residentMb = 0;
+  int held = 0;
+  for (auto _ : State) {
+    const double before = ProcStatusMb("VmRSS:");
+    auto view = ShownView(5);
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int stop = 0; stop <= 10; ++stop) {
+      bar->setValue(bar->maximum() * stop / 10);
+      PumpUntil([&] { return VisibleReady(*view); }, 20000);
+      PumpUntil([] { return false; }, 1500);
+      held = std::max(held, view->HeldPictureCount());
+    }
+    residentMb = ProcStatusMb("VmRSS:");
+    peakMb = ProcStatusMb("VmHWM:");
+    State.counters["rss_growth_mb"] = residentMb - before;
+  }
+  State.counters["rss_mb"] = residentMb;
+  State.counters["peak_rss_mb"] = peakMb;
+  State.counters["held_pictures_max"] = held;
+}
+BENCHMARK(BM_ScrollMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The work of a drag start from a sound entry: the sound's length and the
+// alias file. The length is read once per file state.
+void BM_SoundDragStart(benchmark::State& State) {
+  const bool first = State.range(0) == 1;
+  static QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("long.wav"));
+  if (!QFile::exists(file)) {
+    // 100 MB of 16-bit stereo at 44.1 kHz: about ten minutes.
+    const quint32 data = 100u << 20;
+    QByteArray header("RIFF");
+    auto le = [&](quint32 Value, int Bytes) {
+      for (int i = 0; i < Bytes; ++i) header += char((Value >> (8 * i)) & 0xFF);
+    };
+    le(36 + data, 4);
+    header += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(2, 2), le(44100, 4), le(44100 * 4, 4), le(4, 2), le(16, 2);
+    header += "data";
+    le(data, 4);
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(header);
+    out.write(QByteArray(int(data), '\0'));
+  }
+  TAliasManager manager;
+  TExplorerFileSoundItem sound;
+  sound.SetFileName(file);
+  sound.SetFadeMode(3);
+  for (auto _ : State) {
+    if (first) {
+      State.PauseTiming();
+      SoundLengthCache().Clear();
+      State.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(MakeSoundAlias(manager, sound, 1.0 / 30));
+  }
+}
+BENCHMARK(BM_SoundDragStart)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Widgets need an application object, and it has to go before the program's
+// static objects do: made on the stack here, it is freed while Qt still works.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

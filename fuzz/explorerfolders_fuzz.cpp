@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes, as "Folders.ini", to the folder table. Properties:
+// no crash or hang; once every folder of the table has been looked up, each
+// has a list file name of the tool's own form and no two share one; written
+// and read again the table stays the same.
+#include <QDateTime>
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "explorer/explorerfolderlist.h"
+#include "explorer/explorerpath.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+void Check(bool Condition) {
+  if (!Condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("Folders.ini"));
+  SaveWholeFile(file, QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+
+  TExplorerFolderList folders;
+  folders.SetFilename(file);
+  folders.LoadFromFile();
+  const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5));
+  for (int i = 0; i < folders.Count(); ++i) {
+    const QString folder = folders.GetFolders(i)->FolderName();
+    Check(folder.isEmpty() || NormalFolderPath(folder) == folder);
+    TExplorerFolderItem* found = folders.FindOrAddFolder(folder, now);
+    Check(folder.isEmpty() ? found == nullptr : found != nullptr);
+  }
+  // Entries that name the same folder twice: the first one is the folder's.
+  QSet<QString> names, seen;
+  for (int i = 0; i < folders.Count(); ++i) {
+    const TExplorerFolderItem* item = folders.GetFolders(i);
+    if (item->FolderName().isEmpty() || seen.contains(item->FolderName())) continue;
+    seen.insert(item->FolderName());
+    Check(IsEntryListFileName(item->FileName()) && !names.contains(item->FileName()));
+    names.insert(item->FileName());
+  }
+  const QString text = folders.SerializeToText();
+  folders.SaveToFile();
+  TExplorerFolderList again;
+  again.SetFilename(file);
+  again.LoadFromFile();
+  Check(again.SerializeToText() == text);
+  return 0;
+}

@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes, as "ExplorerHist.Ini", to the folder history.
+// Properties: no crash or hang; what is read holds at most ten folders, each
+// in normal form and none twice; written and read again it stays the same.
+#include <QSet>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "explorer/explorerhistlist.h"
+#include "explorer/explorerpath.h"
+#include "persistence/textfile.h"
+
+namespace {
+
+void Check(bool Condition) {
+  if (!Condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("ExplorerHist.Ini"));
+  SaveWholeFile(file, QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+
+  TExplorerHistList hist;
+  hist.SetFilename(file);
+  hist.LoadFromFile();
+  Check(hist.Count() <= TExplorerHistList::kMaxCount);
+  QSet<QString> seen;
+  for (int i = 0; i < hist.Count(); ++i) {
+    const QString folder = hist.GetHists(i)->FolderName();
+    Check(!folder.isEmpty() && NormalFolderPath(folder) == folder && !seen.contains(folder));
+    Check(hist.IndexOfFolderName(folder) == i);
+    seen.insert(folder);
+  }
+  const QString text = hist.SerializeToText();
+  hist.SaveToFile();
+  TExplorerHistList again;
+  again.SetFilename(file);
+  again.LoadFromFile();
+  Check(again.SerializeToText() == text);
+  hist.DeleteHist(-1);
+  hist.DeleteHist(hist.Count());
+  Check(hist.SerializeToText() == text);
+  return 0;
+}

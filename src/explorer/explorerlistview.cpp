@@ -1,0 +1,206 @@
+#include "explorer/explorerlistview.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSet>
+#include <algorithm>
+
+#include "controls/guardedcall.h"
+#include "explorer/explorerfolderlist.h"
+#include "explorer/explorerpath.h"
+#include "persistence/appfolder.h"
+
+QString ExplorerListFilePath(const QString& ListFileName) {
+  if (!IsEntryListFileName(ListFileName) || AppFolderRoot().isEmpty()) return QString();
+  return GetAppSubFolder(QStringLiteral("Explorer")) + ListFileName;
+}
+
+TExplorerListViewBase::TExplorerListViewBase(QWidget* AOwner) : TListViewThumbnail(AOwner) {
+  SetViewStyle(TViewStyle::vsReport);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_V, Qt::ControlModifier, [this] { ItemPaste(); });
+  FWatch.OnFileAdd = [this](TFolderWatch*, const QStringList& Files) {
+    RunGuarded(QStringLiteral("Explorer files added"), [&] { FilesAdded(Files); });
+  };
+  FWatch.OnFileDelete = [this](TFolderWatch*, const QStringList& Files) {
+    RunGuarded(QStringLiteral("Explorer files deleted"), [&] { FilesDeleted(Files); });
+  };
+  FWatch.OnFileUpdate = [this](TFolderWatch*, const QStringList& Files) {
+    RunGuarded(QStringLiteral("Explorer files updated"), [&] { FilesUpdated(Files); });
+  };
+  FDrag.Attach(this);
+  FDrag.OnDragRequest = [this](QObject*, QStringList& FileNames) { DragRequest(FileNames); };
+  FDrag.OnDragTarget = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    FDragPending = true;
+  };
+  FDrag.OnDragging = [this](QObject*) {
+    if (!FDragPending) return;
+    FDragPending = false;
+    DragStarting();
+  };
+}
+
+TExplorerListViewBase::~TExplorerListViewBase() {
+  FWatch.Stop();
+  FDrag.Detach();
+}
+
+QString TExplorerListViewBase::GetFileNames(int Index) const {
+  return const_cast<TExplorerListViewBase*>(this)->FileList().FileAt(Index)->FileName();
+}
+
+void TExplorerListViewBase::SetFileNames(int Index, const QString& Value) {
+  FileList().FileAt(Index)->SetFileName(Value);
+}
+
+void TExplorerListViewBase::DoZoomChange() {
+  if (OnZoomChange) OnZoomChange(this, FZoomIndex);
+}
+
+void TExplorerListViewBase::SaveToFile() { FileList().SaveIfChanged(); }
+
+// Every other change of the entries is saved where it is made, so after a
+// merge or a watch event only added, removed or moved entries are new.
+void TExplorerListViewBase::SaveMerged() {
+  if (FileList().EntriesRearranged()) SaveToFile();
+}
+
+int TExplorerListViewBase::SelectedEntry() const {
+  const int row = ItemIndex();
+  return row >= 0 && row < const_cast<TExplorerListViewBase*>(this)->FileList().FileCount() ? row : -1;
+}
+
+void TExplorerListViewBase::FitColumn() { AutoAdjustColumnWidth(0); }
+
+void TExplorerListViewBase::EndRowsUpdate() {
+  EndThumbnailUpdate();
+  FitColumn();
+}
+
+void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
+  TExplorerFileListBase& files = FileList();
+  files.Store().SetFilename(ExplorerListFilePath(Item.FileName()));
+  files.LoadFile();
+  FFolder = NormalFolderPath(Item.FolderName());
+  FWatch.Stop();
+  Clear();
+  ClearColumns();
+  AddColumn(QString(), 50);
+  FitColumn();
+  if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir()) return;
+
+  files.AddFiles(ListFolderEntries(FFolder));
+  BeginThumbnailUpdate(0);
+  for (int i = 0; i < files.FileCount(); ++i) AddThumbnailItem(files.FileAt(i)->FileName());
+  RowsRearranged();
+  EndRowsUpdate();
+  SaveMerged();
+
+  // The worker reads the folder once it runs, which may be after a file was
+  // made here: it reports the whole folder first, and what is listed already
+  // is skipped, so no file made meanwhile goes unseen.
+  FWatch.SetFolderPath(FFolder);
+  FWatch.SetFirstScanDone(false);
+  FWatch.Start();
+}
+
+void TExplorerListViewBase::FilesAdded(const QStringList& FileNames) {
+  TExplorerFileListBase& files = FileList();
+  QSet<QString> present;
+  present.reserve(files.FileCount());
+  for (int i = 0; i < files.FileCount(); ++i) present.insert(files.FileAt(i)->FileName());
+  QStringList added;
+  for (const QString& path : FileNames)
+    if (!present.contains(path) && files.IsTargetFile(path)) added.append(path);
+  if (added.isEmpty()) return;
+  std::sort(added.begin(), added.end());
+  added.erase(std::unique(added.begin(), added.end()), added.end());
+  BeginThumbnailUpdate(RedrawStartRow());
+  // Inserted at the top last-first, so that a batch reads in name order there.
+  for (auto it = added.crbegin(); it != added.crend(); ++it) {
+    TExplorerFileItem* entry = files.InsertFile(0);
+    entry->SetFileName(*it);
+    entry->SetName(EntryNameOf(*it));
+    AddThumbnailItem(*it, 0);
+  }
+  RowsRearranged();
+  EndRowsUpdate();
+  SaveMerged();
+}
+
+void TExplorerListViewBase::FilesDeleted(const QStringList& FileNames) {
+  TExplorerFileListBase& files = FileList();
+  const QSet<QString> gone(FileNames.cbegin(), FileNames.cend());
+  QList<int> rows;
+  for (int i = files.FileCount() - 1; i >= 0; --i)
+    if (gone.contains(files.FileAt(i)->FileName())) rows.append(i);
+  if (rows.isEmpty()) return;
+  BeginThumbnailUpdate(RedrawStartRow());
+  for (const int row : rows) {
+    files.Store().Delete(row);
+    Items()->Delete(row);
+  }
+  RowsRearranged();
+  EndRowsUpdate();
+  SaveMerged();
+}
+
+void TExplorerListViewBase::FilesUpdated(const QStringList& FileNames) {
+  TExplorerFileListBase& files = FileList();
+  const QSet<QString> changed(FileNames.cbegin(), FileNames.cend());
+  QList<int> rows;
+  for (int i = 0; i < files.FileCount(); ++i)
+    if (changed.contains(files.FileAt(i)->FileName())) rows.append(i);
+  if (rows.isEmpty()) return;
+  BeginThumbnailUpdate(RedrawStartRow());
+  for (const int row : rows) EntryUpdated(row);
+  EndRowsUpdate();
+  viewport()->update();
+  SaveMerged();
+}
+
+void TExplorerListViewBase::ItemUp() { MoveSelected(-1); }
+void TExplorerListViewBase::ItemDown() { MoveSelected(1); }
+
+void TExplorerListViewBase::MoveSelected(int Step) {
+  const int row = SelectedEntry();
+  const int target = row + Step;
+  if (row < 0 || target < 0 || target >= FileList().FileCount() || target >= Items()->Count()) return;
+  FileList().Store().Exchange(row, target);
+  Exchange(row, target);
+  RowsRearranged();
+  SaveToFile();
+  SetItemIndex(target);
+  scrollTo(Items()->index(target));
+}
+
+void TExplorerListViewBase::RenameSelected() {
+  const int row = SelectedEntry();
+  if (row < 0) return;
+  FileList().FileAt(row)->SetName(Items()->Caption(row));
+  SaveToFile();
+}
+
+void TExplorerListViewBase::DragRequest(QStringList& FileNames) {
+  const int row = SelectedEntry();
+  if (row >= 0) FileNames.append(FileList().FileAt(row)->FileName());
+}
+
+void TExplorerListViewBase::DoGetDisplayText(int Index, int Column, QString& Text) {
+  if (Column == 0 && Index >= 0 && Index < FileList().FileCount()) Text = FileList().FileAt(Index)->Name();
+  TListViewThumbnail::DoGetDisplayText(Index, Column, Text);
+}
+
+void TExplorerListViewBase::keyPressEvent(QKeyEvent* Event) {
+  if (!FShortcuts.HandleKeyEvent(Event)) TListViewThumbnail::keyPressEvent(Event);
+}
+
+// A double click opens nothing and starts no edit.
+void TExplorerListViewBase::mouseDoubleClickEvent(QMouseEvent* Event) { Event->accept(); }
+
+void TExplorerListViewBase::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  TListViewThumbnail::closeEditor(Editor, Hint);
+  RunGuarded(QStringLiteral("Explorer rename"), [this] { RenameSelected(); });
+}

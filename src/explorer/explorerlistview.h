@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "controls/dragshellfile.h"
+#include "controls/listviewthumbnail.h"
+#include "controls/shortcutaction.h"
+#include "explorer/explorerfilelist.h"
+#include "explorer/explorerstyle.h"
+#include "persistence/folderwatch.h"
+
+class TExplorerFolderItem;
+
+// One folder's entries as rows of a thumbnail list: row i always shows entry
+// i of the folder's entry list, captioned with the entry's Name exactly. The
+// view keeps the list in step with the folder through a folder watch, lets
+// the user reorder (Ctrl+Up, Ctrl+Down) and rename (F2) entries, and hands
+// the selected entry to a drag. Every change of the entries is saved at once
+// to the folder's list file, and only a change: a view of the folder that
+// holds the list file itself does not answer its own saves. The concrete
+// views choose the entry kind and what a drag carries. User-interface thread.
+class TExplorerListViewBase : public TListViewThumbnail {
+  Q_OBJECT
+ public:
+  using TExplorerListViewZoomChangeEvent = std::function<void(QObject* Sender, int ZoomIndex)>;
+
+  explicit TExplorerListViewBase(QWidget* AOwner = nullptr);
+  ~TExplorerListViewBase() override;
+
+  // Entry Index's path; EListError outside the list.
+  virtual QString GetFileNames(int Index) const;
+  virtual void SetFileNames(int Index, const QString& Value);
+  // Fires OnZoomChange with the current zoom index.
+  virtual void DoZoomChange();
+  // Exchanges the selected entry with the one above (below), saves, and
+  // keeps it selected; nothing at the first (last) row or without a selection.
+  virtual void ItemUp();
+  virtual void ItemDown();
+  // Paste, zoom: nothing but in the picture view.
+  virtual void ItemPaste() {}
+  virtual void ZoomIn() {}
+  virtual void ZoomOut() {}
+  virtual void SetZoomIndex(int Value) {}
+  // Writes the entry list when it changed (EFileError when it cannot).
+  virtual void SaveToFile();
+  int ZoomIndex() const { return FZoomIndex; }
+
+  // Shows the folder of Item with its list file (Item.FileName in the data
+  // folder's "Explorer" sub-folder): the list is loaded, merged with the
+  // folder's entries sorted by name, shown, saved when that changed it, and
+  // the folder watched. A folder that does not exist leaves the view empty
+  // and its list file untouched, and watches nothing.
+  void ShowList(const TExplorerFolderItem& Item);
+
+  virtual TExplorerFileListBase& FileList() = 0;
+  virtual TExplorerStyle Style() const = 0;
+  // The shown folder with its trailing "/" ("" before ShowList).
+  QString Folder() const { return FFolder; }
+
+  TFolderWatch& Watch() { return FWatch; }
+  TDragShellFile& DragSource() { return FDrag; }
+  TShortcutAction& Shortcuts() { return FShortcuts; }
+
+  TExplorerListViewZoomChangeEvent OnZoomChange;
+
+ protected:
+  // The files a drag from the selected row would carry, asked at every
+  // press: the entry's path. Must not write anything.
+  virtual void DragRequest(QStringList& FileNames);
+  // The pointer moved far enough for a drag from this press: the moment to
+  // write what DragRequest named. Once per press.
+  virtual void DragStarting() {}
+  // Entry Index's file was rewritten on disk.
+  virtual void EntryUpdated(int Index) {}
+  // Rows were inserted, deleted or exchanged.
+  virtual void RowsRearranged() {}
+  // The row the worker starts from after a change of the rows.
+  virtual int RedrawStartRow() const { return 0; }
+  // Column 0 takes the whole client width.
+  void FitColumn();
+  // Ends a thumbnail update and fits the column the update made anew.
+  void EndRowsUpdate();
+  // The selected row when it has an entry, else -1.
+  int SelectedEntry() const;
+  void StoreZoomIndex(int Value) { FZoomIndex = Value; }
+
+  void DoGetDisplayText(int Index, int Column, QString& Text) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+
+ private:
+  void FilesAdded(const QStringList& FileNames);
+  void FilesDeleted(const QStringList& FileNames);
+  void FilesUpdated(const QStringList& FileNames);
+  void SaveMerged();
+  void MoveSelected(int Step);
+  void RenameSelected();
+
+  TFolderWatch FWatch;
+  TShortcutAction FShortcuts;
+  QString FFolder;
+  int FZoomIndex = 0;
+  TDragShellFile FDrag;
+  bool FDragPending = false;
+};
+
+// A view of entries of class T.
+template <class T>
+class TExplorerListView : public TExplorerListViewBase {
+ public:
+  using TExplorerListViewBase::TExplorerListViewBase;
+  ~TExplorerListView() override { Watch().Stop(); }
+
+  TExplorerFileList<T>& Files() { return FFiles; }
+  TExplorerFileListBase& FileList() override { return FFiles; }
+
+ private:
+  TExplorerFileList<T> FFiles;
+};
+
+// The list file of a folder table entry's FileName in the data folder's
+// "Explorer" sub-folder; "" when there is no data folder or the name is not
+// one of a list file.
+QString ExplorerListFilePath(const QString& ListFileName);

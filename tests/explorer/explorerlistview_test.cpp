@@ -1,0 +1,310 @@
+#include "explorer/explorerlistview.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+
+#include "explorer/explorerlistviewpicture.h"
+#include "explorer/explorerlistviews.h"
+#include "explorer/explorerpath.h"
+#include "explorerviewrig.h"
+#include "persistence/bitmapex.h"
+
+namespace {
+
+constexpr int kWatchMs = 6000;
+
+class ExplorerView : public ::testing::Test {
+ protected:
+  void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+  TExplorerViewRig Rig;
+};
+
+// Every drag the view starts, recorded instead of run.
+struct TDragRecorder {
+  explicit TDragRecorder(TExplorerListViewBase& View) : FView(View) {
+    View.DragSource().SetDragExecutor([this](QWidget*, std::unique_ptr<QMimeData> Data) {
+      for (const QUrl& url : Data->urls()) {
+        Files << url.toLocalFile();
+        Contents << FileBytes(url.toLocalFile());
+      }
+      return Qt::CopyAction;
+    });
+  }
+  // Presses on row Row and, when Drag, moves far enough for a drag.
+  void PressOn(int Row, bool Drag) {
+    QWidget* target = FView.viewport();
+    const QPoint at = FView.visualRect(FView.Items()->index(Row)).center();
+    Send(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    if (Drag) Send(target, QEvent::MouseMove, at + QPoint(0, 40), Qt::LeftButton);
+    Send(target, QEvent::MouseButtonRelease, at + QPoint(0, Drag ? 40 : 0), Qt::NoButton);
+  }
+  static void Send(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
+    QMouseEvent event(Type, QPointF(At), QPointF(Target->mapToGlobal(At)),
+                      Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(Target, &event);
+  }
+  QStringList Files;
+  QList<QByteArray> Contents;
+
+ private:
+  TExplorerListViewBase& FView;
+};
+
+}  // namespace
+
+TEST_F(ExplorerView, ShowsTheFolderByNameAndSavesItsList) {
+  for (const char* name : {"b.wav", "a.wav", "my.song.wav", "B.wav"}) WriteBytes(Rig.Path(name), "x");
+  QDir().mkpath(Rig.Path(QStringLiteral("Clips")));
+  TExplorerListViewNormal view;
+  view.resize(300, 200);
+  Rig.Show(view, Rig.Media.path());
+  EXPECT_EQ(view.Folder(), Rig.MediaFolder());
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"B", "Clips", "a", "b", "my.song"}));
+  EXPECT_EQ(TExplorerViewRig::Captions(view), TExplorerViewRig::EntryNames(view));
+  EXPECT_EQ(view.GetFileNames(1), Rig.Path(QStringLiteral("Clips")));
+  EXPECT_EQ(view.ColumnCount(), 1);
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  ASSERT_TRUE(QFileInfo(list).isFile());
+  EXPECT_TRUE(FileBytes(list).contains("Name=my.song\r\n"));
+}
+
+TEST_F(ExplorerView, RowsFollowFilesCreatedRewrittenAndDeleted) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), "x");
+  WriteBytes(Rig.Path(QStringLiteral("b.wav")), "x");
+  TExplorerListViewSound view;
+  Rig.Show(view, Rig.MediaFolder());
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  view.Files().Files(1)->SetVolume(42);
+  view.SaveToFile();
+
+  WriteBytes(Rig.Path(QStringLiteral("new.wav")), "x");
+  ASSERT_TRUE(PumpUntil([&] { return view.Items()->Count() == 3; }, kWatchMs));
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"new", "a", "b"}));
+  EXPECT_TRUE(FileBytes(list).contains("Name=new\r\n"));
+
+  const QByteArray saved = FileBytes(list);
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), "rewritten");
+  Pump(2500);
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"new", "a", "b"}));
+  EXPECT_EQ(FileBytes(list), saved);
+
+  ASSERT_TRUE(QFile::remove(Rig.Path(QStringLiteral("new.wav"))));
+  ASSERT_TRUE(PumpUntil([&] { return view.Items()->Count() == 2; }, kWatchMs));
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"a", "b"}));
+  EXPECT_EQ(view.Files().Files(1)->Volume(), 42.0);
+  EXPECT_FALSE(FileBytes(list).contains("Name=new\r\n"));
+}
+
+TEST_F(ExplorerView, AMissingFolderShowsNothingAndKeepsItsList) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), "x");
+  TExplorerListViewNormal view;
+  const QString folder = Rig.Path(QStringLiteral("Sub"));
+  QDir().mkpath(folder);
+  WriteBytes(folder + QStringLiteral("/x.png"), "x");
+  Rig.Show(view, folder);
+  const QString list = Rig.ListFile(NormalFolderPath(folder));
+  const QByteArray before = FileBytes(list);
+  ASSERT_FALSE(before.isEmpty());
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+
+  TExplorerListViewNormal again;
+  Rig.Show(again, folder);
+  EXPECT_EQ(again.Items()->Count(), 0);
+  EXPECT_EQ(again.FileList().FileCount(), 1) << "the list as it was read";
+  EXPECT_EQ(FileBytes(list), before);
+  QDir().mkpath(folder);
+  WriteBytes(folder + QStringLiteral("/y.png"), "x");
+  Pump(1500);
+  EXPECT_EQ(again.Items()->Count(), 0) << "nothing is watched";
+
+  TExplorerFolderItem nowhere;
+  nowhere.SetFolderName(QStringLiteral("/no/such/folder"));
+  nowhere.SetFileName(QStringLiteral("../Folders.ini"));
+  again.ShowList(nowhere);
+  EXPECT_EQ(again.Items()->Count(), 0);
+  EXPECT_EQ(again.FileList().Store().Filename(), QString()) << "no list file outside the tool's names";
+}
+
+TEST_F(ExplorerView, ShowingTheDataFolderItselfDoesNotAnswerItsOwnSaves) {
+  TExplorerListViewNormal view;
+  const QString folder = TExplorerViewRig::ExplorerFolder();
+  Rig.Show(view, folder);
+  const QString list = Rig.ListFile(folder);
+  // The list file, made by the first showing, comes in as a new entry once.
+  ASSERT_TRUE(PumpUntil([&] { return view.FileList().IndexOfFileName(list) >= 0; }, kWatchMs));
+  Pump(2500);
+  const QDateTime written = QFileInfo(list).lastModified();
+  const QStringList rows = TExplorerViewRig::Captions(view);
+  EXPECT_TRUE(rows.contains(QStringLiteral("Folders")));
+  // Another file of the folder changes: the list does not, nor is it written.
+  Rig.Folders.SaveToFile();
+  Pump(3500);
+  EXPECT_EQ(QFileInfo(list).lastModified(), written);
+  EXPECT_EQ(TExplorerViewRig::Captions(view), rows);
+}
+
+TEST_F(ExplorerView, RenameKeepsTheNameAsTyped) {
+  WriteBytes(Rig.Path(QStringLiteral("my.song.wav")), "x");
+  TExplorerListViewSound view;
+  view.resize(300, 200);
+  view.show();
+  Rig.Show(view, Rig.MediaFolder());
+  view.BeginEdit(0);
+  auto* editor = view.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("my.song"));
+  editor->setText(QStringLiteral("final.mix.v2"));
+  TExplorerViewRig::Key(*editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Files().Files(0)->Name(), QStringLiteral("final.mix.v2"));
+  EXPECT_EQ(view.Items()->Caption(0), QStringLiteral("final.mix.v2"));
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  EXPECT_TRUE(FileBytes(list).contains("Name=final.mix.v2\r\n"));
+
+  // Shown again, the caption is the stored name, extension-like part and all.
+  TExplorerListViewSound again;
+  Rig.Show(again, Rig.MediaFolder());
+  EXPECT_EQ(TExplorerViewRig::Captions(again), QStringList{"final.mix.v2"});
+}
+
+TEST_F(ExplorerView, CtrlUpAndDownMoveTheSelectedEntry) {
+  for (const char* name : {"a", "b", "c"}) WriteBytes(Rig.Path(name), "x");
+  TExplorerListViewAlias view;
+  Rig.Show(view, Rig.MediaFolder());
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  view.SetItemIndex(1);
+  TExplorerViewRig::Key(view, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"b", "a", "c"}));
+  EXPECT_EQ(TExplorerViewRig::EntryNames(view), QStringList({"b", "a", "c"}));
+  EXPECT_EQ(view.ItemIndex(), 0);
+  EXPECT_LT(FileBytes(list).indexOf("Name=b"), FileBytes(list).indexOf("Name=a"));
+  const QByteArray saved = FileBytes(list);
+  TExplorerViewRig::Key(view, Qt::Key_Up, Qt::ControlModifier);  // already first
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"b", "a", "c"}));
+  view.SetItemIndex(2);
+  view.ItemDown();  // already last
+  EXPECT_EQ(FileBytes(list), saved);
+  view.SetItemIndex(1);
+  view.ItemDown();
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"b", "c", "a"}));
+  EXPECT_EQ(view.ItemIndex(), 2);
+  view.SetItemIndex(-1);
+  view.ItemUp();  // no selection
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"b", "c", "a"}));
+}
+
+TEST_F(ExplorerView, ADoubleClickDoesNothing) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), "x");
+  TExplorerListViewSound view;
+  view.resize(300, 200);
+  view.show();
+  Rig.Show(view, Rig.MediaFolder());
+  int activated = 0;
+  QObject::connect(&view, &QAbstractItemView::doubleClicked, [&] { ++activated; });
+  const QPoint at = view.visualRect(view.Items()->index(0)).center();
+  QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), QPointF(view.viewport()->mapToGlobal(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &event);
+  EXPECT_EQ(activated, 0);
+  EXPECT_EQ(view.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST_F(ExplorerView, SoundDragWritesItsObjectOnlyWhenADragStarts) {
+  WriteBytes(Rig.Path(QStringLiteral("voice.wav")), WaveBytes(10));
+  TExplorerListViewSound view;
+  view.SetAliasManager(&Rig.Alias);
+  view.resize(300, 200);
+  Rig.Show(view, Rig.MediaFolder());
+  view.Files().Files(0)->SetFadeMode(3);
+  view.SetItemIndex(0);
+  TDragRecorder drags(view);
+  const QString temp = Rig.Alias.FileName();
+  QFile::remove(temp);
+
+  drags.PressOn(0, false);
+  EXPECT_FALSE(QFileInfo::exists(temp)) << "a press alone writes nothing";
+  EXPECT_TRUE(drags.Files.isEmpty());
+
+  drags.PressOn(0, true);
+  ASSERT_EQ(drags.Files, QStringList{temp});
+  EXPECT_TRUE(drags.Contents[0].contains("frame=0,60,240,300\r\n"));
+  EXPECT_TRUE(drags.Contents[0].contains("ファイル=" + Rig.Path(QStringLiteral("voice.wav")).toUtf8()));
+
+  // A sound without length drags nothing, not the file of the last drag.
+  WriteBytes(Rig.Path(QStringLiteral("voice.wav")), WaveBytes(0));
+  drags.PressOn(0, true);
+  EXPECT_EQ(drags.Files.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(temp));
+}
+
+TEST_F(ExplorerView, PlainAndAliasDragsCarryTheFileItself) {
+  WriteBytes(Rig.Path(QStringLiteral("clip.object")), "[0]\r\n");
+  for (int style : {0, 3}) {
+    std::unique_ptr<TExplorerListViewBase> view = CreateExplorerListView(style);
+    EXPECT_EQ(int(view->Style()), style);
+    view->resize(300, 200);
+    Rig.Show(*view, Rig.MediaFolder());
+    view->SetItemIndex(0);
+    TDragRecorder drags(*view);
+    drags.PressOn(0, true);
+    EXPECT_EQ(drags.Files, QStringList{Rig.Path(QStringLiteral("clip.object"))}) << style;
+  }
+  EXPECT_EQ(CreateExplorerListView(9)->Style(), TExplorerStyle::esNormal);
+}
+
+TEST_F(ExplorerView, CtrlVWritesAScreenshotIntoAPictureFolderOnly) {
+  TExplorerListViewPicture pictures;
+  Rig.Show(pictures, Rig.MediaFolder());
+  QImage shot(4, 3, QImage::Format_ARGB32);
+  shot.fill(qRgba(200, 10, 20, 255));
+  QGuiApplication::clipboard()->setImage(shot);
+
+  TExplorerListViewNormal plain;
+  Rig.Show(plain, Rig.MediaFolder());
+  TExplorerViewRig::Key(plain, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(QDir(Rig.MediaFolder()).entryList(QDir::Files).isEmpty());
+
+  TExplorerViewRig::Key(pictures, Qt::Key_V, Qt::ControlModifier);
+  const QStringList files = QDir(Rig.MediaFolder()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Screenshot_[0-9]{17}\\.png$")).match(files[0]).hasMatch())
+      << files[0].toStdString();
+  const QImage written(Rig.Path(files[0]));
+  EXPECT_EQ(written.size(), QSize(4, 3));
+  EXPECT_EQ(written.pixel(3, 2), qRgba(200, 10, 20, 255));
+  // The watch, not the paste, makes the row.
+  EXPECT_EQ(pictures.Items()->Count(), 0);
+  ASSERT_TRUE(PumpUntil([&] { return pictures.Items()->Count() == 1; }, kWatchMs));
+  EXPECT_EQ(pictures.GetFileNames(0), Rig.Path(files[0]));
+
+  // A second paste in the same millisecond never overwrites the first.
+  pictures.ItemPaste();
+  pictures.ItemPaste();
+  EXPECT_EQ(QDir(Rig.MediaFolder()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ExplorerView, PasteOfNoOrABrokenPictureWritesNothing) {
+  TExplorerListViewPicture pictures;
+  Rig.Show(pictures, Rig.MediaFolder());
+  pictures.ItemPaste();  // empty clipboard
+  auto* broken = new QMimeData;
+  broken->setData(QStringLiteral("image/png"), "\x89PNG\r\n\x1a\n broken");
+  QGuiApplication::clipboard()->setMimeData(broken);
+  pictures.ItemPaste();
+  QGuiApplication::clipboard()->setText(QStringLiteral("just text"));
+  pictures.ItemPaste();
+  EXPECT_TRUE(QDir(Rig.MediaFolder()).entryList(QDir::Files).isEmpty());
+
+  TExplorerListViewPicture unshown;
+  QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_ARGB32));
+  unshown.ItemPaste();  // no folder yet
+  EXPECT_TRUE(QDir(Rig.MediaFolder()).entryList(QDir::Files).isEmpty());
+}
