@@ -336,6 +336,53 @@ TEST(MusicPianoRollColor, ListsFindTheirFirstEntry) {
   EXPECT_FALSE(keys.GetKeys(61).has_value());
 }
 
+TEST(MusicPianoRollTimeIndex, FindsWhatAScanFinds) {
+  // Spans of every length, some long ones starting early, a few broken.
+  std::vector<TMusicPianoRollTimeIndex::TSpan> spans;
+  quint32 seed = 12345;
+  const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 8; };
+  for (int i = 0; i < 3000; ++i) {
+    const double from = double(next() % 100000) / 100;
+    const double length = i % 97 == 0 ? 300 : double(next() % 300) / 100;
+    spans.push_back({from, from + length});
+  }
+  spans.push_back({std::numeric_limits<double>::quiet_NaN(), 5});
+  spans.push_back({-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()});
+  TMusicPianoRollTimeIndex index;
+  index.Build(spans);
+  for (int query = 0; query < 300; ++query) {
+    const double from = double(next() % 110000) / 100 - 50;
+    const double to = from + (query % 3 == 0 ? 0 : double(next() % 1000) / 100);
+    std::vector<int> expected;
+    for (int i = 0; i < int(spans.size()); ++i)
+      if (spans[size_t(i)].From <= to && spans[size_t(i)].To >= from) expected.push_back(i);
+    std::vector<int> found;
+    index.Find(from, to, found);
+    ASSERT_EQ(found, expected) << from << ".." << to;
+  }
+  std::vector<int> none;
+  index.Find(5, 4, none);
+  index.Find(std::numeric_limits<double>::quiet_NaN(), 4, none);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(MusicPianoRollTimeIndex, DocumentFindsNotesByTheirDrawnSpan) {
+  TMusicPianoRoll roll;
+  // A note without note-off is drawn 0.2 s long; a beat is a point.
+  Fill(roll, {{0, 1, 60}, {5, -1, 61}, {2, 100, 62}}, {0, 3, 5.1});
+  std::vector<int> notes, beats;
+  roll.FindNotes(5.15, 6, notes);
+  roll.FindBeats(5.15, 6, beats);
+  EXPECT_EQ(notes, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(beats.empty());
+  // Notes added after BuildData are found too.
+  roll.Notes().AddNew()->SetStartSec(5.5);
+  roll.Notes().Last()->SetEndSec(5.6);
+  notes.clear();
+  roll.FindNotes(5.15, 6, notes);
+  EXPECT_EQ(notes, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(MusicPianoRollConfig, LogicalToBitmapMapping) {
   TMusicPianoRollConfig config;
   EXPECT_EQ(config.ViewLeft(), -960);
