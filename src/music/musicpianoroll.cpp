@@ -54,8 +54,10 @@ void TMusicPianoRoll::LoadFromStrings(const QStringList& Lines) {
   FNotes.Clear();
   FBeats.Clear();
   if (const auto lines = file.GetSection(QStringLiteral("Base"))) FBase.DeserializeFromStrings(*lines);
-  if (const auto lines = file.GetSection(QStringLiteral("Note"))) FNotes.LoadFromStrings(*lines, kNoteLeft, kNoteRight);
-  if (const auto lines = file.GetSection(QStringLiteral("Beat"))) FBeats.LoadFromStrings(*lines, kNoteLeft, kNoteRight);
+  if (const auto lines = file.GetSection(QStringLiteral("Note")))
+    FNotes.LoadFromStrings(*lines, kNoteLeft, kNoteRight);
+  if (const auto lines = file.GetSection(QStringLiteral("Beat")))
+    FBeats.LoadFromStrings(*lines, kNoteLeft, kNoteRight);
   if (const auto lines = file.GetSection(QStringLiteral("Config"))) FConfig.DeserializeFromStrings(*lines);
   BuildData();
 }
@@ -106,7 +108,8 @@ void TMusicPianoRoll::BuildColor() {
       break;
     case TColorVariation::cvTrackRainbow:
       FTrackColors.Clear();
-      if (FMinTrack != FMaxTrack) FTrackColors.SetRange(TMusicPianoColorRule::crRainbow, FMinTrack, FMaxTrack);
+      if (FMinTrack != FMaxTrack)
+        FTrackColors.SetRange(TMusicPianoColorRule::crRainbow, FMinTrack, FMaxTrack);
       break;
     case TColorVariation::cvKeyDOS:
       FKeyColors.Clear();

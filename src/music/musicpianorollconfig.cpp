@@ -6,7 +6,8 @@ namespace {
 
 // One axis of the mapping: the base area is scaled about its centre.
 int LogicalToPixel(double Value, int View, int Base, double Scale) {
-  return int(RoundHalfEvenClamped((Value - View) * Scale + (Base - Base * Scale) * 0.5, kPianoRollPixelLimit));
+  return int(
+      RoundHalfEvenClamped((Value - View) * Scale + (Base - Base * Scale) * 0.5, kPianoRollPixelLimit));
 }
 
 }  // namespace

@@ -89,37 +89,37 @@ class TMusicPianoRollConfig : public TRTTIPersistentIni {
   Q_PROPERTY(TColorVariation ColorVariation READ ColorVariation WRITE SetColorVariation)
   Q_PROPERTY(TColorGradientStyle ColorGradientStyle READ ColorGradientStyle WRITE SetColorGradientStyle)
   RTTI_FIELD(TMusicPianoRollStyle, Style, TMusicPianoRollStyle::prsVertical)
-  RTTI_FIELD(double, Scale, 1.0)         // display scale about the centre of the base area
-  RTTI_FIELD(double, TimeScale, 200.0)   // logical pixels per second of song time
+  RTTI_FIELD(double, Scale, 1.0)        // display scale about the centre of the base area
+  RTTI_FIELD(double, TimeScale, 200.0)  // logical pixels per second of song time
   RTTI_FIELD(int, BaseWidth, 1920)
   RTTI_FIELD(int, BaseHeight, 1080)
-  RTTI_FIELD(int, KeyShift, 0)           // in white keys
+  RTTI_FIELD(int, KeyShift, 0)  // in white keys
   // Vertical: height of the keyboard's upper edge above the view's bottom;
   // horizontal: distance of the hit line from the view's left edge.
   RTTI_FIELD(int, KeyBottomMargin, 200)
-  RTTI_FIELD(int, WhiteKeyWidth, 40)     // along the keyboard
-  RTTI_FIELD(int, WhiteKeyHeight, 160)   // across the keyboard
-  RTTI_FIELD(int, WhiteKeyMargin, 2)     // gap between white keys
+  RTTI_FIELD(int, WhiteKeyWidth, 40)    // along the keyboard
+  RTTI_FIELD(int, WhiteKeyHeight, 160)  // across the keyboard
+  RTTI_FIELD(int, WhiteKeyMargin, 2)    // gap between white keys
   RTTI_FIELD(int, WhiteKeyFillColor, 16777215)
   RTTI_FIELD(int, WhiteKeyPenColor, 0)
   RTTI_FIELD(int, WhiteKeyPenWidth, 0)
   RTTI_FIELD(int, BlackKeyWidth, 24)
   RTTI_FIELD(int, BlackKeyHeight, 96)
   RTTI_FIELD(int, BlackKeyTopOffset, 0)
-  RTTI_FIELD(int, BlackKeyPadding, 2)    // dark margin around black keys (vertical layout)
+  RTTI_FIELD(int, BlackKeyPadding, 2)  // dark margin around black keys (vertical layout)
   RTTI_FIELD(int, BlackKeyFillColor, 0)
   RTTI_FIELD(int, BlackKeyPenColor, 0)
   RTTI_FIELD(int, BlackKeyPenWidth, 0)
   RTTI_FIELD(int, LaneWhiteKeyColor, 16119285)
   RTTI_FIELD(int, LaneBlackKeyColor, 14803425)
-  RTTI_FIELD(int, NoteOffset, 0)         // further offset of the hit line
+  RTTI_FIELD(int, NoteOffset, 0)  // further offset of the hit line
   RTTI_FIELD(bool, NoteMultiColor, false)
   RTTI_FIELD(int, NoteFillColor, 255)
   RTTI_FIELD(int, NotePenColor, 0)
   RTTI_FIELD(int, NotePenWidth, 0)
   RTTI_FIELD(bool, StrikeMarkView, false)
   RTTI_FIELD(TMusicPianoRollStrikeMarkStyle, StrikeMarkStyle, TMusicPianoRollStrikeMarkStyle::smCircle)
-  RTTI_FIELD(int, StrikeMarkSize, 16)    // half the mark's extent, in bitmap pixels
+  RTTI_FIELD(int, StrikeMarkSize, 16)  // half the mark's extent, in bitmap pixels
   RTTI_FIELD(bool, StrikeMarkMultiColor, false)
   RTTI_FIELD(int, StrikeMarkFillColor, 255)
   RTTI_FIELD(int, StrikeMarkPenColor, 0)
@@ -129,7 +129,7 @@ class TMusicPianoRollConfig : public TRTTIPersistentIni {
   RTTI_FIELD(bool, StrikeKeyMultiColor, false)
   RTTI_FIELD(int, StrikeKeyFillColor, 255)
   RTTI_FIELD(int, StrikeKeyPenColor, 0)
-  RTTI_FIELD(int, StrikeKeyPenWidth, 0)   // 0: no outline
+  RTTI_FIELD(int, StrikeKeyPenWidth, 0)  // 0: no outline
   RTTI_FIELD(bool, PianoWhiteKeyView, true)
   RTTI_FIELD(bool, PianoBlackKeyView, true)
   RTTI_FIELD(bool, NoteView, true)

@@ -115,8 +115,8 @@ void TMusicPianoRollVKeyList::BuildLayout(const TMusicPianoRoll& PianoRoll) {
   for (int k = 0; k < GetCount(); ++k) {
     TMusicPianoRollKeyItem& key = Item(k);
     if (key.IsBlackKey) {
-      key.KeyPolygon = {{key.XLeft, blackTop}, {key.XRight, blackTop}, {key.XRight, blackBottom},
-                        {key.XLeft, blackBottom}};
+      key.KeyPolygon = {
+          {key.XLeft, blackTop}, {key.XRight, blackTop}, {key.XRight, blackBottom}, {key.XLeft, blackBottom}};
     } else {
       // The cut-outs where the black keys beside it reach into the white key.
       int r = key.XRight;
@@ -134,11 +134,12 @@ void TMusicPianoRollVKeyList::BuildLayout(const TMusicPianoRoll& PianoRoll) {
           hasLeft = true;
         }
       }
-      key.KeyPolygon = {{key.XLeft, bottom}, {key.XRight, bottom}, {key.XRight, n}, {r, n},
-                        {r, b},              {l, b},              {l, n},          {key.XLeft, n}};
+      key.KeyPolygon = {
+          {key.XLeft, bottom}, {key.XRight, bottom}, {key.XRight, n}, {r, n}, {r, b}, {l, b}, {l, n},
+          {key.XLeft, n}};
     }
-    key.StrikeMarkPoint =
-        QPoint(Middle(key), ClampLogical(qint64(LargestCoordinate(key.KeyPolygon, true)) - config.StrikeMarkOffsetY()));
+    key.StrikeMarkPoint = QPoint(Middle(key), ClampLogical(qint64(LargestCoordinate(key.KeyPolygon, true)) -
+                                                           config.StrikeMarkOffsetY()));
   }
 }
 
@@ -156,7 +157,9 @@ void TMusicPianoRollHKeyList::BuildLayout(const TMusicPianoRoll& PianoRoll) {
   for (int k = 0; k < GetCount(); ++k) {
     TMusicPianoRollKeyItem& key = Item(k);
     if (key.IsBlackKey) {
-      key.KeyPolygon = {{blackOuter, key.XLeft}, {blackInner, key.XLeft}, {blackInner, key.XRight},
+      key.KeyPolygon = {{blackOuter, key.XLeft},
+                        {blackInner, key.XLeft},
+                        {blackInner, key.XRight},
                         {blackOuter, key.XRight}};
     } else {
       // Black keys overlapping the white key, clipped to it, in order, with
@@ -186,6 +189,7 @@ void TMusicPianoRollHKeyList::BuildLayout(const TMusicPianoRoll& PianoRoll) {
       }
     }
     key.StrikeMarkPoint =
-        QPoint(ClampLogical(qint64(LargestCoordinate(key.KeyPolygon, false)) - config.StrikeMarkOffsetY()), Middle(key));
+        QPoint(ClampLogical(qint64(LargestCoordinate(key.KeyPolygon, false)) - config.StrikeMarkOffsetY()),
+               Middle(key));
   }
 }

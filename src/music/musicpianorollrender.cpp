@@ -8,8 +8,8 @@
 namespace {
 
 template <class TKeys, class TBeat, class TPiano, class TNote, class TStrike>
-void RenderPasses(QImage& Bitmap, const TMusicPianoRoll& Data, double Sec, const TKeys& Keys, const TBeat& Beat,
-                  const TPiano& Piano, const TNote& Note, const TStrike& Strike) {
+void RenderPasses(QImage& Bitmap, const TMusicPianoRoll& Data, double Sec, const TKeys& Keys,
+                  const TBeat& Beat, const TPiano& Piano, const TNote& Note, const TStrike& Strike) {
   QPainter painter(&Bitmap);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const TMusicPianoRollPassContext context{painter, Data, Data.Config(), Keys, Sec, Bitmap.size()};

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr int kBeatLineColor = 32896;     // olive
+constexpr int kBeatLineColor = 32896;        // olive
 constexpr int kBlackKeyMarginColor = 65793;  // each channel 1
 
 std::pair<double, double> Everything() { return {-kInfinity, kInfinity}; }
@@ -41,7 +41,8 @@ int HitLine(const TMusicPianoRollConfig& Config, bool Vertical) {
 // count. Low..High are the offsets the picture shows.
 std::vector<int> NotesOnScreen(const TMusicPianoRollPassContext& Context, double Low, double High) {
   std::vector<int> found;
-  const auto [from, to] = PianoRollTimeWindow(Context.Sec, Context.Config.TimeScale(), std::max(Low, 0.0), High);
+  const auto [from, to] =
+      PianoRollTimeWindow(Context.Sec, Context.Config.TimeScale(), std::max(Low, 0.0), High);
   Context.Data.FindNotes(from, to, found);
   return found;
 }
@@ -135,7 +136,8 @@ void RenderNotes(const TMusicPianoRollPassContext& Context, bool Vertical) {
     if (endOffset < 0) continue;
     const qint64 startOffset = note->StartSec() <= Context.Sec ? 0 : TimeOffset(note->StartSec(), Context);
     const TMusicPianoRollKeyItem& key = Context.Keys.GetItem(keyIndex);
-    const int color = Context.Data.GetColor(TMusicPianoRollColorType::ctNote, note->TrackIndex(), note->Key());
+    const int color =
+        Context.Data.GetColor(TMusicPianoRollColorType::ctNote, note->TrackIndex(), note->Key());
     const QRect area = Vertical
                            ? PixelRect(Context, key.NoteXLeft, h - endOffset, key.NoteXRight, h - startOffset)
                            : PixelRect(Context, h + startOffset, key.XLeft, h + endOffset, key.XRight);
@@ -159,16 +161,18 @@ void RenderKeyStrike(const TMusicPianoRollPassContext& Context) {
   if (config.StrikeMarkView()) {
     const TPianoRollPen pen{config.StrikeMarkPenColor(), config.StrikeMarkPenWidth()};
     const TPianoRollPen* outline = config.StrikeMarkPenWidth() > 0 ? &pen : nullptr;
-    const int size = int(qBound(qint64(-kPianoRollPixelLimit), qint64(config.StrikeMarkSize()),
-                                qint64(kPianoRollPixelLimit)));
+    const int size = int(
+        qBound(qint64(-kPianoRollPixelLimit), qint64(config.StrikeMarkSize()), qint64(kPianoRollPixelLimit)));
     for (const auto& [note, keyIndex] : sounding) {
       const TMusicPianoRollKeyItem& key = Context.Keys.GetItem(keyIndex);
       const QPoint centre = config.LogicalPointToPixelPoint(key.StrikeMarkPoint);
-      const int color = Context.Data.GetColor(TMusicPianoRollColorType::ctStrikeMark, note->TrackIndex(), note->Key());
+      const int color =
+          Context.Data.GetColor(TMusicPianoRollColorType::ctStrikeMark, note->TrackIndex(), note->Key());
       if (config.StrikeMarkStyle() == TMusicPianoRollStrikeMarkStyle::smRect)
-        DrawPianoRollRect(Context.Painter,
-                          QRect(QPoint(centre.x() - size, centre.y() - size), QPoint(centre.x() + size, centre.y() + size)),
-                          color, outline);
+        DrawPianoRollRect(
+            Context.Painter,
+            QRect(QPoint(centre.x() - size, centre.y() - size), QPoint(centre.x() + size, centre.y() + size)),
+            color, outline);
       else
         DrawPianoRollCircle(Context.Painter, centre, size, color, outline);
     }
@@ -178,8 +182,10 @@ void RenderKeyStrike(const TMusicPianoRollPassContext& Context) {
     const TPianoRollPen* outline = config.StrikeKeyPenWidth() > 0 ? &pen : nullptr;
     for (const auto& [note, keyIndex] : sounding) {
       const TMusicPianoRollKeyItem& key = Context.Keys.GetItem(keyIndex);
-      const int color = Context.Data.GetColor(TMusicPianoRollColorType::ctStrikeKey, note->TrackIndex(), note->Key());
-      DrawPianoRollPolygon(Context.Painter, config.LogicalPolygonToPixelPolygon(key.KeyPolygon), color, outline);
+      const int color =
+          Context.Data.GetColor(TMusicPianoRollColorType::ctStrikeKey, note->TrackIndex(), note->Key());
+      DrawPianoRollPolygon(Context.Painter, config.LogicalPolygonToPixelPolygon(key.KeyPolygon), color,
+                           outline);
     }
   }
 }
@@ -213,9 +219,13 @@ void TMusicPianoRollRenderVBeat::Render(const TMusicPianoRollPassContext& Contex
   if (Context.Config.BeatView()) RenderBeatLines(Context, true);
 }
 
-void TMusicPianoRollRenderVPiano::Render(const TMusicPianoRollPassContext& Context) const { RenderPiano(Context, true); }
+void TMusicPianoRollRenderVPiano::Render(const TMusicPianoRollPassContext& Context) const {
+  RenderPiano(Context, true);
+}
 
-void TMusicPianoRollRenderVNote::Render(const TMusicPianoRollPassContext& Context) const { RenderNotes(Context, true); }
+void TMusicPianoRollRenderVNote::Render(const TMusicPianoRollPassContext& Context) const {
+  RenderNotes(Context, true);
+}
 
 void TMusicPianoRollRenderVKeyStrike::Render(const TMusicPianoRollPassContext& Context) const {
   RenderKeyStrike(Context);

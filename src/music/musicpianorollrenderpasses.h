@@ -15,8 +15,8 @@ struct TMusicPianoRollPassContext {
   const TMusicPianoRoll& Data;
   const TMusicPianoRollConfig& Config;
   const TMusicPianoRollKeyList& Keys;
-  double Sec;       // song time of the frame
-  QSize Bitmap;     // size of the picture drawn into
+  double Sec;    // song time of the frame
+  QSize Bitmap;  // size of the picture drawn into
 };
 
 // The song times T whose offset (T - Sec) * TimeScale lies within Low..High

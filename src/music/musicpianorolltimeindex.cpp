@@ -1,8 +1,8 @@
 #include "music/musicpianorolltimeindex.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 void TMusicPianoRollTimeIndex::Clear() {

@@ -29,9 +29,9 @@ class TMusicPianoRollTimeIndex {
   void Collect(int Node, int NodeFirst, int NodeLast, int Count, double From, std::vector<int>& Result) const;
 
   int FEntryCount = 0;
-  std::vector<double> FFrom;     // span starts, ascending
-  std::vector<double> FTo;       // ends, in the same order
-  std::vector<int> FEntry;       // entry numbers, in the same order
-  std::vector<double> FLatest;   // tree: latest end below each node (leaves from FLeafBase)
+  std::vector<double> FFrom;    // span starts, ascending
+  std::vector<double> FTo;      // ends, in the same order
+  std::vector<int> FEntry;      // entry numbers, in the same order
+  std::vector<double> FLatest;  // tree: latest end below each node (leaves from FLeafBase)
   int FLeafBase = 1;
 };

@@ -17,6 +17,4 @@ qint64 RoundHalfEvenClamped(double Value, qint64 Limit) {
 
 int RoundLogical(double Value) { return int(RoundHalfEvenClamped(Value, kPianoRollLogicalLimit)); }
 
-int ClampLogical(qint64 Value) {
-  return int(qBound(-kPianoRollLogicalLimit, Value, kPianoRollLogicalLimit));
-}
+int ClampLogical(qint64 Value) { return int(qBound(-kPianoRollLogicalLimit, Value, kPianoRollLogicalLimit)); }

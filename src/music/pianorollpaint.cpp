@@ -69,16 +69,20 @@ void DrawPianoRollRect(QPainter& Painter, const QRect& Corners, int FillColor, c
   Painter.fillRect(QRect(area.left() + area.width() - along, area.top(), along, area.height()), color);
 }
 
-void DrawPianoRollPolygon(QPainter& Painter, const QPolygon& Points, int FillColor, const TPianoRollPen* Pen) {
+void DrawPianoRollPolygon(QPainter& Painter, const QPolygon& Points, int FillColor,
+                          const TPianoRollPen* Pen) {
   if (Points.size() < 2) return;
   SetBrush(Painter, FillColor);
   SetPen(Painter, Pen);
   Painter.drawPolygon(Points, Qt::OddEvenFill);
 }
 
-void DrawPianoRollCircle(QPainter& Painter, QPoint Centre, int Radius, int FillColor, const TPianoRollPen* Pen) {
+void DrawPianoRollCircle(QPainter& Painter, QPoint Centre, int Radius, int FillColor,
+                         const TPianoRollPen* Pen) {
   const qint64 radius = std::abs(qint64(Radius));
-  const auto clamp = [](qint64 Value) { return int(std::clamp<qint64>(Value, -kPianoRollPixelLimit, kPianoRollPixelLimit)); };
+  const auto clamp = [](qint64 Value) {
+    return int(std::clamp<qint64>(Value, -kPianoRollPixelLimit, kPianoRollPixelLimit));
+  };
   const QPoint topLeft(clamp(Centre.x() - radius), clamp(Centre.y() - radius));
   const QPoint bottomRight(clamp(Centre.x() + radius), clamp(Centre.y() + radius));
   SetBrush(Painter, FillColor);

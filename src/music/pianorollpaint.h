@@ -25,7 +25,8 @@ void DrawPianoRollRect(QPainter& Painter, const QRect& Corners, int FillColor, c
 // (a pen of one pixel covers the pixels of the points and edges).
 void DrawPianoRollPolygon(QPainter& Painter, const QPolygon& Points, int FillColor, const TPianoRollPen* Pen);
 // A filled circle inside the square Centre +- Radius, then its outline.
-void DrawPianoRollCircle(QPainter& Painter, QPoint Centre, int Radius, int FillColor, const TPianoRollPen* Pen);
+void DrawPianoRollCircle(QPainter& Painter, QPoint Centre, int Radius, int FillColor,
+                         const TPianoRollPen* Pen);
 // A line two pixels thick, across the rows At - 1 and At (horizontal) or
 // the columns At - 1 and At (vertical), from From up to, not including, To.
 void DrawPianoRollBeatLine(QPainter& Painter, bool Horizontal, int At, int From, int To, int Color);

@@ -94,15 +94,15 @@ TEST(MusicPianoRollFile, GoldenFileHoldsEveryKeyInOrder) {
   roll.SetFilename(dir.filePath("PianoRoll.Ini"));
   roll.SaveToFile();
 
-  const QByteArray expected = "\xEF\xBB\xBF" + CrLf({"[Base]", "StyleInt=0", "[Note]", "{0}", "StartSec=0.5",
-                                                     "EndSec=1.25", "Key=60", "Lyric=ら", "Velocity=100",
-                                                     "TrackIndex=1", "LyricAIUEO=", "Tempo=0", "Index=0", "{1}",
-                                                     "StartSec=0.75", "EndSec=-1", "Key=67", "Lyric=",
-                                                     "Velocity=90", "TrackIndex=2", "LyricAIUEO=", "Tempo=0",
-                                                     "Index=0", "[Beat]", "{0}", "StartSec=0", "EndSec=0", "Key=0",
-                                                     "Lyric=", "Velocity=0", "TrackIndex=0", "LyricAIUEO=",
-                                                     "Tempo=500000", "Index=0"}) +
-                               kDefaultConfig;
+  const QByteArray expected =
+      "\xEF\xBB\xBF" + CrLf({"[Base]",       "StyleInt=0",  "[Note]",       "{0}",          "StartSec=0.5",
+                             "EndSec=1.25",  "Key=60",      "Lyric=ら",     "Velocity=100", "TrackIndex=1",
+                             "LyricAIUEO=",  "Tempo=0",     "Index=0",      "{1}",          "StartSec=0.75",
+                             "EndSec=-1",    "Key=67",      "Lyric=",       "Velocity=90",  "TrackIndex=2",
+                             "LyricAIUEO=",  "Tempo=0",     "Index=0",      "[Beat]",       "{0}",
+                             "StartSec=0",   "EndSec=0",    "Key=0",        "Lyric=",       "Velocity=0",
+                             "TrackIndex=0", "LyricAIUEO=", "Tempo=500000", "Index=0"}) +
+      kDefaultConfig;
   EXPECT_EQ(FileBytes(roll.Filename()), expected);
 
   TMusicPianoRoll again;
@@ -241,9 +241,9 @@ TEST(MusicPianoRollColor, PaletteAndRainbow) {
     double P;
     int Red, Green, Blue;
   } rainbow[] = {
-      {0, 190, 0, 190},   // x = 300 degrees
+      {0, 190, 0, 190},     // x = 300 degrees
       {0.5, 17, 237, 127},  // x = 150 degrees
-      {1, 254, 64, 63},   // x = 0: 63.50000000000003 and 63.49999999999994
+      {1, 254, 64, 63},     // x = 0: 63.50000000000003 and 63.49999999999994
       {1.0 / 3, 8, 149, 224},
   };
   for (const auto& c : rainbow)
@@ -276,8 +276,8 @@ TEST(MusicPianoRollColor, SchemesColourNotesMarksAndKeys) {
   EXPECT_EQ(note(0, 59), 536870911) << "a key outside the range has no colour";
   config.SetColorVariation(TColorVariation::cvKeyRainbow);
   EXPECT_EQ(note(0, 61), PianoRollRainbowColor(0.5));
-  for (TColorVariation other : {TColorVariation::cvTrackSoft, TColorVariation::cvKeyTwelveTone,
-                                TColorVariation::cvKeyPitchGradient})
+  for (TColorVariation other :
+       {TColorVariation::cvTrackSoft, TColorVariation::cvKeyTwelveTone, TColorVariation::cvKeyPitchGradient})
     EXPECT_EQ((config.SetColorVariation(other), note(4, 61)), 255) << int(other);
 
   // One track: the rainbow has no range and every note is red. One key: no colour.
@@ -392,12 +392,12 @@ TEST(MusicPianoRollConfig, LogicalToBitmapMapping) {
     int BaseWidth;
     int X, PixelX;
   } cases[] = {
-      {1, 1920, 0, 960},     {1, 1920, -960, 0},   {0.5, 1920, 0, 960}, {0.5, 1920, -960, 480},
-      {0.5, 1920, 960, 1440}, {2, 1920, 10, 980},  {1, 1921, 0, 960},   // 1921 div 2 = 960
-      {0.25, 1922, 1, 961},  // 961 * 0.25 + 720.75 = 961 exactly
-      {1.0 / 3, 1920, 1, 960},  // 960.333...
-      {0.5, 1920, 1, 960},   // 960.5 goes to the even 960
-      {0.5, 1920, 3, 962},   // 961.5 goes to 962
+      {1, 1920, 0, 960},       {1, 1920, -960, 0}, {0.5, 1920, 0, 960}, {0.5, 1920, -960, 480},
+      {0.5, 1920, 960, 1440},  {2, 1920, 10, 980}, {1, 1921, 0, 960},  // 1921 div 2 = 960
+      {0.25, 1922, 1, 961},                                            // 961 * 0.25 + 720.75 = 961 exactly
+      {1.0 / 3, 1920, 1, 960},                                         // 960.333...
+      {0.5, 1920, 1, 960},                                             // 960.5 goes to the even 960
+      {0.5, 1920, 3, 962},                                             // 961.5 goes to 962
   };
   for (const auto& c : cases) {
     config.SetScale(c.Scale);
@@ -409,7 +409,8 @@ TEST(MusicPianoRollConfig, LogicalToBitmapMapping) {
   EXPECT_EQ(config.LogicalToPixelY(-540), 270);
   EXPECT_EQ(config.LogicalPixcelToRect(-960, -540, 1920, 1080), QRect(QPoint(480, 270), QPoint(1440, 810)));
   EXPECT_EQ(config.LogicalRectToPixelRect({0, 0}, {-960, 540}), QRect(QPoint(960, 540), QPoint(480, 810)));
-  EXPECT_EQ(config.LogicalPolygonToPixelPolygon({{0, 0}, {2, -2}}), QPolygon(QList<QPoint>{{960, 540}, {961, 539}}));
+  EXPECT_EQ(config.LogicalPolygonToPixelPolygon({{0, 0}, {2, -2}}),
+            QPolygon(QList<QPoint>{{960, 540}, {961, 539}}));
   EXPECT_EQ(config.TimeToLogicalY(1.5), 300);
   config.SetTimeScale(1);
   EXPECT_EQ(config.TimeToLogicalY(2.5), 2) << "halves to even";

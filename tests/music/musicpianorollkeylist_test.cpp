@@ -39,9 +39,9 @@ TEST(PianoRollWhiteKeys, NumberingAroundMiddleC) {
   const struct {
     int I, Note;
     bool Black;
-  } cases[] = {{0, 60, true},  {1, 62, true},   {2, 64, false}, {3, 65, true},  {6, 71, false},
-               {7, 72, true},  {-1, 59, false}, {-2, 57, true}, {-7, 48, true}, {-8, 47, false},
-               {-23, 21, true}, {23, 100, false}};
+  } cases[] = {{0, 60, true},  {1, 62, true},   {2, 64, false},  {3, 65, true},
+               {6, 71, false}, {7, 72, true},   {-1, 59, false}, {-2, 57, true},
+               {-7, 48, true}, {-8, 47, false}, {-23, 21, true}, {23, 100, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(WhiteKeyNote(c.I), c.Note) << c.I;
     EXPECT_EQ(WhiteKeyHasBlack(c.I), c.Black) << c.I;
@@ -94,10 +94,8 @@ TEST(PianoRollVKeyList, LanesGiveWayToBlackKeys) {
       {61, 9, 33, 9, 33},      // C#: its own extent
       {62, 22, 62, 33, 51},    // D: cut on both sides
       {64, 64, 104, 75, 104},  // E: cut on the left only
-      {65, 106, 146, 106, 135},
-      {67, 148, 188, 159, 177},
-      {71, 232, 272, 243, 272},
-      {59, -62, -22, -51, -22},  // B below middle C
+      {65, 106, 146, 106, 135}, {67, 148, 188, 159, 177},
+      {71, 232, 272, 243, 272}, {59, -62, -22, -51, -22},  // B below middle C
   };
   for (const auto& c : cases) {
     const TMusicPianoRollKeyItem& key = Key(keys, c.Note);
@@ -116,7 +114,7 @@ TEST(PianoRollVKeyList, OutlinesAndStrikePoints) {
   TMusicPianoRollVKeyList keys;
   keys.BuildLayout(roll);
   // Upper edge b = 540 - 200 = 340; cut-outs reach n = 340 + 4 + 96 = 440.
-  const std::vector<QPoint> c = {{-20, 500}, {20, 500}, {20, 440}, {9, 440},
+  const std::vector<QPoint> c = {{-20, 500}, {20, 500},  {20, 440},  {9, 440},
                                  {9, 340},   {-20, 340}, {-20, 440}, {-20, 440}};
   EXPECT_EQ(Key(keys, 60).KeyPolygon, c);
   const std::vector<QPoint> d = {{22, 500}, {62, 500}, {62, 440}, {51, 440},
@@ -130,10 +128,10 @@ TEST(PianoRollVKeyList, OutlinesAndStrikePoints) {
   // Halves of odd extents are truncated toward zero on both sides of 0.
   roll.Config().SetWhiteKeyWidth(41);
   keys.BuildLayout(roll);
-  EXPECT_EQ(Key(keys, 60).XLeft, -20);  // round(-20.5), halves to even
-  EXPECT_EQ(Key(keys, 60).XRight, 20);  // round(20.5)
-  EXPECT_EQ(Key(keys, 59).XLeft, -64);  // round(-63.5)
-  EXPECT_EQ(Key(keys, 59).XRight, -22);  // round(-22.5)
+  EXPECT_EQ(Key(keys, 60).XLeft, -20);               // round(-20.5), halves to even
+  EXPECT_EQ(Key(keys, 60).XRight, 20);               // round(20.5)
+  EXPECT_EQ(Key(keys, 59).XLeft, -64);               // round(-63.5)
+  EXPECT_EQ(Key(keys, 59).XRight, -22);              // round(-22.5)
   EXPECT_EQ(Key(keys, 62).StrikeMarkPoint.x(), 43);  // (22 + 64) / 2
   EXPECT_EQ(Key(keys, 59).StrikeMarkPoint.x(), -43);
 }
@@ -160,12 +158,12 @@ TEST(PianoRollHKeyList, KeysRunUpTheLeftEdge) {
   }
   // White keys reach from the view's left edge (-960) to -800, with a
   // cut-out to -864 where a black key overlaps.
-  const std::vector<QPoint> c = {{-960, -20}, {-800, -20}, {-800, 20}, {-960, 20},
+  const std::vector<QPoint> c = {{-960, -20}, {-800, -20}, {-800, 20},  {-960, 20},
                                  {-960, -9},  {-864, -9},  {-864, -20}, {-960, -20}};
   EXPECT_EQ(Key(keys, 60).KeyPolygon, c);
-  const std::vector<QPoint> d = {{-960, -62}, {-800, -62}, {-800, -22}, {-960, -22}, {-960, -22},
-                                 {-864, -22}, {-864, -33}, {-960, -33}, {-960, -51}, {-864, -51},
-                                 {-864, -62}, {-960, -62}};
+  const std::vector<QPoint> d = {{-960, -62}, {-800, -62}, {-800, -22}, {-960, -22},
+                                 {-960, -22}, {-864, -22}, {-864, -33}, {-960, -33},
+                                 {-960, -51}, {-864, -51}, {-864, -62}, {-960, -62}};
   EXPECT_EQ(Key(keys, 62).KeyPolygon, d);
   // B has A# below it only (51..75, clipped to 51..62).
   const std::vector<QPoint> b = {{-960, 22}, {-800, 22}, {-800, 62}, {-960, 62},
@@ -196,7 +194,8 @@ TEST(PianoRollKeyLists, ExtremeSettingsStayInRange) {
   } cases[] = {
       {"huge shift", [](TMusicPianoRollConfig& C) { C.SetKeyShift(INT_MAX); }},
       {"huge negative shift", [](TMusicPianoRollConfig& C) { C.SetKeyShift(INT_MIN); }},
-      {"huge keys", [](TMusicPianoRollConfig& C) {
+      {"huge keys",
+       [](TMusicPianoRollConfig& C) {
          C.SetWhiteKeyWidth(INT_MAX);
          C.SetWhiteKeyMargin(INT_MAX);
          C.SetBlackKeyWidth(INT_MIN);
@@ -205,7 +204,8 @@ TEST(PianoRollKeyLists, ExtremeSettingsStayInRange) {
          C.SetBlackKeyTopOffset(INT_MAX);
          C.SetStrikeMarkOffsetY(INT_MIN);
        }},
-      {"negative sizes", [](TMusicPianoRollConfig& C) {
+      {"negative sizes",
+       [](TMusicPianoRollConfig& C) {
          C.SetBaseWidth(-1920);
          C.SetBaseHeight(INT_MIN);
          C.SetKeyBottomMargin(INT_MIN);
@@ -220,8 +220,8 @@ TEST(PianoRollKeyLists, ExtremeSettingsStayInRange) {
     vertical.BuildLayout(roll);
     TMusicPianoRollHKeyList horizontal;
     horizontal.BuildLayout(roll);
-    for (const TMusicPianoRollKeyList* keys : {static_cast<TMusicPianoRollKeyList*>(&vertical),
-                                                static_cast<TMusicPianoRollKeyList*>(&horizontal)})
+    for (const TMusicPianoRollKeyList* keys :
+         {static_cast<TMusicPianoRollKeyList*>(&vertical), static_cast<TMusicPianoRollKeyList*>(&horizontal)})
       for (int i = 0; i < keys->GetCount(); ++i)
         for (const QPoint& point : keys->GetItem(i).KeyPolygon) {
           EXPECT_LE(std::abs(qint64(point.x())), qint64(1) << 30);

@@ -27,11 +27,14 @@ struct TProbe {
   int Color;
 };
 
-int PixelAt(const TAviUtl2Render& Render, int X, int Y) { return ColorToBGR(Render.Bitmap().pixelColor(X, Y)); }
+int PixelAt(const TAviUtl2Render& Render, int X, int Y) {
+  return ColorToBGR(Render.Bitmap().pixelColor(X, Y));
+}
 
 void ExpectProbes(const TAviUtl2Render& Render, std::initializer_list<TProbe> Probes) {
   for (const TProbe& probe : Probes)
-    EXPECT_EQ(PixelAt(Render, probe.X, probe.Y), probe.Color) << probe.What << " at " << probe.X << "," << probe.Y;
+    EXPECT_EQ(PixelAt(Render, probe.X, probe.Y), probe.Color)
+        << probe.What << " at " << probe.X << "," << probe.Y;
 }
 
 // Four notes and a beat every half second: C4 on track 0 from 0 to 1 s, E4
@@ -78,36 +81,35 @@ TEST(AviUtl2Render, BlackFrameOfTheEditorsSize) {
 TEST(PianoRollRenderV, KeysLanesBeatLinesAndNotes) {
   TFrame frame;
   frame.Render.Render(0.75);
-  ExpectProbes(frame.Render,
-               {
-                   {"white key C4 below the black keys", 960, 1020, kWhite},
-                   {"white key D4 between its black keys", 1002, 890, kWhite},
-                   {"black key C#4", 981, 940, kBlack},
-                   {"dark margin left of C#4", 968, 940, kKeyMargin},
-                   {"white key C4 left of the margin", 966, 940, kWhite},
-                   {"gap between C4 and D4", 981, 1020, kBlack},
-                   {"below the keyboard", 960, 1060, kBlack},
-                   {"white lane of C4", 960, 540, kWhiteLane},
-                   {"lane of B3 reaches over the gap to C4", 939, 540, kWhiteLane},
-                   {"black lane of C#4, above its note", 981, 300, kBlackLane},
-                   // The beat at 1 s lies 50 pixels above the hit line: rows 829 and 830.
-                   {"row above the beat line", 460, 828, kWhiteLane},
-                   {"beat line at 1 s", 460, 829, kOlive},
-                   {"beat line at 1 s", 460, 830, kOlive},
-                   {"row below the beat line", 460, 831, kWhiteLane},
-                   {"beat line at 3 s", 460, 430, kOlive},
-                   // C4 has started: from the hit line up to its end at y 290.
-                   {"note C4", 955, 840, kRed},
-                   {"note C4 outline, left", 940, 850, kBlack},
-                   {"note C4 inside its outline", 941, 850, kRed},
-                   {"note C4 outline at the hit line", 955, 879, kBlack},
-                   {"note E4 in its lane", 1049, 700, kRed},
-                   {"note C#4 still to come", 981, 600, kRed},
-                   {"above C#4", 981, 428, kBlackLane},
-                   // G4 has no note-off: drawn 0.2 s long, y 50..90 in lane 159..177.
-                   {"open note G4", 1128, 610, kRed},
-                   {"above the open note", 1128, 589, kWhiteLane},
-               });
+  ExpectProbes(frame.Render, {
+                                 {"white key C4 below the black keys", 960, 1020, kWhite},
+                                 {"white key D4 between its black keys", 1002, 890, kWhite},
+                                 {"black key C#4", 981, 940, kBlack},
+                                 {"dark margin left of C#4", 968, 940, kKeyMargin},
+                                 {"white key C4 left of the margin", 966, 940, kWhite},
+                                 {"gap between C4 and D4", 981, 1020, kBlack},
+                                 {"below the keyboard", 960, 1060, kBlack},
+                                 {"white lane of C4", 960, 540, kWhiteLane},
+                                 {"lane of B3 reaches over the gap to C4", 939, 540, kWhiteLane},
+                                 {"black lane of C#4, above its note", 981, 300, kBlackLane},
+                                 // The beat at 1 s lies 50 pixels above the hit line: rows 829 and 830.
+                                 {"row above the beat line", 460, 828, kWhiteLane},
+                                 {"beat line at 1 s", 460, 829, kOlive},
+                                 {"beat line at 1 s", 460, 830, kOlive},
+                                 {"row below the beat line", 460, 831, kWhiteLane},
+                                 {"beat line at 3 s", 460, 430, kOlive},
+                                 // C4 has started: from the hit line up to its end at y 290.
+                                 {"note C4", 955, 840, kRed},
+                                 {"note C4 outline, left", 940, 850, kBlack},
+                                 {"note C4 inside its outline", 941, 850, kRed},
+                                 {"note C4 outline at the hit line", 955, 879, kBlack},
+                                 {"note E4 in its lane", 1049, 700, kRed},
+                                 {"note C#4 still to come", 981, 600, kRed},
+                                 {"above C#4", 981, 428, kBlackLane},
+                                 // G4 has no note-off: drawn 0.2 s long, y 50..90 in lane 159..177.
+                                 {"open note G4", 1128, 610, kRed},
+                                 {"above the open note", 1128, 589, kWhiteLane},
+                             });
 }
 
 TEST(PianoRollRenderV, NotesEndAtTheHitLineAndOpenNotesNeverSound) {
@@ -115,15 +117,14 @@ TEST(PianoRollRenderV, NotesEndAtTheHitLineAndOpenNotesNeverSound) {
   frame.Config().SetStrikeMarkView(true);
   frame.Config().SetStrikeKeyView(true);
   frame.Render.Render(2.1);
-  ExpectProbes(frame.Render,
-               {
-                   {"C4 has ended: nothing in its lane", 955, 870, kWhiteLane},
-                   {"C#4 sounding", 981, 870, kRed},
-                   {"open note G4 sounding for 0.1 s more", 1128, 870, kRed},
-                   {"open note G4 ends 20 pixels above the hit line", 1128, 859, kWhiteLane},
-                   {"key of C#4 repainted", 981, 940, kRed},
-                   {"key of G4 not repainted", 1128, 1040 - 8, kWhite},
-               });
+  ExpectProbes(frame.Render, {
+                                 {"C4 has ended: nothing in its lane", 955, 870, kWhiteLane},
+                                 {"C#4 sounding", 981, 870, kRed},
+                                 {"open note G4 sounding for 0.1 s more", 1128, 870, kRed},
+                                 {"open note G4 ends 20 pixels above the hit line", 1128, 859, kWhiteLane},
+                                 {"key of C#4 repainted", 981, 940, kRed},
+                                 {"key of G4 not repainted", 1128, 1040 - 8, kWhite},
+                             });
 }
 
 TEST(PianoRollRenderV, MarksThenSoundingKeys) {
@@ -150,7 +151,8 @@ TEST(PianoRollRenderV, MarksThenSoundingKeys) {
   config.SetStrikeMarkStyle(TMusicPianoRollStrikeMarkStyle::smRect);
   config.SetStrikeMarkPenWidth(0);
   frame.Render.Render(0.75);
-  ExpectProbes(frame.Render, {{"square mark, corner", 945, 1005, kBlue}, {"beyond the square", 943, 1005, kWhite}});
+  ExpectProbes(frame.Render,
+               {{"square mark, corner", 945, 1005, kBlue}, {"beyond the square", 943, 1005, kWhite}});
 
   // The keys are painted after the marks and cover them.
   config.SetStrikeKeyView(true);
@@ -166,8 +168,8 @@ TEST(PianoRollRenderV, OutlinesFillsAndSwitches) {
   TMusicPianoRollConfig& config = frame.Config();
   config.SetNotePenColor(kGreen);
   frame.Render.Render(0.75);
-  ExpectProbes(frame.Render, {{"note outline of width 0 is one pixel", 940, 850, kGreen},
-                              {"inside it", 941, 850, kRed}});
+  ExpectProbes(frame.Render,
+               {{"note outline of width 0 is one pixel", 940, 850, kGreen}, {"inside it", 941, 850, kRed}});
   config.SetNotePenWidth(4);
   frame.Render.Render(0.75);
   ExpectProbes(frame.Render, {{"outline of 4 inside the note", 943, 850, kGreen},
@@ -176,8 +178,8 @@ TEST(PianoRollRenderV, OutlinesFillsAndSwitches) {
   // The no-colour value paints no fill; the outline stays.
   config.SetNoteFillColor(536870911);
   frame.Render.Render(0.75);
-  ExpectProbes(frame.Render, {{"unfilled note shows its lane", 955, 855, kWhiteLane},
-                              {"its outline", 940, 850, kGreen}});
+  ExpectProbes(frame.Render,
+               {{"unfilled note shows its lane", 955, 855, kWhiteLane}, {"its outline", 940, 850, kGreen}});
 
   config.SetNoteMultiColor(true);
   config.SetColorVariation(TColorVariation::cvTrackDOS);
@@ -209,7 +211,8 @@ TEST(PianoRollRenderV, NotesOfKeysOutsideTheKeyboardAreNeitherDrawnNorMarked) {
   frame.Render.Render(0.75);
   const QImage without = frame.Render.Bitmap().copy();
   // C8 lies right of the view; a note on it changes no pixel.
-  pianoroll::Fill(frame.Roll, {{0, 1, 60, 0}, {0.5, 2, 64, 1}, {1.5, 3, 61, 2}, {2, -1, 67, 0}, {0, 2, 108, 0}},
+  pianoroll::Fill(frame.Roll,
+                  {{0, 1, 60, 0}, {0.5, 2, 64, 1}, {1.5, 3, 61, 2}, {2, -1, 67, 0}, {0, 2, 108, 0}},
                   {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6});
   frame.Render.Render(0.75);
   EXPECT_EQ(frame.Render.Bitmap(), without);
@@ -236,29 +239,28 @@ TEST(PianoRollRenderH, KeysLanesBeatLinesAndNotes) {
   frame.Config().SetStyle(TMusicPianoRollStyle::prsHorizontal);
   frame.Config().SetStrikeMarkView(true);
   frame.Render.Render(0.75);
-  ExpectProbes(frame.Render,
-               {
-                   {"white key C4", 100, 540, kWhite},
-                   {"black key C#4 at the outer edge", 60, 519, kBlack},
-                   {"white key C4 below C#4", 60, 550, kWhite},
-                   {"no margin around black keys", 60, 536, kWhite},
-                   {"between the keys and the hit line", 180, 540, kBlack},
-                   {"white lane of C4", 1500, 550, kWhiteLane},
-                   {"no lane over the gap below C4", 1500, 561, kBlack},
-                   {"black lane of C#4", 1500, 515, kBlackLane},
-                   // The beat at 1 s lies 50 pixels right of the hit line.
-                   {"beat line at 1 s", 249, 290, kOlive},
-                   {"beat line at 1 s", 250, 290, kOlive},
-                   {"right of the beat line", 251, 290, kWhiteLane},
-                   {"note C4 from the hit line", 225, 540, kRed},
-                   {"note C4 outline, right", 249, 540, kBlack},
-                   {"beat line beyond the note", 250, 540, kOlive},
-                   {"note C#4 still to come", 500, 519, kRed},
-                   {"open note G4", 470, 370, kRed},
-                   {"right of the open note", 495, 370, kWhiteLane},
-                   {"mark on C4", 140, 540, kRed},
-                   {"no mark on C#4", 76, 519, kBlack},
-               });
+  ExpectProbes(frame.Render, {
+                                 {"white key C4", 100, 540, kWhite},
+                                 {"black key C#4 at the outer edge", 60, 519, kBlack},
+                                 {"white key C4 below C#4", 60, 550, kWhite},
+                                 {"no margin around black keys", 60, 536, kWhite},
+                                 {"between the keys and the hit line", 180, 540, kBlack},
+                                 {"white lane of C4", 1500, 550, kWhiteLane},
+                                 {"no lane over the gap below C4", 1500, 561, kBlack},
+                                 {"black lane of C#4", 1500, 515, kBlackLane},
+                                 // The beat at 1 s lies 50 pixels right of the hit line.
+                                 {"beat line at 1 s", 249, 290, kOlive},
+                                 {"beat line at 1 s", 250, 290, kOlive},
+                                 {"right of the beat line", 251, 290, kWhiteLane},
+                                 {"note C4 from the hit line", 225, 540, kRed},
+                                 {"note C4 outline, right", 249, 540, kBlack},
+                                 {"beat line beyond the note", 250, 540, kOlive},
+                                 {"note C#4 still to come", 500, 519, kRed},
+                                 {"open note G4", 470, 370, kRed},
+                                 {"right of the open note", 495, 370, kWhiteLane},
+                                 {"mark on C4", 140, 540, kRed},
+                                 {"no mark on C#4", 76, 519, kBlack},
+                             });
 }
 
 TEST(PianoRollRenderReal, BachPreludeAtKnownTimes) {
@@ -313,12 +315,15 @@ TEST(PianoRollRender, ExtremeSettingsRenderWithoutACrash) {
       {"huge time scale", [](TMusicPianoRollConfig& C) { C.SetTimeScale(1e300); }},
       {"negative time scale", [](TMusicPianoRollConfig& C) { C.SetTimeScale(-200); }},
       {"time scale 0", [](TMusicPianoRollConfig& C) { C.SetTimeScale(0); }},
-      {"time scale not a number", [](TMusicPianoRollConfig& C) { C.SetTimeScale(std::numeric_limits<double>::quiet_NaN()); }},
+      {"time scale not a number",
+       [](TMusicPianoRollConfig& C) { C.SetTimeScale(std::numeric_limits<double>::quiet_NaN()); }},
       {"huge scale", [](TMusicPianoRollConfig& C) { C.SetScale(1e300); }},
       {"scale 0", [](TMusicPianoRollConfig& C) { C.SetScale(0); }},
       {"negative scale", [](TMusicPianoRollConfig& C) { C.SetScale(-1); }},
-      {"infinite scale", [](TMusicPianoRollConfig& C) { C.SetScale(std::numeric_limits<double>::infinity()); }},
-      {"huge keys and pens", [](TMusicPianoRollConfig& C) {
+      {"infinite scale",
+       [](TMusicPianoRollConfig& C) { C.SetScale(std::numeric_limits<double>::infinity()); }},
+      {"huge keys and pens",
+       [](TMusicPianoRollConfig& C) {
          C.SetWhiteKeyWidth(INT_MAX);
          C.SetWhiteKeyPenWidth(INT_MAX);
          C.SetBlackKeyPadding(INT_MIN);
@@ -329,12 +334,14 @@ TEST(PianoRollRender, ExtremeSettingsRenderWithoutACrash) {
          C.SetStrikeKeyView(true);
          C.SetStrikeKeyPenWidth(INT_MAX);
        }},
-      {"tiny keys, every key on screen", [](TMusicPianoRollConfig& C) {
+      {"tiny keys, every key on screen",
+       [](TMusicPianoRollConfig& C) {
          C.SetWhiteKeyWidth(1);
          C.SetWhiteKeyMargin(0);
          C.SetBlackKeyWidth(1);
        }},
-      {"huge margins and offsets", [](TMusicPianoRollConfig& C) {
+      {"huge margins and offsets",
+       [](TMusicPianoRollConfig& C) {
          C.SetKeyBottomMargin(INT_MIN);
          C.SetNoteOffset(INT_MAX);
          C.SetBaseWidth(INT_MAX);
@@ -347,7 +354,8 @@ TEST(PianoRollRender, ExtremeSettingsRenderWithoutACrash) {
       SCOPED_TRACE(c.Name);
       TFrame frame;
       // Far-future and broken note times too.
-      pianoroll::Fill(frame.Roll, {{0, 1, 60}, {1e300, inf, 62}, {-inf, 1e300, 64}, {nan, nan, 65}, {0.5, nan, 67}},
+      pianoroll::Fill(frame.Roll,
+                      {{0, 1, 60}, {1e300, inf, 62}, {-inf, 1e300, 64}, {nan, nan, 65}, {0.5, nan, 67}},
                       {0, 1e300, -inf, nan});
       frame.Config().SetStrikeMarkView(true);
       if (horizontal) frame.Config().SetStyle(TMusicPianoRollStyle::prsHorizontal);
