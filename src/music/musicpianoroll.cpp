@@ -5,6 +5,7 @@
 
 #include "music/songdata.h"
 #include "persistence/sectionfilemanager.h"
+#include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
 namespace {
@@ -25,13 +26,14 @@ void TMusicPianoRoll::LoadFromSong(const TSongData& SongData) {
 }
 
 bool TMusicPianoRoll::LoadFromFile() {
-  QStringList lines;
   if (!QFile::exists(Filename())) return false;
-  if (!LoadTextUtf8OrAnsi(lines, Filename())) {
-    BuildData();
-    return true;
-  }
-  LoadFromStrings(lines);
+  const QByteArray bytes = ReadWholeFile(Filename());
+  // Stored files are UTF-8; older ones may be in the ANSI code page.
+  const QByteArrayView body = QByteArrayView(bytes).startsWith("\xEF\xBB\xBF")
+                                  ? QByteArrayView(bytes).sliced(3)
+                                  : QByteArrayView(bytes);
+  bool highByte = false;
+  LoadFromStrings(SplitTextLines(IsValidUTF8(body, highByte) ? QString::fromUtf8(body) : DecodeAnsi(bytes)));
   return true;
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <climits>
 
 #include "music/songdata.h"
+#include "persistence/exception.h"
 #include "persistence/filebytes.h"
 #include "pianorolltest.h"
 
@@ -126,6 +128,23 @@ TEST(MusicPianoRollFile, MissingFileChangesNothing) {
   EXPECT_FALSE(roll.LoadFromFile());
   EXPECT_EQ(roll.Notes().Count(), 1);
   EXPECT_EQ(roll.Config().TimeScale(), 300);
+}
+
+TEST(MusicPianoRollFile, OlderAnsiFilesReadAndUnreadableFilesRaise) {
+  QTemporaryDir dir;
+  TMusicPianoRoll roll;
+  roll.SetFilename(dir.filePath("PianoRoll.Ini"));
+  // "ら" in code page 932.
+  WriteFileBytes(roll.Filename(), "[Note]\r\n{0}\r\nKey=60\r\nLyric=\x82\xe7\r\n");
+  ASSERT_TRUE(roll.LoadFromFile());
+  ASSERT_EQ(roll.Notes().Count(), 1);
+  EXPECT_EQ(roll.Notes().GetNotes(0)->Lyric(), QStringLiteral("ら"));
+
+  // A folder where the file should be cannot be read: the document stays.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.Ini"));
+  roll.SetFilename(dir.filePath("Folder.Ini"));
+  EXPECT_THROW(roll.LoadFromFile(), EFileError);
+  EXPECT_EQ(roll.Notes().Count(), 1);
 }
 
 TEST(MusicPianoRollFile, EveryNoteIsReadBackBeyondTenThousand) {
