@@ -1,0 +1,83 @@
+#include "music/musiclyrictelopgroup.h"
+
+#include <algorithm>
+
+#include "persistence/sectionfilemanager.h"
+
+namespace {
+
+const QString kGroupLeft = QStringLiteral("(");
+const QString kGroupRight = QStringLiteral(")");
+
+void AppendHeader(QStringList& Dest, const char* Prefix, int Index) {
+  Dest.append(kGroupLeft + QLatin1String(Prefix) + QString::number(Index) + kGroupRight);
+}
+
+// Gives the words equal parts of [Start, End], in order.
+void SpreadTime(TMusicLyricTelopWordList& Words, double Start, double End) {
+  const int n = Words.Count();
+  const double part = (End - Start) / n;
+  for (int i = 0; i < n; ++i) {
+    TMusicLyricTelopWordItem* word = Words.GetWords(i);
+    word->SetStartSec(Start + i * part);
+    word->SetEndSec(Start + (i + 1) * part);
+  }
+}
+
+}  // namespace
+
+void TMusicLyricTelopGroupItem::AddSyncNote(double NoteStart, double NoteEnd) {
+  SetSynced(true);
+  FSyncs.Clear();
+  TMusicLyricTelopWordItem* interval = FSyncs.AddNew();
+  interval->SetStartSec(NoteStart);
+  interval->SetEndSec(NoteEnd);
+}
+
+void TMusicLyricTelopGroupItem::UpdateTime() {
+  if (FLyrics.Count() == 0) return;
+  SpreadTime(FLyrics, FStartSec, FEndSec);
+  if (FRubis.Count() > 0) SpreadTime(FRubis, FStartSec, FEndSec);
+}
+
+void TMusicLyricTelopGroupList::SaveToSections(QStringList& Dest) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TMusicLyricTelopGroupItem* group = Items(i);
+    AppendHeader(Dest, "Base_", i);
+    group->SerializeToStrings(*group, Dest);
+    AppendHeader(Dest, "Lyric_", i);
+    group->Lyrics().SaveToSections(Dest);
+    AppendHeader(Dest, "Rubi_", i);
+    group->Rubis().SaveToSections(Dest);
+    AppendHeader(Dest, "Sync_", i);
+    group->Syncs().SaveToSections(Dest);
+  }
+}
+
+void TMusicLyricTelopGroupList::LoadFromSections(const QStringList& Src) {
+  Clear();
+  TSectionFileManager sections;
+  sections.SetBrackets(kGroupLeft, kGroupRight);
+  sections.LoadFromStrings(Src);
+  for (int i = 0;; ++i) {
+    const QString number = QString::number(i);
+    const std::optional<QStringList> lyrics = sections.GetSection(QStringLiteral("Lyric_") + number);
+    if (!lyrics) return;
+    TMusicLyricTelopGroupItem* group = AddNew();
+    group->Lyrics().LoadFromSections(*lyrics);
+    const std::optional<QStringList> rubis = sections.GetSection(QStringLiteral("Rubi_") + number);
+    if (!rubis) return;
+    group->Rubis().LoadFromSections(*rubis);
+    const std::optional<QStringList> syncs = sections.GetSection(QStringLiteral("Sync_") + number);
+    if (!syncs) return;
+    group->Syncs().LoadFromSections(*syncs);
+    const std::optional<QStringList> keys = sections.GetSection(QStringLiteral("Base_") + number);
+    if (!keys) return;
+    group->DeserializeFromStrings(*group, *keys);
+  }
+}
+
+int TMusicLyricTelopGroupListEx::IndexOfGroup(const TMusicLyricTelopGroupItem* Group) const {
+  const auto found = std::find(FGroups.begin(), FGroups.end(), Group);
+  return found == FGroups.end() ? -1 : int(found - FGroups.begin());
+}
