@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 
 QString LyricJapaneseFontFamily() {
+  // Without a QGuiApplication there is no font database; the answer is not
+  // kept then, so that it is looked up once the application exists.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QString();
   static const QString family = [] {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QString();
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     // Gothic faces first: captions are drawn in a sans-serif face.
     for (const char* preferred : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Noto Sans JP", "TakaoGothic",

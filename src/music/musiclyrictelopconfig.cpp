@@ -17,14 +17,14 @@ constexpr int kMaxDrawn = 4096;
 }  // namespace
 
 TMusicLyricTelopConfigStyle::TMusicLyricTelopConfigStyle(QObject* Parent)
-    : TListBoxRTTIItem(Parent), FFont(LyricFont(kStartFace)) {
+    : TListBoxRTTIItem(Parent), FFace(kStartFace) {
   SetCaption(QStringLiteral("標準"));
 }
 
 void TMusicLyricTelopConfigStyle::DrawLyricToBitmap(const QString& AText, TMusicLyricTelopConfigStyleBA Style,
                                                     QImage* ABitmap) {
   if (!ABitmap || AText.isEmpty()) return;
-  if (!FontName().isEmpty() && FFont.families().value(0) != FontName()) FFont = LyricFont(FontName());
+  if (!FontName().isEmpty()) FFace = FontName();
   DrawText(AText, SizeLyric(), Style, ABitmap);
 }
 
@@ -42,12 +42,15 @@ void TMusicLyricTelopConfigStyle::DrawText(const QString& AText, int PixelSize,
   }
   PixelSize = std::min(PixelSize, LyricMaxFontPixels);
   const int bgr = Style == TMusicLyricTelopConfigStyleBA::baBefore ? ColorBefore() : ColorAfter();
-  const QString key = AText + u'\x1f' + FFont.families().join(u'\x1e') + u'\x1f' + QString::number(PixelSize) +
-                      u'\x1f' + QString::number(bgr);
+  const QString key = AText + u'\x1f' + FFace + u'\x1f' + LyricJapaneseFontFamily() + u'\x1f' +
+                      QString::number(PixelSize) + u'\x1f' + QString::number(bgr);
   if (const auto found = FDrawn.constFind(key); found != FDrawn.cend()) {
     *ABitmap = *found;
     return;
   }
+  // Made here, not when the style is made: the Japanese fallback needs the
+  // application's font database.
+  FFont = LyricFont(FFace);
   FFont.setPixelSize(PixelSize);
   const QFontMetrics metrics(FFont);
   const int width = std::clamp(metrics.horizontalAdvance(AText), 0, LyricMaxPictureWidth);

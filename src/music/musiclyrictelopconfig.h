@@ -41,12 +41,13 @@ class TMusicLyricTelopConfigStyle : public TListBoxRTTIItem {
   // this style left ("MS Gothic" before any).
   void DrawRubiToBitmap(const QString& AText, TMusicLyricTelopConfigStyleBA Style, QImage* ABitmap);
 
-  // The style's font as the last drawing left it.
+  // The font of the last picture this style drew.
   const QFont& Font() const { return FFont; }
 
  private:
   void DrawText(const QString& AText, int PixelSize, TMusicLyricTelopConfigStyleBA Style, QImage* ABitmap);
 
+  QString FFace;  // as the last lyric drawing left it
   QFont FFont;
   // Pictures already drawn, by text, face, size and colour: a song repeats
   // its characters, and drawing text costs far more than sharing a picture.
