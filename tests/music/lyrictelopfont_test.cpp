@@ -108,4 +108,124 @@ TEST(LyricFont, SizesAreClamped) {
   EXPECT_EQ(CountColor(untouched, kWhite), 9);
 }
 
+// "[世界](せかい)は広い" on row 0, its groups one second each from 1 s, and
+// "あい" on row 1 following no track, shown from 1 s to 3 s.
+void MakeCaptions(TMusicLyricTelop& Doc) {
+  Doc.LoadFromStrings({});  // the default style and row setting
+  Doc.UpdateFromLyrics({"[世界](せかい)は広い", "あい"});
+  for (int i = 0; i < 4; ++i) {
+    Doc.Syncs().GetGroups(i)->SetStartSec(1 + i);
+    Doc.Syncs().GetGroups(i)->SetEndSec(2 + i);
+  }
+  TMusicLyricTelopItem& still = *Doc.Lines().GetLines(1);
+  still.SetTrackIndex(TMusicLyricTelopItem::NoTrack);
+  still.SetRow(1);
+  still.Groups().GetGroups(0)->SetStartSec(1);
+  still.Groups().GetGroups(0)->SetEndSec(2);
+  still.Groups().GetGroups(1)->SetStartSec(2);
+  still.Groups().GetGroups(1)->SetEndSec(3);
+  Doc.UpdateTime();
+}
+
+// The area the lyric (or ruby) pictures of a group cover.
+QRect GroupArea(const TMusicLyricTelopGroupItem& Group, bool Rubi = false) {
+  QRect area;
+  for (const TMusicLyricTelopWordItem* w : Rubi ? Group.Rubis() : Group.Lyrics())
+    area |= QRect(w->X(), w->Y(), w->Width(), w->Height());
+  return area;
+}
+
+QImage BlackFrame() {
+  QImage frame(1920, 1080, QImage::Format_RGB32);
+  frame.fill(Qt::black);
+  return frame;
+}
+
+TEST(LyricFrame, CaptionsWipeWithTheSongAndStillLinesStayStill) {
+  TMusicLyricTelop doc;
+  MakeCaptions(doc);
+  QImage frame = BlackFrame();
+  DrawLyricTelopFrame(frame, doc, 2.5);
+  const TMusicLyricTelopItem& sung = *doc.Lines().GetLines(0);
+  const TMusicLyricTelopItem& still = *doc.Lines().GetLines(1);
+  EXPECT_TRUE(sung.MakedBitmap());
+  EXPECT_TRUE(still.MakedBitmap());
+  // Sung words in the after colour, the word being sung in both, the rest before.
+  const QRect world = GroupArea(*sung.Groups().GetGroups(0));
+  const QRect ha = GroupArea(*sung.Groups().GetGroups(1));
+  const QRect hiro = GroupArea(*sung.Groups().GetGroups(2));
+  EXPECT_GT(CountColor(frame, kCyan, world), 100);
+  EXPECT_EQ(CountColor(frame, kWhite, world), 0);
+  EXPECT_GT(CountColor(frame, kCyan, GroupArea(*sung.Groups().GetGroups(0), true)), 50);
+  EXPECT_GT(CountColor(frame, kCyan, ha), 20);
+  EXPECT_GT(CountColor(frame, kWhite, ha), 20);
+  EXPECT_GT(CountColor(frame, kWhite, hiro), 100);
+  EXPECT_EQ(CountColor(frame, kCyan, hiro), 0);
+  // The pictures stand on the bottom edge, the still line one row higher,
+  // the ruby right on top of its word and centred over it.
+  EXPECT_EQ(world.bottom(), 1079);
+  EXPECT_EQ(GroupArea(*still.Groups().GetGroups(0)).bottom(), 979);
+  const QRect ruby = GroupArea(*sung.Groups().GetGroups(0), true);
+  EXPECT_EQ(ruby.bottom() + 1, world.top());
+  EXPECT_LE(std::abs((ruby.left() + ruby.right()) - (world.left() + world.right())), 2);
+  // The still line: before colour only; the line is centred on the frame.
+  const QRect stillArea = GroupArea(*still.Groups().GetGroups(0)) | GroupArea(*still.Groups().GetGroups(1));
+  EXPECT_GT(CountColor(frame, kWhite, stillArea), 100);
+  EXPECT_EQ(CountColor(frame, kCyan, stillArea), 0);
+  EXPECT_LE(std::abs(stillArea.left() + stillArea.right() + 1 - 1920), 1);
+  // Outside the pictures the frame stays black; inside them the text
+  // background is 0x010101.
+  const QRect all = world | ha | hiro | GroupArea(*sung.Groups().GetGroups(3)) | ruby | stillArea;
+  EXPECT_EQ(CountColor(frame, qRgb(0, 0, 0)) - CountColor(frame, qRgb(0, 0, 0), all),
+            1920 * 1080 - all.width() * all.height());
+  EXPECT_GT(CountColor(frame, kBackground, world), world.width() * world.height() / 4);
+}
+
+TEST(LyricFrame, NothingOutsideTheLinesTimes) {
+  TMusicLyricTelop doc;
+  MakeCaptions(doc);
+  // Shown from 1 s - 1 s before the first group to 5 s + 0.2 s, that end excluded.
+  for (double sec : {-1.0, -0.01, 5.2, 60.0}) {
+    QImage frame = BlackFrame();
+    DrawLyricTelopFrame(frame, doc, sec);
+    EXPECT_EQ(frame, BlackFrame()) << sec;
+  }
+}
+
+TEST(LyricFrame, StillLinesAreDrawnAfterAReload) {
+  TMusicLyricTelop doc;
+  MakeCaptions(doc);
+  QStringList file;
+  doc.SaveToStrings(file);
+  TMusicLyricTelop reloaded;
+  reloaded.LoadFromStrings(file);
+  QImage before = BlackFrame(), after = BlackFrame();
+  DrawLyricTelopFrame(before, doc, 2.5);
+  DrawLyricTelopFrame(after, reloaded, 2.5);
+  EXPECT_EQ(after, before);
+  const TMusicLyricTelopItem& still = *reloaded.Lines().GetLines(1);
+  ASSERT_TRUE(still.MakedBitmap());
+  EXPECT_GT(CountColor(after, kWhite, GroupArea(*still.Groups().GetGroups(0))), 100);
+}
+
+TEST(LyricFrame, LinesAreLaidOutOnceUntilReset) {
+  TMusicLyricTelop doc;
+  MakeCaptions(doc);
+  QImage frame = BlackFrame();
+  DrawLyricTelopFrame(frame, doc, 1.5);
+  const TMusicLyricTelopWordItem& first = *doc.Lines().First()->Groups().First()->Lyrics().First();
+  const qint64 picture = first.BitmapBefore().cacheKey();
+  // A style change alone keeps the pictures made.
+  doc.Styles().First()->SetColorBefore(0x0000FF);  // red
+  DrawLyricTelopFrame(frame, doc, 1.6);
+  EXPECT_EQ(first.BitmapBefore().cacheKey(), picture);
+  doc.ResetLyricBitmap();
+  EXPECT_FALSE(doc.Lines().First()->MakedBitmap());
+  frame = BlackFrame();
+  DrawLyricTelopFrame(frame, doc, 1.0);
+  EXPECT_NE(first.BitmapBefore().cacheKey(), picture);
+  EXPECT_GT(CountColor(frame, qRgb(255, 0, 0)), 100);
+  EXPECT_EQ(CountColor(frame, kWhite), 0);
+}
+
 }  // namespace
