@@ -67,28 +67,12 @@ class TExplorerFileSoundItem : public TExplorerFileItem {
   using TExplorerFileItem::TExplorerFileItem;
 };
 
-// An entry of the alias list: the same keys as a sound entry.
-class TExplorerFileAliasItem : public TExplorerFileItem {
+// An entry of the alias list: the same keys and defaults as a sound entry.
+// It adds no property, so its lines stay in the sound entry's order.
+class TExplorerFileAliasItem : public TExplorerFileSoundItem {
   Q_OBJECT
-  Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
-  Q_PROPERTY(double Pan READ Pan WRITE SetPan)
-  Q_PROPERTY(double PlaySpeed READ PlaySpeed WRITE SetPlaySpeed)
-  Q_PROPERTY(int PlayLoop READ PlayLoop WRITE SetPlayLoop)
-  Q_PROPERTY(int Track READ Track WRITE SetTrack)
-  Q_PROPERTY(int FadeMode READ FadeMode WRITE SetFadeMode)
-  Q_PROPERTY(double FadeIn READ FadeIn WRITE SetFadeIn)
-  Q_PROPERTY(double FadeOut READ FadeOut WRITE SetFadeOut)
-  RTTI_FIELD(double, Volume, 100.0)
-  RTTI_FIELD(double, Pan, 0)
-  RTTI_FIELD(double, PlaySpeed, 100.0)
-  RTTI_FIELD(int, PlayLoop, 0)
-  RTTI_FIELD(int, Track, 0)
-  RTTI_FIELD(int, FadeMode, 0)
-  RTTI_FIELD(double, FadeIn, 2.0)
-  RTTI_FIELD(double, FadeOut, 2.0)
-
  public:
-  using TExplorerFileItem::TExplorerFileItem;
+  using TExplorerFileSoundItem::TExplorerFileSoundItem;
 };
 
 // An entry of the picture list (the class name is spelled so in the files
