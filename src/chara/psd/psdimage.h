@@ -66,6 +66,8 @@ class TPSDImage {
   int LayerCount() const { return FLayerCount; }
   int FlipMode() const { return FFlipMode; }
   void SetFlipMode(int Value) { FFlipMode = Value; }
+  // Counts the loads: the layers and nodes of an earlier count are freed.
+  int LoadCount() const { return FLoadCount; }
 
   // Composes the visible layers into the bitmap (canvas size, straight
   // colour, cleared to transparent black); hidden folders hide everything in
@@ -112,6 +114,7 @@ class TPSDImage {
   QString FFileName;
   int FFlipMode = 0;
   bool FRendered = false;
+  int FLoadCount = 0;
   TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileBytes> FSource;
 
