@@ -21,6 +21,10 @@ TListViewThumbnailEditScale::TListViewThumbnailEditScale(QWidget* AOwner)
   connect(items, &QAbstractItemModel::rowsAboutToBeMoved, this, drop);
   connect(items, &QAbstractItemModel::modelAboutToBeReset, this, drop);
   connect(items, &QAbstractItemModel::layoutAboutToBeChanged, this, drop);
+  // Only the user's scrolling ends an edit: the view also scrolls itself
+  // while the list is being changed, and then the edit ends silently.
+  for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] { EndEditThumbnail(); });
   connect(items, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& First, const QModelIndex& Last) { ItemsChanged(First.row(), Last.row()); });
 }
@@ -132,7 +136,3 @@ void TListViewThumbnailEditScale::wheelEvent(QWheelEvent* Event) {
   TListViewThumbnail::wheelEvent(Event);
 }
 
-void TListViewThumbnailEditScale::scrollContentsBy(int DX, int DY) {
-  EndEditThumbnail();
-  TListViewThumbnail::scrollContentsBy(DX, DY);
-}

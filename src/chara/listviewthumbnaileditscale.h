@@ -67,7 +67,6 @@ class TListViewThumbnailEditScale : public TListViewThumbnail {
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
-  void scrollContentsBy(int DX, int DY) override;
 
  private:
   // Closes the editor without DoScaleEdited (the items changed under it).
