@@ -5,8 +5,8 @@
 
 #include "chara/framepsdpreview.h"
 #include "controls/guardedcall.h"
+#include "controls/rttiformbounds.h"
 #include "persistence/appfolder.h"
-#include "persistence/rttiformbounds.h"
 
 TFormPSDPreview::TFormPSDPreview(QWidget* AOwner)
     : QWidget(AOwner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
