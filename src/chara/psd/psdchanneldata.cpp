@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psderror.h"
@@ -141,4 +146,32 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
       return;
   }
   // Another compression: the channel stays blank (no samples means zeros).
+}
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Blocks from half a huge page up are worth one: a smaller one would waste
+// most of it.
+constexpr std::size_t kHugeFrom = kHugePage / 2;
+
+}  // namespace
+
+void* AllocateSampleBlock(std::size_t Bytes) {
+  if (Bytes < kHugeFrom) return ::operator new(Bytes);
+  const std::size_t rounded = (Bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = ::operator new(rounded, std::align_val_t(kHugePage));
+#if defined(MADV_HUGEPAGE)
+  // Only advice: where the kernel has no huge pages the block works as well.
+  madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void FreeSampleBlock(void* Block, std::size_t Bytes) noexcept {
+  if (Bytes < kHugeFrom) {
+    ::operator delete(Block);
+    return;
+  }
+  ::operator delete(Block, std::align_val_t(kHugePage));
 }

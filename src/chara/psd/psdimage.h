@@ -79,7 +79,16 @@ class TPSDImage {
   // records are still the same (then the new bytes are drawn): the owner has
   // to load it again. After an error the bitmap is cleared. Never faults,
   // whatever another program does to the file meanwhile: nothing is mapped.
+  //
+  // Only what changed is composed again: the canvas keeps the last render,
+  // and the rectangle that the layers drawn now but not then (or then but
+  // not now, or in another order) cover is cleared and composed again. The
+  // layers read for the first time are decoded at the same time on several
+  // threads, and the composing is spread over them (see PsdThreadCount).
+  // The picture is the same, byte for byte, as a full render's.
   void Render();
+  // The pixel layers a render draws now, bottom-most first.
+  std::vector<TPsdFileLayer*> DrawnLayers() const;
   // The rendered picture (QImage::Format_ARGB32), rendering first when the
   // visibility changed since (see Invalidate).
   const QImage& Bitmap();
@@ -115,11 +124,17 @@ class TPSDImage {
   int FFlipMode = 0;
   bool FRendered = false;
   int FLoadCount = 0;
+  // What the canvas holds: the layers drawn by the last render of load
+  // FDrawnLoad (-1: nothing to build on).
+  std::vector<TPsdFileLayer*> FDrawnLayers;
+  int FDrawnLoad = -1;
   TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileBytes> FSource;
 
  private:
   void ReadFile(const QString& FileName);
+  void PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn);
+  QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn) const;
   void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
   std::shared_ptr<const TFileBytes> ReadChangedFile() const;
   void ReadHeader(TFileStreamBuf& Stream);
