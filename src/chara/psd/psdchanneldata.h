@@ -54,3 +54,13 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
 // filled with zeros. Returns the bytes used.
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);
+
+// Rows of one channel for a picture that needs only some of them: Rows
+// (ascending, in 0 .. Height - 1, repeats allowed) are decoded into Out,
+// Width samples per entry of Rows, the same samples DecodeChannelData gives
+// for those rows. Raw and PackBits data are read only as far as the last row
+// asked for, and only those rows are written; for any other compression this
+// returns false and Out is left alone. Damaged data raises as
+// DecodeChannelData does.
+bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
+                       std::vector<std::uint8_t>& Out);

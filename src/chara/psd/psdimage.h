@@ -87,6 +87,13 @@ class TPSDImage {
   // threads, and the composing is spread over them (see PsdThreadCount).
   // The picture is the same, byte for byte, as a full render's.
   void Render();
+  // The picture the visible layers make, Width x Height, each pixel the
+  // canvas pixel nearest to its centre: exactly the full render sampled so,
+  // without making it. Needs only the sampled rows of layers not read yet
+  // (raw and PackBits channels are read only that far; a layer with other
+  // channels is decoded whole and kept) and leaves the canvas as it was.
+  // Empty when the file is gone or nothing is loaded. Raises as Render does.
+  QImage RenderThumbnail(int Width, int Height);
   // The pixel layers a render draws now, bottom-most first.
   std::vector<TPsdFileLayer*> DrawnLayers() const;
   // The rendered picture (QImage::Format_ARGB32), rendering first when the

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <thread>
 
+#include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdcompose.h"
 #include "chara/psd/psdimagebitmap.h"
 #include "chara/psd/psdparallel.h"
@@ -160,4 +161,62 @@ TEST(PsdRenderFast, AFailingTaskStopsTheOthersAndItsErrorArrives) {
   std::vector<int> done(500, 0);
   RunParallel(500, 8, [&](int Index) { done[size_t(Index)] += 1; });
   EXPECT_EQ(std::count(done.begin(), done.end(), 1), 500);
+}
+
+TEST(PsdRenderFast, ThumbnailsAreTheFullRenderSampledAtPixelCentres) {
+  QRandomGenerator random(7);
+  TPsdTestFiles files;
+  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+  for (int step = 0; step < 8; ++step) {
+    // A fresh image reads only sampled rows; the other one has every layer.
+    TPsdImageBitmap fresh, full;
+    fresh.LoadFromFile(path);
+    full.LoadFromFile(path);
+    for (int i = 0; i < fresh.TreeLists().Count() - 1; ++i) {
+      const bool visible = random.bounded(3) != 0;
+      fresh.TreeLists().GetTrees(i)->FVisible = visible;
+      full.TreeLists().GetTrees(i)->FVisible = visible;
+    }
+    const QSize size = step % 2 ? QSize(100, 100) : QSize(37, 251);
+    const QImage thumbnail = fresh.RenderThumbnail(size.width(), size.height());
+    const QImage& canvas = full.Bitmap();
+    ASSERT_EQ(thumbnail.size(), size);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const int cx = (2 * x + 1) * canvas.width() / (2 * size.width());
+        const int cy = (2 * y + 1) * canvas.height() / (2 * size.height());
+        ASSERT_EQ(thumbnail.pixel(x, y), canvas.pixel(cx, cy)) << step << " at " << x << "," << y;
+      }
+    // The sampled rows of PackBits layers were all they needed.
+    int whole = 0;
+    for (TPsdFileLayer* layer : fresh.DrawnLayers()) whole += layer->ImageLoaded() ? 1 : 0;
+    EXPECT_LT(whole, int(fresh.DrawnLayers().size())) << step;
+    EXPECT_EQ(full.RenderThumbnail(size.width(), size.height()), thumbnail) << step;
+  }
+}
+
+TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
+  QRandomGenerator random(11);
+  const int w = 57, h = 23;
+  QByteArray samples(w * h, '\0');
+  for (int i = 0; i < samples.size(); ++i) samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
+  for (const int compression : {kRaw, kPackBits}) {
+    QByteArray data;
+    Put16(data, compression);
+    data += EncodeSamples(samples, w, h, compression);
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(DecodeChannelRows(data, w, h, rows, out));
+    ASSERT_EQ(out.size(), rows.size() * w);
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()) + i * w, w), samples.mid(rows[i] * w, w))
+          << compression << " row " << rows[i];
+    // Cut short before the last row asked for.
+    EXPECT_THROW(DecodeChannelRows(data.left(data.size() / 2), w, h, rows, out), Exception) << compression;
+  }
+  QByteArray zip;
+  Put16(zip, kZip);
+  zip += EncodeSamples(samples, w, h, kZip);
+  std::vector<std::uint8_t> out;
+  EXPECT_FALSE(DecodeChannelRows(zip, w, h, rows, out));
 }
