@@ -225,10 +225,12 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
 }
 
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
-                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads) {
+                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads,
+                   const std::vector<TRowSpan>* AreaRows) {
   const QRect canvas(0, 0, Canvas.width(), Canvas.height());
   const QRect area = Area.isEmpty() ? canvas : (Area & canvas);
   if (area.isEmpty()) return;
+  if (AreaRows && int(AreaRows->size()) != canvas.height()) AreaRows = nullptr;
   // Rows are reached from one pointer taken here: scanLine() may detach, and
   // the threads below must only write.
   uchar* const bits = Canvas.bits();
@@ -238,8 +240,19 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
   auto band = [&](int Band) {
     const int bandTop = area.top() + Band * kBandRows;
     const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
-    for (int y = bandTop; y < bandBottom; ++y)
-      std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + areaLeft, area.width(), 0u);
+    // Each row's columns to compose.
+    int rowLeft[kBandRows], rowRight[kBandRows];
+    for (int y = bandTop; y < bandBottom; ++y) {
+      int& l = rowLeft[y - bandTop];
+      int& r = rowRight[y - bandTop];
+      l = areaLeft;
+      r = areaRight;
+      if (AreaRows) {
+        l = std::max(l, (*AreaRows)[size_t(y)].First);
+        r = std::min(r, (*AreaRows)[size_t(y)].End);
+      }
+      if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
+    }
     for (size_t l = 0; l < Layers.size(); ++l) {
       const TLayerPlanes& p = Layers[l];
       const int y0 = std::max(bandTop, p.Top), y1 = std::min(bandBottom, p.Top + p.Height);
@@ -248,7 +261,8 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
       const TBlendSpanFunc blend = Blends[l];
       for (int y = y0; y < y1; ++y) {
         const qsizetype row = y - p.Top;
-        int x0 = left, x1 = right;
+        int x0 = std::max(left, rowLeft[y - bandTop]), x1 = std::min(right, rowRight[y - bandTop]);
+        if (x0 >= x1) continue;
         if (p.Spans) {
           x0 = std::max(x0, p.Left + p.Spans[row].First);
           x1 = std::min(x1, p.Left + p.Spans[row].End);

@@ -49,9 +49,12 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
 // cache while it is cleared and every layer that covers it is drawn: each
 // layer byte is read once and the canvas written once. Bands go to up to
 // Threads threads; every pixel is composed by the same formula whatever the
-// threads and the area, so the result is the same byte for byte.
+// threads and the area, so the result is the same byte for byte. AreaRows,
+// when given, narrows each canvas row y of Area to the columns
+// [AreaRows[y].First, AreaRows[y].End) (one entry per canvas row).
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
-                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area = QRect(), int Threads = 1);
+                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area = QRect(), int Threads = 1,
+                   const std::vector<TRowSpan>* AreaRows = nullptr);
 
 // The row spans of Planes' transparency (with its opacity), one per row.
 std::vector<TRowSpan> RowSpans(const TLayerPlanes& Planes);

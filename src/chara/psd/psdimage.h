@@ -141,7 +141,7 @@ class TPSDImage {
  private:
   void ReadFile(const QString& FileName);
   void PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn);
-  QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn) const;
+  QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const;
   void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
   std::shared_ptr<const TFileBytes> ReadChangedFile() const;
   void ReadHeader(TFileStreamBuf& Stream);

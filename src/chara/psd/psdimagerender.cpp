@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "chara/psd/psderror.h"
 #include "chara/psd/psdimage.h"
 #include "chara/psd/psdlimits.h"
@@ -43,8 +45,9 @@ void TPSDImage::PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn) {
   });
 }
 
-QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn) const {
+QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const {
   const QRect canvas(0, 0, FWidth, FHeight);
+  Rows.clear();
   if (FDrawnLoad != FLoadCount || FBitmap.size() != canvas.size()) return canvas;
   const std::vector<TPsdFileLayer*>& before = FDrawnLayers;
   // Layers below and above the change are the same in the same order; a
@@ -56,9 +59,25 @@ QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn) const {
   while (suffix < before.size() - prefix && suffix < Drawn.size() - prefix &&
          before[before.size() - 1 - suffix] == Drawn[Drawn.size() - 1 - suffix])
     ++suffix;
+  // Per canvas row, the columns from the first to the last pixel that a
+  // changed layer does not leave transparent.
   QRect area;
-  for (size_t i = prefix; i < before.size() - suffix; ++i) area |= before[i]->FCoverage;
-  for (size_t i = prefix; i < Drawn.size() - suffix; ++i) area |= Drawn[i]->FCoverage;
+  Rows.assign(size_t(FHeight), TRowSpan{INT_MAX, INT_MIN});
+  auto add = [&](const TPsdFileLayer* Layer) {
+    if (Layer->FCoverage.isEmpty()) return;
+    area |= Layer->FCoverage;
+    const TLayerPlanes planes = LayerPlanes(*Layer);
+    const int y0 = std::max(0, planes.Top), y1 = std::min(FHeight, planes.Top + int(Layer->FSpans.size()));
+    for (int y = y0; y < y1; ++y) {
+      const TRowSpan& span = Layer->FSpans[size_t(y - planes.Top)];
+      if (span.First >= span.End) continue;
+      TRowSpan& row = Rows[size_t(y)];
+      row.First = std::min(row.First, planes.Left + span.First);
+      row.End = std::max(row.End, planes.Left + span.End);
+    }
+  };
+  for (size_t i = prefix; i < before.size() - suffix; ++i) add(before[i]);
+  for (size_t i = prefix; i < Drawn.size() - suffix; ++i) add(Drawn[i]);
   return area & canvas;
 }
 
@@ -94,8 +113,9 @@ void TPSDImage::Render() {
     FDrawnLoad = -1;
     throw;
   }
-  const QRect area = ChangedArea(drawn);
-  if (!area.isEmpty()) ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount());
+  std::vector<TRowSpan> rows;
+  const QRect area = ChangedArea(drawn, rows);
+  if (!area.isEmpty()) ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount(), rows.empty() ? nullptr : &rows);
   FDrawnLayers = std::move(drawn);
   FDrawnLoad = FLoadCount;
   FRendered = true;
