@@ -2,6 +2,7 @@
 
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdimage.h"
+#include "chara/psd/psdlayersamples.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::pair<int, int> SampledRange(const std::vector<int>& Samples, int From, int 
 
 // One layer's samples at the picture's pixels, as planes the compositor reads.
 struct TSampledLayer {
-  std::vector<std::uint8_t> R, G, B, A;
+  TLayerSamples Samples;
   TLayerPlanes Planes;
 };
 
@@ -34,6 +35,51 @@ void Gather(const std::uint8_t* Plane, qsizetype Stride, const std::vector<int>&
 }
 
 }  // namespace
+
+TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const std::vector<int>& Rows,
+                          const std::vector<int>& Columns) {
+  TLayerSamples samples;
+  std::vector<std::uint8_t>* outs[4] = {&samples.R, &samples.G, &samples.B, &samples.A};
+  const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
+                                      TPsdFileColorType::ctAlpha};
+  const TPsdFileChannels& channels = Layer.Channels();
+  const int w = channels.Width(), h = channels.Height();
+  bool byRows = !Layer.ImageLoaded();
+  if (byRows) {
+    // A channel that cannot be read by rows (or does not decode) has the
+    // layer read whole, as a render would.
+    try {
+      std::vector<std::uint8_t> lines;
+      for (int k = 0; k < 4 && byRows; ++k) {
+        const int index = channels.IndexOfColorType(types[k]);
+        const TPsdFileChannel* channel = index >= 0 ? channels[index] : nullptr;
+        if (!channel || channel->Width() != w || channel->Height() != h) {
+          // A missing transparency is opaque, any other missing channel 0.
+          outs[k]->assign(Rows.size() * Columns.size(),
+                          types[k] == TPsdFileColorType::ctAlpha && !channel ? 255 : 0);
+          continue;
+        }
+        byRows = DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
+        if (!byRows) break;
+        outs[k]->resize(Rows.size() * Columns.size());
+        std::uint8_t* out = outs[k]->data();
+        for (size_t r = 0; r < Rows.size(); ++r)
+          for (int column : Columns) *out++ = lines[r * size_t(w) + size_t(column)];
+      }
+    } catch (const Exception&) {
+      byRows = false;
+    }
+  }
+  if (!byRows) {
+    Layer.LoadFromBitmap(Source);
+    const TLayerPlanes planes = LayerPlanes(Layer);
+    Gather(planes.R, planes.StrideR, Rows, Columns, samples.R);
+    Gather(planes.G, planes.StrideG, Rows, Columns, samples.G);
+    Gather(planes.B, planes.StrideB, Rows, Columns, samples.B);
+    Gather(planes.A, planes.StrideA, Rows, Columns, samples.A);
+  }
+  return samples;
+}
 
 QImage TPSDImage::RenderThumbnail(int Width, int Height) {
   if (Width <= 0 || Height <= 0 || FWidth <= 0 || FHeight <= 0) return QImage();
@@ -66,54 +112,16 @@ QImage TPSDImage::RenderThumbnail(int Width, int Height) {
     for (int c = c0; c < c1; ++c) columns.push_back(xs[size_t(c)] - left);
 
     TSampledLayer& sampled = layers.emplace_back();
-    std::vector<std::uint8_t>* outs[4] = {&sampled.R, &sampled.G, &sampled.B, &sampled.A};
-    const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
-                                        TPsdFileColorType::ctAlpha};
-    bool sampledRows = !layer->ImageLoaded();
-    if (sampledRows) {
-      // Only the rows the picture samples; a channel that cannot be read by
-      // rows (or does not decode) has the layer read whole, as a render would.
-      try {
-        std::vector<std::uint8_t> lines;
-        for (int k = 0; k < 4 && sampledRows; ++k) {
-          const int index = channels.IndexOfColorType(types[k]);
-          const TPsdFileChannel* channel = index >= 0 ? channels[index] : nullptr;
-          if (!channel || channel->Width() != w || channel->Height() != h) {
-            // A missing transparency is opaque, any other missing channel 0.
-            outs[k]->assign(rows.size() * columns.size(),
-                            types[k] == TPsdFileColorType::ctAlpha && !channel ? 255 : 0);
-            continue;
-          }
-          sampledRows =
-              DecodeChannelRows(source->Read(channel->FImageAdr, channel->FImageLength), w, h, rows, lines);
-          if (sampledRows) {
-            outs[k]->resize(rows.size() * columns.size());
-            std::uint8_t* out = outs[k]->data();
-            for (size_t r = 0; r < rows.size(); ++r)
-              for (int column : columns) *out++ = lines[r * size_t(w) + size_t(column)];
-          }
-        }
-      } catch (const Exception&) {
-        sampledRows = false;
-      }
-    }
-    if (!sampledRows) {
-      layer->LoadFromBitmap(*source);
-      const TLayerPlanes planes = LayerPlanes(*layer);
-      Gather(planes.R, planes.StrideR, rows, columns, sampled.R);
-      Gather(planes.G, planes.StrideG, rows, columns, sampled.G);
-      Gather(planes.B, planes.StrideB, rows, columns, sampled.B);
-      Gather(planes.A, planes.StrideA, rows, columns, sampled.A);
-    }
+    sampled.Samples = SampleLayer(*layer, *source, rows, columns);
     TLayerPlanes& planes = sampled.Planes;
     planes.Left = c0;
     planes.Top = r0;
     planes.Width = c1 - c0;
     planes.Height = r1 - r0;
-    planes.R = sampled.R.data();
-    planes.G = sampled.G.data();
-    planes.B = sampled.B.data();
-    planes.A = sampled.A.data();
+    planes.R = sampled.Samples.R.data();
+    planes.G = sampled.Samples.G.data();
+    planes.B = sampled.Samples.B.data();
+    planes.A = sampled.Samples.A.data();
     planes.StrideR = planes.StrideG = planes.StrideB = planes.StrideA = planes.Width;
     planes.Opacity = layer->TransParent();
     blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);

@@ -4,6 +4,8 @@
 
 #include "chara/psd/psdcompose.h"
 #include "chara/psd/psdfilelayer.h"
+#include "chara/psd/psdimage.h"
+#include "chara/psd/psdlayersamples.h"
 
 QRect FitRect(qint64 Width, qint64 Height, const QRect& Target) {
   if (Width <= 0 || Height <= 0) return Target;
@@ -20,22 +22,26 @@ QRect FitRect(qint64 Width, qint64 Height, const QRect& Target) {
 QImage LayerPicture(TPsdFileLayer& Layer, int Side) {
   QImage picture(Side, Side, QImage::Format_ARGB32);
   picture.fill(Qt::white);
-  if (Layer.ChannelCount() == 0 || Layer.ChannelCount() == 5) return picture;
-  if (!Layer.LoadImage()) return picture;
-  const TLayerPlanes planes = LayerPlanes(Layer);
-  if (planes.Width <= 0 || planes.Height <= 0) return picture;
-  const QRect fit = FitRect(planes.Width, planes.Height, QRect(0, 0, Side, Side));
+  if (Layer.ChannelCount() == 0 || Layer.ChannelCount() == 5 || !Layer.Owner()) return picture;
+  const int width = Layer.Channels().Width(), height = Layer.Channels().Height();
+  if (width <= 0 || height <= 0) return picture;
+  const QRect fit = FitRect(width, height, QRect(0, 0, Side, Side));
   if (fit.width() <= 0 || fit.height() <= 0) return picture;
-  for (int y = fit.top(); y <= fit.bottom(); ++y) {
-    const qsizetype sy = qsizetype(qint64(y - fit.top()) * planes.Height / fit.height());
-    auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-    for (int x = fit.left(); x <= fit.right(); ++x) {
-      const qsizetype sx = qsizetype(qint64(x - fit.left()) * planes.Width / fit.width());
-      const int a = planes.A[sy * planes.StrideA + sx] * planes.Opacity;
+  std::optional<TFileRangeReader> source = Layer.Owner()->OpenPixelSource();
+  if (!source) return picture;
+  std::vector<int> rows, columns;
+  for (int y = 0; y < fit.height(); ++y) rows.push_back(int(qint64(y) * height / fit.height()));
+  for (int x = 0; x < fit.width(); ++x) columns.push_back(int(qint64(x) * width / fit.width()));
+  const TLayerSamples samples = SampleLayer(Layer, *source, rows, columns);
+  const int opacity = Layer.TransParent();
+  size_t i = 0;
+  for (int y = 0; y < fit.height(); ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(fit.top() + y)) + fit.left();
+    for (int x = 0; x < fit.width(); ++x, ++i) {
+      const int a = samples.A[i] * opacity;
       const std::uint32_t alpha = std::uint32_t((a + 128 + ((a + 128) >> 8)) >> 8);
-      const std::uint32_t source = alpha << 24 | std::uint32_t(planes.R[sy * planes.StrideR + sx]) << 16 |
-                                   std::uint32_t(planes.G[sy * planes.StrideG + sx]) << 8 |
-                                   planes.B[sy * planes.StrideB + sx];
+      const std::uint32_t source = alpha << 24 | std::uint32_t(samples.R[i]) << 16 |
+                                   std::uint32_t(samples.G[i]) << 8 | samples.B[i];
       line[x] = ComposePixel(TPsdFileBlandType::btNorm, source, line[x]);
     }
   }
