@@ -126,8 +126,8 @@ bool TPsdFileTreeView::IsThread() const { return FThread && FThreading; }
 
 void TPsdFileTreeView::StopThread() {
   if (FThread) {
-    FThread->requestInterruption();
-    FThread->wait();
+    FThread->Stop();
+    TPsdFileTreeViewThread::AcquirePosted();
     delete FThread;
     FThread = nullptr;
   }
@@ -189,7 +189,6 @@ void TPsdFileTreeView::NodeExpanding(QTreeWidgetItem* Item) {
   for (TPsdFileTree* child : tree->Trees()) children.push_back(child);
   FThreading = true;
   FThread = new TPsdFileTreeViewThread(this, Item, std::move(children), FGeneration);
-  FThread->start();
 }
 
 void TPsdFileTreeView::AddChildNode(QTreeWidgetItem* Parent, TPsdFileTree* Tree) {
@@ -205,6 +204,7 @@ void TPsdFileTreeView::AddChildNode(QTreeWidgetItem* Parent, TPsdFileTree* Tree)
 }
 
 bool TPsdFileTreeView::event(QEvent* Event) {
+  TPsdFileTreeViewThread::AcquirePosted();
   if (Event->type() == TPsdTreeChildEvent::kType) {
     const auto* child = static_cast<TPsdTreeChildEvent*>(Event);
     if (child->Generation != FGeneration) return true;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QEvent>
-#include <QSemaphore>
-#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class QObject;
@@ -33,24 +35,42 @@ class TPsdTreeDoneEvent : public QEvent {
 // view draws one layer picture per turn of its event loop and stays
 // responsive), then a done event. It never touches the view's widgets nor
 // reads the layer tree: the view hands it the children's pointers, taken on
-// the user-interface thread, and it only passes them back. The view stops
-// it with requestInterruption() and joins it before it frees anything.
-class TPsdFileTreeViewThread : public QThread {
-  Q_OBJECT
+// the user-interface thread, and it only passes them back. Started at
+// construction; Stop (also the destructor) asks it to end and joins it.
+// Built on the standard library's threads and locks, so that thread
+// checkers see every hand-over.
+class TPsdFileTreeViewThread {
  public:
   // Receiver gets the events; Parent is the control node being filled.
   TPsdFileTreeViewThread(QObject* Receiver, QTreeWidgetItem* Parent, std::vector<TPsdFileTree*> Children,
                          int Generation);
-  // The view has handled the last child event (user-interface thread).
-  void ChildHandled() { FHandled.release(); }
+  ~TPsdFileTreeViewThread();
+  TPsdFileTreeViewThread(const TPsdFileTreeViewThread&) = delete;
+  TPsdFileTreeViewThread& operator=(const TPsdFileTreeViewThread&) = delete;
 
- protected:
-  void run() override;
+  // The view has handled the last child event (user-interface thread).
+  void ChildHandled();
+  // Asks the worker to end and waits until it has; nothing is posted after.
+  void Stop();
+  bool Finished() const { return FFinished.load(); }
+  // Called by the receiver before it reads or frees an event of a worker
+  // (also one removed unread): pairs with the worker's release before each
+  // post, so everything the worker wrote into the event is seen. Qt's event
+  // queue hands events over as well, but with locks that thread checkers
+  // cannot see; this states the hand-over in the language's own terms.
+  static void AcquirePosted();
 
  private:
+  void Run();
+
   QObject* const FReceiver;
   QTreeWidgetItem* const FParentNode;
   const std::vector<TPsdFileTree*> FChildren;
   const int FGeneration;
-  QSemaphore FHandled;
+  std::mutex FLock;
+  std::condition_variable FWake;
+  bool FHandled = false;
+  bool FStop = false;
+  std::atomic<bool> FFinished{false};
+  std::thread FThread;
 };
