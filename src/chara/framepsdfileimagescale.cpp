@@ -79,7 +79,8 @@ void TFramePsdFileImageScale::mouseReleaseEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton || !FMouseDown) return;
   FMouseDown = false;
   const QPoint pos = Event->position().toPoint();
-  if (std::abs(pos.x() - FClickDnX) <= kClickSlop && std::abs(pos.y() - FClickDnY) <= kClickSlop) DoChangeOk();
+  if (std::abs(pos.x() - FClickDnX) <= kClickSlop && std::abs(pos.y() - FClickDnY) <= kClickSlop)
+    DoChangeOk();
 }
 
 void TFramePsdFileImageScale::wheelEvent(QWheelEvent* Event) {

@@ -106,7 +106,8 @@ void TFramePSDPreview::DrawPicture(QPainter& Painter, const QRect& Area) {
 
 void TFramePSDPreview::ReDraw() {
   QImage& bitmap = FImagePsd->Bitmap();
-  if (bitmap.size() != FImagePsd->size()) bitmap = QImage(FImagePsd->size(), QImage::Format_ARGB32_Premultiplied);
+  if (bitmap.size() != FImagePsd->size())
+    bitmap = QImage(FImagePsd->size(), QImage::Format_ARGB32_Premultiplied);
   if (!bitmap.isNull()) {
     QPainter painter(&bitmap);
     const QRect area(QPoint(0, 0), bitmap.size());
@@ -178,7 +179,8 @@ bool TFramePSDPreview::eventFilter(QObject* Watched, QEvent* Event) {
         // The press point stays: the picture moves with the scroll position.
         FScrollBox->horizontalScrollBar()->setValue(FScrollBox->horizontalScrollBar()->value() + FMouseX -
                                                     pos.x());
-        FScrollBox->verticalScrollBar()->setValue(FScrollBox->verticalScrollBar()->value() + FMouseY - pos.y());
+        FScrollBox->verticalScrollBar()->setValue(FScrollBox->verticalScrollBar()->value() + FMouseY -
+                                                  pos.y());
         DoRectChange();
       } else if (Event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
         FMouseDown = false;

@@ -25,8 +25,9 @@ TListViewThumbnailEditScale::TListViewThumbnailEditScale(QWidget* AOwner)
   // while the list is being changed, and then the edit ends silently.
   for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
     connect(bar, &QAbstractSlider::actionTriggered, this, [this] { EndEditThumbnail(); });
-  connect(items, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& First, const QModelIndex& Last) { ItemsChanged(First.row(), Last.row()); });
+  connect(
+      items, &QAbstractItemModel::dataChanged, this,
+      [this](const QModelIndex& First, const QModelIndex& Last) { ItemsChanged(First.row(), Last.row()); });
 }
 
 // The editor is a child of the viewport and goes with it.
@@ -51,7 +52,8 @@ QRect TListViewThumbnailEditScale::ThumbnailSquare(int Index) const {
   if (!Items()->IsValid(Index)) return QRect();
   const QRect bounds = visualRect(Items()->index(Index));
   if (bounds.isEmpty()) return QRect();
-  if (ViewStyle() == TViewStyle::vsReport) return QRect(bounds.left(), bounds.top(), bounds.height(), bounds.height());
+  if (ViewStyle() == TViewStyle::vsReport)
+    return QRect(bounds.left(), bounds.top(), bounds.height(), bounds.height());
   // Icons: the picture sits centred at the top of the item.
   const int side = std::min(bounds.width(), ImageSize());
   return QRect(bounds.left() + (bounds.width() - side) / 2, bounds.top(), side, side);
@@ -135,4 +137,3 @@ void TListViewThumbnailEditScale::wheelEvent(QWheelEvent* Event) {
   EndEditThumbnail();
   TListViewThumbnail::wheelEvent(Event);
 }
-

@@ -23,7 +23,8 @@ constexpr int kStateGap = 2;
 // Paints a node's state icon left of its picture and text.
 class TStateIconDelegate : public QStyledItemDelegate {
  public:
-  TStateIconDelegate(const TPsdFileTreeView* View) : QStyledItemDelegate(const_cast<TPsdFileTreeView*>(View)), FView(View) {}
+  TStateIconDelegate(const TPsdFileTreeView* View)
+      : QStyledItemDelegate(const_cast<TPsdFileTreeView*>(View)), FView(View) {}
 
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     const int state = std::clamp(Index.data(kStateRole).toInt(), 0, 2);
@@ -65,7 +66,8 @@ TPsdFileTreeView::TPsdFileTreeView(QWidget* AOwner) : QTreeWidget(AOwner) {
   setExpandsOnDoubleClick(false);
   // The selection stays visible while another control has the focus.
   QPalette colours = palette();
-  colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+  colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                   colours.color(QPalette::Active, QPalette::Highlight));
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    colours.color(QPalette::Active, QPalette::HighlightedText));
   setPalette(colours);

@@ -41,7 +41,8 @@ TThumbnailCutout CutoutZoomed(const TThumbnailCutout& Cutout, bool In, int MX, i
   return result;
 }
 
-void DrawCutout(QPainter& Painter, const QRect& Target, const QImage& Picture, const TThumbnailCutout& Cutout) {
+void DrawCutout(QPainter& Painter, const QRect& Target, const QImage& Picture,
+                const TThumbnailCutout& Cutout) {
   if (Cutout.Scale <= 0 || Picture.isNull() || Target.isEmpty()) return;
   const qint64 side = Cutout.Scale;
   // The picture's part inside the square, in square coordinates.
@@ -49,7 +50,8 @@ void DrawCutout(QPainter& Painter, const QRect& Target, const QImage& Picture, c
   const qint64 right = std::min<qint64>(side, qint64(Cutout.X) + Picture.width());
   const qint64 bottom = std::min<qint64>(side, qint64(Cutout.Y) + Picture.height());
   if (left >= right || top >= bottom) return;
-  const QRectF source(double(left - Cutout.X), double(top - Cutout.Y), double(right - left), double(bottom - top));
+  const QRectF source(double(left - Cutout.X), double(top - Cutout.Y), double(right - left),
+                      double(bottom - top));
   const double fx = double(Target.width()) / double(side), fy = double(Target.height()) / double(side);
   const QRectF target(Target.left() + double(left) * fx, Target.top() + double(top) * fy,
                       double(right - left) * fx, double(bottom - top) * fy);

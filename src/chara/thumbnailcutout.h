@@ -32,4 +32,5 @@ TThumbnailCutout CutoutZoomed(const TThumbnailCutout& Cutout, bool In, int MX, i
 // Draws the part of Picture that lies inside the cut-out square (Scale > 0)
 // stretched so that the square fills Target. Only that part is read: no
 // picture of the square's size is made.
-void DrawCutout(QPainter& Painter, const QRect& Target, const QImage& Picture, const TThumbnailCutout& Cutout);
+void DrawCutout(QPainter& Painter, const QRect& Target, const QImage& Picture,
+                const TThumbnailCutout& Cutout);

@@ -39,7 +39,8 @@ psdtest::Document HalvesDocument() {
   Document d;
   d.Width = 200;
   d.Height = 100;
-  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0), SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
+  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
+              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
   return d;
 }
 
@@ -121,7 +122,8 @@ TEST(FramePSDPreview, PicturesAreFittedCentredAndMirroredByTheFlipMode) {
   struct TCase {
     int Flip;
     QColor Left, Right;
-  } cases[] = {{0, Qt::red, Qt::blue}, {1, Qt::blue, Qt::red}, {2, Qt::red, Qt::blue}, {3, Qt::blue, Qt::red}};
+  } cases[] = {
+      {0, Qt::red, Qt::blue}, {1, Qt::blue, Qt::red}, {2, Qt::red, Qt::blue}, {3, Qt::blue, Qt::red}};
   for (const TCase& c : cases) {
     image.SetFlipMode(c.Flip);
     preview.ShowImage();

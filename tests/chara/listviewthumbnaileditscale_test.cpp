@@ -25,7 +25,8 @@ class TScaleList : public TListViewThumbnailEditScale {
     Document d;
     d.Width = 200;
     d.Height = 100;
-    d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0), SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
+    d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
+                SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
     PSDImage()->LoadFromFile(WritePsd(FDir, "c.psd", d));
     PSDImage()->Render();
     OnGetDisplayBitmap = [this](QObject*, int Index, QImage& Bitmap) {
@@ -88,8 +89,8 @@ class ListViewThumbnailEditScale : public ::testing::Test {
     return List.FrameScale();
   }
   void Wheel(QWidget* Target, const QPoint& Pos, int Delta) {
-    QWheelEvent event(QPointF(Pos), QPointF(Target->mapToGlobal(Pos)), QPoint(), QPoint(0, Delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(Pos), QPointF(Target->mapToGlobal(Pos)), QPoint(), QPoint(0, Delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Target, &event);
   }
 

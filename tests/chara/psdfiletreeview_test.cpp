@@ -64,7 +64,8 @@ class TTreeRig {
 
 psdtest::Document Costume() {
   using namespace psdtest;
-  return TreeDocument({Leaf("!Outline"), Group("Face", {Leaf("*Smile"), Leaf("*Angry", true), Leaf("*Sad", true)}),
+  return TreeDocument({Leaf("!Outline"),
+                       Group("Face", {Leaf("*Smile"), Leaf("*Angry", true), Leaf("*Sad", true)}),
                        Group("Body", {Leaf("Arm"), Leaf("Leg")}), Leaf("Back")});
 }
 

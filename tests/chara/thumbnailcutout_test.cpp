@@ -27,7 +27,8 @@ TEST(FitRect, KeepsTheAspectAndCentres) {
       {"tall into a taller target: width decides", 100, 200, QRect(0, 0, 100, 300), QRect(0, 50, 100, 200)},
       {"offset target", 200, 100, QRect(10, 20, 96, 96), QRect(10, 44, 96, 48)},
       {"empty source", 0, 100, QRect(0, 0, 96, 96), QRect(0, 0, 96, 96)},
-      {"sides far beyond 32 bits of product", 2000000000, 1000000000, QRect(0, 0, 96, 96), QRect(0, 24, 96, 48)},
+      {"sides far beyond 32 bits of product", 2000000000, 1000000000, QRect(0, 0, 96, 96),
+       QRect(0, 24, 96, 48)},
   };
   for (const TCase& c : cases) EXPECT_EQ(FitRect(c.W, c.H, c.Target), c.Expected) << c.What;
 }
@@ -60,8 +61,8 @@ TEST(ThumbnailCutout, Gestures) {
       {"zoom out beyond the width is refused", {201, 0, 0}, 2, 0, 0, {201, 0, 0}},
   };
   for (const TCase& c : cases) {
-    const TThumbnailCutout got = c.Kind == 0 ? CutoutDragged(c.From, c.A, c.B)
-                                             : CutoutZoomed(c.From, c.Kind == 1, c.A, c.B, 200);
+    const TThumbnailCutout got =
+        c.Kind == 0 ? CutoutDragged(c.From, c.A, c.B) : CutoutZoomed(c.From, c.Kind == 1, c.A, c.B, 200);
     EXPECT_EQ(got.Scale, c.Expected.Scale) << c.What;
     EXPECT_EQ(got.X, c.Expected.X) << c.What;
     EXPECT_EQ(got.Y, c.Expected.Y) << c.What;

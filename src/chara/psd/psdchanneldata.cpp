@@ -159,7 +159,8 @@ bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::ve
   Out.resize(Rows.size() * size_t(Width));
   if (Rows.empty()) return true;
   if (Rows.front() < 0 || Rows.back() >= Height)
-    throw EPsdError(QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+    throw EPsdError(
+        QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
   if (compression == int(TPsdCompression::Raw)) {
     if (qint64(Width) * Height > body.size()) ThrowBeyondEnd();
     for (size_t i = 0; i < Rows.size(); ++i)

@@ -115,7 +115,8 @@ void TPSDImage::Render() {
   }
   std::vector<TRowSpan> rows;
   const QRect area = ChangedArea(drawn, rows);
-  if (!area.isEmpty()) ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount(), rows.empty() ? nullptr : &rows);
+  if (!area.isEmpty())
+    ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount(), rows.empty() ? nullptr : &rows);
   FDrawnLayers = std::move(drawn);
   FDrawnLoad = FLoadCount;
   FRendered = true;

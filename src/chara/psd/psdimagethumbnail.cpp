@@ -8,7 +8,9 @@ namespace {
 
 // The canvas pixel whose cell holds the centre of picture pixel Index of
 // Count, on a canvas side of Side.
-int SampleOf(int Index, int Count, int Side) { return int((2 * qint64(Index) + 1) * Side / (2 * qint64(Count))); }
+int SampleOf(int Index, int Count, int Side) {
+  return int((2 * qint64(Index) + 1) * Side / (2 * qint64(Count)));
+}
 
 // Picture indexes [First, End) whose sample lies in [From, To) of the canvas.
 std::pair<int, int> SampledRange(const std::vector<int>& Samples, int From, int To) {
@@ -99,7 +101,8 @@ QImage TPSDImage::RenderThumbnail(int Width, int Height) {
     const int w = channels.Width(), h = channels.Height();
     int left = 0, top = 0;
     for (const TPsdFileChannel* channel : channels)
-      if (channel->ColorType() != TPsdFileColorType::ctMask && channel->ColorType() != TPsdFileColorType::ctNil) {
+      if (channel->ColorType() != TPsdFileColorType::ctMask &&
+          channel->ColorType() != TPsdFileColorType::ctNil) {
         left = channel->FLeft;
         top = channel->FTop;
         break;

@@ -40,8 +40,8 @@ QImage LayerPicture(TPsdFileLayer& Layer, int Side) {
     for (int x = 0; x < fit.width(); ++x, ++i) {
       const int a = samples.A[i] * opacity;
       const std::uint32_t alpha = std::uint32_t((a + 128 + ((a + 128) >> 8)) >> 8);
-      const std::uint32_t source = alpha << 24 | std::uint32_t(samples.R[i]) << 16 |
-                                   std::uint32_t(samples.G[i]) << 8 | samples.B[i];
+      const std::uint32_t source =
+          alpha << 24 | std::uint32_t(samples.R[i]) << 16 | std::uint32_t(samples.G[i]) << 8 | samples.B[i];
       line[x] = ComposePixel(TPsdFileBlandType::btNorm, source, line[x]);
     }
   }

@@ -53,7 +53,8 @@ Layer EllipseLayer(QRandomGenerator& Random, int Serial, int CanvasW, int Canvas
       b[i] = char(Random.bounded(256));
     }
   const int compression = Serial % 3 == 0 ? kZip : kPackBits;
-  l.Channels = {{-1, a, compression, {}}, {0, r, compression, {}}, {1, g, compression, {}}, {2, b, compression, {}}};
+  l.Channels = {
+      {-1, a, compression, {}}, {0, r, compression, {}}, {1, g, compression, {}}, {2, b, compression, {}}};
   return l;
 }
 
@@ -199,7 +200,8 @@ TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
   QRandomGenerator random(11);
   const int w = 57, h = 23;
   QByteArray samples(w * h, '\0');
-  for (int i = 0; i < samples.size(); ++i) samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  for (int i = 0; i < samples.size(); ++i)
+    samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
   const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
   for (const int compression : {kRaw, kPackBits}) {
     QByteArray data;
