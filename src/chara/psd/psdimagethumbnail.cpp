@@ -3,6 +3,7 @@
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdimage.h"
 #include "chara/psd/psdlayersamples.h"
+#include "chara/psd/psdparallel.h"
 
 namespace {
 
@@ -85,18 +86,21 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
 
 QImage TPSDImage::RenderThumbnail(int Width, int Height) {
   if (Width <= 0 || Height <= 0 || FWidth <= 0 || FHeight <= 0) return QImage();
-  std::optional<TFileRangeReader> source = OpenPixelSource();
-  if (!source) return QImage();
+  if (!OpenPixelSource()) return QImage();
   QImage picture(Width, Height, QImage::Format_ARGB32);
   std::vector<int> xs(static_cast<size_t>(Width)), ys(static_cast<size_t>(Height));
   for (int x = 0; x < Width; ++x) xs[size_t(x)] = SampleOf(x, Width, FWidth);
   for (int y = 0; y < Height; ++y) ys[size_t(y)] = SampleOf(y, Height, FHeight);
 
-  std::vector<TSampledLayer> layers;
-  std::vector<TBlendSpanFunc> blends;
-  const std::vector<TPsdFileLayer*> drawn = DrawnLayers();
-  layers.reserve(drawn.size());
-  for (TPsdFileLayer* layer : drawn) {
+  // Where each drawn layer meets the picture; then the layers' samples, read
+  // on several threads (each layer by one, with a reader of its own).
+  struct TJob {
+    TPsdFileLayer* Layer;
+    int C0, C1, R0, R1;
+    std::vector<int> Rows, Columns;
+  };
+  std::vector<TJob> jobs;
+  for (TPsdFileLayer* layer : DrawnLayers()) {
     const TPsdFileChannels& channels = layer->Channels();
     const int w = channels.Width(), h = channels.Height();
     int left = 0, top = 0;
@@ -110,25 +114,30 @@ QImage TPSDImage::RenderThumbnail(int Width, int Height) {
     const auto [c0, c1] = SampledRange(xs, left, left + w);
     const auto [r0, r1] = SampledRange(ys, top, top + h);
     if (c0 >= c1 || r0 >= r1) continue;
-    std::vector<int> rows, columns;
-    for (int r = r0; r < r1; ++r) rows.push_back(ys[size_t(r)] - top);
-    for (int c = c0; c < c1; ++c) columns.push_back(xs[size_t(c)] - left);
-
-    TSampledLayer& sampled = layers.emplace_back();
-    sampled.Samples = SampleLayer(*layer, *source, rows, columns);
+    TJob& job = jobs.emplace_back(TJob{layer, c0, c1, r0, r1, {}, {}});
+    for (int r = r0; r < r1; ++r) job.Rows.push_back(ys[size_t(r)] - top);
+    for (int c = c0; c < c1; ++c) job.Columns.push_back(xs[size_t(c)] - left);
+  }
+  std::vector<TSampledLayer> layers(jobs.size());
+  RunParallel(int(jobs.size()), PsdThreadCount(), [&](int Index) {
+    const TJob& job = jobs[size_t(Index)];
+    TFileRangeReader reader(FSource);
+    TSampledLayer& sampled = layers[size_t(Index)];
+    sampled.Samples = SampleLayer(*job.Layer, reader, job.Rows, job.Columns);
     TLayerPlanes& planes = sampled.Planes;
-    planes.Left = c0;
-    planes.Top = r0;
-    planes.Width = c1 - c0;
-    planes.Height = r1 - r0;
+    planes.Left = job.C0;
+    planes.Top = job.R0;
+    planes.Width = job.C1 - job.C0;
+    planes.Height = job.R1 - job.R0;
     planes.R = sampled.Samples.R.data();
     planes.G = sampled.Samples.G.data();
     planes.B = sampled.Samples.B.data();
     planes.A = sampled.Samples.A.data();
     planes.StrideR = planes.StrideG = planes.StrideB = planes.StrideA = planes.Width;
-    planes.Opacity = layer->TransParent();
-    blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);
-  }
+    planes.Opacity = job.Layer->TransParent();
+  });
+  std::vector<TBlendSpanFunc> blends;
+  for (const TJob& job : jobs) blends.push_back(FBlendModeBMPFuncs[size_t(job.Layer->FBlendMode)]);
   std::vector<TLayerPlanes> planes;
   planes.reserve(layers.size());
   for (const TSampledLayer& sampled : layers) planes.push_back(sampled.Planes);
