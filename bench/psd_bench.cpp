@@ -1,10 +1,28 @@
-// Reading a large PSD: the layer structure alone, and decoding every layer.
+// Reading a large PSD: the layer structure alone, and decoding every layer;
+// and filling the layer tree view with a folder of 100 layers: the time
+// until every node and its picture is there, and the longest stretch the
+// user-interface thread spent away from its event loop.
 #include <benchmark/benchmark.h>
 
-#include "chara/psd/psdimage.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "chara/psd/psdimageaviutl2.h"
+#include "chara/psdfiletreeview.h"
 #include "psdbenchfile.h"
 
 namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "psd_bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
 
 void BM_PsdReadLayerStructure(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
@@ -41,5 +59,51 @@ void BM_PsdDecodeAllLayers(benchmark::State& State) {
   State.counters["peak_rss_MB"] = psdbench::PeakRssMegabytes();
 }
 BENCHMARK(BM_PsdDecodeAllLayers)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PsdTreeFill(benchmark::State& State) {
+  App();
+  const psdbench::TBenchFile& file = psdbench::TreeBenchFile();
+  double fillMs = 0, worstGapMs = 0;
+  int nodes = 0;
+  for (auto _ : State) {
+    TPSDImageAviUtl2 image;
+    image.LoadFromFile(file.Path);
+    TPsdFileTreeView view;
+    view.resize(400, 800);
+    view.show();
+    view.SetPsdImage(&image);
+    view.ShowTree();
+    view.WaitThread(10000);
+    QTreeWidgetItem* many = view.topLevelItem(0)->child(0);
+
+    QElapsedTimer clock;
+    qint64 last = 0, worst = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      worst = std::max(worst, now - last);
+      last = now;
+    });
+    QEventLoop loop;
+    QTimer done;
+    done.setInterval(5);
+    QObject::connect(&done, &QTimer::timeout, [&] {
+      if (!view.IsThread()) loop.quit();
+    });
+    clock.start();
+    tick.start();
+    done.start();
+    view.expandItem(many);
+    loop.exec();
+    fillMs = double(clock.nsecsElapsed()) / 1e6;
+    worstGapMs = double(worst) / 1e6;
+    nodes = many->childCount();
+  }
+  State.counters["children"] = nodes;
+  State.counters["fill_ms"] = fillMs;
+  State.counters["worst_ui_gap_ms"] = worstGapMs;
+}
+BENCHMARK(BM_PsdTreeFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -191,6 +191,43 @@ inline const TBenchFile& BenchFile() {
   return *file;
 }
 
+// A PSD with one folder of 100 layers of about 1500 x 1500 pixels on a
+// 3000 x 4500 canvas, for filling the layer tree view (written once).
+inline const TBenchFile& TreeBenchFile() {
+  static TBenchFile* file = [] {
+    auto* f = new TBenchFile;
+    f->Path = f->Dir.filePath(QStringLiteral("tree.psd"));
+    psdtest::Document d;
+    d.Width = kCanvasWidth;
+    d.Height = kCanvasHeight;
+    d.Layers.push_back(psdtest::FolderEnd());
+    for (int k = 0; k < 100; ++k) {
+      const int w = 1200 + (k * 137) % 600, h = 1200 + (k * 91) % 600;
+      psdtest::Layer l;
+      l.Left = (k * 613) % (kCanvasWidth - w);
+      l.Top = (k * 419) % (kCanvasHeight - h);
+      l.Right = l.Left + w;
+      l.Bottom = l.Top + h;
+      l.Name = "layer " + QByteArray::number(k);
+      const TEncodedChannel alpha = EllipseAlpha(w, h);
+      l.Channels = {{-1, {}, psdtest::kPackBits, QByteArray(alpha.Counts + alpha.Rows)}};
+      for (int c = 0; c < 3; ++c) {
+        const TEncodedChannel colour = Banded(w, h, k * 3 + c);
+        l.Channels.push_back({c, {}, psdtest::kPackBits, QByteArray(colour.Counts + colour.Rows)});
+      }
+      d.Layers.push_back(l);
+    }
+    d.Layers.push_back(Folder("Many", true));
+    QFile out(f->Path);
+    out.open(QIODevice::WriteOnly);
+    out.write(psdtest::Write(d));
+    f->Size = out.size();
+    f->LayerCount = int(d.Layers.size());
+    return f;
+  }();
+  return *file;
+}
+
 inline double PeakRssMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

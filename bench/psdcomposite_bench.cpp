@@ -1,7 +1,9 @@
 // Compositing the large generated PSD (100 visible layers): the first render,
-// which decodes the layers, and a re-render after one visibility change. The
-// ratio is to a plain memcpy of the bytes a composite must move: every
-// visible layer's samples read once and the canvas written once.
+// which decodes the layers, a re-render after one visibility change (on all
+// cores and on one: the argument is the thread count), and a 100 x 100
+// thumbnail of another visibility state. The ratio is to a plain memcpy of
+// the bytes a full composite must move: every visible layer's samples read
+// once and the canvas written once.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/psd/psdparallel.h"
 #include "psdbenchfile.h"
 
 namespace {
@@ -44,9 +47,20 @@ void BM_MemcpyCompositeBytes(benchmark::State& State) {
 }
 BENCHMARK(BM_MemcpyCompositeBytes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Sets the thread count for one benchmark and restores the machine's.
+class TThreads {
+ public:
+  explicit TThreads(benchmark::State& State) {
+    SetPsdThreadCount(int(State.range(0)));
+    State.counters["threads"] = PsdThreadCount();
+  }
+  ~TThreads() { SetPsdThreadCount(0); }
+};
+
 void BM_PsdFirstRender(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
   MemcpySeconds();
+  const TThreads threads(State);
   double seconds = 0;
   for (auto _ : State) {
     TPSDImageAviUtl2 image;
@@ -60,11 +74,12 @@ void BM_PsdFirstRender(benchmark::State& State) {
   State.counters["ratio_to_memcpy"] = seconds / MemcpySeconds();
   State.counters["peak_rss_MB"] = psdbench::PeakRssMegabytes();
 }
-BENCHMARK(BM_PsdFirstRender)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdFirstRender)->Arg(8)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
   MemcpySeconds();
+  const TThreads threads(State);
   TPSDImageAviUtl2 image;
   image.LoadFromFile(file.Path);
   image.Bitmap();
@@ -89,6 +104,46 @@ void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   State.counters["ratio_to_memcpy"] = total / double(State.iterations()) / MemcpySeconds();
   State.SetBytesProcessed(State.iterations() * CompositeBytes());
 }
-BENCHMARK(BM_PsdRenderAfterVisibilityChange)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdRenderAfterVisibilityChange)
+    ->Arg(8)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// A thumbnail of 100 x 100 pixels for a visibility state the image has not
+// drawn: each top folder shows its second part folder instead of its first.
+// Argument 0: a freshly loaded image (no layer read yet); 1: the state's
+// layers already decoded (it was rendered before).
+void BM_PsdThumbnail100(benchmark::State& State) {
+  const psdbench::TBenchFile& file = psdbench::BenchFile();
+  const bool decoded = State.range(0) != 0;
+  double total = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto image = std::make_unique<TPSDImageAviUtl2>();
+    image->LoadFromFile(file.Path);
+    for (int i = 0; i < image->TreeLists().Count(); ++i) {
+      TPsdFileTree* node = image->TreeLists().GetTrees(i);
+      if (node->Owners().size() == 1 && node->Layer()->LayerType() != 0) {
+        const int index = node->Owners()[0]->Trees().IndexOfLayer(node->Layer());
+        node->FVisible = index == 1;
+      }
+    }
+    if (decoded) image->Render();
+    State.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const QImage thumbnail = image->RenderThumbnail(100, 100);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(thumbnail.constBits());
+    total += seconds;
+    State.SetIterationTime(seconds);
+    State.PauseTiming();
+    image.reset();
+    State.ResumeTiming();
+  }
+  State.counters["ms"] = total / double(State.iterations()) * 1e3;
+}
+BENCHMARK(BM_PsdThumbnail100)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

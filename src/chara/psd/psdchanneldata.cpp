@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psderror.h"
@@ -141,4 +146,88 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
       return;
   }
   // Another compression: the channel stays blank (no samples means zeros).
+}
+
+bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
+                       std::vector<std::uint8_t>& Out) {
+  if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  if (Data.size() < 2) ThrowBeyondEnd();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
+  const int compression = (bytes[0] << 8) | bytes[1];
+  const QByteArrayView body = Data.sliced(2);
+  if (compression != int(TPsdCompression::Raw) && compression != int(TPsdCompression::PackBits)) return false;
+  Out.resize(Rows.size() * size_t(Width));
+  if (Rows.empty()) return true;
+  if (Rows.front() < 0 || Rows.back() >= Height)
+    throw EPsdError(
+        QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+  if (compression == int(TPsdCompression::Raw)) {
+    if (qint64(Width) * Height > body.size()) ThrowBeyondEnd();
+    for (size_t i = 0; i < Rows.size(); ++i)
+      std::memcpy(Out.data() + i * size_t(Width), body.data() + qsizetype(Rows[i]) * Width, size_t(Width));
+    return true;
+  }
+  const qint64 countBytes = qint64(Height) * 2;
+  if (countBytes > body.size()) ThrowBeyondEnd();
+  const auto* counts = reinterpret_cast<const std::uint8_t*>(body.data());
+  const QByteArrayView packed = body.sliced(countBytes);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(packed.data());
+  const qsizetype size = packed.size();
+  // Rows follow each other as DecodePackBitsRows reads them (a run may cross
+  // a row's count), so the rows before a wanted one are walked packet by
+  // packet without writing anything.
+  qsizetype pos = 0;
+  size_t next = 0;
+  std::vector<std::uint8_t> row(static_cast<size_t>(Width));
+  for (int y = 0; y <= Rows.back(); ++y) {
+    const bool wanted = Rows[next] == y;
+    const qsizetype rowEnd = pos + ((counts[2 * y] << 8) | counts[2 * y + 1]);
+    if (wanted) {
+      const std::uint16_t count = std::uint16_t(rowEnd - pos);
+      pos += DecodePackBitsRows(packed.sliced(pos), &count, Width, 1, row.data());
+      while (next < Rows.size() && Rows[next] == y)
+        std::memcpy(Out.data() + (next++) * size_t(Width), row.data(), size_t(Width));
+      continue;
+    }
+    while (pos < rowEnd) {
+      if (pos >= size) ThrowBeyondEnd();
+      const int header = data[pos++];
+      if (header < 128) {
+        if (header + 1 > size - pos) ThrowBeyondEnd();
+        pos += header + 1;
+      } else if (header > 128) {
+        if (pos >= size) ThrowBeyondEnd();
+        ++pos;
+      }
+    }
+  }
+  return true;
+}
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Blocks from half a huge page up are worth one: a smaller one would waste
+// most of it.
+constexpr std::size_t kHugeFrom = kHugePage / 2;
+
+}  // namespace
+
+void* AllocateSampleBlock(std::size_t Bytes) {
+  if (Bytes < kHugeFrom) return ::operator new(Bytes);
+  const std::size_t rounded = (Bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* block = ::operator new(rounded, std::align_val_t(kHugePage));
+#if defined(MADV_HUGEPAGE)
+  // Only advice: where the kernel has no huge pages the block works as well.
+  madvise(block, rounded, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void FreeSampleBlock(void* Block, std::size_t Bytes) noexcept {
+  if (Bytes < kHugeFrom) {
+    ::operator delete(Block);
+    return;
+  }
+  ::operator delete(Block, std::align_val_t(kHugePage));
 }

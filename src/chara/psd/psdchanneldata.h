@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// Large blocks of decoded samples: aligned to 2 MiB and offered to the kernel
+// for huge pages, so the first touch of a 4 MB channel costs two page faults
+// instead of a thousand. Small blocks come from the usual heap.
+void* AllocateSampleBlock(std::size_t Bytes);
+void FreeSampleBlock(void* Block, std::size_t Bytes) noexcept;
 
 // Leaves new elements uninitialised: decoded samples are written once, by the
 // decoder, not zeroed first (a large character's layers are gigabytes).
@@ -14,6 +21,8 @@ struct TDefaultInitAllocator : std::allocator<T> {
     using other = TDefaultInitAllocator<U>;
   };
   using std::allocator<T>::allocator;
+  T* allocate(std::size_t Count) { return static_cast<T*>(AllocateSampleBlock(Count * sizeof(T))); }
+  void deallocate(T* Block, std::size_t Count) noexcept { FreeSampleBlock(Block, Count * sizeof(T)); }
   template <typename U>
   void construct(U* Item) noexcept {
     ::new (static_cast<void*>(Item)) U;
@@ -45,3 +54,13 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
 // filled with zeros. Returns the bytes used.
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);
+
+// Rows of one channel for a picture that needs only some of them: Rows
+// (ascending, in 0 .. Height - 1, repeats allowed) are decoded into Out,
+// Width samples per entry of Rows, the same samples DecodeChannelData gives
+// for those rows. Raw and PackBits data are read only as far as the last row
+// asked for, and only those rows are written; for any other compression this
+// returns false and Out is left alone. Damaged data raises as
+// DecodeChannelData does.
+bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
+                       std::vector<std::uint8_t>& Out);

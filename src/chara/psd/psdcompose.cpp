@@ -1,8 +1,11 @@
 #include "chara/psd/psdcompose.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "chara/psd/psdlimits.h"
+#include "chara/psd/psdparallel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -222,27 +225,113 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
 }
 
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
-                   const std::vector<TBlendSpanFunc>& Blends) {
-  const int width = Canvas.width(), height = Canvas.height();
-  for (int bandTop = 0; bandTop < height; bandTop += kBandRows) {
-    const int bandBottom = std::min(height, bandTop + kBandRows);
-    for (int y = bandTop; y < bandBottom; ++y)
-      std::fill_n(reinterpret_cast<std::uint32_t*>(Canvas.scanLine(y)), width, 0u);
+                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads,
+                   const std::vector<TRowSpan>* AreaRows) {
+  const QRect canvas(0, 0, Canvas.width(), Canvas.height());
+  const QRect area = Area.isEmpty() ? canvas : (Area & canvas);
+  if (area.isEmpty()) return;
+  if (AreaRows && int(AreaRows->size()) != canvas.height()) AreaRows = nullptr;
+  // Rows are reached from one pointer taken here: scanLine() may detach, and
+  // the threads below must only write.
+  uchar* const bits = Canvas.bits();
+  const qsizetype stride = Canvas.bytesPerLine();
+  const int bandCount = (area.height() + kBandRows - 1) / kBandRows;
+  const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  auto band = [&](int Band) {
+    const int bandTop = area.top() + Band * kBandRows;
+    const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
+    // Each row's columns to compose.
+    int rowLeft[kBandRows], rowRight[kBandRows];
+    for (int y = bandTop; y < bandBottom; ++y) {
+      int& l = rowLeft[y - bandTop];
+      int& r = rowRight[y - bandTop];
+      l = areaLeft;
+      r = areaRight;
+      if (AreaRows) {
+        l = std::max(l, (*AreaRows)[size_t(y)].First);
+        r = std::min(r, (*AreaRows)[size_t(y)].End);
+      }
+      if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
+    }
     for (size_t l = 0; l < Layers.size(); ++l) {
       const TLayerPlanes& p = Layers[l];
       const int y0 = std::max(bandTop, p.Top), y1 = std::min(bandBottom, p.Top + p.Height);
-      const int x0 = std::max(0, p.Left), x1 = std::min(width, p.Left + p.Width);
-      if (y0 >= y1 || x0 >= x1) continue;
+      const int left = std::max(areaLeft, p.Left), right = std::min(areaRight, p.Left + p.Width);
+      if (y0 >= y1 || left >= right) continue;
       const TBlendSpanFunc blend = Blends[l];
-      const qsizetype column = x0 - p.Left;
       for (int y = y0; y < y1; ++y) {
         const qsizetype row = y - p.Top;
-        auto* dst = reinterpret_cast<std::uint32_t*>(Canvas.scanLine(y)) + x0;
+        int x0 = std::max(left, rowLeft[y - bandTop]), x1 = std::min(right, rowRight[y - bandTop]);
+        if (x0 >= x1) continue;
+        if (p.Spans) {
+          x0 = std::max(x0, p.Left + p.Spans[row].First);
+          x1 = std::min(x1, p.Left + p.Spans[row].End);
+          if (x0 >= x1) continue;
+        }
+        const qsizetype column = x0 - p.Left;
+        auto* dst = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0;
         blend(dst, p.R + row * p.StrideR + column, p.G + row * p.StrideG + column,
               p.B + row * p.StrideB + column, p.A + row * p.StrideA + column, x1 - x0, p.Opacity);
       }
     }
+  };
+  RunParallel(bandCount, Threads, band);
+}
+
+namespace {
+
+// First non-zero byte of Row[0, Count), Count when none.
+int FirstNonZero(const std::uint8_t* Row, int Count) {
+  int i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Row + i, 8);
+    if (word) break;
   }
+  for (; i < Count; ++i)
+    if (Row[i]) return i;
+  return Count;
+}
+
+// One past the last non-zero byte of Row[0, Count), 0 when none.
+int LastNonZeroEnd(const std::uint8_t* Row, int Count) {
+  int i = Count;
+  for (; i >= 8; i -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Row + i - 8, 8);
+    if (word) break;
+  }
+  for (; i > 0; --i)
+    if (Row[i - 1]) return i;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<TRowSpan> RowSpans(const TLayerPlanes& Planes) {
+  std::vector<TRowSpan> spans(size_t(std::max(Planes.Height, 0)));
+  if (Planes.Opacity == 0 || Planes.Width <= 0) return spans;
+  for (int y = 0; y < Planes.Height; ++y) {
+    const std::uint8_t* row = Planes.A + qsizetype(y) * Planes.StrideA;
+    const int first = FirstNonZero(row, Planes.Width);
+    if (first == Planes.Width) continue;
+    spans[size_t(y)] = {first, LastNonZeroEnd(row, Planes.Width)};
+  }
+  return spans;
+}
+
+QRect SpansBounds(const TLayerPlanes& Planes, const std::vector<TRowSpan>& Spans) {
+  int top = -1, bottom = -1, left = INT_MAX, right = INT_MIN;
+  for (int y = 0; y < int(Spans.size()); ++y) {
+    const TRowSpan& span = Spans[size_t(y)];
+    if (span.First >= span.End) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, span.First);
+    right = std::max(right, span.End);
+  }
+  if (top < 0) return QRect();
+  return QRect(Planes.Left + left, Planes.Top + top, right - left, bottom - top + 1);
 }
 
 TLayerPlanes LayerPlanes(const TPsdFileLayer& Layer) {
@@ -276,5 +365,6 @@ TLayerPlanes LayerPlanes(const TPsdFileLayer& Layer) {
   plane(TPsdFileColorType::ctG, planes.G, planes.StrideG);
   plane(TPsdFileColorType::ctB, planes.B, planes.StrideB);
   plane(TPsdFileColorType::ctAlpha, planes.A, planes.StrideA);
+  if (Layer.FSpansReady && int(Layer.FSpans.size()) == planes.Height) planes.Spans = Layer.FSpans.data();
   return planes;
 }

@@ -9,7 +9,9 @@
 
 // One layer's samples as the compositor reads them: four planes of Width x
 // Height bytes (a plane with stride 0 repeats one constant row), placed at
-// Left, Top on the canvas. Opacity multiplies the alpha.
+// Left, Top on the canvas. Opacity multiplies the alpha. Spans, when set,
+// holds one TRowSpan per row: only those columns are drawn, which gives the
+// same picture, as a pixel of transparency 0 changes nothing.
 struct TLayerPlanes {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   const std::uint8_t* R = nullptr;
@@ -18,6 +20,7 @@ struct TLayerPlanes {
   const std::uint8_t* A = nullptr;
   qsizetype StrideR = 0, StrideG = 0, StrideB = 0, StrideA = 0;
   int Opacity = 255;
+  const TRowSpan* Spans = nullptr;
 };
 
 // Blends Count layer pixels (the planes' bytes from R, G, B, A on) over Count
@@ -40,12 +43,24 @@ TBlendSpanTable ModeBlendTable();
 // correctly rounded. Modes without a formula of their own blend as normal.
 std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_t D);
 
-// Clears Canvas (Format_ARGB32) to transparent black and draws the layers,
-// bottom-most first, clipped to it. Works in bands of canvas rows, so a band
-// stays in cache while it is cleared and every layer that covers it is drawn:
-// each layer byte is read once and the canvas written once.
+// Clears Area of Canvas (Format_ARGB32; the whole canvas when Area is
+// empty or not given) to transparent black and draws the layers, bottom-most
+// first, clipped to it. Works in bands of canvas rows, so a band stays in
+// cache while it is cleared and every layer that covers it is drawn: each
+// layer byte is read once and the canvas written once. Bands go to up to
+// Threads threads; every pixel is composed by the same formula whatever the
+// threads and the area, so the result is the same byte for byte. AreaRows,
+// when given, narrows each canvas row y of Area to the columns
+// [AreaRows[y].First, AreaRows[y].End) (one entry per canvas row).
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
-                   const std::vector<TBlendSpanFunc>& Blends);
+                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area = QRect(), int Threads = 1,
+                   const std::vector<TRowSpan>* AreaRows = nullptr);
+
+// The row spans of Planes' transparency (with its opacity), one per row.
+std::vector<TRowSpan> RowSpans(const TLayerPlanes& Planes);
+// The canvas rectangle that holds every pixel of Planes that is not fully
+// transparent, from its spans (empty when there is none).
+QRect SpansBounds(const TLayerPlanes& Planes, const std::vector<TRowSpan>& Spans);
 
 // The planes of a decoded layer: colour and transparency channels (ids 0, 1,
 // 2, -1) of the layer's colour rectangle; a missing transparency channel is

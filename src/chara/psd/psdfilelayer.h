@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -115,6 +116,13 @@ class TPsdFileBlend {
 };
 using TPsdFileBlends = TPsdOwnedList<TPsdFileBlend>;
 
+// The columns [First, End) of one layer row outside which its transparency
+// is 0 (First == End: the whole row is transparent).
+struct TRowSpan {
+  int First = 0;
+  int End = 0;
+};
+
 // One layer record. Pixels are read the first time the layer is drawn.
 class TPsdFileLayer {
  public:
@@ -177,6 +185,11 @@ class TPsdFileLayer {
   QString FAnmText, FAnmGroup, FAnmGroup2;
   TPsdFileTree* FTree = nullptr;
   bool FImageLoaded = false;
+  // Once the pixels are read for drawing: the row spans of the drawn
+  // transparency and the canvas rectangle they cover (see RowSpans).
+  std::vector<TRowSpan> FSpans;
+  QRect FCoverage;
+  bool FSpansReady = false;
   int FIndex = 0;
 };
 

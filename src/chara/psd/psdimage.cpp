@@ -92,6 +92,7 @@ TPSDImage::TPSDImage() : FBlendModeBMPFuncs(NormalBlendTable()) {
 TPSDImage::~TPSDImage() = default;
 
 void TPSDImage::ClearLayers() {
+  ++FLoadCount;
   FTreeLists.Clear();
   FTrees.Clear();
   FLayerRoot.FTree = nullptr;

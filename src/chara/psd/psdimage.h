@@ -66,6 +66,8 @@ class TPSDImage {
   int LayerCount() const { return FLayerCount; }
   int FlipMode() const { return FFlipMode; }
   void SetFlipMode(int Value) { FFlipMode = Value; }
+  // Counts the loads: the layers and nodes of an earlier count are freed.
+  int LoadCount() const { return FLoadCount; }
 
   // Composes the visible layers into the bitmap (canvas size, straight
   // colour, cleared to transparent black); hidden folders hide everything in
@@ -77,7 +79,23 @@ class TPSDImage {
   // records are still the same (then the new bytes are drawn): the owner has
   // to load it again. After an error the bitmap is cleared. Never faults,
   // whatever another program does to the file meanwhile: nothing is mapped.
+  //
+  // Only what changed is composed again: the canvas keeps the last render,
+  // and the rectangle that the layers drawn now but not then (or then but
+  // not now, or in another order) cover is cleared and composed again. The
+  // layers read for the first time are decoded at the same time on several
+  // threads, and the composing is spread over them (see PsdThreadCount).
+  // The picture is the same, byte for byte, as a full render's.
   void Render();
+  // The picture the visible layers make, Width x Height, each pixel the
+  // canvas pixel nearest to its centre: exactly the full render sampled so,
+  // without making it. Needs only the sampled rows of layers not read yet
+  // (raw and PackBits channels are read only that far; a layer with other
+  // channels is decoded whole and kept) and leaves the canvas as it was.
+  // Empty when the file is gone or nothing is loaded. Raises as Render does.
+  QImage RenderThumbnail(int Width, int Height);
+  // The pixel layers a render draws now, bottom-most first.
+  std::vector<TPsdFileLayer*> DrawnLayers() const;
   // The rendered picture (QImage::Format_ARGB32), rendering first when the
   // visibility changed since (see Invalidate).
   const QImage& Bitmap();
@@ -112,11 +130,18 @@ class TPSDImage {
   QString FFileName;
   int FFlipMode = 0;
   bool FRendered = false;
+  int FLoadCount = 0;
+  // What the canvas holds: the layers drawn by the last render of load
+  // FDrawnLoad (-1: nothing to build on).
+  std::vector<TPsdFileLayer*> FDrawnLayers;
+  int FDrawnLoad = -1;
   TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileBytes> FSource;
 
  private:
   void ReadFile(const QString& FileName);
+  void PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn);
+  QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const;
   void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
   std::shared_ptr<const TFileBytes> ReadChangedFile() const;
   void ReadHeader(TFileStreamBuf& Stream);

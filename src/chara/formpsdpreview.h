@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class TFramePSDPreview;
+class TPSDImageAviUtl2;
+class TRTTIFormBounds;
+
+// The stay-on-top "プレビュー" window of the costume and expression pages:
+// the preview frame filling it, its bounds in "PreviewWindow.ini" of the
+// data sub-folder "Dress", shared by every preview window. A close stores
+// the bounds and frees the window (Qt::WA_DeleteOnClose): a page keeps it in
+// a QPointer and destroys only what is still there. Hiding stores nothing.
+class TFormPSDPreview : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormPSDPreview(QWidget* AOwner = nullptr);
+  ~TFormPSDPreview() override;
+
+  // The form and its frame show PsdImage (not owned).
+  void ShowImage(TPSDImageAviUtl2* PsdImage);
+  // A render 10 ms after the last call.
+  void View();
+  TFramePSDPreview* FramePreview() const { return FFramePreview; }
+  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
+
+  static constexpr int kClientWidth = 280;
+  static constexpr int kClientHeight = 337;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  std::unique_ptr<TRTTIFormBounds> FBound;
+  TFramePSDPreview* FFramePreview;
+  TPSDImageAviUtl2* FPsdImage = nullptr;
+};

@@ -1,0 +1,197 @@
+#include "chara/framepsdpreview.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "chara/formpsdpreview.h"
+#include "chara/psd/psdimageaviutl2.h"
+#include "charatest.h"
+#include "host/testdatafolder.h"
+
+namespace {
+
+// A preview that counts its renders and when they happened.
+class TCountingPreview : public TFramePSDPreview {
+ public:
+  using TFramePSDPreview::TFramePSDPreview;
+  int Renders = 0;
+  qint64 LastRenderMs = -1;
+  QElapsedTimer Clock;
+
+ protected:
+  void DoRender() override {
+    ++Renders;
+    LastRenderMs = Clock.elapsed();
+    TFramePSDPreview::DoRender();
+  }
+};
+
+// 200 x 100: red on the left half, blue on the right.
+psdtest::Document HalvesDocument() {
+  using namespace psdtest;
+  Document d;
+  d.Width = 200;
+  d.Height = 100;
+  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
+              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
+  return d;
+}
+
+void Settle(int Ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+TEST(FramePSDPreview, ABurstOfRequestsRendersOnceAfterTheLast) {
+  QTemporaryDir dir;
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
+  TCountingPreview preview;
+  preview.SetPsdImage(&image);
+  preview.Clock.start();
+  qint64 last = 0;
+  for (int i = 0; i < 10; ++i) {
+    preview.ViewImage();
+    last = preview.Clock.elapsed();
+  }
+  EXPECT_EQ(preview.Renders, 0);
+  Settle(150);
+  EXPECT_EQ(preview.Renders, 1);
+  EXPECT_GE(preview.LastRenderMs - last, TFramePSDPreview::kDelayMs - 1);
+  EXPECT_TRUE(image.Rendered());
+}
+
+TEST(FramePSDPreview, ZoomStopsAtOneAndEightAndKeepsOrJumpsTheScrollPosition) {
+  QTemporaryDir dir;
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
+  TFramePSDPreview preview;
+  preview.SetPsdImage(&image);
+  preview.resize(216, 216);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  preview.ShowImage();
+  const QSize client = preview.ScrollBox()->viewport()->size();
+
+  preview.WheelZoom(-120);  // out from 1x: nothing
+  EXPECT_EQ(preview.ScaleIndex(), 0);
+  preview.WheelZoom(120);  // 1.5x
+  EXPECT_EQ(preview.ImagePsd()->size(),
+            QSize(int(std::nearbyint(client.width() * 1.5)), int(std::nearbyint(client.height() * 1.5))));
+  preview.WheelZoom(120);  // 2x
+  ASSERT_EQ(preview.Scale(), 2);
+  QScrollBar* h = preview.ScrollBox()->horizontalScrollBar();
+  QScrollBar* v = preview.ScrollBox()->verticalScrollBar();
+  h->setValue(31);
+  v->setValue(40);
+  preview.WheelZoom(120);  // 4x: positions doubled
+  EXPECT_EQ(preview.Scale(), 4);
+  EXPECT_EQ(preview.ImagePsd()->size(), client * 4);
+  EXPECT_EQ(h->value(), 62);
+  EXPECT_EQ(v->value(), 80);
+  preview.WheelZoom(120);
+  preview.WheelZoom(120);  // beyond 8x: nothing
+  EXPECT_EQ(preview.Scale(), 8);
+  EXPECT_EQ(preview.ImagePsd()->size(), client * 8);
+
+  preview.WheelZoom(-1);  // out to 4x: a quarter of the image
+  EXPECT_EQ(preview.Scale(), 4);
+  EXPECT_EQ(h->value(), client.width() * 4 / 4);
+  EXPECT_EQ(v->value(), client.height() * 4 / 4);
+}
+
+TEST(FramePSDPreview, PicturesAreFittedCentredAndMirroredByTheFlipMode) {
+  QTemporaryDir dir;
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
+  TFramePSDPreview preview;
+  preview.SetPsdImage(&image);
+  preview.resize(216, 216);  // a 200 x 200 picture area
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  struct TCase {
+    int Flip;
+    QColor Left, Right;
+  } cases[] = {
+      {0, Qt::red, Qt::blue}, {1, Qt::blue, Qt::red}, {2, Qt::red, Qt::blue}, {3, Qt::blue, Qt::red}};
+  for (const TCase& c : cases) {
+    image.SetFlipMode(c.Flip);
+    preview.ShowImage();
+    const QImage shot = preview.ImagePsd()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(200, 200));
+    // 200 x 100 fills the width, 50 pixels of checkerboard above and below.
+    EXPECT_EQ(shot.pixelColor(20, 100), c.Left) << c.Flip;
+    EXPECT_EQ(shot.pixelColor(180, 100), c.Right) << c.Flip;
+    EXPECT_EQ(shot.pixelColor(4, 4), QColor(0xDC, 0xDC, 0xDC)) << c.Flip;
+    EXPECT_EQ(shot.pixelColor(20, 4), QColor(Qt::white)) << c.Flip;
+    EXPECT_EQ(shot.pixelColor(4, 20), QColor(Qt::white)) << c.Flip;
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor(0xDC, 0xDC, 0xDC)) << c.Flip;
+  }
+}
+
+TEST(FramePSDPreview, DraggingPansByTheDistanceFromThePressPoint) {
+  QTemporaryDir dir;
+  TPSDImageAviUtl2 image;
+  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
+  TFramePSDPreview preview;
+  preview.SetPsdImage(&image);
+  int rectChanges = 0;
+  preview.OnRectChange = [&](QObject*) { ++rectChanges; };
+  preview.resize(216, 216);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  preview.WheelZoom(120);
+  preview.WheelZoom(120);
+  QScrollBar* h = preview.ScrollBox()->horizontalScrollBar();
+  QScrollBar* v = preview.ScrollBox()->verticalScrollBar();
+  h->setValue(50);
+  v->setValue(50);
+  rectChanges = 0;
+  QWidget* area = preview.ImagePsd();
+  QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(area, QPoint(90, 80));
+  EXPECT_EQ(h->value(), 60);
+  EXPECT_EQ(v->value(), 70);
+  QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(90, 80));
+  QTest::mouseMove(area, QPoint(10, 10));
+  EXPECT_EQ(h->value(), 60);
+  EXPECT_GE(rectChanges, 1);
+}
+
+TEST(FormPSDPreview, EveryPreviewWindowOpensWhereTheLastOneWasClosed) {
+  TTestDataFolder data;
+  QPointer<TFormPSDPreview> costume = new TFormPSDPreview;
+  EXPECT_EQ(costume->windowTitle(), QStringLiteral("プレビュー"));
+  // Hiding keeps nothing.
+  costume->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(costume.data()));
+  costume->hide();
+  EXPECT_FALSE(QFileInfo::exists(GetAppSubFolder("Dress") + "PreviewWindow.ini"));
+  // Closing keeps the place and frees the window.
+  costume->show();
+  costume->move(123, 77);
+  Settle(20);
+  const QPoint place = costume->pos();
+  costume->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(costume.isNull());
+  EXPECT_TRUE(QFileInfo::exists(GetAppSubFolder("Dress") + "PreviewWindow.ini"));
+
+  QPointer<TFormPSDPreview> expression = new TFormPSDPreview;
+  expression->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(expression.data()));
+  EXPECT_EQ(expression->pos(), place);
+  // The page destroys only a window that is still there.
+  delete expression.data();
+  EXPECT_TRUE(expression.isNull());
+}

@@ -1,0 +1,224 @@
+// The fast paths of a render (only the changed rectangle composed again,
+// only each row's non-transparent span blended, bands on several threads,
+// layers decoded concurrently) against the plain render: the whole canvas,
+// every pixel of every layer, one thread.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "chara/psd/psdchanneldata.h"
+#include "chara/psd/psdcompose.h"
+#include "chara/psd/psdimagebitmap.h"
+#include "chara/psd/psdparallel.h"
+#include "psdtestfiles.h"
+
+using namespace psdtest;
+
+namespace {
+
+// Restores the thread count a test changed.
+class TThreadCount {
+ public:
+  explicit TThreadCount(int Count) { SetPsdThreadCount(Count); }
+  ~TThreadCount() { SetPsdThreadCount(0); }
+};
+
+// A layer whose transparency is a soft-edged ellipse in its rectangle, with
+// transparent margins, and colours that vary per pixel.
+Layer EllipseLayer(QRandomGenerator& Random, int Serial, int CanvasW, int CanvasH) {
+  const int w = 10 + Random.bounded(CanvasW * 2 / 3), h = 10 + Random.bounded(CanvasH * 2 / 3);
+  const int left = Random.bounded(-w / 2, CanvasW - w / 2), top = Random.bounded(-h / 2, CanvasH - h / 2);
+  Layer l;
+  l.Left = left;
+  l.Top = top;
+  l.Right = left + w;
+  l.Bottom = top + h;
+  l.Name = "layer " + QByteArray::number(Serial);
+  static const QByteArray modes[] = {"norm", "norm", "norm", "mul ", "scrn", "over", "lddg", "lbrn"};
+  l.BlendKey = modes[Random.bounded(8)];
+  l.Opacity = Random.bounded(4) == 0 ? Random.bounded(256) : 255;
+  QByteArray a(qsizetype(w) * h, '\0'), r(a.size(), '\0'), g(a.size(), '\0'), b(a.size(), '\0');
+  const double rx = w / 2.0, ry = h / 2.0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry, d = std::sqrt(dx * dx + dy * dy);
+      const qsizetype i = qsizetype(y) * w + x;
+      a[i] = char(d >= 1 ? 0 : d > 0.8 ? int((1 - d) * 5 * 255) : 255);
+      r[i] = char((x * 7 + Serial * 31) & 0xFF);
+      g[i] = char((y * 5 + Serial * 17) & 0xFF);
+      b[i] = char(Random.bounded(256));
+    }
+  const int compression = Serial % 3 == 0 ? kZip : kPackBits;
+  l.Channels = {
+      {-1, a, compression, {}}, {0, r, compression, {}}, {1, g, compression, {}}, {2, b, compression, {}}};
+  return l;
+}
+
+Document RandomDocument(QRandomGenerator& Random) {
+  Document d;
+  d.Width = 300;
+  d.Height = 220;
+  int serial = 0;
+  for (int f = 0; f < 4; ++f) {
+    d.Layers.push_back(FolderEnd());
+    for (int k = 0; k < 6; ++k) {
+      Layer l = EllipseLayer(Random, serial++, d.Width, d.Height);
+      l.Flags = Random.bounded(2) ? 2 : 0;
+      d.Layers.push_back(l);
+    }
+    d.Layers.push_back(FolderLayer("folder " + QByteArray::number(f)));
+  }
+  for (int k = 0; k < 4; ++k) d.Layers.push_back(EllipseLayer(Random, serial++, d.Width, d.Height));
+  return d;
+}
+
+// The plain render of what Image shows now.
+QImage PlainRender(TPSDImage& Image) {
+  QImage canvas(Image.Width(), Image.Height(), QImage::Format_ARGB32);
+  std::vector<TLayerPlanes> planes;
+  std::vector<TBlendSpanFunc> blends;
+  for (TPsdFileLayer* layer : Image.DrawnLayers()) {
+    EXPECT_TRUE(layer->LoadImage());
+    TLayerPlanes p = LayerPlanes(*layer);
+    p.Spans = nullptr;
+    planes.push_back(p);
+    blends.push_back(Image.BlendTable()[size_t(layer->FBlendMode)]);
+  }
+  ComposeLayers(canvas, planes, blends, QRect(), 1);
+  return canvas;
+}
+
+}  // namespace
+
+TEST(PsdRenderFast, EveryVisibilityStateGivesThePlainRenderByteForByte) {
+  TThreadCount threads(4);
+  QRandomGenerator random(20261212);
+  TPsdTestFiles files;
+  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+  TPsdImageBitmap image;
+  image.LoadFromFile(path);
+  ASSERT_GT(image.Layers().Count(), 20);
+  image.Render();  // the first render decodes on several threads
+  ASSERT_EQ(image.Bitmap(), PlainRender(image));
+  for (int step = 0; step < 60; ++step) {
+    // One to three nodes change, folders included.
+    const int changes = 1 + random.bounded(3);
+    for (int c = 0; c < changes; ++c) {
+      TPsdFileTree* node = image.TreeLists().GetTrees(random.bounded(image.TreeLists().Count() - 1));
+      node->FVisible = !node->FVisible;
+    }
+    image.Render();
+    const QImage plain = PlainRender(image);
+    ASSERT_EQ(image.Bitmap().size(), plain.size());
+    ASSERT_EQ(0, std::memcmp(image.Bitmap().constBits(), plain.constBits(), size_t(plain.sizeInBytes())))
+        << "step " << step;
+  }
+  // Nothing changed: nothing to compose, the same picture.
+  const QImage before = image.Bitmap();
+  image.Render();
+  EXPECT_EQ(image.Bitmap(), before);
+}
+
+TEST(PsdRenderFast, SpansCoverEveryPixelThatIsNotTransparent) {
+  const std::uint8_t alpha[] = {0, 0, 5, 0, 9, 0,  //
+                                0, 0, 0, 0, 0, 0,  //
+                                1, 0, 0, 0, 0, 0,  //
+                                0, 0, 0, 0, 0, 7};
+  TLayerPlanes planes;
+  planes.Left = 10;
+  planes.Top = 20;
+  planes.Width = 6;
+  planes.Height = 4;
+  planes.A = alpha;
+  planes.StrideA = 6;
+  const std::vector<TRowSpan> spans = RowSpans(planes);
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_EQ(spans[0].First, 2);
+  EXPECT_EQ(spans[0].End, 5);
+  EXPECT_EQ(spans[1].First, spans[1].End);
+  EXPECT_EQ(spans[2].First, 0);
+  EXPECT_EQ(spans[2].End, 1);
+  EXPECT_EQ(spans[3].First, 5);
+  EXPECT_EQ(spans[3].End, 6);
+  EXPECT_EQ(SpansBounds(planes, spans), QRect(10, 20, 6, 4));
+  planes.Opacity = 0;  // nothing of it is ever drawn
+  EXPECT_EQ(SpansBounds(planes, RowSpans(planes)), QRect());
+}
+
+TEST(PsdRenderFast, AFailingTaskStopsTheOthersAndItsErrorArrives) {
+  std::atomic<int> ran{0};
+  EXPECT_THROW(RunParallel(1000, 4,
+                           [&](int Index) {
+                             ++ran;
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                             if (Index == 3) throw std::runtime_error("bad layer");
+                           }),
+               std::runtime_error);
+  EXPECT_LT(ran.load(), 1000);
+  std::vector<int> done(500, 0);
+  RunParallel(500, 8, [&](int Index) { done[size_t(Index)] += 1; });
+  EXPECT_EQ(std::count(done.begin(), done.end(), 1), 500);
+}
+
+TEST(PsdRenderFast, ThumbnailsAreTheFullRenderSampledAtPixelCentres) {
+  QRandomGenerator random(7);
+  TPsdTestFiles files;
+  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+  for (int step = 0; step < 8; ++step) {
+    // A fresh image reads only sampled rows; the other one has every layer.
+    TPsdImageBitmap fresh, full;
+    fresh.LoadFromFile(path);
+    full.LoadFromFile(path);
+    for (int i = 0; i < fresh.TreeLists().Count() - 1; ++i) {
+      const bool visible = random.bounded(3) != 0;
+      fresh.TreeLists().GetTrees(i)->FVisible = visible;
+      full.TreeLists().GetTrees(i)->FVisible = visible;
+    }
+    const QSize size = step % 2 ? QSize(100, 100) : QSize(37, 251);
+    const QImage thumbnail = fresh.RenderThumbnail(size.width(), size.height());
+    const QImage& canvas = full.Bitmap();
+    ASSERT_EQ(thumbnail.size(), size);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        const int cx = (2 * x + 1) * canvas.width() / (2 * size.width());
+        const int cy = (2 * y + 1) * canvas.height() / (2 * size.height());
+        ASSERT_EQ(thumbnail.pixel(x, y), canvas.pixel(cx, cy)) << step << " at " << x << "," << y;
+      }
+    // The sampled rows of PackBits layers were all they needed.
+    int whole = 0;
+    for (TPsdFileLayer* layer : fresh.DrawnLayers()) whole += layer->ImageLoaded() ? 1 : 0;
+    EXPECT_LT(whole, int(fresh.DrawnLayers().size())) << step;
+    EXPECT_EQ(full.RenderThumbnail(size.width(), size.height()), thumbnail) << step;
+  }
+}
+
+TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
+  QRandomGenerator random(11);
+  const int w = 57, h = 23;
+  QByteArray samples(w * h, '\0');
+  for (int i = 0; i < samples.size(); ++i)
+    samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
+  for (const int compression : {kRaw, kPackBits}) {
+    QByteArray data;
+    Put16(data, compression);
+    data += EncodeSamples(samples, w, h, compression);
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(DecodeChannelRows(data, w, h, rows, out));
+    ASSERT_EQ(out.size(), rows.size() * w);
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()) + i * w, w), samples.mid(rows[i] * w, w))
+          << compression << " row " << rows[i];
+    // Cut short before the last row asked for.
+    EXPECT_THROW(DecodeChannelRows(data.left(data.size() / 2), w, h, rows, out), Exception) << compression;
+  }
+  QByteArray zip;
+  Put16(zip, kZip);
+  zip += EncodeSamples(samples, w, h, kZip);
+  std::vector<std::uint8_t> out;
+  EXPECT_FALSE(DecodeChannelRows(zip, w, h, rows, out));
+}
