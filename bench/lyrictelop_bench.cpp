@@ -1,15 +1,15 @@
 // Lyric captions of a whole song: 200 lines of Japanese text with ruby,
 // timed from the song's notes. Laying the lines out (every character drawn
-// in two colours and placed) and one caption frame after that (the frame
-// cleared and the visible lines copied in with their wipe).
+// in two colours and placed) and one caption frame after that (the render
+// picture cleared and the visible lines copied in with their wipe).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 
-#include "music/lyrictelopdraw.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyrictelopnote.h"
+#include "music/musiclyricteloprender.h"
 #include "music/songdata.h"
 
 namespace {
@@ -20,8 +20,10 @@ constexpr double kNoteSec = 0.3;
 // Lines of 10 to 16 characters, a bracketed word with ruby in each, as song
 // lyrics go; every line a little different, as a song's mostly are.
 QStringList SongLyrics() {
-  const QStringList words = {"[世界](せかい)", "[夜空](よぞら)", "[未来](みらい)", "[言葉](ことば)", "[約束](やくそく)"};
-  const QStringList tails = {"は広い空の下で", "に響く歌声", "をいつまでも信じて", "が光る街角で", "を胸に抱いて"};
+  const QStringList words = {"[世界](せかい)", "[夜空](よぞら)", "[未来](みらい)", "[言葉](ことば)",
+                             "[約束](やくそく)"};
+  const QStringList tails = {"は広い空の下で", "に響く歌声", "をいつまでも信じて", "が光る街角で",
+                             "を胸に抱いて"};
   QStringList lines;
   for (int i = 0; i < kLines; ++i)
     lines.append(words[i % words.size()] + tails[(i / 5) % tails.size()] + QString::number(i % 37));
@@ -64,7 +66,8 @@ void BM_LayoutLines(benchmark::State& State) {
     TMusicLyricTelop doc;  // fresh styles: no character drawn yet
     MakeDocument(doc, song);
     State.ResumeTiming();
-    for (TMusicLyricTelopItem* line : doc.Lines()) line->LayoutAndRender(1920, 1080, doc.Styles(), doc.Rows());
+    for (TMusicLyricTelopItem* line : doc.Lines())
+      line->LayoutAndRender(1920, 1080, doc.Styles(), doc.Rows());
     benchmark::DoNotOptimize(doc.Lines().Last()->MakedBitmap());
   }
   State.SetItemsProcessed(State.iterations() * kLines);
@@ -77,19 +80,20 @@ void BM_CaptionFrame(benchmark::State& State) {
   MakeSong(song, groups);
   TMusicLyricTelop doc;
   MakeDocument(doc, song);
-  // The render base's picture: 1920 x 1080, 24-bit colour in 32-bit pixels.
-  QImage frame(1920, 1080, QImage::Format_RGB32);
-  for (TMusicLyricTelopItem* line : doc.Lines()) line->LayoutAndRender(1920, 1080, doc.Styles(), doc.Rows());
+  TMusicLyricTelopRender render;
+  render.SetLyricTelop(&doc);
+  for (TMusicLyricTelopItem* line : doc.Lines())
+    line->LayoutAndRender(render.Width(), render.Height(), doc.Styles(), doc.Rows());
+  // Frames step through the whole song at 30 per second.
   const double length = groups * kNoteSec;
   double sec = 0;
   for (auto _ : State) {
-    frame.fill(Qt::black);
-    DrawLyricTelopFrame(frame, doc, sec);
+    render.Render(sec);
     sec += 1.0 / 30;
     if (sec > length) sec = 0;
-    benchmark::DoNotOptimize(frame.constBits());
+    benchmark::DoNotOptimize(render.Bitmap().constBits());
   }
-  State.SetBytesProcessed(State.iterations() * frame.sizeInBytes());
+  State.SetBytesProcessed(State.iterations() * render.Bitmap().sizeInBytes());
 }
 BENCHMARK(BM_CaptionFrame)->Unit(benchmark::kMicrosecond);
 

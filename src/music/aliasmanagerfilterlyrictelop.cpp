@@ -7,7 +7,8 @@
 void TAliasManagerFilterLyricTelop::SaveToAlias(TAliasStringList& Strings) const {
   Strings.AddEffect(QStringLiteral("Ovelund LyricTelop"));
   Strings.AddKeyValue(QStringLiteral("音楽ファイル"), MusicFileName);
-  Strings.AddKeyValue(QStringLiteral("歌詞テロップファイル"), LyricTelop ? LyricTelop->Filename() : QString());
+  Strings.AddKeyValue(QStringLiteral("歌詞テロップファイル"),
+                      LyricTelop ? LyricTelop->Filename() : QString());
 }
 
 TAliasManagerFilterLyricTelop* AddLyricTelop(TAliasManagerObjectItem& Object) {

@@ -10,8 +10,8 @@ QString LyricJapaneseFontFamily() {
   static const QString family = [] {
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     // Gothic faces first: captions are drawn in a sans-serif face.
-    for (const char* preferred : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Noto Sans JP", "TakaoGothic",
-                                  "VL Gothic", "IPAexGothic"}) {
+    for (const char* preferred : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Noto Sans JP",
+                                  "TakaoGothic", "VL Gothic", "IPAexGothic"}) {
       const QString name = QString::fromLatin1(preferred);
       if (japanese.contains(name, Qt::CaseInsensitive)) return name;
     }

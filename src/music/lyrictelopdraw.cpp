@@ -49,7 +49,8 @@ void WipeWords(QImage& Target, const TMusicLyricTelopWordList& Words, bool Lyric
       continue;
     }
     const qint64 sung = wipe + left - word->X();  // columns of this word already sung
-    if (sung > 0) CopyPictureColumns(Target, word->X(), word->Y(), after, 0, std::min<qint64>(sung, after.width()));
+    if (sung > 0)
+      CopyPictureColumns(Target, word->X(), word->Y(), after, 0, std::min<qint64>(sung, after.width()));
     if (sung < before.width())
       CopyPictureColumns(Target, word->X(), word->Y(), before, std::max<qint64>(sung, 0), before.width());
   }
@@ -99,7 +100,8 @@ void CopyPictureColumns(QImage& Target, qint64 X, qint64 Y, const QImage& Source
   }
   QPainter painter(&Target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(targetX, int(Y + top)), Source, QRect(int(from), int(top), width, int(bottom - top)));
+  painter.drawImage(QPoint(targetX, int(Y + top)), Source,
+                    QRect(int(from), int(top), width, int(bottom - top)));
 }
 
 void RenderLineNoMotion(QImage& Target, const TMusicLyricTelopItem& Line, double Sec,

@@ -63,7 +63,8 @@ void TMusicLyricTelop::LoadFromStrings(const QStringList& Lines) {
   Clear();
   TSectionFileManager sections;
   sections.LoadFromStrings(Lines);
-  if (const auto base = sections.GetSection(QStringLiteral("Base"))) FBase.DeserializeFromStrings(FBase, *base);
+  if (const auto base = sections.GetSection(QStringLiteral("Base")))
+    FBase.DeserializeFromStrings(FBase, *base);
   // Every list runs up to its first missing number; a gap hides what follows.
   for (int i = 0;; ++i) {
     const auto line = sections.GetSection(QString::number(i));

@@ -28,8 +28,8 @@ class TMusicLyricTelopItem : public TRTTIPersistentIni {
   // The song track the line is synced to; NoTrack keeps the line's own
   // timing and draws it without the colour wipe.
   RTTI_FIELD(int, TrackIndex, 0)
-  RTTI_FIELD(int, Row, 0)       // 0 = the bottom row, counting upwards
-  RTTI_FIELD(int, RowIndex, 0)  // the row setting in the document's Rows
+  RTTI_FIELD(int, Row, 0)         // 0 = the bottom row, counting upwards
+  RTTI_FIELD(int, RowIndex, 0)    // the row setting in the document's Rows
   RTTI_FIELD(int, AnimeStyle, 1)  // handed to the editor's filter only
 
  public:

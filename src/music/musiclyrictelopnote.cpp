@@ -39,7 +39,8 @@ void SyncToNotes(const std::vector<TMusicLyricTelopGroupItem*>& Groups, const TS
       ++a;
     } else if (scale > 0) {
       if (next + scale > noteCount) break;
-      SetFromNotes(group, Notes.GetTracks(int(next))->StartSec(), Notes.GetTracks(int(next + scale - 1))->EndSec());
+      SetFromNotes(group, Notes.GetTracks(int(next))->StartSec(),
+                   Notes.GetTracks(int(next + scale - 1))->EndSec());
       next += scale;
       ++a;
     } else {

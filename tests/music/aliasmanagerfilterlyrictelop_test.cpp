@@ -32,8 +32,8 @@ TEST(AliasFilterLyricTelop, SectionNamesTheMusicAndTheCaptionFile) {
   TAliasStringList bare;
   bare.AddSectionObject();
   filter->SaveToAlias(bare);
-  EXPECT_EQ(bare.Strings(), QStringList({"[0]", "[0.0]", "effect.name=Ovelund LyricTelop", "音楽ファイル=/data/曲.wav",
-                                         "歌詞テロップファイル="}));
+  EXPECT_EQ(bare.Strings(), QStringList({"[0]", "[0.0]", "effect.name=Ovelund LyricTelop",
+                                         "音楽ファイル=/data/曲.wav", "歌詞テロップファイル="}));
   filter->MusicFileName = QStringLiteral("a\nb");
   EXPECT_THROW(filter->SaveToAlias(bare), EAliasError);
 }

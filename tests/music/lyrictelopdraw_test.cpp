@@ -25,7 +25,8 @@ QImage Block(int Width, int Height, QRgb Color) {
 // Gives a word fake pictures of that size, as its layout would.
 void Fake(TMusicLyricTelopWordItem& Word, int Width, int Height) {
   const bool rubi = Word.IsRubi();
-  Word.SetBitmaps(Block(Width, Height, rubi ? kRubiBefore : kBefore), Block(Width, Height, rubi ? kRubiAfter : kAfter));
+  Word.SetBitmaps(Block(Width, Height, rubi ? kRubiBefore : kBefore),
+                  Block(Width, Height, rubi ? kRubiAfter : kAfter));
   Word.SetWidth(Width);
   Word.SetHeight(Height);
 }
@@ -72,7 +73,8 @@ const TLayoutCase kLayouts[] = {
     // Wider than the area: the start goes negative; nothing shrinks or wraps.
     // Width 4000 gives x = 960 - 2000; the ruby centre (-1040 + -940) / 2
     // truncates towards zero.
-    {"wider than the area", 0, 540, 1, 3850, "-1040,980 -1000,980 | -940,980", "-1020,950 -1000,950 -980,950"},
+    {"wider than the area", 0, 540, 1, 3850, "-1040,980 -1000,980 | -940,980",
+     "-1020,950 -1000,950 -980,950"},
 };
 
 TEST(LyricLayout, WordPositionsByAlignment) {
@@ -95,8 +97,8 @@ TEST(LyricLayout, RowsStackFromTheBottom) {
   TMusicLyricTelopConfigRowList rows;
   rows.AddNew();
   rows.AddNew()->SetRowHeight(50);
-  for (const TRowCase& c : {TRowCase{0, 0, 1080}, TRowCase{2, 0, 880}, TRowCase{2, 1, 980}, TRowCase{2, 9, 880},
-                            TRowCase{-1, 0, 1180}, TRowCase{2, -3, 880}}) {
+  for (const TRowCase& c : {TRowCase{0, 0, 1080}, TRowCase{2, 0, 880}, TRowCase{2, 1, 980},
+                            TRowCase{2, 9, 880}, TRowCase{-1, 0, 1180}, TRowCase{2, -3, 880}}) {
     SCOPED_TRACE(testing::Message() << "row " << c.Row << " setting " << c.RowIndex);
     TMusicLyricTelopItem line;
     MakeLine(line);
@@ -166,8 +168,12 @@ QString Columns(const QImage& Frame, int Y, int X0, int X1) {
   };
   for (int x = X0; x < X1; ++x) {
     const QRgb c = Frame.pixel(x, Y) | 0xFF000000;
-    const QChar k = c == kBefore ? u'B' : c == kAfter ? u'A' : c == kRubiBefore ? u'r' : c == kRubiAfter ? u'R'
-                  : c == qRgb(0, 0, 0) ? u'.' : u'?';
+    const QChar k = c == kBefore         ? u'B'
+                    : c == kAfter        ? u'A'
+                    : c == kRubiBefore   ? u'r'
+                    : c == kRubiAfter    ? u'R'
+                    : c == qRgb(0, 0, 0) ? u'.'
+                                         : u'?';
     if (k != last) {
       flush();
       last = k;
@@ -295,10 +301,10 @@ TEST(LyricWipe, WordsWithoutPictures) {
 TEST(LyricWipe, EverythingOutsideTheFrameIsCut) {
   QImage frame = Frame();
   const QImage block = Block(100, 40, kBefore);
-  CopyPictureColumns(frame, -30, -10, block, 0, 100);        // top-left corner
-  CopyPictureColumns(frame, 1870, 1060, block, 0, 100);      // bottom-right corner
-  CopyPictureColumns(frame, 900, 500, block, -50, 500);      // columns beyond the picture
-  CopyPictureColumns(frame, 900, 600, block, 60, 40);        // an empty range
+  CopyPictureColumns(frame, -30, -10, block, 0, 100);    // top-left corner
+  CopyPictureColumns(frame, 1870, 1060, block, 0, 100);  // bottom-right corner
+  CopyPictureColumns(frame, 900, 500, block, -50, 500);  // columns beyond the picture
+  CopyPictureColumns(frame, 900, 600, block, 60, 40);    // an empty range
   const qint64 far = std::numeric_limits<qint64>::max() / 2;
   for (const auto& [x, y] : std::vector<std::pair<qint64, qint64>>{
            {-far, 0}, {far, 0}, {0, -far}, {0, far}, {std::numeric_limits<int>::min(), 0}})
@@ -319,7 +325,8 @@ TEST(LyricWipe, EverythingOutsideTheFrameIsCut) {
 
 TEST(LyricWipe, LineFarOffTheFrameDrawsNothing) {
   TWipeLine w;
-  for (TMusicLyricTelopWordItem* word : w.Line.Groups().First()->Lyrics()) word->SetX(std::numeric_limits<int>::max() - 10);
+  for (TMusicLyricTelopWordItem* word : w.Line.Groups().First()->Lyrics())
+    word->SetX(std::numeric_limits<int>::max() - 10);
   w.Line.Groups().First()->Rubis().First()->SetY(std::numeric_limits<int>::min());
   QImage frame = Frame();
   RenderLineMotionColorLR(frame, w.Line, 10.5, w.Rows);

@@ -29,9 +29,19 @@ void WriteBytes(const QString& Path, const QByteArray& Bytes) {
 // The key lines of one word, in the file's key order.
 QStringList WordKeys(const QString& Text, const QString& Start, const QString& End, int Group, int InGroup,
                      bool Rubi) {
-  return {"Text=" + Text, "StartSec=" + Start, "EndSec=" + End, "LineIndex=0",
-          QStringLiteral("GroupIndex=%1").arg(Group), "WordIndex=0", QStringLiteral("IndexInGroup=%1").arg(InGroup),
-          Rubi ? "IsRubi=True" : "IsRubi=False", "X=0", "Y=0", "Width=0", "Height=0", "StyleIndex=0"};
+  return {"Text=" + Text,
+          "StartSec=" + Start,
+          "EndSec=" + End,
+          "LineIndex=0",
+          QStringLiteral("GroupIndex=%1").arg(Group),
+          "WordIndex=0",
+          QStringLiteral("IndexInGroup=%1").arg(InGroup),
+          Rubi ? "IsRubi=True" : "IsRubi=False",
+          "X=0",
+          "Y=0",
+          "Width=0",
+          "Height=0",
+          "StyleIndex=0"};
 }
 
 // Two lines: "空(そら)と" timed by hand and synced, and a line of one blank
@@ -59,32 +69,47 @@ QStringList GoldenLines() {
                    // The first line.
                    "[0]", "{Base}", "Lyric=空(そら)と", "TrackIndex=0", "Row=0", "RowIndex=0", "AnimeStyle=1",
                    "{Group}", "(Base_0)", "StartSec=1.5", "EndSec=2", "LyricGroupIndex=0", "StartSyncIndex=0",
-                   "EndSyncIndex=0", "SyncScale=1", "Synced=True", "(Lyric_0)", "<0>", "Text=空", "StartSec=1.5",
-                   "EndSec=2", "LineIndex=0", "GroupIndex=0", "WordIndex=0", "IndexInGroup=0", "IsRubi=False",
-                   "X=0", "Y=0", "Width=0", "Height=0", "StyleIndex=0", "(Rubi_0)", "<0>"};
+                   "EndSyncIndex=0", "SyncScale=1", "Synced=True", "(Lyric_0)", "<0>", "Text=空",
+                   "StartSec=1.5", "EndSec=2", "LineIndex=0", "GroupIndex=0", "WordIndex=0", "IndexInGroup=0",
+                   "IsRubi=False", "X=0", "Y=0", "Width=0", "Height=0", "StyleIndex=0", "(Rubi_0)", "<0>"};
   g += WordKeys("そ", "1.5", "1.75", 0, 0, true);
   g += "<1>";
   g += WordKeys("ら", "1.75", "2", 0, 1, true);
   g += {"(Sync_0)", "<0>"};
   g += WordKeys("", "1.5", "2", 0, 0, false);
-  g += {"(Base_1)", "StartSec=2",     "EndSec=2.25", "LyricGroupIndex=1", "StartSyncIndex=1", "EndSyncIndex=1",
-        "SyncScale=1", "Synced=False", "(Lyric_1)",  "<0>"};
+  g += {"(Base_1)",       "StartSec=2",  "EndSec=2.25",  "LyricGroupIndex=1", "StartSyncIndex=1",
+        "EndSyncIndex=1", "SyncScale=1", "Synced=False", "(Lyric_1)",         "<0>"};
   g += WordKeys("と", "2", "2.25", 1, 0, false);
   g += {"(Rubi_1)", "(Sync_1)", "{Sync}", "<0>"};
   g += WordKeys("", "0", "0", 0, 0, false);
   g += "<1>";
   g += WordKeys("", "0", "0", 1, 0, false);
   // The blank line: its one word is a blank, kept as it is.
-  g += {"[1]",          "{Base}",      "Lyric= ",           "TrackIndex=-1",    "Row=1",
-        "RowIndex=0",   "AnimeStyle=0", "{Group}",          "(Base_0)",         "StartSec=0",
-        "EndSec=0",     "LyricGroupIndex=0", "StartSyncIndex=0", "EndSyncIndex=0", "SyncScale=1",
-        "Synced=False", "(Lyric_0)",   "<0>"};
+  g += {"[1]",
+        "{Base}",
+        "Lyric= ",
+        "TrackIndex=-1",
+        "Row=1",
+        "RowIndex=0",
+        "AnimeStyle=0",
+        "{Group}",
+        "(Base_0)",
+        "StartSec=0",
+        "EndSec=0",
+        "LyricGroupIndex=0",
+        "StartSyncIndex=0",
+        "EndSyncIndex=0",
+        "SyncScale=1",
+        "Synced=False",
+        "(Lyric_0)",
+        "<0>"};
   g += WordKeys(" ", "0", "0", 0, 0, false);
   g += {"(Rubi_0)", "(Sync_0)", "{Sync}", "<0>"};
   g += WordKeys("", "0", "0", 0, 0, false);
-  g += {"[Style_0]",  "FontName=", "ColorBefore=16777215", "ColorAfter=16776960", "SizeLyric=96", "SizeRubi=48",
-        "Caption=標準", "Hint=",  "[Row_0]",  "StartOffset=1", "EndOffset=0.2", "RowHeight=100", "Caption=標準",
-        "Hint="};
+  g += {"[Style_0]",    "FontName=",     "ColorBefore=16777215", "ColorAfter=16776960",
+        "SizeLyric=96", "SizeRubi=48",   "Caption=標準",         "Hint=",
+        "[Row_0]",      "StartOffset=1", "EndOffset=0.2",        "RowHeight=100",
+        "Caption=標準", "Hint="};
   return g;
 }
 
@@ -128,8 +153,9 @@ TEST(LyricTelopFile, LoadThenSaveGivesTheSameBytes) {
 TEST(LyricTelopFile, TextsThatEscapingMustCarry) {
   // Backslashes, the ideographic space at both ends, characters outside the
   // basic plane, and the characters the property text escapes.
-  const QStringList texts = {QStringLiteral("\\\\[a](b)\\"), QStringLiteral("　全角　"), QStringLiteral("𠮷(よし)"),
-                             QStringLiteral("a=b,c&d\te"), QStringLiteral("\\"), QStringLiteral("  ")};
+  const QStringList texts = {QStringLiteral("\\\\[a](b)\\"), QStringLiteral("　全角　"),
+                             QStringLiteral("𠮷(よし)"),     QStringLiteral("a=b,c&d\te"),
+                             QStringLiteral("\\"),           QStringLiteral("  ")};
   TMusicLyricTelop doc;
   doc.Base().SetLyric(texts.join("\r\n"));
   doc.UpdateFromLyrics(texts);
@@ -165,10 +191,10 @@ TEST(LyricTelopFile, EmptyLyricWritesBaseStylesAndRowsOnly) {
   doc.UpdateFromLyrics({});
   QStringList lines;
   doc.SaveToStrings(lines);
-  EXPECT_EQ(lines, QStringList({"[Base]", "Lyric=", "Width=1920", "Height=1080", "[Style_0]", "FontName=",
-                                "ColorBefore=16777215", "ColorAfter=16776960", "SizeLyric=96", "SizeRubi=48",
-                                "Caption=標準", "Hint=", "[Row_0]", "StartOffset=1", "EndOffset=0.2",
-                                "RowHeight=100", "Caption=", "Hint="}));
+  EXPECT_EQ(lines, QStringList({"[Base]", "Lyric=", "Width=1920", "Height=1080", "[Style_0]",
+                                "FontName=", "ColorBefore=16777215", "ColorAfter=16776960", "SizeLyric=96",
+                                "SizeRubi=48", "Caption=標準", "Hint=", "[Row_0]", "StartOffset=1",
+                                "EndOffset=0.2", "RowHeight=100", "Caption=", "Hint="}));
 }
 
 // What a file that lacks a section gives; the file is the golden one with
@@ -195,7 +221,12 @@ const TMissingCase kMissing[] = {
     {"no Lyric_1", [](QStringList L) { return Without(L, "(Lyric_1)", "(Rubi_1)"); }, u"空(そ.ら)#0-0", 2},
     {"no {Group}", [](QStringList L) { return Without(L, "{Group}", "{Sync}"); }, u"", 2},
     // A gap in the line numbers hides the lines after it.
-    {"line 0 renamed", [](QStringList L) { L[L.indexOf("[0]")] = "[5]"; return L; }, nullptr, 0},
+    {"line 0 renamed",
+     [](QStringList L) {
+       L[L.indexOf("[0]")] = "[5]";
+       return L;
+     },
+     nullptr, 0},
 };
 
 TEST(LyricTelopFile, MissingSectionsEndTheirLoops) {
@@ -265,8 +296,8 @@ QStringList ManyEntriesFile() {
   f += QStringLiteral("{Sync}");
   f += words;
   for (int i = 0; i < kMany; ++i)
-    f += {QStringLiteral("[Style_%1]").arg(i), "SizeLyric=" + QString::number(i), QStringLiteral("[Row_%1]").arg(i),
-          "RowHeight=" + QString::number(i)};
+    f += {QStringLiteral("[Style_%1]").arg(i), "SizeLyric=" + QString::number(i),
+          QStringLiteral("[Row_%1]").arg(i), "RowHeight=" + QString::number(i)};
   return f;
 }
 
@@ -277,7 +308,8 @@ void ExpectManyEntries(const TMusicLyricTelop& Doc) {
   ASSERT_EQ(line.Groups().Count(), kMany);
   EXPECT_EQ(line.Groups().Last()->SyncScale(), kMany - 1);
   const TMusicLyricTelopGroupItem& group = *line.Groups().First();
-  for (const TMusicLyricTelopWordList* words : {&group.Lyrics(), &group.Rubis(), &group.Syncs(), &line.Syncs()}) {
+  for (const TMusicLyricTelopWordList* words :
+       {&group.Lyrics(), &group.Rubis(), &group.Syncs(), &line.Syncs()}) {
     ASSERT_EQ(words->Count(), kMany);
     EXPECT_EQ(words->Last()->Text(), QString::number(kMany - 1));
   }
@@ -300,8 +332,8 @@ TEST(LyricTelopFile, MoreThan9999EntriesAtEveryLevelAreWritten) {
   doc.SaveToStrings(lines);
   // The last entry of every level is there, as the loading test reads it.
   const QString last = QString::number(kMany - 1);
-  for (const QString& header : {'[' + last + ']', "(Base_" + last + ')', "(Lyric_" + last + ')', '<' + last + '>',
-                                "[Style_" + last + ']', "[Row_" + last + ']'})
+  for (const QString& header : {'[' + last + ']', "(Base_" + last + ')', "(Lyric_" + last + ')',
+                                '<' + last + '>', "[Style_" + last + ']', "[Row_" + last + ']'})
     EXPECT_TRUE(lines.contains(header)) << header.toStdString();
   // Four word lists of kMany words: three of the first group and the line's slots.
   EXPECT_EQ(lines.count('<' + last + '>'), 4);
@@ -358,7 +390,8 @@ QString DescribeMerge(const TMusicLyricTelop& Doc) {
     EXPECT_EQ(line->LyricUpdate(), fresh) << line->Lyric().toStdString();
     // A kept line keeps its groups too; a new one is analysed with defaults.
     if (line->Groups().Count() > 0)
-      EXPECT_EQ(line->Groups().First()->SyncScale(), fresh ? 1 : line->RowIndex()) << line->Lyric().toStdString();
+      EXPECT_EQ(line->Groups().First()->SyncScale(), fresh ? 1 : line->RowIndex())
+          << line->Lyric().toStdString();
   }
   return out.join(u' ');
 }

@@ -114,7 +114,8 @@ TEST(LyricSync, GroupTimeIsSpreadOverCharactersAndRuby) {
   Sync(doc, song);
   const auto spans = [](const TMusicLyricTelopWordList& Words) {
     QStringList out;
-    for (const TMusicLyricTelopWordItem* w : Words) out.append(QStringLiteral("%1-%2").arg(w->StartSec()).arg(w->EndSec()));
+    for (const TMusicLyricTelopWordItem* w : Words)
+      out.append(QStringLiteral("%1-%2").arg(w->StartSec()).arg(w->EndSec()));
     return out.join(u' ');
   };
   const TMusicLyricTelopGroupItem* word = doc.Syncs().GetGroups(0);

@@ -99,11 +99,10 @@ TEST(LyricMarkup, SegmentPositionsCountCodePoints) {
     int StartPos, Length;
   };
   const TExpected expected[] = {
-      {u"𠮷", u"", false, false, 1, 1},
-      {u"世界", u"せかい", true, true, 11, 2},  // just past "(せかい)"
-      {u"x", u"", false, false, 12, 1},        // the escaped character's own position
-      {u"y", u"z", true, false, 17, 1},        // just past "(z)"
-      {u"ab", u"", false, true, 20, 2},        // ran to the end: just past it
+      {u"𠮷", u"", false, false, 1, 1}, {u"世界", u"せかい", true, true, 11, 2},  // just past "(せかい)"
+      {u"x", u"", false, false, 12, 1},  // the escaped character's own position
+      {u"y", u"z", true, false, 17, 1},  // just past "(z)"
+      {u"ab", u"", false, true, 20, 2},  // ran to the end: just past it
   };
   ASSERT_EQ(segments.Count(), 5);
   for (int i = 0; i < 5; ++i) {
