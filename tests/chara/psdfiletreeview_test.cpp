@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// Generous: under a sanitizer on a loaded machine a fill of a big folder
+// takes seconds; a fill that never ends still fails.
+constexpr int kWaitMs = 60000;
 
 QTreeWidgetItem* Find(TPsdFileTreeView& View, const QString& Name) {
   const QList<QTreeWidgetItem*> found = View.findItems(Name, Qt::MatchExactly | Qt::MatchRecursive);
@@ -200,13 +202,15 @@ TEST(PsdFileTreeView, DestroyingOrRebuildingWhileAThousandChildrenArePostedEndsA
 TEST(PsdFileTreeView, AFolderOpenedWhileAnotherFillsFillsOnItsNextOpening) {
   using namespace psdtest;
   std::vector<Node> leaves;
-  for (int i = 0; i < 300; ++i) leaves.push_back(Leaf(QStringLiteral("L%1").arg(i)));
+  // No event is handled between the two expansions, so the first fill is
+  // still running however few children it has.
+  for (int i = 0; i < 40; ++i) leaves.push_back(Leaf(QStringLiteral("L%1").arg(i)));
   TTreeRig rig(TreeDocument({Group("Many", leaves), Group("Few", {Leaf("A"), Leaf("B")})}));
   rig.View->expandItem(Find(*rig.View, "Many"));
   QTreeWidgetItem* few = Find(*rig.View, "Few");
   rig.View->expandItem(few);
   ASSERT_TRUE(rig.View->WaitThread(kWaitMs));
-  EXPECT_EQ(Find(*rig.View, "Many")->childCount(), 300);
+  EXPECT_EQ(Find(*rig.View, "Many")->childCount(), 40);
   EXPECT_EQ(few->childCount(), 0);
   rig.View->collapseItem(few);
   rig.View->expandItem(few);
