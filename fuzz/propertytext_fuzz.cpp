@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the stored-object reader as a file's text and as
 // one escaped line. Properties: no crash, and our own output reads back to
 // the same output (read -> write -> read -> write).
+#include <QDateTime>
+#include <cstdlib>
+
 #include "persistence/propertytext.h"
 #include "persistence/rttipersistent.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
-
-#include <QDateTime>
-#include <cstdlib>
 
 namespace {
 
@@ -49,10 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const QStringList twice = Written(second);
   // Date-times without a parsable text stay invalid on both sides; everything
   // else must survive our own round trip exactly.
-  if (once != twice)
-    std::abort();
-  if (UnescapePropertyValue(EscapePropertyValue(text)) != text)
-    std::abort();
+  if (once != twice) std::abort();
+  if (UnescapePropertyValue(EscapePropertyValue(text)) != text) std::abort();
   return 0;
 }
 

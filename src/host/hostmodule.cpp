@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "controls/listvieweditplugindialog.h"
 #include "host/alias/aliasmanager.h"
 #include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
-#include "controls/listvieweditplugindialog.h"
 #include "persistence/appfolder.h"
 
 void CreateModuleObjects() {

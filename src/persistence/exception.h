@@ -7,21 +7,21 @@
 // user can act on. Readers of outside data raise these; callers at an event
 // handler or export boundary catch them and log them (see DescribeException).
 class Exception : public std::runtime_error {
-public:
+ public:
   explicit Exception(const QString& Message);
   QString Message() const { return FMessage; }
   // Name of the error class, as the debug log prints it.
   virtual QString ClassName() const { return QStringLiteral("Exception"); }
 
-private:
+ private:
   QString FMessage;
 };
 
-#define PLENVIK_DECLARE_EXCEPTION(Name, Base)                                   \
-  class Name : public Base {                                                    \
-  public:                                                                       \
-    using Base::Base;                                                           \
-    QString ClassName() const override { return QStringLiteral(#Name); }       \
+#define PLENVIK_DECLARE_EXCEPTION(Name, Base)                            \
+  class Name : public Base {                                             \
+   public:                                                               \
+    using Base::Base;                                                    \
+    QString ClassName() const override { return QStringLiteral(#Name); } \
   };
 
 // A file could not be opened, read, written or replaced.

@@ -1,14 +1,13 @@
 #include "persistence/propertytext.h"
 
-#include "persistence/textfile.h"
-
 #include <QLocale>
 #include <QMetaEnum>
 #include <QObject>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "persistence/textfile.h"
 
 namespace {
 
@@ -22,9 +21,16 @@ QStringView Trimmed(QStringView Text) { return TrimControlView(Text); }
 
 bool IsIntegerType(int Id) {
   switch (Id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::SChar: case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
       return true;
     default:
       return false;
@@ -34,14 +40,22 @@ bool IsIntegerType(int Id) {
 // Value range of the integer kinds a stored class may publish.
 std::pair<qint64, qint64> IntegerRange(int Id) {
   switch (Id) {
-    case QMetaType::UInt: case QMetaType::ULong: return {0, std::numeric_limits<quint32>::max()};
-    case QMetaType::Short: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
-    case QMetaType::UShort: return {0, std::numeric_limits<quint16>::max()};
-    case QMetaType::SChar: return {-128, 127};
-    case QMetaType::UChar: return {0, 255};
-    case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+      return {0, std::numeric_limits<quint32>::max()};
+    case QMetaType::Short:
+      return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case QMetaType::UShort:
+      return {0, std::numeric_limits<quint16>::max()};
+    case QMetaType::SChar:
+      return {-128, 127};
+    case QMetaType::UChar:
+      return {0, 255};
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
-    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default:
+      return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
   }
 }
 
@@ -49,10 +63,8 @@ std::optional<QString> EnumText(const QMetaProperty& Property, const QVariant& V
   const QMetaEnum meta = Property.enumerator();
   bool ok = false;
   const int ordinal = Value.toInt(&ok);
-  if (!ok)
-    return std::nullopt;
-  if (const char* key = meta.valueToKey(ordinal))
-    return QString::fromLatin1(key);
+  if (!ok) return std::nullopt;
+  if (const char* key = meta.valueToKey(ordinal)) return QString::fromLatin1(key);
   return QString::number(ordinal);
 }
 
@@ -60,8 +72,7 @@ std::optional<int> EnumValue(const QMetaProperty& Property, QStringView Text) {
   const QMetaEnum meta = Property.enumerator();
   const QStringView wanted = Trimmed(Text);
   for (int i = 0; i < meta.keyCount(); ++i)
-    if (wanted.compare(QLatin1String(meta.key(i)), Qt::CaseInsensitive) == 0)
-      return meta.value(i);
+    if (wanted.compare(QLatin1String(meta.key(i)), Qt::CaseInsensitive) == 0) return meta.value(i);
   return std::nullopt;
 }
 
@@ -86,14 +97,29 @@ QString EscapePropertyValue(QStringView Value) {
   out.reserve(Value.size() + 8);
   for (const QChar c : Value) {
     switch (c.unicode()) {
-      case u'\t': out += QLatin1String("&t"); break;
-      case u'\n': out += QLatin1String("&a"); break;
-      case u'\r': out += QLatin1String("&n"); break;
-      case u'&': out += QLatin1String("&&"); break;
-      case u',': out += QLatin1String("&c"); break;
-      case u'=': out += QLatin1String("&e"); break;
-      case u'\\': out += doubleBackslashes ? QLatin1String("\\\\") : QLatin1String("\\"); break;
-      default: out += c;
+      case u'\t':
+        out += QLatin1String("&t");
+        break;
+      case u'\n':
+        out += QLatin1String("&a");
+        break;
+      case u'\r':
+        out += QLatin1String("&n");
+        break;
+      case u'&':
+        out += QLatin1String("&&");
+        break;
+      case u',':
+        out += QLatin1String("&c");
+        break;
+      case u'=':
+        out += QLatin1String("&e");
+        break;
+      case u'\\':
+        out += doubleBackslashes ? QLatin1String("\\\\") : QLatin1String("\\");
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -111,21 +137,33 @@ QString UnescapePropertyValue(QStringView Value) {
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = Value[i];
     if (c == u'&') {
-      if (i + 1 >= n)
-        break;
+      if (i + 1 >= n) break;
       const QChar d = Value[++i];
       switch (d.unicode()) {
-        case u'&': out += u'&'; break;
-        case u'a': out += u'\n'; break;
-        case u'c': out += u','; break;
-        case u'e': out += u'='; break;
-        case u'n': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        default: out += c; out += d;
+        case u'&':
+          out += u'&';
+          break;
+        case u'a':
+          out += u'\n';
+          break;
+        case u'c':
+          out += u',';
+          break;
+        case u'e':
+          out += u'=';
+          break;
+        case u'n':
+          out += u'\r';
+          break;
+        case u't':
+          out += u'\t';
+          break;
+        default:
+          out += c;
+          out += d;
       }
     } else if (c == u'\\' && backslashes) {
-      if (i + 1 >= n)
-        break;
+      if (i + 1 >= n) break;
       const QChar d = Value[++i];
       if (QStringView(u"&,;=[\\]{}").contains(d))
         out += d;
@@ -145,12 +183,9 @@ QString UnescapePropertyValue(QStringView Value) {
 }
 
 QString FormatStoredReal(double Value) {
-  if (std::isnan(Value))
-    return QStringLiteral("NAN");
-  if (std::isinf(Value))
-    return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  if (Value == 0)
-    return QStringLiteral("0");
+  if (std::isnan(Value)) return QStringLiteral("NAN");
+  if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (Value == 0) return QStringLiteral("0");
   // Fifteen significant digits in scientific form give the digits and the
   // decimal exponent after rounding; the layout is then chosen from them.
   char buffer[64];
@@ -160,10 +195,8 @@ QString FormatStoredReal(double Value) {
   const bool negative = text.front() == '-';
   std::string digits;
   for (char ch : text.substr(0, ePos))
-    if (ch >= '0' && ch <= '9')
-      digits += ch;
-  while (digits.size() > 1 && digits.back() == '0')
-    digits.pop_back();
+    if (ch >= '0' && ch <= '9') digits += ch;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   int exponent = 0;
   std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
 
@@ -181,8 +214,7 @@ QString FormatStoredReal(double Value) {
     }
   } else {
     out += digits.substr(0, 1);
-    if (digits.size() > 1)
-      out += "." + digits.substr(1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
     out += "E" + std::to_string(exponent);
   }
   return QString::fromLatin1(out.data(), qsizetype(out.size()));
@@ -190,12 +222,10 @@ QString FormatStoredReal(double Value) {
 
 std::optional<double> ParseStoredReal(QStringView Text) {
   const QStringView trimmed = Trimmed(Text);
-  if (trimmed.isEmpty())
-    return std::nullopt;
+  if (trimmed.isEmpty()) return std::nullopt;
   const bool negative = trimmed.startsWith(u'-');
   QStringView body = trimmed.mid(trimmed.startsWith(u'-') || trimmed.startsWith(u'+') ? 1 : 0);
-  if (body.compare(u"NAN", Qt::CaseInsensitive) == 0)
-    return std::numeric_limits<double>::quiet_NaN();
+  if (body.compare(u"NAN", Qt::CaseInsensitive) == 0) return std::numeric_limits<double>::quiet_NaN();
   if (body.compare(u"INF", Qt::CaseInsensitive) == 0)
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   // Only digits, one point and an exponent are numbers here; this keeps out
@@ -205,14 +235,11 @@ std::optional<double> ParseStoredReal(QStringView Text) {
       return std::nullopt;
   // Checked above: plain ASCII, so the characters fit bytes one to one.
   char latin[64];
-  if (body.size() >= qsizetype(sizeof latin))
-    return std::nullopt;
-  for (qsizetype i = 0; i < body.size(); ++i)
-    latin[i] = char(body[i].unicode());
+  if (body.size() >= qsizetype(sizeof latin)) return std::nullopt;
+  for (qsizetype i = 0; i < body.size(); ++i) latin[i] = char(body[i].unicode());
   double value = 0;
   const auto result = std::from_chars(latin, latin + body.size(), value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != latin + body.size())
-    return std::nullopt;
+  if (result.ec != std::errc() || result.ptr != latin + body.size()) return std::nullopt;
   return negative ? -value : value;
 }
 
@@ -231,27 +258,23 @@ std::optional<qint64> ParseStoredInteger(QStringView Text) {
     base = 16;
     body = body.mid(2);
   }
-  if (body.isEmpty())
-    return std::nullopt;
+  if (body.isEmpty()) return std::nullopt;
   quint64 magnitude = 0;
   for (const QChar c : body) {
     const int digit = c.unicode() < 128 ? QChar(c).digitValue() : -1;
     int value = digit;
     if (base == 16 && value < 0) {
       const char16_t u = c.unicode() | 0x20;
-      if (u >= u'a' && u <= u'f')
-        value = 10 + (u - u'a');
+      if (u >= u'a' && u <= u'f') value = 10 + (u - u'a');
     }
-    if (value < 0 || value >= base)
-      return std::nullopt;
+    if (value < 0 || value >= base) return std::nullopt;
     if (magnitude > (std::numeric_limits<quint64>::max() - quint64(value)) / quint64(base))
       return std::nullopt;
     magnitude = magnitude * quint64(base) + quint64(value);
   }
   const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
                                  : quint64(std::numeric_limits<qint64>::max());
-  if (magnitude > limit)
-    return std::nullopt;
+  if (magnitude > limit) return std::nullopt;
   return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
@@ -259,60 +282,68 @@ QString FormatStoredDateTime(const QDateTime& Value) { return Value.toString(Qt:
 
 std::optional<QDateTime> ParseStoredDateTime(QStringView Text) {
   const QString trimmed = Trimmed(Text).toString();
-  if (trimmed.isEmpty())
-    return std::nullopt;
+  if (trimmed.isEmpty()) return std::nullopt;
   for (const Qt::DateFormat format : {Qt::ISODateWithMs, Qt::ISODate}) {
     const QDateTime value = QDateTime::fromString(trimmed, format);
-    if (value.isValid())
-      return value;
+    if (value.isValid()) return value;
   }
   const QLocale invariant = QLocale::c();
   for (const QString& format : {QStringLiteral("M/d/yyyy H:mm:ss.zzz"), QStringLiteral("M/d/yyyy H:mm:ss"),
                                 QStringLiteral("M/d/yyyy H:mm")}) {
     const QDateTime value = invariant.toDateTime(trimmed, format);
-    if (value.isValid())
-      return value;
+    if (value.isValid()) return value;
   }
   const QDate dateOnly = invariant.toDate(trimmed, QStringLiteral("M/d/yyyy"));
-  if (dateOnly.isValid())
-    return QDateTime(dateOnly, QTime(0, 0));
+  if (dateOnly.isValid()) return QDateTime(dateOnly, QTime(0, 0));
   const QLocale locale;
   for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
     const QDateTime value = locale.toDateTime(trimmed, type);
-    if (value.isValid())
-      return value;
+    if (value.isValid()) return value;
     const QDate date = locale.toDate(trimmed, type);
-    if (date.isValid())
-      return QDateTime(date, QTime(0, 0));
+    if (date.isValid()) return QDateTime(date, QTime(0, 0));
   }
   return std::nullopt;
 }
 
 std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaProperty& Property) {
   const QVariant value = Property.read(&Instance);
-  if (Property.isEnumType())
-    return EnumText(Property, value);
+  if (Property.isEnumType()) return EnumText(Property, value);
   const int id = Property.metaType().id();
   switch (id) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::SChar:
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::SChar:
       return QString::number(value.toLongLong());
-    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::UChar:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
       return QString::number(value.toULongLong());
-    case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       return std::nullopt;  // read but never written, as the files have always been
-    case QMetaType::Double: case QMetaType::Float: return FormatStoredReal(value.toDouble());
-    case QMetaType::QDateTime: return FormatStoredDateTime(value.toDateTime());
-    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate);
-    case QMetaType::QTime: return value.toTime().toString(Qt::ISODateWithMs);
-    case QMetaType::QString: return value.toString();
-    case QMetaType::QChar: return QString(value.toChar());
-    default: break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return FormatStoredReal(value.toDouble());
+    case QMetaType::QDateTime:
+      return FormatStoredDateTime(value.toDateTime());
+    case QMetaType::QDate:
+      return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+      return value.toTime().toString(Qt::ISODateWithMs);
+    case QMetaType::QString:
+      return value.toString();
+    case QMetaType::QChar:
+      return QString(value.toChar());
+    default:
+      break;
   }
   if (IsObjectProperty(Property)) {
     const QObject* object = value.value<QObject*>();
-    if (!object)
-      return std::nullopt;
+    if (!object) return std::nullopt;
     QStringList lines;
     WritePropertyLines(*object, lines);
     return JoinTextLines(lines);
@@ -324,8 +355,7 @@ namespace {
 
 void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Value) {
   if (Property.isEnumType()) {
-    if (const auto ordinal = EnumValue(Property, Value))
-      Property.write(&Instance, QVariant(*ordinal));
+    if (const auto ordinal = EnumValue(Property, Value)) Property.write(&Instance, QVariant(*ordinal));
     return;
   }
   const int id = Property.metaType().id();
@@ -347,7 +377,8 @@ void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Va
     return;
   }
   switch (id) {
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
       if (const auto real = ParseStoredReal(Value)) {
         QVariant v(*real);
         v.convert(Property.metaType());
@@ -355,22 +386,24 @@ void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Va
       }
       return;
     case QMetaType::QDateTime:
-      if (const auto when = ParseStoredDateTime(Value))
-        Property.write(&Instance, *when);
+      if (const auto when = ParseStoredDateTime(Value)) Property.write(&Instance, *when);
       return;
     case QMetaType::QDate:
-      if (const auto when = ParseStoredDateTime(Value))
-        Property.write(&Instance, when->date());
+      if (const auto when = ParseStoredDateTime(Value)) Property.write(&Instance, when->date());
       return;
     case QMetaType::QTime: {
       const QTime time = QTime::fromString(Trimmed(Value).toString(), Qt::ISODateWithMs);
-      if (time.isValid())
-        Property.write(&Instance, time);
+      if (time.isValid()) Property.write(&Instance, time);
       return;
     }
-    case QMetaType::QString: Property.write(&Instance, Value.toString()); return;
-    case QMetaType::QChar: Property.write(&Instance, Value.isEmpty() ? QChar() : Value.front()); return;
-    default: break;
+    case QMetaType::QString:
+      Property.write(&Instance, Value.toString());
+      return;
+    case QMetaType::QChar:
+      Property.write(&Instance, Value.isEmpty() ? QChar() : Value.front());
+      return;
+    default:
+      break;
   }
   if (IsObjectProperty(Property)) {
     if (QObject* object = Property.read(&Instance).value<QObject*>())
@@ -395,14 +428,11 @@ void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
   const QList<QMetaProperty> properties = StoredProperties(*Instance.metaObject());
   for (const QString& line : Src) {
     const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-      continue;
+    if (equals < 0) continue;
     const QStringView key = TrimControlView(QStringView(line).left(equals));
-    if (key.isEmpty())
-      continue;
+    if (key.isEmpty()) continue;
     for (const QMetaProperty& property : properties) {
-      if (key.compare(QLatin1String(property.name()), Qt::CaseInsensitive) != 0)
-        continue;
+      if (key.compare(QLatin1String(property.name()), Qt::CaseInsensitive) != 0) continue;
       // Most values hold no escape: they are read in place, without a copy.
       const QStringView raw = QStringView(line).sliced(equals + 1);
       if (raw.contains(u'&') || raw.contains(u'\\'))

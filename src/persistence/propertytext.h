@@ -5,7 +5,6 @@
 #include <QMetaProperty>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class QObject;

@@ -1,11 +1,11 @@
 #include "persistence/rttipersistent.h"
 
+#include <QFile>
+#include <QMetaProperty>
+
 #include "persistence/exception.h"
 #include "persistence/propertytext.h"
 #include "persistence/textfile.h"
-
-#include <QFile>
-#include <QMetaProperty>
 
 TRTTIPersistent::TRTTIPersistent(QObject* Parent) : QObject(Parent) {}
 
@@ -16,15 +16,13 @@ bool TRTTIPersistent::CanAssignProperty(const QMetaProperty& Property) const {
 void TRTTIPersistent::Assign(const TRTTIPersistent* Source) {
   const QMetaObject* own = metaObject();
   if (!Source || !Source->metaObject()->inherits(own))
-    throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2")
-                            .arg(Source ? QString::fromLatin1(Source->metaObject()->className())
-                                        : QStringLiteral("nil"),
-                                 QString::fromLatin1(own->className())));
-  if (Source == this)
-    return;
+    throw EConvertError(
+        QStringLiteral("Cannot assign a %1 to a %2")
+            .arg(Source ? QString::fromLatin1(Source->metaObject()->className()) : QStringLiteral("nil"),
+                 QString::fromLatin1(own->className())));
+  if (Source == this) return;
   for (const QMetaProperty& property : StoredProperties(*own)) {
-    if (!property.isStored() || property.metaType().id() == QMetaType::QChar)
-      continue;
+    if (!property.isStored() || property.metaType().id() == QMetaType::QChar) continue;
     const QVariant value = property.read(Source);
     if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
       auto* mine = qobject_cast<TRTTIPersistent*>(property.read(this).value<QObject*>());
@@ -35,8 +33,7 @@ void TRTTIPersistent::Assign(const TRTTIPersistent* Source) {
         property.write(this, value);
       continue;
     }
-    if (CanAssignProperty(property))
-      property.write(this, value);
+    if (CanAssignProperty(property)) property.write(this, value);
   }
 }
 
@@ -44,8 +41,7 @@ TRTTIPersistentIni::TRTTIPersistentIni(QObject* Parent) : TRTTIPersistent(Parent
 
 bool TRTTIPersistentIni::LoadFromFile() {
   QStringList lines;
-  if (!LoadTextUtf8OrAnsi(lines, FFilename))
-    return QFile::exists(FFilename);
+  if (!LoadTextUtf8OrAnsi(lines, FFilename)) return QFile::exists(FFilename);
   DeserializeFromStrings(*this, lines);
   return true;
 }

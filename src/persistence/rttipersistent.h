@@ -15,20 +15,20 @@
 //
 // The order of the Q_PROPERTY lines is the class's file format: add new
 // properties at the end and never rename one.
-#define RTTI_FIELD(Type, Name, Default)                                         \
-public:                                                                         \
-  Type Name() const { return F##Name; }                                         \
-  void Set##Name(const Type& Value) { F##Name = Value; }                        \
-                                                                                \
-private:                                                                        \
-  Type F##Name = Default;                                                       \
-                                                                                \
-public:
+#define RTTI_FIELD(Type, Name, Default)                  \
+ public:                                                 \
+  Type Name() const { return F##Name; }                  \
+  void Set##Name(const Type& Value) { F##Name = Value; } \
+                                                         \
+ private:                                                \
+  Type F##Name = Default;                                \
+                                                         \
+ public:
 
 // Base of every stored object: copies its stored properties from another.
 class TRTTIPersistent : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit TRTTIPersistent(QObject* Parent = nullptr);
 
   // Copies every stored property of this object's class from Source, which
@@ -42,7 +42,7 @@ public:
 // UTF-8 with a byte-order mark and CR LF. Filename is not stored.
 class TRTTIPersistentIni : public TRTTIPersistent {
   Q_OBJECT
-public:
+ public:
   explicit TRTTIPersistentIni(QObject* Parent = nullptr);
 
   QString Filename() const { return FFilename; }
@@ -68,6 +68,6 @@ public:
   QString SerializeToText() const { return SerializeToText(*this); }
   void DeserializeFromText(const QString& Text) { DeserializeFromText(*this, Text); }
 
-private:
+ private:
   QString FFilename;
 };

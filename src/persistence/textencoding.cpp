@@ -16,8 +16,7 @@ bool IsValidUTF8(QByteArrayView Bytes, bool& HasHighByte, qsizetype* ErrorOffset
   const qsizetype length = Bytes.size();
   qsizetype i = 0;
   auto fail = [&](qsizetype At) {
-    if (ErrorOffset)
-      *ErrorOffset = At;
+    if (ErrorOffset) *ErrorOffset = At;
     return false;
   };
   while (i < length) {
@@ -36,23 +35,29 @@ bool IsValidUTF8(QByteArrayView Bytes, bool& HasHighByte, qsizetype* ErrorOffset
     else
       return fail(i);
     HasHighByte = true;
-    if (i + count >= length)
-      return fail(i);
+    if (i + count >= length) return fail(i);
     // The first continuation byte carries the range limits that exclude
     // overlong forms (E0, F0), surrogates (ED) and code points past U+10FFFF (F4).
     quint8 low = 0x80, high = 0xBF;
     switch (lead) {
-      case 0xE0: low = 0xA0; break;
-      case 0xED: high = 0x9F; break;
-      case 0xF0: low = 0x90; break;
-      case 0xF4: high = 0x8F; break;
-      default: break;
+      case 0xE0:
+        low = 0xA0;
+        break;
+      case 0xED:
+        high = 0x9F;
+        break;
+      case 0xF0:
+        low = 0x90;
+        break;
+      case 0xF4:
+        high = 0x8F;
+        break;
+      default:
+        break;
     }
-    if (!InRange(static_cast<quint8>(Bytes[i + 1]), low, high))
-      return fail(i);
+    if (!InRange(static_cast<quint8>(Bytes[i + 1]), low, high)) return fail(i);
     for (int k = 2; k <= count; ++k)
-      if (!InRange(static_cast<quint8>(Bytes[i + k]), 0x80, 0xBF))
-        return fail(i);
+      if (!InRange(static_cast<quint8>(Bytes[i + k]), 0x80, 0xBF)) return fail(i);
     i += count + 1;
   }
   return true;
@@ -72,24 +77,22 @@ QByteArray EncodeAnsi(const QString& Text) {
 
 QString DecodeTextDetectEncoding(QByteArrayView Bytes) {
   const auto startsWith = [&](std::initializer_list<quint8> Mark) {
-    if (Bytes.size() < qsizetype(Mark.size()))
-      return false;
+    if (Bytes.size() < qsizetype(Mark.size())) return false;
     qsizetype i = 0;
     for (quint8 b : Mark)
-      if (static_cast<quint8>(Bytes[i++]) != b)
-        return false;
+      if (static_cast<quint8>(Bytes[i++]) != b) return false;
     return true;
   };
-  if (startsWith({0xEF, 0xBB, 0xBF}))
-    return QString::fromUtf8(Bytes.sliced(3));
+  if (startsWith({0xEF, 0xBB, 0xBF})) return QString::fromUtf8(Bytes.sliced(3));
   if (startsWith({0xFF, 0xFE}))
-    return QStringDecoder(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+    return QStringDecoder(QStringDecoder::Utf16LE,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
         .decode(Bytes.sliced(2));
   if (startsWith({0xFE, 0xFF}))
-    return QStringDecoder(QStringDecoder::Utf16BE, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+    return QStringDecoder(QStringDecoder::Utf16BE,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
         .decode(Bytes.sliced(2));
   bool highByte = false;
-  if (IsValidUTF8(Bytes, highByte) && highByte)
-    return QString::fromUtf8(Bytes);
+  if (IsValidUTF8(Bytes, highByte) && highByte) return QString::fromUtf8(Bytes);
   return DecodeAnsi(Bytes);
 }

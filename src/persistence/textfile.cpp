@@ -1,13 +1,13 @@
 #include "persistence/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "persistence/fileremoval.h"
 #include "persistence/textencoding.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 QStringList SplitTextLines(QStringView Text) {
   QStringList lines;
@@ -15,22 +15,18 @@ QStringList SplitTextLines(QStringView Text) {
   const qsizetype n = Text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = Text[i];
-    if (c != u'\r' && c != u'\n')
-      continue;
+    if (c != u'\r' && c != u'\n') continue;
     lines.append(Text.mid(start, i - start).toString());
-    if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
-      ++i;
+    if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n') ++i;
     start = i + 1;
   }
-  if (start < n)
-    lines.append(Text.mid(start).toString());
+  if (start < n) lines.append(Text.mid(start).toString());
   return lines;
 }
 
 QString JoinTextLines(const QStringList& Lines) {
   qsizetype total = 0;
-  for (const QString& line : Lines)
-    total += line.size() + 2;
+  for (const QString& line : Lines) total += line.size() + 2;
   QString text;
   text.reserve(total);
   for (const QString& line : Lines) {
@@ -42,10 +38,8 @@ QString JoinTextLines(const QStringList& Lines) {
 
 QStringView TrimControlView(QStringView Text) {
   qsizetype begin = 0, end = Text.size();
-  while (begin < end && Text[begin].unicode() <= 0x20)
-    ++begin;
-  while (end > begin && Text[end - 1].unicode() <= 0x20)
-    --end;
+  while (begin < end && Text[begin].unicode() <= 0x20) ++begin;
+  while (end > begin && Text[end - 1].unicode() <= 0x20) --end;
   return Text.mid(begin, end - begin);
 }
 
@@ -53,22 +47,19 @@ QString TrimControl(QStringView Text) { return TrimControlView(Text).toString();
 
 QString TrimControlLeft(QStringView Text) {
   qsizetype begin = 0;
-  while (begin < Text.size() && Text[begin].unicode() <= 0x20)
-    ++begin;
+  while (begin < Text.size() && Text[begin].unicode() <= 0x20) ++begin;
   return Text.mid(begin).toString();
 }
 
 QString TrimControlLeft(const QString& Text) {
-  if (Text.isEmpty() || Text.front().unicode() > 0x20)
-    return Text;
+  if (Text.isEmpty() || Text.front().unicode() > 0x20) return Text;
   return TrimControlLeft(QStringView(Text));
 }
 
 QString LowerAsciiLetters(const QString& Text) {
   QString lower = Text;
   for (QChar& c : lower)
-    if (c >= u'A' && c <= u'Z')
-      c = QChar(c.unicode() + (u'a' - u'A'));
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
   return lower;
 }
 
@@ -108,15 +99,13 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {
   QByteArray bytes;
-  if (Mark == TByteOrderMark::With)
-    bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+  if (Mark == TByteOrderMark::With) bytes = QByteArrayLiteral("\xEF\xBB\xBF");
   bytes += JoinTextLines(Lines).toUtf8();
   SaveWholeFile(FileName, bytes);
 }
 
 bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName) {
-  if (!QFileInfo::exists(FileName))
-    return false;
+  if (!QFileInfo::exists(FileName)) return false;
   QByteArray bytes;
   QString failure;
   try {

@@ -5,8 +5,7 @@ QString MakeTimeStampName(const QString& Format, const QDateTime& Now, const QSt
   QDateTime when = Now;
   for (;;) {
     const QString name = when.toString(Format) + Suffix;
-    if (!IsTaken || !IsTaken(name))
-      return name;
+    if (!IsTaken || !IsTaken(name)) return name;
     when = when.addMSecs(1);
   }
 }

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <functional>
 
 // The one maker of time-stamped names (project folders, Explorer list files,

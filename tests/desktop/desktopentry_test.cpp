@@ -138,10 +138,11 @@ TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProg
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(music);
     music->close();
-    WhenTrue([&] { return music.isNull(); }, [&] {
-      EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
-      bar->close();
-    });
+    WhenTrue([&] { return music.isNull(); },
+             [&] {
+               EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
+               bar->close();
+             });
   });
   EXPECT_TRUE(RunsUntilQuit(5000)) << "closing the tool bar, the main window, ends the program";
   EXPECT_EQ(musicWindows, 1);

@@ -1,5 +1,6 @@
 #include "persistence/appfolder.h"
-#include "persistence/timestamp.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +9,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "persistence/timestamp.h"
 
 namespace {
 
 // Points HOME and the XDG folders into a temporary folder, so no test touches
 // a real user's folders; restores them afterwards.
 class DataFolder : public ::testing::Test {
-protected:
+ protected:
   QTemporaryDir Home;
   QByteArray SavedHome = qgetenv("HOME"), SavedData = qgetenv("XDG_DATA_HOME"),
              SavedConfig = qgetenv("XDG_CONFIG_HOME"), SavedLocal = qgetenv("LOCALAPPDATA"),
@@ -105,11 +106,13 @@ TEST(ForceFolder, EmptyExistingFileAndNested) {
 
 TEST(MakeTimeStampName, FormsAndMillisecondStepWhenTaken) {
   const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5, 678));
-  EXPECT_EQ(MakeTimeStampName(kTimeStampFormat, now, QString(), nullptr), QStringLiteral("20250102030405678"));
+  EXPECT_EQ(MakeTimeStampName(kTimeStampFormat, now, QString(), nullptr),
+            QStringLiteral("20250102030405678"));
   EXPECT_EQ(MakeTimeStampName(kVoiceTimeStampFormat, now, QStringLiteral(".Ini"), nullptr),
             QStringLiteral("20250102_030405_678.Ini"));
   QSet<QString> taken = {QStringLiteral("20250102030405678"), QStringLiteral("20250102030405679")};
-  EXPECT_EQ(MakeTimeStampName(kTimeStampFormat, now, QString(), [&](const QString& n) { return taken.contains(n); }),
+  EXPECT_EQ(MakeTimeStampName(kTimeStampFormat, now, QString(),
+                              [&](const QString& n) { return taken.contains(n); }),
             QStringLiteral("20250102030405680"));
   // Carrying into the next second.
   const QDateTime late(QDate(2025, 12, 31), QTime(23, 59, 59, 999));

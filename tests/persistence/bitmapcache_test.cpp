@@ -257,9 +257,11 @@ TEST_F(BitmapCache, LoadingRemovesUnindexedPicturesAndDropsEntriesWithoutOne) {
   };
   // "Cache.Ini" alone counts once it exists: the older index naming the
   // orphan is no reason to keep it.
-  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")), ("\uFEFF" + entry(0, other, orphan)).toUtf8());
-  WriteFileBytes(InFolder(QStringLiteral("Cache.Ini")),
-                 ("\uFEFF" + entry(0, Source, named) + entry(1, other, gone) + entry(2, outside, linked)).toUtf8());
+  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")),
+                 ("\uFEFF" + entry(0, other, orphan)).toUtf8());
+  WriteFileBytes(
+      InFolder(QStringLiteral("Cache.Ini")),
+      ("\uFEFF" + entry(0, Source, named) + entry(1, other, gone) + entry(2, outside, linked)).toUtf8());
   const QStringList before = QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
 
   TBitmapCache cache;
@@ -276,7 +278,8 @@ TEST_F(BitmapCache, LoadingRemovesUnindexedPicturesAndDropsEntriesWithoutOne) {
   // The same when the older index is the only one.
   QDir(Folder).remove(QStringLiteral("Cache.Ini"));
   WriteFileBytes(InFolder(orphan), EncodePngRGBA(Picture(2)));
-  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")), ("\uFEFF" + entry(0, Source, named)).toUtf8());
+  WriteFileBytes(InFolder(QStringLiteral("ListViewCache.ini")),
+                 ("\uFEFF" + entry(0, Source, named)).toUtf8());
   TBitmapCache older;
   older.SetCacheFolder(Folder);
   EXPECT_EQ(older.Count(), 1);

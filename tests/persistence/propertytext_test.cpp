@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         TEscapeCase{"Empty", QString(), QString()},
         TEscapeCase{"EqualsCommaAmpersand", QStringLiteral("a=b,c&d"), QStringLiteral("a&eb&cc&&d")},
         TEscapeCase{"CrLfTab", QStringLiteral("x\r\ny\tz"), QStringLiteral("x&n&ay&tz")},
-        TEscapeCase{"SingleBackslashPath", QStringLiteral("C:\\new\\a.wav"), QStringLiteral("C:\\new\\a.wav")},
+        TEscapeCase{"SingleBackslashPath", QStringLiteral("C:\\new\\a.wav"),
+                    QStringLiteral("C:\\new\\a.wav")},
         TEscapeCase{"UncPathDoubled", QStringLiteral("\\\\server\\x"), QStringLiteral("\\\\\\\\server\\\\x")},
         TEscapeCase{"BackslashBeforeAmpersand", QStringLiteral("a\\\\&b"), QStringLiteral("a\\\\\\\\&&b")},
         TEscapeCase{"TrailingBlank", QStringLiteral(" "), QStringLiteral(" ")},
@@ -49,8 +50,7 @@ TEST(UnescapePropertyValue, ForeignFormsFollowTheReaderRules) {
       {QStringLiteral("\\\\x\\"), QStringLiteral("\\x")},          // lone trailing backslash dropped
       {QStringLiteral("a\\[b"), QStringLiteral("a\\[b")},          // inactive without a double backslash
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(UnescapePropertyValue(c.In), c.Out) << c.In.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(UnescapePropertyValue(c.In), c.Out) << c.In.toStdString();
 }
 
 TEST(FormatStoredReal, GeneralFormWithFifteenDigits) {
@@ -74,8 +74,7 @@ TEST(FormatStoredReal, GeneralFormWithFifteenDigits) {
       {-std::numeric_limits<double>::infinity(), "-INF"},
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FormatStoredReal(c.Value), QLatin1String(c.Text)) << c.Text;
+  for (const auto& c : cases) EXPECT_EQ(FormatStoredReal(c.Value), QLatin1String(c.Text)) << c.Text;
 }
 
 TEST(FormatStoredReal, IgnoresTheUserLocale) {
@@ -103,7 +102,8 @@ TEST(ParseStoredInteger, DecimalHexAndOverflow) {
   EXPECT_EQ(ParseStoredInteger(u"$1F"), 31);
   EXPECT_EQ(ParseStoredInteger(u"0x1f"), 31);
   EXPECT_EQ(ParseStoredInteger(u"-9223372036854775808"), std::numeric_limits<qint64>::min());
-  for (const char16_t* bad : {u"", u"12abc", u"1.5", u"9223372036854775808", u"99999999999999999999999", u"-", u"$"})
+  for (const char16_t* bad :
+       {u"", u"12abc", u"1.5", u"9223372036854775808", u"99999999999999999999999", u"-", u"$"})
     EXPECT_FALSE(ParseStoredInteger(bad)) << QString::fromUtf16(bad).toStdString();
 }
 

@@ -1,16 +1,16 @@
 #include "persistence/rttipersistent.h"
 
-#include "persistence/exception.h"
-#include "persistence/textencoding.h"
-#include "sampleobjects.h"
-#include "support/debugcapture.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "persistence/exception.h"
+#include "persistence/textencoding.h"
+#include "sampleobjects.h"
+#include "support/debugcapture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void WriteBytes(const QString& Path, const QByteArray& Bytes) {
 }
 
 class StoredObject : public ::testing::Test {
-protected:
+ protected:
   QTemporaryDir Dir;
   QString PathOf(const char* Name) const { return Dir.filePath(QLatin1String(Name)); }
 };
@@ -67,9 +67,10 @@ TEST_F(StoredObject, FileIsUtf8WithMarkAndCrLfAndReadsBack) {
 
   const QByteArray expected =
       QByteArrayLiteral("\xEF\xBB\xBF") +
-      QStringLiteral("Width=-7\r\nColor=16761024\r\nScale=0.333333333333333\r\nVisible=False\r\n"
-                     "Shape=cgsEaseOut\r\nCreatedAt=\r\nChild=Volume&e0.25&n&aName&e&n&a\r\nMonitor=0\r\n"
-                     "Caption=表情 \\\\\\\\server\\\\x\r\n")
+      QStringLiteral(
+          "Width=-7\r\nColor=16761024\r\nScale=0.333333333333333\r\nVisible=False\r\n"
+          "Shape=cgsEaseOut\r\nCreatedAt=\r\nChild=Volume&e0.25&n&aName&e&n&a\r\nMonitor=0\r\n"
+          "Caption=表情 \\\\\\\\server\\\\x\r\n")
           .toUtf8();
   EXPECT_EQ(ReadBytes(settings.Filename()), expected);
 
@@ -101,18 +102,18 @@ TEST_F(StoredObject, ReaderRules) {
   s.SetScale(2.5);
   s.SetShape(TSampleKinds::cgsEaseIn);
   s.DeserializeFromStrings(QStringList{
-      QStringLiteral("   Width  =  42"),         // key trimmed, number after blanks
-      QStringLiteral("Scale=abc"),               // unparsable real: unchanged
-      QStringLiteral("visible=false"),           // key and truth value without case
-      QStringLiteral("Shape=nonsense"),          // unknown identifier: unchanged
-      QStringLiteral("no equals sign"),          // skipped
-      QStringLiteral("Unknown=1"),               // skipped
-      QStringLiteral("Filename=/tmp/elsewhere"), // never read from content
-      QStringLiteral("Caption= "),               // a single blank survives
-      QStringLiteral("Big=99"),                  // 64-bit values are read
-      QStringLiteral("Color=4294967295"),        // full unsigned range
+      QStringLiteral("   Width  =  42"),          // key trimmed, number after blanks
+      QStringLiteral("Scale=abc"),                // unparsable real: unchanged
+      QStringLiteral("visible=false"),            // key and truth value without case
+      QStringLiteral("Shape=nonsense"),           // unknown identifier: unchanged
+      QStringLiteral("no equals sign"),           // skipped
+      QStringLiteral("Unknown=1"),                // skipped
+      QStringLiteral("Filename=/tmp/elsewhere"),  // never read from content
+      QStringLiteral("Caption= "),                // a single blank survives
+      QStringLiteral("Big=99"),                   // 64-bit values are read
+      QStringLiteral("Color=4294967295"),         // full unsigned range
       QStringLiteral("Monitor=1"),
-      QStringLiteral("Monitor=3"),               // later lines win
+      QStringLiteral("Monitor=3"),  // later lines win
   });
   EXPECT_EQ(s.Width(), 42);
   EXPECT_EQ(s.Scale(), 2.5);
@@ -127,7 +128,10 @@ TEST_F(StoredObject, ReaderRules) {
   struct {
     const char* Line;
     int Width;
-  } integers[] = {{"Width=12abc", 0}, {"Width=99999999999", 0}, {"Width=", 0}, {"Width=-2147483648", INT_MIN},
+  } integers[] = {{"Width=12abc", 0},
+                  {"Width=99999999999", 0},
+                  {"Width=", 0},
+                  {"Width=-2147483648", INT_MIN},
                   {"Width=$10", 16}};
   for (const auto& c : integers) {
     s.SetWidth(5);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "persistence/rttipersistent.h"
-
 #include <QDateTime>
+
+#include "persistence/rttipersistent.h"
 
 // Stored classes used by the persistence tests; they also show how a stored
 // class of the system declares its values.
 class TSampleKinds : public QObject {
   Q_OBJECT
-public:
+ public:
   enum TCurveShape { cgsLinear, cgsEaseIn, cgsEaseOut };
   Q_ENUM(TCurveShape)
 };
@@ -19,7 +19,7 @@ class TSampleBase : public TRTTIPersistentIni {
   Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
   RTTI_FIELD(int, Monitor, 0)
   RTTI_FIELD(QString, Caption, QString())
-public:
+ public:
   using TRTTIPersistentIni::TRTTIPersistentIni;
 };
 
@@ -29,7 +29,7 @@ class TSampleChild : public TRTTIPersistentIni {
   Q_PROPERTY(QString Name READ Name WRITE SetName)
   RTTI_FIELD(double, Volume, 1.0)
   RTTI_FIELD(QString, Name, QString())
-public:
+ public:
   using TRTTIPersistentIni::TRTTIPersistentIni;
 };
 
@@ -50,11 +50,11 @@ class TSampleSettings : public TSampleBase {
   RTTI_FIELD(TSampleKinds::TCurveShape, Shape, TSampleKinds::cgsLinear)
   RTTI_FIELD(QDateTime, CreatedAt, QDateTime())
   RTTI_FIELD(qint64, Big, 7)
-public:
+ public:
   using TSampleBase::TSampleBase;
   TSampleChild* Child() const { return FChild; }
 
-private:
+ private:
   TSampleChild* FChild = new TSampleChild(this);
 };
 
@@ -63,7 +63,7 @@ class TSampleOther : public TRTTIPersistentIni {
   Q_OBJECT
   Q_PROPERTY(int Monitor READ Monitor WRITE SetMonitor)
   RTTI_FIELD(int, Monitor, 0)
-public:
+ public:
   using TRTTIPersistentIni::TRTTIPersistentIni;
 };
 
@@ -74,6 +74,6 @@ class TSampleAB : public TRTTIPersistentIni {
   Q_PROPERTY(QString B READ B WRITE SetB)
   RTTI_FIELD(int, A, 0)
   RTTI_FIELD(QString, B, QString())
-public:
+ public:
   using TRTTIPersistentIni::TRTTIPersistentIni;
 };

@@ -13,18 +13,18 @@ TEST(IsValidUTF8, Rfc3629Table) {
       {QByteArray(), true, false},
       {QByteArray("abc"), true, false},
       {QByteArray("\xC3\xA9"), true, true},
-      {QByteArray("\xE3\x81\x82"), true, true},          // あ
-      {QByteArray("\xF0\x9F\x98\x80"), true, true},      // emoji
-      {QByteArray("\xF4\x8F\xBF\xBF"), true, true},      // U+10FFFF
-      {QByteArray("\xC0\x80"), false, false},            // overlong (invalid lead)
-      {QByteArray("\xE0\x80\x80"), false, true},         // overlong three-byte
-      {QByteArray("\xED\xA0\x80"), false, true},         // encoded surrogate
-      {QByteArray("\xF4\x90\x80\x80"), false, true},     // beyond U+10FFFF
+      {QByteArray("\xE3\x81\x82"), true, true},       // あ
+      {QByteArray("\xF0\x9F\x98\x80"), true, true},   // emoji
+      {QByteArray("\xF4\x8F\xBF\xBF"), true, true},   // U+10FFFF
+      {QByteArray("\xC0\x80"), false, false},         // overlong (invalid lead)
+      {QByteArray("\xE0\x80\x80"), false, true},      // overlong three-byte
+      {QByteArray("\xED\xA0\x80"), false, true},      // encoded surrogate
+      {QByteArray("\xF4\x90\x80\x80"), false, true},  // beyond U+10FFFF
       {QByteArray("\xF5\x80\x80\x80"), false, false},
-      {QByteArray("\x80"), false, false},                // lone continuation
-      {QByteArray("\xE3\x81"), false, true},             // cut off
+      {QByteArray("\x80"), false, false},     // lone continuation
+      {QByteArray("\xE3\x81"), false, true},  // cut off
       {QByteArray("\xEF\xBB"), false, true},
-      {QByteArray("a\xE3\x81\x41"), false, true},        // bad continuation
+      {QByteArray("a\xE3\x81\x41"), false, true},  // bad continuation
   };
   for (const auto& c : cases) {
     bool high = !c.High;
@@ -48,15 +48,17 @@ TEST(DecodeTextDetectEncoding, ChoosesByMarkThenValidityThenCodePage932) {
       {"utf16le mark only", QByteArray("\xFF\xFE"), QString()},
       {"utf16be", QByteArray("\xFE\xFF\x00\x41", 4), QStringLiteral("A")},
       {"utf16le", QByteArray("\xFF\xFE\x42\x30", 4), QStringLiteral("あ")},
-      {"utf8 mark", QByteArray("\xEF\xBB\xBF" "abc"), QStringLiteral("abc")},
+      {"utf8 mark",
+       QByteArray("\xEF\xBB\xBF"
+                  "abc"),
+       QStringLiteral("abc")},
       {"utf8 without mark", japanese.toUtf8(), japanese},
       {"shift-jis", EncodeAnsi(japanese), japanese},
       {"ascii through 932 keeps backslash", QByteArray("C:\\x"), QStringLiteral("C:\\x")},
       {"nec extension", QByteArray("\x87\x40"), QStringLiteral("①")},
       {"two mark bytes only", QByteArray("\xEF\xBB"), DecodeAnsi(QByteArray("\xEF\xBB"))},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(DecodeTextDetectEncoding(c.Bytes), c.Text) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(DecodeTextDetectEncoding(c.Bytes), c.Text) << c.Name;
 
   // A cut-off last character is not valid UTF-8: the whole file goes through 932.
   QByteArray cut = japanese.toUtf8();

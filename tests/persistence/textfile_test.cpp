@@ -1,17 +1,16 @@
 #include "persistence/textfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <csignal>
 #include <functional>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 #include "filebytes.h"
 #include "persistence/exception.h"
@@ -158,8 +157,7 @@ TEST(SplitTextLines, StringListRules) {
       {QStringLiteral("a\n\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
       {QStringLiteral("a\r\r\n"), {QStringLiteral("a"), QString()}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SplitTextLines(c.Text), c.Lines) << c.Text.toStdString();
+  for (const auto& c : cases) EXPECT_EQ(SplitTextLines(c.Text), c.Lines) << c.Text.toStdString();
 }
 
 TEST(JoinTextLines, CrLfAfterEveryLine) {

@@ -21,6 +21,5 @@ void TDebugOutputCapture::Handler(QtMsgType Type, const QMessageLogContext& Cont
     GActiveCapture->FTexts.append(Message);
     return;
   }
-  if (GActiveCapture && GActiveCapture->FPrevious)
-    GActiveCapture->FPrevious(Type, Context, Message);
+  if (GActiveCapture && GActiveCapture->FPrevious) GActiveCapture->FPrevious(Type, Context, Message);
 }

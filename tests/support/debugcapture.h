@@ -6,7 +6,7 @@
 // Collects the debug-output texts (OutputDebugText) written while it lives.
 // One at a time, on the test's thread.
 class TDebugOutputCapture {
-public:
+ public:
   TDebugOutputCapture();
   ~TDebugOutputCapture();
   TDebugOutputCapture(const TDebugOutputCapture&) = delete;
@@ -14,7 +14,7 @@ public:
 
   QStringList Texts() const { return FTexts; }
 
-private:
+ private:
   static void Handler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message);
   QStringList FTexts;
   QtMessageHandler FPrevious = nullptr;

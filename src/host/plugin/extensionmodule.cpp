@@ -7,10 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "controls/listvieweditfolderdlg2.h"
 #include "host/bootmanager.h"
 #include "host/editorinterface.h"
 #include "host/editorlink.h"
-#include "controls/listvieweditfolderdlg2.h"
 #include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
 #include "host/plugin/launcherwindow.h"
