@@ -1,9 +1,10 @@
 // Compositing the large generated PSD (100 visible layers): the first render,
 // which decodes the layers, a re-render after one visibility change (on all
 // cores and on one: the argument is the thread count), and a 100 x 100
-// thumbnail of another visibility state. The ratio is to a plain memcpy of
-// the bytes a full composite must move: every visible layer's samples read
-// once and the canvas written once.
+// thumbnail of another visibility state. The ratios are to a plain memcpy of
+// the bytes a full composite must move (every visible layer's samples read
+// once and the canvas written once) and to a plain one-thread read of the
+// same bytes, which is what a full recomposite cannot beat on one core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +40,33 @@ double MemcpySeconds() {
   }();
   return seconds;
 }
+
+// Seconds for one sequential read of CompositeBytes() on one thread, best of
+// three: every 64-bit word summed, so no byte can be skipped.
+double ReadSeconds() {
+  static const double seconds = [] {
+    const size_t words = size_t(CompositeBytes()) / sizeof(quint64);
+    std::unique_ptr<quint64[]> from(new quint64[words]);
+    for (size_t i = 0; i < words; ++i) from[i] = i;
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      quint64 sum = 0;
+      for (size_t i = 0; i < words; ++i) sum += from[i];
+      benchmark::DoNotOptimize(sum);
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+void BM_ReadCompositeBytes(benchmark::State& State) {
+  for (auto _ : State) State.SetIterationTime(ReadSeconds());
+  State.counters["MB"] = double(CompositeBytes()) / 1e6;
+  State.counters["GB_per_s"] = double(CompositeBytes()) / ReadSeconds() / 1e9;
+}
+BENCHMARK(BM_ReadCompositeBytes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyCompositeBytes(benchmark::State& State) {
   for (auto _ : State) State.SetIterationTime(MemcpySeconds());
@@ -79,6 +107,7 @@ BENCHMARK(BM_PsdFirstRender)->Arg(8)->Arg(1)->UseManualTime()->Iterations(2)->Un
 void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
   MemcpySeconds();
+  ReadSeconds();
   const TThreads threads(State);
   TPSDImageAviUtl2 image;
   image.LoadFromFile(file.Path);
@@ -102,6 +131,7 @@ void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
     State.SetIterationTime(seconds);
   }
   State.counters["ratio_to_memcpy"] = total / double(State.iterations()) / MemcpySeconds();
+  State.counters["ratio_to_read"] = total / double(State.iterations()) / ReadSeconds();
   State.SetBytesProcessed(State.iterations() * CompositeBytes());
 }
 BENCHMARK(BM_PsdRenderAfterVisibilityChange)
