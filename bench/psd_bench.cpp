@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psdfiletreeview.h"
 #include "psdbenchfile.h"
+#include "uigap.h"
 
 namespace {
 
@@ -76,28 +74,10 @@ void BM_PsdTreeFill(benchmark::State& State) {
     view.WaitThread(10000);
     QTreeWidgetItem* many = view.topLevelItem(0)->child(0);
 
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      worst = std::max(worst, now - last);
-      last = now;
-    });
-    QEventLoop loop;
-    QTimer done;
-    done.setInterval(5);
-    QObject::connect(&done, &QTimer::timeout, [&] {
-      if (!view.IsThread()) loop.quit();
-    });
-    clock.start();
-    tick.start();
-    done.start();
-    view.expandItem(many);
-    loop.exec();
-    fillMs = double(clock.nsecsElapsed()) / 1e6;
-    worstGapMs = double(worst) / 1e6;
+    const benchui::TUiGap gap =
+        benchui::MeasureUiGap([&] { view.expandItem(many); }, [&] { return view.IsThread(); });
+    fillMs = gap.TotalMs;
+    worstGapMs = gap.WorstGapMs;
     nodes = many->childCount();
   }
   State.counters["children"] = nodes;

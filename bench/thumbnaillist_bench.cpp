@@ -5,12 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPainter>
-#include <QTimer>
 
 #include "controls/listviewthumbnail.h"
+#include "uigap.h"
 
 namespace {
 
@@ -39,29 +37,10 @@ void BM_ThumbnailFill(benchmark::State& State) {
     for (int i = 0; i < count; ++i) list.AddThumbnailItem(QStringLiteral("/pictures/picture%1.png").arg(i));
     list.EndThumbnailUpdate();
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 worst = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      worst = std::max(worst, now - last);
-      last = now;
-    });
-    QEventLoop loop;
-    QTimer done;
-    done.setInterval(5);
-    QObject::connect(&done, &QTimer::timeout, [&] {
-      if (!list.IsWorkerRunning()) loop.quit();
-    });
-    clock.start();
-    tick.start();
-    done.start();
-    list.SetThumbnailSize(style, 96, 96, true);
-    loop.exec();
-    fillMs = double(clock.nsecsElapsed()) / 1e6;
-    worstGapMs = double(worst) / 1e6;
+    const benchui::TUiGap gap = benchui::MeasureUiGap([&] { list.SetThumbnailSize(style, 96, 96, true); },
+                                                      [&] { return list.IsWorkerRunning(); });
+    fillMs = gap.TotalMs;
+    worstGapMs = gap.WorstGapMs;
   }
   State.counters["fill_ms"] = fillMs;
   State.counters["worst_ui_gap_ms"] = worstGapMs;
