@@ -1,0 +1,102 @@
+#include "music/ui/framemusicproject.h"
+
+#include <QVBoxLayout>
+
+#include "controls/frametoolbaraction.h"
+#include "controls/listboxrows.h"
+
+TFrameMusicProject::TFrameMusicProject(QWidget* AOwner)
+    : QWidget(AOwner),
+      FPanelTool(new QWidget(this)),
+      FFrameToolBar(new TFrameToolBarAction(FPanelTool)),
+      FListBox(new TProjectManagerListBox<TMusicProjectItem>(this)) {
+  resize(640, 480);
+  FPanelTool->setFixedHeight(49);
+  auto* toolLayout = new QVBoxLayout(FPanelTool);
+  toolLayout->setContentsMargins(0, 0, 0, 0);
+  toolLayout->addWidget(FFrameToolBar);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FPanelTool);
+  layout->addWidget(FListBox, 1);
+  FListBox->SetItemHeight(24);
+  connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] {
+    const int index = ItemIndex();
+    if (index >= 0 && OnProjectOpen) OnProjectOpen(this, index);
+  });
+}
+
+TFrameMusicProject::~TFrameMusicProject() = default;
+
+void TFrameMusicProject::SetProjects(TMusicProjectList* Value) {
+  FProjects = Value;
+  FListBox->SetProjects(Value);
+}
+
+int TFrameMusicProject::ItemIndex() const { return FListBox->SelectedIndex(); }
+
+void TFrameMusicProject::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
+
+void TFrameMusicProject::ShowList() {
+  FListBox->clear();
+  if (FProjects)
+    for (TMusicProjectItem* project : *FProjects) FListBox->AddRow(project);
+  if (FListBox->count() > 0) SetItemIndex(0);
+  BuildToolBar();
+}
+
+void TFrameMusicProject::BuildToolBar() {
+  using K = TToolBarActionKind;
+  FFrameToolBar->Clear();
+  FFrameToolBar->Add(K::taOpen, [this] {
+    if (OnFileOpenClick) OnFileOpenClick(this);
+  });
+  FFrameToolBar->Add(K::taMusic, [this] {
+    if (OnFileCopyOpenClick) OnFileCopyOpenClick(this);
+  });
+  FFrameToolBar->Add(K::taCopy, [this] { Copy(); });
+  FFrameToolBar->Add(K::taDelete, [this] { Delete(); });
+  FFrameToolBar->Add(K::taRefresh, [this] { Refresh(); });
+  FFrameToolBar->AddSeparator(8);
+  FFrameToolBar->Add(K::taUp, [this] { Move(true); });
+  FFrameToolBar->Add(K::taDown, [this] { Move(false); });
+}
+
+void TFrameMusicProject::Copy() {
+  if (!FProjects) return;
+  const int count = FProjects->Count();
+  FListBox->ItemCopy();
+  if (FProjects->Count() != count) ProjectChanged();
+}
+
+void TFrameMusicProject::Delete() {
+  if (!FProjects) return;
+  const int count = FProjects->Count();
+  FListBox->ItemDelete();
+  if (FProjects->Count() == count) return;
+  // Only the pointer is compared: the project it named may be freed.
+  if (FOpenProject && FProjects->IndexOf(FOpenProject) < 0) {
+    FOpenProject = nullptr;
+    if (OnProjectClose) OnProjectClose(this);
+  }
+  ProjectChanged();
+}
+
+void TFrameMusicProject::Refresh() {
+  const int index = ItemIndex();
+  if (index >= 0 && OnProjectDeleteIni) OnProjectDeleteIni(this, index);
+}
+
+void TFrameMusicProject::Move(bool Up) {
+  const int index = ItemIndex();
+  if (Up)
+    FListBox->ItemUp();
+  else
+    FListBox->ItemDown();
+  if (ItemIndex() != index) ProjectChanged();
+}
+
+void TFrameMusicProject::ProjectChanged() {
+  if (OnProjectChange) OnProjectChange(this);
+}
