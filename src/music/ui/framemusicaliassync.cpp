@@ -66,10 +66,12 @@ TFrameMusicAliasSync::TFrameMusicAliasSync(QWidget* AOwner, TMusicEditor* Editor
 }
 
 TFrameMusicAliasSync::~TFrameMusicAliasSync() {
-  FPaneConfig->OnChange = nullptr;
-  FPaneConfig->ListView()->OnSettingInstance = nullptr;
-  FDrag->OnDragRequest = nullptr;
-  FPaneConfig->ShowConfig(nullptr);
+  if (FPaneConfig) {
+    FPaneConfig->OnChange = nullptr;
+    FPaneConfig->ListView()->OnSettingInstance = nullptr;
+    FPaneConfig->ShowConfig(nullptr);
+  }
+  if (FDrag) FDrag->OnDragRequest = nullptr;
 }
 
 void TFrameMusicAliasSync::SetUpRows() {

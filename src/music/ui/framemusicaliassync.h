@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+#include "controls/configpanel.h"
+#include "controls/dragshellfile.h"
 #include "music/aliaslist.h"
 #include "music/musicaliassync.h"
 
 class QLabel;
 class QPushButton;
-class TConfigPanel;
-class TDragShellFile;
 class TMusicEditor;
 class TMusicProjectItem;
 class TSongData;
@@ -50,8 +51,9 @@ class TFrameMusicAliasSync : public QWidget {
   TMusicEditor* FEditor;
   QPushButton* FBtnExecute;
   QLabel* FLabelMessage;
-  TConfigPanel* FPaneConfig;
-  TDragShellFile* FDrag;
+  // Guarded: a child may go before this frame does.
+  QPointer<TConfigPanel> FPaneConfig;
+  QPointer<TDragShellFile> FDrag;
   TALiasList FAlias;
   TMusicAliasSync FAliasSync;
   TAliasControl FAliasCtrl;

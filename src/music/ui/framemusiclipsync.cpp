@@ -62,7 +62,7 @@ TFrameListViewMusicLipSync::TFrameListViewMusicLipSync(QWidget* AOwner)
   FListBox->OnDataChange = [this](QObject*) { Save(); };
   // While an operation changes the rows, the current row passes over rows
   // whose entries are being freed: the entry is reported once it is done.
-  connect(FListBox, &QListWidget::currentRowChanged, this, [this] {
+  connect(FListBox.data(), &QListWidget::currentRowChanged, this, [this] {
     if (!FBusy) ListClick();
   });
   const auto operation = [this](const std::function<void()>& Proc) {
@@ -92,10 +92,12 @@ TFrameListViewMusicLipSync::TFrameListViewMusicLipSync(QWidget* AOwner)
 }
 
 TFrameListViewMusicLipSync::~TFrameListViewMusicLipSync() {
-  // The list box goes before this frame's members: nothing may call back.
-  FListBox->OnDataChange = nullptr;
-  FDrag->OnDragRequest = nullptr;
-  disconnect(FListBox, nullptr, this, nullptr);
+  // The list box goes after this frame's members: nothing may call back.
+  if (FListBox) {
+    FListBox->OnDataChange = nullptr;
+    disconnect(FListBox, nullptr, this, nullptr);
+  }
+  if (FDrag) FDrag->OnDragRequest = nullptr;
 }
 
 QToolButton* TFrameListViewMusicLipSync::AddButton(QWidget* Bar, const QString& Caption, const QString& Hint,
@@ -185,11 +187,16 @@ TFrameMusicLipSync::TFrameMusicLipSync(QWidget* AOwner)
 }
 
 TFrameMusicLipSync::~TFrameMusicLipSync() {
-  FFrameList->OnListClick = nullptr;
-  FPaneConfig->OnChange = nullptr;
-  // The rows point into the list, which goes with this frame's members.
-  FFrameList->ListBox()->ShowList(nullptr);
-  FPaneConfig->ShowConfig(nullptr);
+  // The rows and the grid point into the list, which goes with this frame's
+  // members, before the children.
+  if (FFrameList) {
+    FFrameList->OnListClick = nullptr;
+    if (FFrameList->ListBox()) FFrameList->ListBox()->ShowList(nullptr);
+  }
+  if (FPaneConfig) {
+    FPaneConfig->OnChange = nullptr;
+    FPaneConfig->ShowConfig(nullptr);
+  }
 }
 
 void TFrameMusicLipSync::ShowList(const QString& ProjectFolder, TMusicProjectItem* Project,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "controls/configpanel.h"
+#include "controls/dragshellfile.h"
 #include "controls/listboxrttiedit.h"
 #include "music/musiclipsync.h"
 
@@ -10,8 +13,6 @@ class QLineEdit;
 class QSplitter;
 class QToolButton;
 class TAliasManager;
-class TConfigPanel;
-class TDragShellFile;
 class TMusicProjectItem;
 class TSongData;
 
@@ -64,8 +65,9 @@ class TFrameListViewMusicLipSync : public QWidget {
   QToolButton* FTbDelete;
   QToolButton* FTbUp;
   QToolButton* FTbDown;
-  TListBoxRTTIEditColor<TMusicLipSyncItem>* FListBox;
-  TDragShellFile* FDrag;
+  // Guarded: a child may go before this frame does.
+  QPointer<TListBoxRTTIEditColor<TMusicLipSyncItem>> FListBox;
+  QPointer<TDragShellFile> FDrag;
   TMusicLipSyncList* FList = nullptr;
   TAliasManager* FAliasManager = nullptr;
   QString FMusicFileName;
@@ -102,6 +104,7 @@ class TFrameMusicLipSync : public QWidget {
   QLineEdit* FEditLyric;
   TMusicLipSyncList FLipSyncs;
   TSongData* FSongData = nullptr;
-  TConfigPanel* FPaneConfig;
-  TFrameListViewMusicLipSync* FFrameList;
+  // Guarded: a child may go before this frame does.
+  QPointer<TConfigPanel> FPaneConfig;
+  QPointer<TFrameListViewMusicLipSync> FFrameList;
 };

@@ -22,6 +22,7 @@
 #include "host/testdatafolder.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
+#include "music/ui/framemusiclipsync.h"
 #include "persistence/filebytes.h"
 
 namespace {
@@ -224,6 +225,33 @@ TEST_F(AliasSyncPage, TheSettingsAreShownInTheirRowsAndSavedAtOnce) {
   page.ShowItem(Tool, &other, &Song);
   EXPECT_EQ(page.AliasSync().AliasSyncLayer(), 0);
   EXPECT_EQ(page.AliasSync().AliasSyncFile(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// Each named piece of a page deleted first, then the page: nothing left
+// behind may reach the piece, nor the page's own lists through it.
+TEST_F(AliasSyncPage, PagesGoWhicheverPieceGoesFirst) {
+  for (int piece = 0;; ++piece) {
+    auto page = std::make_unique<TFrameMusicAliasSync>();
+    page->ShowItem(Tool, &Project, &Song);
+    page->Execute();
+    const QList<QObject*> children = page->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+    if (piece >= children.size()) break;
+    delete children[piece];
+    page.reset();
+  }
+  for (int piece = 0;; ++piece) {
+    auto page = std::make_unique<TFrameMusicLipSync>();
+    page->ShowList(Tool, &Project, &Song);
+    QList<QObject*> children = page->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+    children.append(page->FrameList()->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
+    if (piece >= children.size()) break;
+    delete children[piece];
+    page.reset();
+  }
 }
 
 }  // namespace
