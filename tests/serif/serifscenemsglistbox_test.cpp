@@ -1,0 +1,161 @@
+#include "serif/serifscenemsglistbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+
+#include "controls/widgettestutil.h"
+#include "serif/serifscenemsgitem.h"
+
+namespace {
+
+// Types Text as key presses (QTest's helpers take Latin-1 keys only).
+void Type(QWidget* Target, const QString& Text) {
+  for (const QChar c : Text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(Target, &press);
+  }
+}
+
+class LineListBox : public ::testing::Test {
+ protected:
+  TSerifSceneMsgList Msgs;
+  TSerifSceneMsgListBoxEditor Box;
+  int Edited = 0;
+
+  void SetUp() override {
+    QFont face(QStringLiteral("IPAGothic"));
+    face.setPixelSize(16);
+    Box.setFont(face);
+    Box.resize(300, 400);
+    Box.OnEdited = [this](QObject*) { ++Edited; };
+  }
+  TSerifSceneMsgItem* Add(const QString& Chara, const QString& Voice) {
+    TSerifSceneMsgItem* msg = Msgs.AddNew();
+    msg->SetChara(Chara);
+    msg->SetVoice(Voice);
+    return msg;
+  }
+  int Expected(int Rows) const { return Rows * Box.LineHeight() + Box.CharaHeight() + 2 * Box.Margin(); }
+};
+
+TEST_F(LineListBox, ItemsAreAsHighAsTheirRowsAndFollowTheirBreaks) {
+  Add(QStringLiteral("太郎"), QStringLiteral("一行"));
+  Add(QStringLiteral("花子"), QStringLiteral("一\r\n二\r\n三"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  ASSERT_GT(Box.LineHeight(), 0);
+  EXPECT_EQ(Box.CharaHeight(), Box.LineHeight() + 2);
+  EXPECT_EQ(Box.ItemHeight(0), Expected(1));
+  EXPECT_EQ(Box.ItemHeight(1), Expected(3));
+  EXPECT_EQ(Box.visualItemRect(Box.item(1)).height(), Expected(3));
+  EXPECT_EQ(Box.visualItemRect(Box.item(1)).top(), Expected(1));
+
+  // A new break makes the focused item one row higher; its text is stored.
+  Box.setCurrentRow(0);
+  Box.ItemEnterPosPrev();
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("一\r\n行"));
+  EXPECT_EQ(Box.item(0)->text(), QStringLiteral("一\r\n行"));
+  EXPECT_EQ(Box.ItemHeight(0), Expected(2));
+  QApplication::processEvents();
+  EXPECT_EQ(Box.visualItemRect(Box.item(1)).top(), Expected(2));
+
+  // A larger font measures every item again.
+  QFont face = Box.font();
+  face.setPixelSize(32);
+  const int before = Box.LineHeight();
+  Box.setFont(face);
+  EXPECT_GT(Box.LineHeight(), before);
+  EXPECT_EQ(Box.ItemHeight(1), Expected(3));
+}
+
+TEST_F(LineListBox, TheSelectedBreakWalksWithinTheFocusedLine) {
+  Add(QStringLiteral("太郎"), QStringLiteral("あ\r\nい\r\nう"));
+  Box.ShowList(Msgs);
+  EXPECT_EQ(Box.LineIndex(), 0);
+  Box.ItemEnterSelNext();  // no focused item yet
+  EXPECT_EQ(Box.LineIndex(), 0);
+  Box.setCurrentRow(0);
+  Box.ItemEnterSelNext();
+  Box.ItemEnterSelNext();  // only two breaks
+  EXPECT_EQ(Box.LineIndex(), 1);
+  Box.ItemEnterPosNext();
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あ\r\nいう"));
+  Box.ItemEnterSelPrev();
+  Box.ItemEnterSelPrev();
+  EXPECT_EQ(Box.LineIndex(), 0);
+  Box.ItemToggleQuestion();
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あ\r\nいう？"));
+  Box.ItemToggleExclamation();
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あ\r\nいう？！"));
+}
+
+TEST_F(LineListBox, TheMemoEditsInPlace) {
+  Add(QStringLiteral("太郎"), QStringLiteral("前\r\n後"));
+  Add(QStringLiteral("花子"), QStringLiteral("次"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  Box.setCurrentRow(0);
+  Box.BeginEdit();
+  QPlainTextEdit* memo = Box.Memo();
+  ASSERT_TRUE(Box.IsEditing());
+  EXPECT_TRUE(memo->isVisible());
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("前\n後"));
+  EXPECT_EQ(memo->y(), Box.visualItemRect(Box.item(0)).top() + Box.CharaHeight() + 1);
+  EXPECT_EQ(memo->textCursor().position(), 3);
+
+  // Shift+Enter breaks the line and keeps editing; the memo grows a row.
+  const int height = memo->height();
+  QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+  Type(memo, QStringLiteral("末"));
+  EXPECT_TRUE(Box.IsEditing());
+  EXPECT_GT(memo->height(), height);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_FALSE(Box.IsEditing());
+  EXPECT_FALSE(memo->isVisible());
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("前\r\n後\r\n末"));
+  EXPECT_EQ(Edited, 1);  // hiding the memo takes its focus: still one end
+  EXPECT_EQ(Box.ItemHeight(0), Expected(3));
+  EXPECT_EQ(Box.currentRow(), 0);
+
+  // Esc keeps the line; leaving the memo applies.
+  Box.BeginEdit();
+  Type(memo, QStringLiteral("消える"));
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("前\r\n後\r\n末"));
+  EXPECT_EQ(Edited, 2);
+  Box.BeginEdit();
+  memo->setPlainText(QStringLiteral("新"));
+  Box.setFocus();
+  EXPECT_FALSE(Box.IsEditing());
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("新"));
+  EXPECT_EQ(Edited, 3);
+
+  // No focused item: nothing opens.
+  Box.setCurrentRow(-1);
+  Box.BeginEdit();
+  EXPECT_FALSE(Box.IsEditing());
+}
+
+TEST_F(LineListBox, TheSpeakerTabTakesTheOwnersColourAndReadableText) {
+  Add(QStringLiteral("太郎"), QStringLiteral("やあ"));
+  Box.OnRequestChara = [](QObject*, int, QString& Chara, int& Color) {
+    EXPECT_EQ(Chara, QStringLiteral("太郎"));
+    Color = 0x800000;  // navy: white text
+  };
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  const QRect r = Box.visualItemRect(Box.item(0));
+  const QImage image = Box.viewport()->grab().toImage();
+  // Inside the tab, right of the speaker text.
+  EXPECT_EQ(image.pixelColor(r.right() - 20, r.top() + Box.CharaHeight() / 2), Bgr(0x800000));
+  bool whiteText = false;
+  for (int x = r.left() + 12; x < r.left() + 12 + 2 * Box.LineHeight(); ++x)
+    for (int y = r.top() + 1; y < r.top() + Box.CharaHeight(); ++y)
+      whiteText = whiteText || image.pixelColor(x, y) == QColor(Qt::white);
+  EXPECT_TRUE(whiteText);
+}
+
+}  // namespace
