@@ -1,0 +1,318 @@
+#include "serif/frameserifscenemsg.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPixmap>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "controls/actionicons.h"
+#include "controls/dragshellfile.h"
+#include "controls/formconfirmdialog.h"
+#include "controls/guardedcall.h"
+#include "serif/aviutl2serif.h"
+#include "serif/serifcharaitem.h"
+#include "serif/serifconfigitem.h"
+#include "serif/serifscenemsgitem.h"
+#include "serif/serifscenemsglistbox.h"
+
+namespace {
+
+QIcon ActionIcon(int ImageIndex) { return QIcon(QPixmap::fromImage(DrawActionIcon(ImageIndex))); }
+
+QAction* AddTool(QToolBar* Bar, const QString& Caption, const QString& Hint, int ImageIndex,
+                 std::function<void()> Proc) {
+  QAction* action = Bar->addAction(Caption);
+  action->setToolTip(Hint);
+  if (ImageIndex >= 0) action->setIcon(ActionIcon(ImageIndex));
+  QObject::connect(action, &QAction::triggered, Bar,
+                   [Caption, Proc] { RunGuarded(QStringLiteral("SerifSceneMsg ") + Caption, Proc); });
+  return action;
+}
+
+QAction* AddItem(QMenu* Menu, const QString& Caption, const QKeySequence& Shortcut,
+                 std::function<void()> Proc) {
+  QAction* action = Menu->addAction(Caption);
+  // Shown only: the keys reach the list box's shortcut table.
+  action->setShortcut(Shortcut);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  if (Proc)
+    QObject::connect(action, &QAction::triggered, Menu,
+                     [Caption, Proc] { RunGuarded(QStringLiteral("SerifSceneMsg ") + Caption, Proc); });
+  return action;
+}
+
+}  // namespace
+
+TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* AOwner) : QWidget(AOwner) {
+  QFont face(QStringLiteral("Tahoma"));
+  face.setPixelSize(16);
+  setFont(face);
+
+  FToolBar1 = new QToolBar(this);
+  FLbox = new TSerifSceneMsgListBoxEditor(this);
+  FLbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FToolBar1);
+  layout->addWidget(FLbox, 1);
+  BuildToolBar();
+  BuildMenu();
+  BuildShortcuts();
+
+  FTimerKeySave.setSingleShot(true);
+  FTimerKeySave.setInterval(kKeySaveMs);
+  connect(&FTimerKeySave, &QTimer::timeout, this, [this] {
+    RunGuarded(QStringLiteral("SerifSceneMsg save timer"), [this] { TimerKeySaveTimer(); });
+  });
+
+  FLbox->installEventFilter(this);
+  FLbox->viewport()->installEventFilter(this);
+  FLbox->OnEdited = [this](QObject*) { Change(); };
+  FLbox->OnRequestMeasure = [this](QObject*, int Index, QString& Text) {
+    if (FMsgs && Index >= 0 && Index < FMsgs->Count()) Text = FMsgs->GetMsgs(Index)->Voice();
+  };
+  FLbox->OnRequestChara = [this](QObject*, int Index, QString&, int& Color) {
+    const TSerifSceneMsgItem* msg = FLbox->GetMsgs(Index);
+    if (!msg || !FCharas) return;
+    const int chara = FCharas->indexOfKeyword(msg->Chara());
+    if (chara >= 0) Color = FCharas->GetCharas(chara)->ColorBack();
+  };
+
+  FDrag = new TDragShellFile(this);
+  FDrag->Attach(FLbox);
+  FDrag->OnDragRequest = [this](QObject*, QStringList& FileNames) {
+    const QString file = DragFile();
+    if (!file.isEmpty()) FileNames.append(file);
+  };
+
+  Confirm = [this](const QString& Caption) {
+    TFormConfirmDialog dialog(this);
+    return dialog.Execute(Caption) == TFormConfirmDialog::kResultOk;
+  };
+}
+
+TFrameSerifSceneMsg::~TFrameSerifSceneMsg() {
+  // The list box goes before the frame's own members: nothing it reports on
+  // the way out may reach the owner.
+  FTimerKeySave.stop();
+  OnChange = nullptr;
+  OnCharaChange = nullptr;
+  FLbox->OnEdited = nullptr;
+  FDrag->Detach();
+}
+
+void TFrameSerifSceneMsg::BuildToolBar() {
+  FToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  FToolBar1->setIconSize(QSize(kActionIconSize, kActionIconSize));
+  FtbDelete = AddTool(FToolBar1, QStringLiteral("削除"), QStringLiteral("セリフデータ削除"), 5,
+                      [this] { tbDeleteClick(); });
+  FToolBar1->addSeparator();
+  FtbUp = AddTool(FToolBar1, QStringLiteral("上へ"), QStringLiteral("上へ移動"), 0, [this] { tbUpClick(); });
+  FtbDown =
+      AddTool(FToolBar1, QStringLiteral("下へ"), QStringLiteral("下へ移動"), 1, [this] { tbDownClick(); });
+  FToolBar1->addSeparator();
+  FtbSend = AddTool(FToolBar1, QStringLiteral("送信"), QStringLiteral("選択中のセリフをAviUtl2へ送る"), -1,
+                    [this] { tbSendClick(); });
+  FtbSendAll = AddTool(FToolBar1, QStringLiteral("全送"), QStringLiteral("全てのセリフをAviUtl2へ送る"), -1,
+                       [this] { tbSendAllClick(); });
+  for (QAction* action : FToolBar1->actions())
+    if (QWidget* button = FToolBar1->widgetForAction(action); button && !action->isSeparator())
+      button->setFixedWidth(58);
+}
+
+void TFrameSerifSceneMsg::BuildMenu() {
+  FMenuPop = new QMenu(this);
+  AddItem(FMenuPop, QStringLiteral("コピー"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
+  FMenuDel =
+      AddItem(FMenuPop, QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { tbDeleteClick(); });
+  AddItem(FMenuPop, QStringLiteral("全て選択"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
+  AddItem(FMenuPop, QStringLiteral("別のシーンへ移動"), QKeySequence(), nullptr);
+  FMenuPop->addSeparator();
+  FMenuVoiceUp = AddItem(FMenuPop, QStringLiteral("セリフを上に移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+                         [this] { tbUpClick(); });
+  FMenuVoiceDown = AddItem(FMenuPop, QStringLiteral("セリフを下に移動"),
+                           QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { tbDownClick(); });
+  FMenuPop->addSeparator();
+  FMenuSendAll = AddItem(FMenuPop, QStringLiteral("AviUtlへ全て送る"), QKeySequence(), nullptr);
+  FMenuPop->addSeparator();
+  FMenuCharaAdd =
+      AddItem(FMenuPop, QStringLiteral("新規配役を作成"), QKeySequence(Qt::CTRL | Qt::Key_D), nullptr);
+  FMenuCharaAdd->setEnabled(false);
+  connect(FMenuPop, &QMenu::aboutToShow, this, [this] { MenuPopPopup(); });
+  FLbox->SetPopupMenu(FMenuPop);
+}
+
+void TFrameSerifSceneMsg::BuildShortcuts() {
+  using L = TSerifSceneMsgListBoxEditor;
+  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { tbUpClick(); });
+  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { tbDownClick(); });
+  FShortcuts.Add(QChar(u'?'), [this] { KeyEdit(&L::ItemToggleQuestion); });
+  FShortcuts.Add(QChar(u'!'), [this] { KeyEdit(&L::ItemToggleExclamation); });
+  FShortcuts.Add(Qt::Key_Left, Qt::NoModifier, [this] { KeyEdit(&L::ItemEnterPosPrev); });
+  FShortcuts.Add(Qt::Key_Right, Qt::NoModifier, [this] { KeyEdit(&L::ItemEnterPosNext); });
+  FShortcuts.Add(Qt::Key_Left, Qt::ControlModifier, [this] { KeyEdit(&L::ItemEnterSelPrev); });
+  FShortcuts.Add(Qt::Key_Right, Qt::ControlModifier, [this] { KeyEdit(&L::ItemEnterSelNext); });
+  FShortcuts.Add(Qt::Key_Return, Qt::NoModifier, [this] { tbSendClick(); });
+  FShortcuts.Add(Qt::Key_A, Qt::ControlModifier, [this] { FLbox->selectAll(); });
+}
+
+bool TFrameSerifSceneMsg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FLbox && Event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    bool handled = false;
+    RunGuarded(QStringLiteral("SerifSceneMsg key"), [&] {
+      handled = FShortcuts.HandleKeyEvent(key);
+      if (!handled && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        tbDeleteClick();
+        handled = true;
+      }
+    });
+    if (handled) return true;
+  } else if (Watched == FLbox->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
+    RunGuarded(QStringLiteral("SerifSceneMsg edit"), [this] { FLbox->BeginEdit(); });
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TFrameSerifSceneMsg::KeyEdit(void (TSerifSceneMsgListBoxEditor::*Edit)()) {
+  (FLbox->*Edit)();
+  FTimerKeySave.start();
+}
+
+void TFrameSerifSceneMsg::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TFrameSerifSceneMsg::ShowList(const QString& ProjectFolder, TSerifSceneMsgList* Msgs,
+                                   TSerifCharaList* Charas, TSerifConfigItem* Config) {
+  FProjectFolder = ProjectFolder;
+  FMsgs = Msgs;
+  FCharas = Charas;
+  FConfig = Config;
+  if (FMsgs && FCharas && FConfig)
+    FLbox->ShowList(*FMsgs);
+  else
+    FLbox->clear();
+}
+
+void TFrameSerifSceneMsg::View() {
+  if (FMsgs && FCharas) FLbox->ShowList(*FMsgs);
+}
+
+bool TFrameSerifSceneMsg::IsMsgSelect(int Index) const {
+  const QListWidgetItem* row = FLbox->item(Index);
+  return row && (row->isSelected() || FLbox->currentRow() == Index);
+}
+
+void TFrameSerifSceneMsg::ShowIndexLast() {
+  if (FLbox->count() > 0) FLbox->setCurrentRow(FLbox->count() - 1);
+}
+
+void TFrameSerifSceneMsg::TimerKeySaveTimer() {
+  FTimerKeySave.stop();
+  Change();
+}
+
+void TFrameSerifSceneMsg::FlushKeySave() {
+  if (FTimerKeySave.isActive()) TimerKeySaveTimer();
+}
+
+void TFrameSerifSceneMsg::MenuPopPopup() { FMenuSendAll->setEnabled(FInEditor); }
+
+void TFrameSerifSceneMsg::MoveFocused(int Step) {
+  const int index = FLbox->currentRow();
+  const int other = index + Step;
+  if (!FMsgs || index < 0 || other < 0 || other >= FLbox->count()) return;
+  TSerifSceneMsgItem* msg = FLbox->GetMsgs(index);
+  const int at = FMsgs->IndexOf(msg);
+  const int otherAt = FMsgs->IndexOf(FLbox->GetMsgs(other));
+  if (at < 0 || otherAt < 0) return;
+  FLbox->clearSelection();
+  FMsgs->Exchange(at, otherAt);
+  QListWidgetItem* row = FLbox->takeItem(index);
+  FLbox->insertItem(other, row);
+  FLbox->setCurrentRow(other);
+  FLbox->viewport()->update();
+  Change();
+  FTimerKeySave.start();
+}
+
+void TFrameSerifSceneMsg::tbUpClick() { MoveFocused(-1); }
+void TFrameSerifSceneMsg::tbDownClick() { MoveFocused(1); }
+
+void TFrameSerifSceneMsg::Send(const TSerifSceneMsgListEx& Msgs) {
+  if (FSerif && FCharas && FConfig) FSerif->SendSerifMsgs(FProjectFolder, Msgs, *FCharas, *FConfig, true);
+}
+
+void TFrameSerifSceneMsg::tbSendClick() {
+  TSerifSceneMsgListEx selected;
+  for (int i = 0; i < FLbox->count(); ++i)
+    if (FLbox->item(i)->isSelected()) selected.Add(FLbox->GetMsgs(i));
+  if (selected.Count() > 0) {
+    // The lines' new places are written with the next change.
+    Send(selected);
+    return;
+  }
+  const int index = FLbox->currentRow();
+  TSerifSceneMsgItem* msg = FLbox->GetMsgs(index);
+  if (!msg) return;
+  selected.Add(msg);
+  Send(selected);
+  // The next line takes the focus but not the selection, so the next Enter
+  // sends it in turn: repeated Enter walks down the scene.
+  FLbox->clearSelection();
+  if (index + 1 < FLbox->count()) {
+    FLbox->selectionModel()->setCurrentIndex(FLbox->model()->index(index + 1, 0),
+                                             QItemSelectionModel::NoUpdate);
+    FLbox->scrollToItem(FLbox->item(index + 1), QAbstractItemView::PositionAtTop);
+  }
+  Change();
+}
+
+void TFrameSerifSceneMsg::tbSendAllClick() {
+  if (!FMsgs) return;
+  TSerifSceneMsgListEx all;
+  for (int i = 0; i < FMsgs->Count(); ++i) all.Add(FMsgs->GetMsgs(i));
+  Send(all);
+  Change();
+}
+
+QString TFrameSerifSceneMsg::DragFile() {
+  if (!FSerif || !FCharas || !FConfig) return QString();
+  TSerifSceneMsgListEx selected;
+  for (int i = 0; i < FLbox->count(); ++i)
+    if (IsMsgSelect(i)) selected.Add(FLbox->GetMsgs(i));
+  if (selected.Count() == 0) return QString();
+  return FSerif->SendSerifMsgs(FProjectFolder, selected, *FCharas, *FConfig, false);
+}
+
+void TFrameSerifSceneMsg::tbDeleteClick() {
+  if (!FMsgs || FLbox->selectedItems().isEmpty()) return;
+  // The voice files go with the lines: ask first.
+  if (!Confirm || !Confirm(QStringLiteral("削除しますか？"))) return;
+  for (int i = FLbox->count() - 1; i >= 0; --i) {
+    if (!FLbox->item(i)->isSelected()) continue;
+    TSerifSceneMsgItem* msg = FLbox->GetMsgs(i);
+    delete FLbox->takeItem(i);
+    if (!msg) continue;
+    msg->DeleteItemFile(FProjectFolder);
+    FMsgs->DeleteItem(msg);
+  }
+  // Written at once: the files are gone, the scene must not name them.
+  Change();
+}
+
+void TFrameSerifSceneMsg::AddList(const TSerifSceneMsgList& Msgs) {
+  if (!FMsgs || !FCharas) return;
+  TSerifSceneMsgListEx added;
+  for (int i = 0; i < Msgs.Count(); ++i) {
+    TSerifSceneMsgItem* msg = FMsgs->AddNew();
+    msg->Assign(Msgs.GetMsgs(i));
+    added.Add(msg);
+  }
+  FLbox->AddList(added);
+  if (FAutoSend) Send(added);
+}

@@ -1,0 +1,256 @@
+#include "serif/frameserifscenemsg.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenu>
+#include <QtTest/QTest>
+
+#include "controls/dragshellfile.h"
+#include "serif/serifcharaitem.h"
+#include "serif/serifconfigitem.h"
+#include "serif/serifscenemsgitem.h"
+#include "serif/serifscenemsglistbox.h"
+#include "serifpagerig.h"
+
+namespace {
+
+class LinePage : public ::testing::Test {
+ protected:
+  TSerifEditorRig Rig;
+  QTemporaryDir Dir;
+  QString Folder = Dir.path() + u'/';
+  TSerifSceneMsgList Msgs;
+  TSerifCharaList Cast;
+  TSerifConfigItem Config;
+  TFrameSerifSceneMsg Page;
+  int Changes = 0;
+  QStringList Asked;
+  bool Answer = true;
+
+  void SetUp() override {
+    Cast.AddChara(QStringLiteral("太郎"))->SetColorBack(0x40C0FF);
+    for (int i = 1; i <= 4; ++i) {
+      TSerifSceneMsgItem* msg = Msgs.AddNew();
+      msg->SetChara(i == 2 ? QStringLiteral("誰か") : QStringLiteral("太郎"));  // line 2 is not in the cast
+      msg->SetVoice(QStringLiteral("行%1").arg(i));
+      msg->SetWaveLength(1);
+      msg->SetFileNameWave(QStringLiteral("%1.wav").arg(i));
+      msg->SetFileNameText(QStringLiteral("%1.txt").arg(i));
+    }
+    Page.SetSerif(&Rig.Serif);
+    Page.OnChange = [this](QObject*) { ++Changes; };
+    Page.Confirm = [this](const QString& Caption) {
+      Asked << Caption;
+      return Answer;
+    };
+    Page.resize(300, 500);
+    Page.ShowList(Folder, &Msgs, &Cast, &Config);
+  }
+  TSerifSceneMsgListBoxEditor* Box() { return Page.Lbox(); }
+  // Focuses Row without selecting it.
+  void FocusOnly(int Row) {
+    Box()->selectionModel()->setCurrentIndex(Box()->model()->index(Row, 0), QItemSelectionModel::NoUpdate);
+    Box()->clearSelection();
+  }
+  void Key(int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QTest::keyClick(Box(), Qt::Key(KeyCode), Modifiers);
+  }
+  QStringList Voices() const {
+    QStringList voices;
+    for (const TSerifSceneMsgItem* msg : Msgs) voices << msg->Voice();
+    return voices;
+  }
+};
+
+TEST_F(LinePage, RepeatedEnterWalksDownTheSceneSendingOneLineEach) {
+  ASSERT_EQ(Box()->count(), 4);
+  // The speaker tab shows the cast colour; an unknown speaker keeps grey.
+  for (int i : {0, 1}) {
+    QString chara;
+    int color = 0xEEEEEE;
+    Box()->OnRequestChara(Box(), i, chara, color);
+    EXPECT_EQ(color, i == 0 ? 0x40C0FF : 0xEEEEEE);
+  }
+
+  FocusOnly(2);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"行3"}));
+  EXPECT_TRUE(Msgs.GetMsgs(2)->IsOutput());
+  EXPECT_EQ(Box()->currentRow(), 3);
+  EXPECT_TRUE(Box()->selectedItems().isEmpty());
+  EXPECT_EQ(Changes, 1);
+  // On the last line: sent, and the focus stays.
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"行3", "行4"}));
+  EXPECT_EQ(Box()->currentRow(), 3);
+  EXPECT_EQ(Changes, 2);
+
+  // A speaker without a cast entry is sent as nothing, and the walk goes on.
+  FocusOnly(1);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Rig.PlacedSerifs().size(), 2);
+  EXPECT_EQ(Box()->currentRow(), 2);
+}
+
+TEST_F(LinePage, SelectedLinesAreSentInListOrderWithoutAChange) {
+  Box()->item(3)->setSelected(true);
+  Box()->item(0)->setSelected(true);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"行1", "行4"}));
+  EXPECT_EQ(Changes, 0);
+  Page.tbSendAllClick();
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"行1", "行4", "行1", "行3", "行4"}));
+  EXPECT_EQ(Changes, 1);
+
+  // The drag writes the alias file of the selected and focused lines.
+  QStringList files;
+  Page.DragSource()->OnDragRequest(Page.DragSource(), files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(QString::fromUtf8(FileBytes(files[0])).contains(QStringLiteral("セリフ=行4")));
+}
+
+TEST_F(LinePage, CtrlUpSwapsWithTheLineAboveAndSavesAtOnceAndAfterTheDelay) {
+  Box()->setCurrentRow(0);
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(Voices(), QStringList({"行1", "行2", "行3", "行4"}));
+  EXPECT_EQ(Changes, 0);
+
+  Box()->setCurrentRow(1);
+  QElapsedTimer clock;
+  clock.start();
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(Voices(), QStringList({"行2", "行1", "行3", "行4"}));
+  EXPECT_EQ(Box()->item(0)->text(), QStringLiteral("行2"));
+  EXPECT_EQ(Box()->GetMsgs(0), Msgs.GetMsgs(0));
+  EXPECT_EQ(Box()->currentRow(), 0);
+  EXPECT_EQ(Changes, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Changes == 2; }, 5000));
+  EXPECT_GE(clock.elapsed(), 900);
+
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Voices(), QStringList({"行1", "行2", "行3", "行4"}));
+  Box()->setCurrentRow(3);
+  Page.tbDownClick();  // the last line stays
+  EXPECT_EQ(Voices(), QStringList({"行1", "行2", "行3", "行4"}));
+}
+
+TEST_F(LinePage, AQuickBurstOfKeyEditsIsSavedOnceAfterTheLast) {
+  Box()->setCurrentRow(0);
+  QElapsedTimer clock;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(Box(), '?');
+    clock.start();
+    QTest::qWait(100);
+  }
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("行1？"));
+  EXPECT_EQ(Changes, 0);
+  EXPECT_TRUE(Page.SavePending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Changes > 0; }, 5000));
+  EXPECT_GE(clock.elapsed(), 900);
+  QTest::qWait(1200);
+  EXPECT_EQ(Changes, 1);
+
+  // The break keys restart the same timer; a flush writes at once.
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("行1\r\n？"));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Left);
+  Page.FlushKeySave();
+  EXPECT_EQ(Changes, 2);
+  EXPECT_FALSE(Page.SavePending());
+  Page.FlushKeySave();
+  EXPECT_EQ(Changes, 2);
+}
+
+TEST_F(LinePage, DeletingAsksFirstThenRemovesTheVoiceFilesAndSaves) {
+  for (const TSerifSceneMsgItem* msg : Msgs) {
+    WriteFileBytes(Folder + msg->FileNameWave(), "w");
+    WriteFileBytes(Folder + msg->FileNameText(), "t");
+  }
+  Box()->item(1)->setSelected(true);
+  Box()->item(2)->setSelected(true);
+  Answer = false;
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Asked, QStringList({"削除しますか？"}));
+  EXPECT_EQ(Msgs.Count(), 4);
+  EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("2.wav")));
+  EXPECT_EQ(Changes, 0);
+
+  Answer = true;
+  Page.tbDeleteClick();
+  EXPECT_EQ(Voices(), QStringList({"行1", "行4"}));
+  EXPECT_EQ(Box()->count(), 2);
+  EXPECT_EQ(Box()->GetMsgs(1), Msgs.GetMsgs(1));
+  for (const char* name : {"2.wav", "2.txt", "3.wav", "3.txt"})
+    EXPECT_FALSE(QFileInfo::exists(Folder + name)) << name;
+  for (const char* name : {"1.wav", "1.txt", "4.wav", "4.txt"})
+    EXPECT_TRUE(QFileInfo::exists(Folder + name)) << name;
+  EXPECT_EQ(Changes, 1);
+
+  // Nothing selected: nothing asked.
+  Box()->clearSelection();
+  Page.tbDeleteClick();
+  EXPECT_EQ(Asked.size(), 2);
+}
+
+TEST_F(LinePage, AnImportIsAppendedAndSentAtOnceInTheInflow) {
+  TSerifSceneMsgList imported;
+  TSerifSceneMsgItem* line = imported.AddNew();
+  line->SetChara(QStringLiteral("太郎"));
+  line->SetVoice(QStringLiteral("新しい行"));
+  line->SetWaveLength(0.5);
+  Page.AddList(imported);
+  ASSERT_EQ(Msgs.Count(), 5);
+  EXPECT_EQ(Box()->count(), 5);
+  EXPECT_NE(Msgs.GetMsgs(4), line);
+  EXPECT_FALSE(Msgs.GetMsgs(4)->IsOutput());
+  EXPECT_TRUE(Rig.PlacedSerifs().isEmpty());
+
+  Page.SetAutoSend(true);
+  Page.AddList(imported);
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"新しい行"}));
+  EXPECT_TRUE(Msgs.GetMsgs(5)->IsOutput());
+  EXPECT_FALSE(line->IsOutput());
+
+  // Without lines shown, an import is dropped.
+  Page.ShowList(Folder, nullptr, &Cast, &Config);
+  Page.AddList(imported);
+  EXPECT_EQ(Msgs.Count(), 6);
+  EXPECT_EQ(Box()->count(), 0);
+}
+
+TEST_F(LinePage, ThePopupFollowsTheEditor) {
+  Page.MenuPopPopup();
+  EXPECT_FALSE(Page.MenuSendAll()->isEnabled());
+  Page.SetInEditor(true);
+  Page.MenuPopPopup();
+  EXPECT_TRUE(Page.MenuSendAll()->isEnabled());
+  EXPECT_FALSE(Page.MenuCharaAdd()->isEnabled());
+  EXPECT_EQ(Box()->PopupMenu(), Page.MenuPop());
+}
+
+TEST(LinePageLifetime, ThePageOutlivesItsLinesAndTheLinesOutliveThePage) {
+  for (bool pageFirst : {true, false}) {
+    auto msgs = std::make_unique<TSerifSceneMsgList>();
+    auto cast = std::make_unique<TSerifCharaList>();
+    auto config = std::make_unique<TSerifConfigItem>();
+    auto page = std::make_unique<TFrameSerifSceneMsg>();
+    msgs->AddNew()->SetVoice(QStringLiteral("x"));
+    page->ShowList(QStringLiteral("/nowhere/"), msgs.get(), cast.get(), config.get());
+    page->Lbox()->setCurrentRow(0);
+    QTest::keyClick(page->Lbox(), '?');  // a save waits
+    if (pageFirst) {
+      page.reset();
+      msgs.reset();
+    } else {
+      msgs.reset();
+      cast.reset();
+      page.reset();
+    }
+    QTest::qWait(10);
+  }
+}
+
+}  // namespace
