@@ -9,14 +9,18 @@
 #include "serif/serifwatch.h"
 
 // A clock that moves only when a test says so, and the timers that run on it.
+// Timers may outlive the clock (a watcher freed after the test's rig): they
+// share its state.
 class TFakeClock {
+  struct TState;
+
  public:
   class TTimer : public TSerifWatchTimer {
    public:
-    explicit TTimer(TFakeClock& Clock) : FClock(Clock) { FClock.FTimers.append(this); }
-    ~TTimer() override { FClock.FTimers.removeAll(this); }
+    explicit TTimer(TFakeClock& Clock) : FState(Clock.FState) { FState->Timers.append(this); }
+    ~TTimer() override { FState->Timers.removeAll(this); }
     void Start(int Ms) override {
-      FDue = FClock.FNow + Ms;
+      FDue = FState->Now + Ms;
       FActive = true;
     }
     void Stop() override { FActive = false; }
@@ -25,32 +29,35 @@ class TFakeClock {
 
    private:
     friend class TFakeClock;
-    TFakeClock& FClock;
+    std::shared_ptr<TState> FState;
     qint64 FDue = 0;
     bool FActive = false;
   };
 
-  qint64 Now() const { return FNow; }
+  qint64 Now() const { return FState->Now; }
 
   // Moves the clock on by Ms, firing every timer that falls due on the way,
   // earliest first, each at its own time.
   void Advance(qint64 Ms) {
-    const qint64 end = FNow + Ms;
+    const qint64 end = FState->Now + Ms;
     for (;;) {
       TTimer* next = nullptr;
-      for (TTimer* timer : std::as_const(FTimers))
+      for (TTimer* timer : std::as_const(FState->Timers))
         if (timer->FActive && timer->FDue <= end && (!next || timer->FDue < next->FDue)) next = timer;
       if (!next) break;
-      FNow = next->FDue;
+      FState->Now = next->FDue;
       next->FActive = false;
       if (next->OnTimer) next->OnTimer();
     }
-    FNow = end;
+    FState->Now = end;
   }
 
  private:
-  qint64 FNow = 0;
-  QList<TTimer*> FTimers;
+  struct TState {
+    qint64 Now = 0;
+    QList<TTimer*> Timers;
+  };
+  std::shared_ptr<TState> FState = std::make_shared<TState>();
 };
 
 // A folder watch whose reports a test makes.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "serif/serifanalyzer.h"
+#include "serif/serifscenemsgitem.h"
+
+class TSerifProject;
+class TSerifWatcherItem;
+
+// Carries what the open project's watchers settle into its scenes: the
+// dialogue window's import handler. It starts and stops the watchers for
+// the watch state, runs the analyzer on every batch, hands the new lines to
+// the scene page and writes "Scene.ini" and "Charas.ini". Imports arrive
+// only while a scene takes them (HasTarget); otherwise the files stay in
+// the watched folder. User-interface thread only.
+class TSerifInflow {
+ public:
+  TSerifInflow() = default;
+  // Stops the watchers of the project it still has, which must be alive.
+  ~TSerifInflow();
+  TSerifInflow(const TSerifInflow&) = delete;
+  TSerifInflow& operator=(const TSerifInflow&) = delete;
+
+  // The project whose watchers run and into which imports go (not owned;
+  // null for none). The previous project's watchers are stopped first, and
+  // the new project's start when watching is on.
+  void SetProject(TSerifProject* Project);
+  TSerifProject* Project() const { return FProject; }
+
+  // The status bar's state: 0 stops the watchers and the inflow; 1 starts
+  // the watchers with the inflow off; 2 starts them with the inflow on
+  // (every import is sent to the editor at once).
+  void SetWatchState(int State);
+  int WatchState() const { return FState; }
+
+  TSerifAnalyzer& Analyzer() { return FAnalyzer; }
+
+  // True when a scene is shown that takes imported lines.
+  std::function<bool()> HasTarget;
+  // The lines of one import, for the scene page (AddsMsg).
+  std::function<void(const TSerifSceneMsgList& Msgs)> OnLines;
+  // The inflow was switched on or off (the line page's AutoSend).
+  std::function<void(bool AutoSend)> OnAutoSend;
+  // The status bar's watch text: "解析中" while a burst settles, "" after it.
+  std::function<void(const QString& Text)> OnWatchText;
+  // New speakers joined the cast (written already): show it again.
+  std::function<void()> OnCharaChange;
+
+ private:
+  void Detected(TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine);
+  void Route(bool On);
+
+  TSerifProject* FProject = nullptr;
+  int FState = 0;
+  TSerifAnalyzer FAnalyzer;
+  TSerifSceneMsgList FMsgs;
+};
