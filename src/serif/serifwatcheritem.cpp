@@ -95,7 +95,15 @@ void TSerifWatcherItem::FileChange(const QStringList& Added, const QStringList& 
   FReportListing = ListVoiceFolder(FWatchedFolder);
   for (const QString& path : Added) Record(path);
   for (const QString& path : Modified) Record(path);
-  if ((!Added.isEmpty() || !Modified.isEmpty()) && OnWaitFiles) OnWaitFiles(this);
+  if ((Added.isEmpty() && Modified.isEmpty()) || !OnWaitFiles) return;
+  // Reached from the watch's event: nothing may leave it.
+  try {
+    OnWaitFiles(this);
+  } catch (const Exception& e) {
+    Log(e.Message());
+  } catch (const std::exception& e) {
+    Log(QString::fromLocal8Bit(e.what()));
+  }
 }
 
 void TSerifWatcherItem::Pass() {

@@ -273,3 +273,33 @@ TEST_F(ScenePage, ImportsAndReBreaksReachOnlyTheShownScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScenePageLifetime, ThePageAndTheProjectListsGoInEitherOrder) {
+  for (bool pageFirst : {true, false}) {
+    auto scenes = std::make_unique<TSerifSceneList>();
+    auto cast = std::make_unique<TSerifCharaList>();
+    auto watchers = std::make_unique<TSerifWatcherList>();
+    auto config = std::make_unique<TSerifConfigItem>();
+    auto page = std::make_unique<TFrameSerifScene>();
+    int changes = 0;
+    page->OnChange = [&](QObject*) { ++changes; };
+    scenes->AddNew()->Msgs().AddNew()->SetVoice(QStringLiteral("x"));
+    page->ShowList(QStringLiteral("/nowhere/"), scenes.get(), cast.get(), watchers.get(), config.get());
+    page->SceneMsg()->Lbox()->setCurrentRow(0);
+    QTest::keyClick(page->SceneMsg()->Lbox(), '?');  // a save waits
+    if (pageFirst) {
+      page.reset();
+      scenes.reset();
+    } else {
+      scenes.reset();
+      cast.reset();
+      page.reset();
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(changes, 0);
+  }
+}
+
+}  // namespace
