@@ -92,6 +92,28 @@ TEST_F(LineListBox, TheSelectedBreakWalksWithinTheFocusedLine) {
   EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あ\r\nいう？！"));
 }
 
+TEST_F(LineListBox, TheSelectedBreakIsMarkedInEveryItem) {
+  Add(QStringLiteral("太郎"), QStringLiteral("あ\r\nい\r\nう"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  Box.setCurrentRow(0);
+  const QRect r = Box.visualItemRect(Box.item(0));
+  const QFontMetrics metrics(Box.font());
+  // The marker after each row: the row's text ends at the same place in all three.
+  auto marker = [&](int Row) {
+    const int x = r.left() + Box.Margin() + metrics.horizontalAdvance(QStringLiteral("あ")) + 4;
+    const int y = r.top() + Box.LineHeight() + 6 + Row * Box.LineHeight();
+    return Box.viewport()->grab().toImage().copy(x, y, Box.LineHeight(), Box.LineHeight());
+  };
+  const QImage before[3] = {marker(0), marker(1), marker(2)};
+  EXPECT_NE(before[0], before[1]);  // "▼" and "↓"
+  EXPECT_NE(before[1], before[2]);  // "↓" and "←"
+  Box.ItemEnterSelNext();
+  EXPECT_EQ(marker(0), before[1]);
+  EXPECT_EQ(marker(1), before[0]);
+  EXPECT_EQ(marker(2), before[2]);
+}
+
 TEST_F(LineListBox, TheMemoEditsInPlace) {
   Add(QStringLiteral("太郎"), QStringLiteral("前\r\n後"));
   Add(QStringLiteral("花子"), QStringLiteral("次"));
