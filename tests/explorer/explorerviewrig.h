@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <memory>
 
+#include "controls/listviewrtti.h"
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerlistview.h"
 #include "explorertest.h"
@@ -58,3 +63,50 @@ class TExplorerViewRig {
   TExplorerFolderList Folders;
   TAliasManager Alias;
 };
+
+// Every drag the view starts, recorded instead of run.
+struct TDragRecorder {
+  explicit TDragRecorder(TExplorerListViewBase& View) : FView(View) {
+    View.DragSource().SetDragExecutor([this](QWidget*, std::unique_ptr<QMimeData> Data) {
+      for (const QUrl& url : Data->urls()) {
+        Files << url.toLocalFile();
+        Contents << FileBytes(url.toLocalFile());
+      }
+      return Qt::CopyAction;
+    });
+  }
+  // Presses on row Row and, when Drag, moves far enough for a drag.
+  void PressOn(int Row, bool Drag) {
+    QWidget* target = FView.viewport();
+    const QPoint at = FView.visualRect(FView.Items()->index(Row)).center();
+    Send(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    if (Drag) Send(target, QEvent::MouseMove, at + QPoint(0, 40), Qt::LeftButton);
+    Send(target, QEvent::MouseButtonRelease, at + QPoint(0, Drag ? 40 : 0), Qt::NoButton);
+  }
+  static void Send(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
+    QMouseEvent event(Type, QPointF(At), QPointF(Target->mapToGlobal(At)),
+                      Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
+    QApplication::sendEvent(Target, &event);
+  }
+  QStringList Files;
+  QList<QByteArray> Contents;
+
+ private:
+  TExplorerListViewBase& FView;
+};
+
+// Types Text into the value cell of Property in a settings grid, as a user
+// does: the row selected, Enter with the pointer over the value column.
+inline void EditSetting(TListViewRTTI& Grid, const QString& Property, const QString& Text) {
+  int row = -1;
+  for (int i = 0; i < Grid.Items()->Count(); ++i)
+    if (Grid.Items()->Caption(i) == Property) row = i;
+  ASSERT_GE(row, 0) << Property.toStdString();
+  Grid.CursorPos = [&Grid] { return Grid.viewport()->mapToGlobal(QPoint(Grid.ColumnLeft(1) + 10, 5)); };
+  Grid.SetItemIndex(row);
+  QTest::keyClick(&Grid, Qt::Key_Return);
+  auto* edit = qobject_cast<QLineEdit*>(Grid.ComponentEdit());
+  ASSERT_NE(edit, nullptr) << Property.toStdString();
+  edit->setText(Text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}

@@ -1,0 +1,236 @@
+#include "explorer/frameexplorerlistview.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QPixmap>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "controls/guardedcall.h"
+#include "controls/listviewrtti.h"
+#include "explorer/explorerconfigrows.h"
+#include "explorer/explorerhistlist.h"
+#include "explorer/explorericons.h"
+#include "explorer/explorerlistview.h"
+#include "explorer/explorerlistviews.h"
+#include "explorer/explorerpath.h"
+#include "persistence/appfolder.h"
+
+namespace {
+
+constexpr int kConfigHeight = 92;
+constexpr int kSplitterWidth = 5;
+constexpr int kConfigRowHeight = 24;
+constexpr int kConfigCaptionWidth = 100;
+
+bool HasSettings(int Style) { return Style >= 1 && Style <= 3; }
+
+}  // namespace
+
+TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
+    : QWidget(AOwner),
+      FPanelBase(new QFrame(this)),
+      FToolBar(new QToolBar(FPanelBase)),
+      FSplitter(new QSplitter(Qt::Vertical, FPanelBase)),
+      FPanelExplorer(new QWidget(FSplitter)),
+      FPanelConfig(new QWidget(FSplitter)),
+      FListViewConfig(new TListViewRTTI(FPanelConfig)) {
+  setObjectName(QStringLiteral("FrameExplorerListView"));
+  FFolders.SetFilename(GetAppSubFolder(QStringLiteral("Explorer")) + QStringLiteral("Folders.ini"));
+  FFolders.LoadFromFile();
+
+  auto* base = static_cast<QFrame*>(FPanelBase);
+  base->setObjectName(QStringLiteral("PanelBase"));
+  base->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  base->setLineWidth(2);
+  FToolBar->setObjectName(QStringLiteral("ToolBar1"));
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  FToolBar->setIconSize(QSize(32, 32));
+  FtbUp =
+      AddButton(QStringLiteral("上へ"), QStringLiteral("上へ移動"), DrawExplorerIcon(TExplorerIcon::eiUp));
+  FtbDown =
+      AddButton(QStringLiteral("下へ"), QStringLiteral("下へ移動"), DrawExplorerIcon(TExplorerIcon::eiDown));
+  FtbZoomIn = AddButton(QStringLiteral("拡大"), QString(), DrawExplorerIcon(TExplorerIcon::eiZoomIn));
+  FtbZoomOut = AddButton(QStringLiteral("縮小"), QString(), DrawExplorerIcon(TExplorerIcon::eiZoomOut));
+  FToolBar->addSeparator();
+  FtbPaste = AddButton(QStringLiteral("貼付"), QStringLiteral("クリップボードから貼り付け"),
+                       DrawExplorerIcon(TExplorerIcon::eiPaste));
+  const std::pair<QAction*, void (TFrameExplorerListView::*)()> buttons[] = {
+      {FtbUp, &TFrameExplorerListView::ItemUp},
+      {FtbDown, &TFrameExplorerListView::ItemDown},
+      {FtbZoomIn, &TFrameExplorerListView::ZoomIn},
+      {FtbZoomOut, &TFrameExplorerListView::ZoomOut},
+      {FtbPaste, &TFrameExplorerListView::ItemPaste}};
+  for (const auto& [button, proc] : buttons)
+    connect(button, &QAction::triggered, this, [this, proc = proc] {
+      RunGuarded(QStringLiteral("Explorer tool button"), [&] { (this->*proc)(); });
+    });
+  FtbZoomIn->setEnabled(false);
+  FtbZoomOut->setEnabled(false);
+
+  FPanelExplorer->setObjectName(QStringLiteral("PanelExplorer"));
+  auto* explorerLayout = new QVBoxLayout(FPanelExplorer);
+  explorerLayout->setContentsMargins(0, 0, 0, 0);
+  FPanelConfig->setObjectName(QStringLiteral("PanelConfig"));
+  auto* configLayout = new QVBoxLayout(FPanelConfig);
+  configLayout->setContentsMargins(0, 0, 0, 0);
+  configLayout->addWidget(FListViewConfig);
+  FListViewConfig->setObjectName(QStringLiteral("ListViewConfig"));
+  FListViewConfig->SetItemHeight(kConfigRowHeight);
+  FListViewConfig->SetFixedWidth(kConfigCaptionWidth);
+  FListViewConfig->OnDataChange = [this](QObject*) {
+    RunGuarded(QStringLiteral("Explorer settings"), [this] {
+      if (FExplorer) FExplorer->SaveToFile();
+      DoDataChange();
+    });
+  };
+  FSplitter->setObjectName(QStringLiteral("Splitter1"));
+  FSplitter->setHandleWidth(kSplitterWidth);
+  FSplitter->setChildrenCollapsible(false);
+  FSplitter->setStretchFactor(0, 1);
+  FSplitter->setStretchFactor(1, 0);
+  FSplitter->setSizes({1000, kConfigHeight});
+  FPanelConfig->hide();
+  FPanelExplorer->installEventFilter(this);
+  FPanelConfig->installEventFilter(this);
+
+  auto* baseLayout = new QVBoxLayout(FPanelBase);
+  baseLayout->setContentsMargins(2, 2, 2, 2);
+  baseLayout->setSpacing(0);
+  baseLayout->addWidget(FToolBar);
+  baseLayout->addWidget(FSplitter, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FPanelBase);
+}
+
+// The grid's handler reaches the view: both go before the widgets do.
+TFrameExplorerListView::~TFrameExplorerListView() {
+  FListViewConfig->OnDataChange = nullptr;
+  CloseView();
+}
+
+QAction* TFrameExplorerListView::AddButton(const QString& Caption, const QString& Hint, const QImage& Image) {
+  QAction* action = FToolBar->addAction(QIcon(QPixmap::fromImage(Image)), Caption);
+  if (!Hint.isEmpty()) action->setToolTip(Hint);
+  if (QWidget* button = FToolBar->widgetForAction(action)) button->setMinimumSize(39, 54);
+  return action;
+}
+
+void TFrameExplorerListView::CloseView() {
+  FListViewConfig->LoadFromObject(nullptr);
+  FExplorer.reset();
+}
+
+void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
+  const QString folder = NormalFolderPath(Hist.FolderName());
+  const int style = Hist.Style();
+  if (folder == FFolder && style == FStyle) return;
+  FFolder = folder;
+  FStyle = style;
+
+  TExplorerFolderItem* item = FFolders.FindOrAddFolder(folder, QDateTime::currentDateTime());
+  CloseView();
+  FPanelConfig->hide();
+  FtbZoomIn->setEnabled(false);
+  FtbZoomOut->setEnabled(false);
+  if (!item) return;
+
+  FExplorer = CreateExplorerListView(style, FPanelExplorer);
+  FExplorer->setObjectName(QStringLiteral("Explorer"));
+  FPanelExplorer->layout()->addWidget(FExplorer.get());
+  FExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) {
+    if (OnZoomChange) OnZoomChange(this, ZoomIndex);
+  };
+  connect(FExplorer.get(), &QAbstractItemView::clicked, this,
+          [this] { RunGuarded(QStringLiteral("Explorer list click"), [this] { ViewClick(); }); });
+  FExplorer->ShowList(*item);
+  FExplorer->show();
+
+  FListViewConfig->Clear();
+  DeclareExplorerConfigRows(*FListViewConfig, style);
+  if (FExplorer->Items()->Count() > 0) {
+    FExplorer->SetItemIndex(0);
+    if (HasSettings(style) && FExplorer->FileList().FileCount() > 0)
+      ShowConfig(FExplorer->FileList().FileAt(0));
+  }
+
+  if (style == 1) {
+    FtbZoomIn->setEnabled(true);
+    FtbZoomOut->setEnabled(true);
+    FExplorer->SetZoomIndex(FPictureZoomIndex);
+  }
+}
+
+void TFrameExplorerListView::ShowConfig(TExplorerFileItem* Item) {
+  FListViewConfig->LoadFromObject(Item);
+  if (!FPanelConfig->isVisible()) {
+    FPanelConfig->show();
+    const int total = FSplitter->height();
+    FSplitter->setSizes({qMax(0, total - kConfigHeight - kSplitterWidth), kConfigHeight});
+  }
+}
+
+void TFrameExplorerListView::DeleteHistItem(const QString& HistFolderName) {
+  const QString folder = NormalFolderPath(HistFolderName);
+  const int index = FFolders.IndexOfFolderName(folder);
+  if (index < 0) return;
+  if (folder == FFolder) {
+    CloseView();
+    FPanelConfig->hide();
+    FFolder.clear();
+    FStyle = -1;
+  }
+  const QString list = ExplorerListFilePath(FFolders.GetFolders(index)->FileName());
+  if (!list.isEmpty() && QFile::exists(list)) QFile::remove(list);
+  FFolders.Delete(index);
+  FFolders.SaveToFile();
+}
+
+void TFrameExplorerListView::ViewClick() {
+  if (!FExplorer) return;
+  const int row = FExplorer->ItemIndex();
+  if (row < 0 || row >= FExplorer->FileList().FileCount()) return;
+  TExplorerFileItem* entry = FExplorer->FileList().FileAt(row);
+  if (HasSettings(FStyle)) ShowConfig(entry);
+  DoListClick(entry);
+}
+
+void TFrameExplorerListView::ItemUp() {
+  if (FExplorer) FExplorer->ItemUp();
+}
+void TFrameExplorerListView::ItemDown() {
+  if (FExplorer) FExplorer->ItemDown();
+}
+void TFrameExplorerListView::ItemPaste() {
+  if (FExplorer) FExplorer->ItemPaste();
+}
+void TFrameExplorerListView::ZoomIn() {
+  if (FExplorer) FExplorer->ZoomIn();
+}
+void TFrameExplorerListView::ZoomOut() {
+  if (FExplorer) FExplorer->ZoomOut();
+}
+
+void TFrameExplorerListView::PanelResize() {
+  if (FExplorer && FExplorer->ColumnCount() > 0) FExplorer->AutoAdjustColumnWidth(0);
+  if (FListViewConfig->ColumnCount() > 1) FListViewConfig->AutoAdjustColumnWidth(1);
+}
+
+bool TFrameExplorerListView::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Resize && (Watched == FPanelExplorer || Watched == FPanelConfig))
+    RunGuarded(QStringLiteral("Explorer panel resize"), [this] { PanelResize(); });
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TFrameExplorerListView::DoListClick(TExplorerFileItem* Item) {
+  if (OnListClick) OnListClick(this, Item);
+}
+
+void TFrameExplorerListView::DoDataChange() {
+  if (OnDataChange) OnDataChange(this);
+}

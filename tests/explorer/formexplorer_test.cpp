@@ -1,0 +1,311 @@
+#include "explorer/formexplorer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include "controls/celldialogs.h"
+#include "controls/listvieweditplugin.h"
+#include "controls/listviewrtti.h"
+#include "explorer/explorerlistviewpicture.h"
+#include "explorer/explorerpath.h"
+#include "explorer/frameexplorerhist.h"
+#include "explorer/frameexplorerlistview.h"
+#include "explorer/listboxexplorerhist.h"
+#include "explorer/soundlengthcache.h"
+#include "explorerviewrig.h"
+#include "host/editorlink.h"
+#include "host/simeditor/simulatededitor.h"
+
+namespace {
+
+struct TFakeFolderDialog : TCellDialogs {
+  std::optional<QString> Answer;
+  std::optional<QString> OpenFolder(QWidget*, const QString&, const QString&) override { return Answer; }
+};
+
+// Explorer windows over a data folder of their own, with a Pictures folder
+// in the test's home and media folders beside it.
+class ExplorerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLibraryEditors();
+    SoundLengthCache().Clear();
+    GAliasManager = std::make_unique<TAliasManager>();
+  }
+  void TearDown() override {
+    delete Window.data();
+    GAliasManager.reset();
+    GEditHandle = nullptr;
+  }
+  // A new window, shown; refusals are recorded instead of shown.
+  TFormExplorer* Open() {
+    delete Window.data();
+    Window = new TFormExplorer;
+    Window->OnRefuse = [this](const QString& Message) { Refusals << Message; };
+    Window->show();
+    return Window;
+  }
+  void Close() {
+    Window->close();
+    delete Window.data();
+  }
+  QString Pictures() const { return Data.Home() + QStringLiteral("/Pictures/"); }
+  QString Alias() const { return AppFolderRoot() + QStringLiteral("Alias/"); }
+  QString Media(const QString& Name) const {
+    const QString folder = MediaRoot.path() + u'/' + Name + u'/';
+    QDir().mkpath(folder);
+    return folder;
+  }
+  QStringList History() const {
+    QStringList folders;
+    for (const TExplorerHistItem* item : Window->Hists())
+      folders << QStringLiteral("%1:%2").arg(item->FolderName()).arg(item->Style());
+    return folders;
+  }
+  QString Shown() const { return Window->FrameExplorer()->Folder(); }
+  void Edit(const QString& Property, const QString& Text) {
+    EditSetting(*Window->FrameExplorer()->ListViewConfig(), Property, Text);
+  }
+  // Drags row 0 of the shown folder; the bytes the drag carried.
+  QByteArray DragFirstRow() {
+    TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
+    EXPECT_NE(view, nullptr);
+    if (!view) return QByteArray();
+    view->SetItemIndex(0);
+    TDragRecorder drags(*view);
+    drags.PressOn(0, true);
+    EXPECT_EQ(drags.Files, QStringList{GAliasManager->FileName()});
+    return drags.Contents.value(0);
+  }
+
+  TTestDataFolder Data;
+  QTemporaryDir MediaRoot;
+  QPointer<TFormExplorer> Window;
+  QStringList Refusals;
+};
+
+}  // namespace
+
+TEST_F(ExplorerWindow, FirstShowingSeedsPicturesAndTheAliasFolder) {
+  WritePicture(Pictures() + QStringLiteral("a.png"), QSize(8, 8), Qt::blue);
+  Open();
+  // The Pictures folder keeps the kind detected for it; the empty "Alias"
+  // folder is listed as alias files.
+  EXPECT_EQ(History(), QStringList({Alias() + ":3", Pictures() + ":1"}));
+  EXPECT_EQ(Shown(), Alias());
+  EXPECT_EQ(Window->FrameHist()->ListBox()->currentRow(), 0);
+  EXPECT_EQ(Window->FrameHist()->PressedStyle(), 3);
+  EXPECT_TRUE(Window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Explorer"));
+
+  // Moved down, the alias folder stays where the user put it.
+  Window->FrameHist()->ItemDown();
+  Close();
+  Open();
+  EXPECT_EQ(History(), QStringList({Pictures() + ":1", Alias() + ":3"}));
+  EXPECT_EQ(Shown(), Pictures());
+
+  // With no alias-kind entry left, every showing puts it at the top again,
+  // as detected (an empty folder is plain).
+  Window->FrameHist()->ListBox()->setCurrentRow(1);
+  Window->FrameHist()->StyleButton(0)->trigger();
+  Close();
+  Open();
+  EXPECT_EQ(History(), QStringList({Alias() + ":3", Pictures() + ":1"}));
+}
+
+TEST_F(ExplorerWindow, WithoutPicturesFolderOnlyTheAliasFolderIsSeeded) {
+  Open();
+  EXPECT_EQ(History(), QStringList({Alias() + ":3"}));
+}
+
+TEST_F(ExplorerWindow, DropsOpenTheFolderOfAFileOrTheFolderItself) {
+  const QString d = Media(QStringLiteral("D"));
+  WriteBytes(d + QStringLiteral("voice.wav"), WaveBytes(1));
+  const QString e = Media(QStringLiteral("E"));
+  Open();
+  Window->DropFiles({d + QStringLiteral("voice.wav"), e});  // only the first counts
+  EXPECT_EQ(History().first(), d + ":2");
+  EXPECT_EQ(Shown(), d);
+  EXPECT_EQ(Window->FrameExplorer()->Style(), 2);
+  EXPECT_EQ(Window->FrameHist()->ListBox()->currentRow(), 0);
+  EXPECT_EQ(Window->FrameHist()->PressedStyle(), 2);
+
+  Window->DropFiles({MediaRoot.path() + QStringLiteral("/E")});
+  EXPECT_EQ(History().first(), e + ":0");
+  EXPECT_EQ(Shown(), e);
+
+  // A folder already listed is selected where it is.
+  const int count = Window->Hists().Count();
+  Window->DropFiles({d});
+  EXPECT_EQ(Window->Hists().Count(), count);
+  EXPECT_EQ(History().first(), e + ":0");
+  EXPECT_EQ(Window->FrameHist()->ListBox()->currentRow(), 1);
+  EXPECT_EQ(Shown(), d);
+  EXPECT_TRUE(Refusals.isEmpty());
+
+  // A real drop event reaches the same handler.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(e)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window, &drop);
+  EXPECT_EQ(Shown(), e);
+}
+
+TEST_F(ExplorerWindow, RefusedDropsChangeNothing) {
+  const QString d = Media(QStringLiteral("D"));
+  WriteBytes(d + QStringLiteral("clip.object"), "[0]\r\n");
+  Open();
+  const QStringList before = History();
+  const QString shown = Shown();
+  const QByteArray stored = FileBytes(Window->Hists().Filename());
+
+  Window->DropFiles({d + QStringLiteral("clip.object")});
+  Window->DropFiles({d + QStringLiteral("gone.png")});
+  Window->DropFiles({});
+  ASSERT_EQ(Refusals.size(), 2);
+  EXPECT_TRUE(Refusals[0].contains(QStringLiteral(".object")));
+  EXPECT_TRUE(Refusals[1].contains(d + QStringLiteral("gone.png")));
+
+  // Within a second of a click in the history, drops are refused.
+  Window->FrameHist()->ListBox()->setCurrentRow(0);
+  const QRect row = Window->FrameHist()->ListBox()->visualItemRect(Window->FrameHist()->ListBox()->item(0));
+  QTest::mouseClick(Window->FrameHist()->ListBox()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  EXPECT_TRUE(Window->DropLocked());
+  Window->DropFiles({d});
+  EXPECT_EQ(Refusals.size(), 3);
+  EXPECT_EQ(History(), before);
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(FileBytes(Window->Hists().Filename()), stored);
+
+  // A second later they are taken again.
+  EXPECT_TRUE(PumpUntil([&] { return !Window->DropLocked(); }, 3000));
+  Window->DropFiles({d});
+  EXPECT_EQ(Shown(), d);
+  EXPECT_EQ(Refusals.size(), 3);
+}
+
+TEST_F(ExplorerWindow, FolderOpenOpensLikeADropAndStyleChangesShowAtOnce) {
+  const QString d = Media(QStringLiteral("D"));
+  WriteBytes(d + QStringLiteral("a.txt"), "x");
+  Open();
+  TFakeFolderDialog dialogs;
+  dialogs.Answer = MediaRoot.path() + QStringLiteral("/D");
+  Window->FrameHist()->SetDialogs(&dialogs);
+  Window->FrameHist()->FolderOpenButton()->trigger();
+  EXPECT_EQ(History().first(), d + ":0");
+  EXPECT_EQ(Shown(), d);
+
+  Window->FrameHist()->StyleButton(2)->trigger();
+  EXPECT_TRUE(Window->DropLocked());
+  EXPECT_EQ(History().first(), d + ":2");
+  EXPECT_EQ(Window->FrameExplorer()->Style(), 2);
+  TExplorerHistList stored;
+  stored.SetFilename(Window->Hists().Filename());
+  ASSERT_TRUE(stored.LoadFromFile());
+  EXPECT_EQ(stored.GetHists(0)->Style(), 2);
+
+  // Deleting the entry deletes its list file.
+  const QString list = Window->FrameExplorer()->Explorer()->FileList().Store().Filename();
+  ASSERT_TRUE(QFileInfo::exists(list));
+  Window->FrameHist()->DeleteButton()->trigger();
+  EXPECT_FALSE(QFileInfo::exists(list));
+  EXPECT_NE(Shown(), d);
+}
+
+TEST_F(ExplorerWindow, CentredWithoutBoundsAndZoomIndexFourComesBackAt192Pixels) {
+  const QString pics = Media(QStringLiteral("pics"));
+  WritePicture(pics + QStringLiteral("a.png"), QSize(30, 20), Qt::green);
+  Open();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((Window->geometry().center() - screen.center()).manhattanLength(), 2);
+  EXPECT_EQ(Window->size(), QSize(TFormExplorer::kClientWidth, TFormExplorer::kClientHeight));
+
+  Window->OpenOrAddFolder(pics);
+  Window->FrameExplorer()->ZoomInButton()->trigger();
+  Window->FrameExplorer()->ZoomInButton()->trigger();
+  EXPECT_EQ(Window->Bound().PictureZoomIndex(), 4);
+  Window->move(Window->pos() + QPoint(30, 20));
+  const QPoint moved = Window->pos();
+  Close();
+  EXPECT_TRUE(FileBytes(AppFolderRoot() + QStringLiteral("Explorer/ExplorerWindow.ini"))
+                  .startsWith("\xEF\xBB\xBFPictureZoomIndex=4\r\n"));
+
+  Open();
+  EXPECT_EQ(Shown(), pics);
+  auto* view = qobject_cast<TExplorerListViewPicture*>(Window->FrameExplorer()->Explorer());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->ZoomIndex(), 4);
+  EXPECT_EQ(view->BitmapSize(), QSize(192, 192));
+  EXPECT_EQ(Window->pos(), moved);
+}
+
+// The editor takes a dragged entry as the alias file the drag carries: the
+// settings made in the panel arrive with it, timed by the editor's frame
+// rate; the desktop program hands over the same file at 30 frames a second.
+TEST_F(ExplorerWindow, DraggedSoundsAndPicturesArriveWithTheirSettings) {
+  const QString sounds = Media(QStringLiteral("sounds"));
+  WriteBytes(sounds + QStringLiteral("voice.wav"), WaveBytes(10));
+  const QString pics = Media(QStringLiteral("pics"));
+  WritePicture(pics + QStringLiteral("a.png"), QSize(30, 20), Qt::green);
+  Open();
+
+  Window->OpenOrAddFolder(sounds);
+  Edit(QStringLiteral("Volume"), QStringLiteral("50"));
+  Edit(QStringLiteral("Pan"), QStringLiteral("-20"));
+  const QByteArray desktopSound = DragFirstRow();
+  EXPECT_TRUE(desktopSound.contains("frame=0,300\r\n")) << desktopSound.toStdString();
+  EXPECT_TRUE(desktopSound.contains("音量=50.000\r\n左右=-20.00\r\n"));
+
+  Window->OpenOrAddFolder(pics);
+  Edit(QStringLiteral("X"), QStringLiteral("12.5"));
+  Edit(QStringLiteral("BlendMode"), QStringLiteral("加算"));
+  const QByteArray desktopPicture = DragFirstRow();
+  EXPECT_TRUE(desktopPicture.contains("frame=0,90\r\n")) << desktopPicture.toStdString();
+  EXPECT_TRUE(desktopPicture.contains("X=12.50\r\n"));
+
+  TSimulatedEditor editor;
+  editor.SetRateScale(60, 1);
+  GEditHandle = editor.EditHandle();
+  TSimulatedEditor::TObject* picture = editor.PlaceAlias(DragFirstRow(), 2, 100);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Layer, 2);
+  EXPECT_EQ(picture->FrameEnd - picture->FrameStart, 180);
+  ASSERT_EQ(picture->Sections.size(), 2);
+  EXPECT_EQ(picture->Sections[0].Value(QStringLiteral("ファイル")), pics + QStringLiteral("a.png"));
+  EXPECT_EQ(picture->Sections[1].Value(QStringLiteral("X")), QStringLiteral("12.50"));
+  EXPECT_EQ(picture->Sections[1].Value(QStringLiteral("合成モード")), QStringLiteral("加算"));
+
+  Window->OpenOrAddFolder(sounds);
+  TSimulatedEditor::TObject* sound = editor.PlaceAlias(DragFirstRow(), 1, 0);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->FrameEnd, 600);
+  ASSERT_EQ(sound->Sections.size(), 2);
+  EXPECT_EQ(sound->Sections[0].Value(QStringLiteral("ファイル")), sounds + QStringLiteral("voice.wav"));
+  EXPECT_EQ(sound->Sections[1].Value(QStringLiteral("音量")), QStringLiteral("50.000"));
+  EXPECT_EQ(sound->Sections[1].Value(QStringLiteral("左右")), QStringLiteral("-20.00"));
+}
+
+TEST_F(ExplorerWindow, PagesGoInAnyOrderWithoutReachingFreedOnes) {
+  const QString d = Media(QStringLiteral("D"));
+  WriteBytes(d + QStringLiteral("a.wav"), WaveBytes(1));
+  Open();
+  Window->OpenOrAddFolder(d);
+  delete Window->FrameExplorer();
+  Window->FrameHist()->ListBox()->setCurrentRow(0);
+  delete Window->FrameHist();
+  Close();
+  EXPECT_TRUE(Window.isNull());
+}

@@ -1,0 +1,219 @@
+#include "explorer/frameexplorerlistview.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/listvieweditplugin.h"
+#include "controls/listviewrtti.h"
+#include "explorer/explorerhistlist.h"
+#include "explorer/explorerlistviewpicture.h"
+#include "explorer/explorerpath.h"
+#include "explorerviewrig.h"
+
+namespace {
+
+// A folder page over a data folder of its own; Hist is the history entry
+// it is given.
+class ExplorerFolderPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterLibraryEditors();
+    Page = std::make_unique<TFrameExplorerListView>();
+    Page->resize(399, 312);
+    Page->show();
+  }
+  void Show(const QString& Folder, int Style) {
+    Hist.SetFolderName(Folder);
+    Hist.SetStyle(Style);
+    Page->ShowList(Hist);
+  }
+  QStringList TableFolders() const {
+    TExplorerFolderList read;
+    read.SetFilename(TExplorerViewRig::ExplorerFolder() + QStringLiteral("Folders.ini"));
+    read.LoadFromFile();
+    QStringList names;
+    for (const TExplorerFolderItem* item : read) names << item->FolderName() + u'=' + item->FileName();
+    return names;
+  }
+  // The settings grid's rows: property, caption.
+  QStringList ConfigRows() {
+    QStringList rows;
+    TListViewRTTI* grid = Page->ListViewConfig();
+    for (int i = 0; i < grid->Items()->Count(); ++i) {
+      const TListViewRowItem* setting = grid->RowSettings().Rows(grid->VisibleIndexes()[i]);
+      rows << setting->PName + u'=' + setting->Caption;
+    }
+    return rows;
+  }
+  void Edit(const QString& Property, const QString& Text) {
+    EditSetting(*Page->ListViewConfig(), Property, Text);
+  }
+
+  TExplorerViewRig Rig;
+  std::unique_ptr<TFrameExplorerListView> Page;
+  TExplorerHistItem Hist;
+};
+
+}  // namespace
+
+TEST_F(ExplorerFolderPage, AFolderGetsOneListFileWhateverItIsShownAs) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), WaveBytes(1));
+  Show(Rig.Media.path(), 2);
+  TExplorerListViewBase* first = Page->Explorer();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Style(), TExplorerStyle::esSound);
+  EXPECT_EQ(Page->Folder(), Rig.MediaFolder());
+  const QStringList table = TableFolders();
+  ASSERT_EQ(table.size(), 1);
+  EXPECT_TRUE(table[0].startsWith(Rig.MediaFolder() + u'='));
+  const QString list = TExplorerViewRig::ExplorerFolder() + table[0].section(u'=', 1);
+  ASSERT_TRUE(QFileInfo::exists(list));
+
+  // The same folder in the same style again: nothing happens.
+  Show(Rig.MediaFolder(), 2);
+  EXPECT_EQ(Page->Explorer(), first);
+
+  // Another style: a new view over the same list file, no new table entry.
+  Show(Rig.MediaFolder(), 0);
+  ASSERT_NE(Page->Explorer(), nullptr);
+  EXPECT_EQ(Page->Explorer()->Style(), TExplorerStyle::esNormal);
+  EXPECT_EQ(Page->Explorer()->FileList().Store().Filename(), list);
+  EXPECT_EQ(TableFolders(), table);
+  EXPECT_FALSE(Page->PanelConfig()->isVisible()) << "plain entries have no settings";
+}
+
+TEST_F(ExplorerFolderPage, AnEmptyFolderShowsNoSettingsAndPicturesTakeTheWindowsZoom) {
+  Show(Rig.Media.path(), 2);
+  EXPECT_EQ(Page->Explorer()->Items()->Count(), 0);
+  EXPECT_FALSE(Page->PanelConfig()->isVisible());
+  EXPECT_FALSE(Page->ZoomInButton()->isEnabled());
+
+  QDir().mkpath(Rig.Path(QStringLiteral("pics")));
+  WritePicture(Rig.Path(QStringLiteral("pics/a.png")), QSize(20, 20), Qt::red);
+  struct TCase {
+    int ZoomIndex;
+    int Size;
+  };
+  for (const TCase c : {TCase{4, 192}, TCase{9, 100}, TCase{1, 64}}) {
+    Page->SetPictureZoomIndex(c.ZoomIndex);
+    QList<int> reported;
+    Page->OnZoomChange = [&](QObject* Sender, int Index) {
+      EXPECT_EQ(Sender, Page.get());
+      reported << Index;
+    };
+    Show(Rig.Path(QStringLiteral("pics")), 1);
+    auto* view = qobject_cast<TExplorerListViewPicture*>(Page->Explorer());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->BitmapSize(), QSize(c.Size, c.Size)) << c.ZoomIndex;
+    EXPECT_TRUE(Page->ZoomInButton()->isEnabled());
+    EXPECT_TRUE(Page->PanelConfig()->isVisible());
+    Page->ZoomOutButton()->trigger();
+    if (c.ZoomIndex > 0) EXPECT_EQ(reported.last(), view->ZoomIndex());
+    Show(Rig.MediaFolder(), 2);  // so that the next case shows the pictures anew
+  }
+}
+
+TEST_F(ExplorerFolderPage, EachStyleDeclaresItsSettingsRows) {
+  WriteBytes(Rig.Path(QStringLiteral("a.object")), "[0]\r\n");
+  Show(Rig.Media.path(), 2);
+  EXPECT_EQ(ConfigRows(),
+            QStringList({"Volume=音量", "Pan=位置", "PlaySpeed=早さ", "PlayLoop=ループ", "Track=トラック",
+                         "FadeMode=フェード種類", "FadeIn=フェードイン(秒)", "FadeOut=フェードアウト(秒)"}));
+  TListViewRTTI* grid = Page->ListViewConfig();
+  EXPECT_EQ(grid->RTTINames("FadeMode")->EditType, EditIdComboBox);
+  EXPECT_EQ(grid->RTTINames("FadeMode")->Texts(),
+            QStringList({"しない", "フェードイン", "フェードアウト", "フェードインアウト"}));
+  EXPECT_EQ(grid->RTTINames("PlayLoop")->EditType, EditIdBool);
+  EXPECT_EQ(grid->RTTINames("PlayLoop")->Texts(), QStringList({"しない", "する"}));
+  EXPECT_EQ(grid->RTTINames("Volume")->Hint, QStringLiteral("音声ファイルの音量を設定"));
+  EXPECT_EQ(grid->FixedWidth(), 100);
+
+  Show(Rig.Media.path(), 1);
+  EXPECT_EQ(ConfigRows(),
+            QStringList({"X=X", "Y=Y", "Z=Z", "CenterX=中心X", "CenterY=中心Y", "CenterZ=中心Z",
+                         "RotateX=X軸回転", "RotateY=Y軸回転", "RotateZ=Z軸回転", "Scale=拡大率",
+                         "AspectRatio=縦横比", "Transparent=透明度", "BlendMode=合成モード"}));
+  EXPECT_EQ(grid->Items()->SubItem(12, 0), QStringLiteral("通常"));
+
+  // The alias entry has no text: the row shows nothing and an edit in it
+  // leaves the list file as it was.
+  Show(Rig.Media.path(), 3);
+  EXPECT_EQ(ConfigRows(), QStringList({"Text=テキスト"}));
+  EXPECT_EQ(grid->Items()->SubItem(0, 0), QString());
+  const QString list = Page->Explorer()->FileList().Store().Filename();
+  const QByteArray before = FileBytes(list);
+  Edit(QStringLiteral("Text"), QStringLiteral("こんにちは"));
+  EXPECT_EQ(FileBytes(list), before);
+  EXPECT_EQ(grid->Items()->SubItem(0, 0), QString());
+}
+
+TEST_F(ExplorerFolderPage, EditingASettingRewritesTheListFileAtOnce) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), WaveBytes(1));
+  WriteBytes(Rig.Path(QStringLiteral("b.wav")), WaveBytes(1));
+  Show(Rig.Media.path(), 2);
+  int changes = 0;
+  Page->OnDataChange = [&](QObject*) { ++changes; };
+  QList<QString> clicked;
+  Page->OnListClick = [&](QObject*, TExplorerFileItem* Item) { clicked << Item->Name(); };
+  const QString list = Page->Explorer()->FileList().Store().Filename();
+
+  Edit(QStringLiteral("Volume"), QStringLiteral("55.5"));
+  EXPECT_TRUE(FileBytes(list).contains("Volume=55.5\r\nPan=0\r\n")) << FileBytes(list).toStdString();
+  EXPECT_EQ(changes, 1);
+
+  // A click on the second entry shows its settings; an edit there is its own.
+  TExplorerListViewBase* view = Page->Explorer();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->Items()->index(1)).center());
+  EXPECT_EQ(clicked, QList<QString>({"b"}));
+  EXPECT_EQ(Page->ListViewConfig()->Items()->SubItem(0, 0), QStringLiteral("100"));
+  Edit(QStringLiteral("FadeIn"), QStringLiteral("0.25"));
+  TExplorerFileSoundList read;
+  read.SetFilename(list);
+  ASSERT_TRUE(read.LoadFromFile());
+  EXPECT_EQ(read.Files(0)->Volume(), 55.5);
+  EXPECT_EQ(read.Files(1)->FadeIn(), 0.25);
+  EXPECT_EQ(read.Files(1)->Volume(), 100);
+}
+
+TEST_F(ExplorerFolderPage, ButtonsReachTheViewAndDoNothingWithoutOne) {
+  for (QAction* button : {Page->UpButton(), Page->DownButton(), Page->PasteButton()}) button->trigger();
+  EXPECT_EQ(Page->Explorer(), nullptr);
+  WriteBytes(Rig.Path(QStringLiteral("a.txt")), "x");
+  WriteBytes(Rig.Path(QStringLiteral("b.txt")), "x");
+  Show(Rig.Media.path(), 0);
+  Page->DownButton()->trigger();
+  EXPECT_EQ(TExplorerViewRig::Captions(*Page->Explorer()), QStringList({"b", "a"}));
+  Page->UpButton()->trigger();
+  EXPECT_EQ(TExplorerViewRig::Captions(*Page->Explorer()), QStringList({"a", "b"}));
+}
+
+TEST_F(ExplorerFolderPage, DeletingAHistoryEntryDeletesItsListFile) {
+  WriteBytes(Rig.Path(QStringLiteral("other/a.txt")), "x");
+  Show(Rig.Path(QStringLiteral("other")), 0);
+  Show(Rig.Media.path(), 0);
+  const QStringList table = TableFolders();
+  ASSERT_EQ(table.size(), 2);
+  const QString list = TExplorerViewRig::ExplorerFolder() + table[0].section(u'=', 1);
+  ASSERT_TRUE(QFileInfo::exists(list));
+
+  Page->DeleteHistItem(Rig.Path(QStringLiteral("other")));
+  EXPECT_FALSE(QFileInfo::exists(list));
+  EXPECT_EQ(TableFolders(), table.mid(1));
+  EXPECT_NE(Page->Explorer(), nullptr) << "another folder's view stays";
+  Page->DeleteHistItem(Rig.Path(QStringLiteral("never shown")));
+  EXPECT_EQ(TableFolders(), table.mid(1));
+
+  // The shown folder's view goes with it and writes its list no more.
+  const QString shown = TExplorerViewRig::ExplorerFolder() + table[1].section(u'=', 1);
+  Page->DeleteHistItem(Rig.MediaFolder());
+  EXPECT_EQ(Page->Explorer(), nullptr);
+  EXPECT_TRUE(TableFolders().isEmpty());
+  WriteBytes(Rig.Path(QStringLiteral("new.txt")), "x");
+  Pump(300);
+  EXPECT_FALSE(QFileInfo::exists(shown));
+}
