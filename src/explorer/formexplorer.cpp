@@ -91,6 +91,10 @@ TFormExplorer::~TFormExplorer() {
   delete FFrameHist.data();
 }
 
+TFrameExplorerHist* TFormExplorer::FrameHist() const { return FFrameHist; }
+
+TFrameExplorerListView* TFormExplorer::FrameExplorer() const { return FFrameExplorer; }
+
 void TFormExplorer::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   // A window brought back from the task bar is no new showing.

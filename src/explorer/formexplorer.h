@@ -58,8 +58,9 @@ class TFormExplorer : public QWidget {
 
   TExplorerHistList& Hists() { return FHists; }
   TFormExplorerBound& Bound() { return *FBound; }
-  TFrameExplorerHist* FrameHist() const { return FFrameHist; }
-  TFrameExplorerListView* FrameExplorer() const { return FFrameExplorer; }
+  // The pages; null once freed.
+  TFrameExplorerHist* FrameHist() const;
+  TFrameExplorerListView* FrameExplorer() const;
   bool DropLocked() const { return FDandDDisable; }
 
   // Tells the user why a drop was refused; a message box unless replaced.

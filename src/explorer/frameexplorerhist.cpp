@@ -88,6 +88,8 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
   FListBox = new TListBoxExplorerHist(this);
   FListBox->setObjectName(QStringLiteral("ListBoxExplorerHist"));
   FListBox->SetItemHeight(kRowHeight);
+  // Rows are drawn cut to the width; a scroll bar would only hide a row.
+  FListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QList<QImage> icons;
   for (int style = 1; style <= 3; ++style)
     icons << ExplorerStyleIcon(style).scaled(kStyleIconSize, kStyleIconSize, Qt::IgnoreAspectRatio,
