@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explorer/formexplorer.h"
 #include "host/formdebug.h"
 #include "host/formtoolbar.h"
 #include "host/toolformclass.h"
@@ -9,5 +10,6 @@
 // not built yet keeps an empty factory, and starting it then fails.
 inline void InstallToolForms() {
   GFormToolBar.Create = [] { return new TFormToolBar; };
+  GFormExplorer.Create = [] { return new TFormExplorer; };
   GFormDebug.Create = [] { return new TFormDebug; };
 }

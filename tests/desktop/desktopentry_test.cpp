@@ -31,7 +31,8 @@ class DesktopStart : public ::testing::Test {
   QPointer<QWidget> Main;
 
   void TearDown() override {
-    for (TToolFormClass* form : {&GFormToolBar, &GFormDebug, &GFormMusic}) delete form->Form.data();
+    for (TToolFormClass* form : {&GFormToolBar, &GFormDebug, &GFormExplorer, &GFormMusic})
+      delete form->Form.data();
     GFormMusic.Create = nullptr;
     FreeModuleObjects();
     QApplication::setQuitOnLastWindowClosed(true);
@@ -48,7 +49,9 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
       {{}, "TFormToolBar"},
       {{"Debug"}, "TFormDebug"},
       {{"DEBUG", "music"}, "TFormDebug"},  // only the first argument counts
-      {{"music"}, "TFormToolBar"},         // its window is not built yet
+      {{"explorer"}, "TFormExplorer"},
+      {{"Explorer", "Debug"}, "TFormExplorer"},
+      {{"music"}, "TFormToolBar"},  // its window is not built yet
       {{"tools"}, "TFormToolBar"},
       {{"music", "Debug"}, "TFormToolBar"},
   };
@@ -147,6 +150,28 @@ TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProg
   EXPECT_TRUE(RunsUntilQuit(5000)) << "closing the tool bar, the main window, ends the program";
   EXPECT_EQ(musicWindows, 1);
   EXPECT_TRUE(Main.isNull());
+}
+
+// The tool bar's "Explorer" button opens the Explorer in place of the bar.
+TEST_F(DesktopStart, TheToolBarOpensTheExplorer) {
+  Main = StartDesktop({});
+  auto* bar = qobject_cast<TFormToolBar*>(Main.data());
+  ASSERT_NE(bar, nullptr);
+  bar->OnToolClick(bar, 4);
+  QPointer<QWidget> explorer = GFormExplorer.Form;
+  ASSERT_TRUE(explorer);
+  EXPECT_STREQ(explorer->metaObject()->className(), "TFormExplorer");
+  EXPECT_TRUE(explorer->isVisible());
+  EXPECT_FALSE(bar->isVisible());
+  explorer->close();
+  QElapsedTimer clock;
+  clock.start();
+  while (explorer && clock.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(explorer.isNull());
+  EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
 }
 
 TEST_F(DesktopStart, ToolAsMainWindowEndsTheProgramWhenClosed) {

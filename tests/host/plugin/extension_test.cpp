@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -110,9 +111,34 @@ TEST_F(Extension, LauncherHasItsSixButtonsOnTheDarkBackground) {
 
 TEST_F(Extension, ToolButtonsOpenNothingWhileTheirWindowsAreNotBuilt) {
   const QSet<QWidget*> before = TopLevels();
-  for (int id = 1001; id <= 1005; ++id) Button(id)->click();
+  for (int id : {1001, 1002, 1003, 1005}) Button(id)->click();
   EXPECT_EQ(TopLevels(), before);
   EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
+}
+
+// One Explorer window, brought to the front by every further click, and
+// gone with the plug-in.
+TEST_F(Extension, ExplorerButtonOpensOneStayOnTopExplorer) {
+  const auto explorers = [] {
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (QByteArray(widget->metaObject()->className()) == "TFormExplorer" && widget->isVisible())
+        found << widget;
+    return found;
+  };
+  Button(1004)->click();
+  ASSERT_EQ(explorers().size(), 1);
+  QPointer<QWidget> explorer = explorers().first();
+  Button(1004)->click();
+  EXPECT_EQ(explorers(), QList<QWidget*>({explorer.data()}));
+  EXPECT_EQ(explorer->windowTitle(), QStringLiteral("Ovelund Explorer"));
+  EXPECT_TRUE(explorer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(explorer->windowIcon().isNull());
+  EXPECT_TRUE(QFileInfo::exists(AppFolderRoot() + QStringLiteral("Explorer/ExplorerHist.Ini")));
+  Editor.UninitializePlugin();
+  EXPECT_TRUE(explorer.isNull()) << "no window of the plug-in may outlive it";
+  Editor.RegisterPlugin();  // for TearDown
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("xception")));
 }
 
 TEST_F(Extension, CopyWithoutFocusedObjectWritesNothing) {
