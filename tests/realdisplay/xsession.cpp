@@ -1,9 +1,12 @@
 #include "realdisplay/xsession.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -143,6 +146,13 @@ QPoint XFrameTopLeft(QWidget* Window) {
   return XClientTopLeft(Window) - QPoint(extents[0], extents[2]);
 }
 
+QRect XFrameRect(QWidget* Window) {
+  const QList<int> extents = FrameExtents(Window);
+  const QRect client(XClientTopLeft(Window), Window->size());
+  if (extents.size() != 4) return client;
+  return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
 QStringList XNetWmState(QWidget* Window) {
   const QString answer = RunTool(QStringLiteral("xprop"),
                                  {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_NET_WM_STATE")});
@@ -162,4 +172,37 @@ void Activate(QWidget* Window) {
   RunTool(QStringLiteral("xdotool"),
           {QStringLiteral("windowactivate"), QStringLiteral("--sync"), WindowId(Window)});
   WaitUntil([&] { return Window->isActiveWindow(); });
+}
+
+// Presses the real pointer at From, drags it to To and lets go once the
+// source knows that the target takes the files: a release before the
+// target's answer reached the source would cancel the drop. The drag runs an
+// event loop of its own, so a timer inside it watches the drag cursor (the
+// copy cursor once the target accepted) and lets go. False when the target
+// never accepted.
+bool DragWithPointer(const QPoint& From, const QPoint& To) {
+  const auto number = [](int Value) { return QString::number(Value); };
+  const auto move = [&](const QPoint& At) {
+    return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), number(At.x()), number(At.y())};
+  };
+  QProcess gesture;
+  gesture.start(QStringLiteral("xdotool"), move(From) +
+                                               QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
+                                               move(From + QPoint(30, 0)) + move((From + To) / 2) + move(To));
+  bool accepted = false, released = false;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    accepted = accepted || (cursor && cursor->shape() == Qt::DragCopyCursor);
+    const bool moved = gesture.state() == QProcess::NotRunning;
+    if (released || !moved || (!accepted && clock.elapsed() < 5000)) return;
+    released = true;
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+  });
+  watch.start(10);
+  EXPECT_TRUE(WaitUntil([&] { return released; }, 10000)) << "the drag did not end";
+  EXPECT_TRUE(accepted) << "the target never accepted the drag";
+  return accepted;
 }

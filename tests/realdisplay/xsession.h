@@ -43,6 +43,8 @@ bool WaitMapped(QWidget* Window, bool Visible = true);
 // The frame's and the client area's corners as the X server has them now.
 QPoint XFrameTopLeft(QWidget* Window);
 QPoint XClientTopLeft(QWidget* Window);
+// The frame with its decorations, on the screen.
+QRect XFrameRect(QWidget* Window);
 // The names in Window's _NET_WM_STATE as the window manager set it.
 QStringList XNetWmState(QWidget* Window);
 
@@ -50,3 +52,7 @@ QStringList XNetWmState(QWidget* Window);
 void MovePointer(const QPoint& Global);
 // Gives Window the input focus through the window manager.
 void Activate(QWidget* Window);
+// Presses the real pointer at From, drags it to To and lets go once the
+// source shows that the target takes the files (the copy cursor); false when
+// the target never accepted. The drag's source must live in this program.
+bool DragWithPointer(const QPoint& From, const QPoint& To);
