@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
+#include "explorer/explorerlistview.h"
 #include "explorer/explorerpath.h"
 #include "explorer/frameexplorerhist.h"
 #include "explorer/frameexplorerlistview.h"
@@ -178,6 +179,10 @@ void TFormExplorer::OpenOrAddFolder(const QString& Folder) {
 }
 
 void TFormExplorer::DropFiles(const QStringList& FileNames) {
+  // An entry dragged out of the window and let go over it again: the user
+  // changed their mind, which needs no message.
+  if (FFrameExplorer && FFrameExplorer->Explorer() && FFrameExplorer->Explorer()->DragSource().IsDragging())
+    return;
   if (FDandDDisable) {
     Refuse(QStringLiteral(
         "履歴を選んだ直後のため、ドロップを受け付けませんでした。もう一度ドロップしてください。"));

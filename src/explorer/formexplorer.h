@@ -53,7 +53,8 @@ class TFormExplorer : public QWidget {
   // What a drop on the window does with the dropped paths: the first one's
   // folder (itself, or a file's folder) is opened. A ".object" file, a drop
   // during the lock and a path that does not exist are refused with a
-  // message and change nothing.
+  // message and change nothing; an entry of the window's own view dropped
+  // back on it changes nothing without one.
   void DropFiles(const QStringList& FileNames);
 
   TExplorerHistList& Hists() { return FHists; }

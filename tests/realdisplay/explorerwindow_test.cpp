@@ -16,6 +16,7 @@
 #include "controls/dropfile.h"
 #include "explorer/explorerlistview.h"
 #include "explorer/formexplorer.h"
+#include "explorer/frameexplorerhist.h"
 #include "explorer/frameexplorerlistview.h"
 #include "host/alias/aliasmanager.h"
 #include "host/hostmodule.h"
@@ -24,6 +25,11 @@
 #include "realdisplay/xsession.h"
 
 namespace {
+
+QByteArray FileBytes(const QString& Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A picture of Size with a sky-to-ground gradient and a sun, so thumbnails
 // look like photographs.
@@ -104,7 +110,16 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   EXPECT_TRUE(text.contains("effect.name=画像ファイル\r\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("ファイル=" + picture.toUtf8() + "\r\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("frame=0,90\r\n")) << text.toStdString();
-  EXPECT_TRUE(refusals.isEmpty());
+
+  // Let go over the Explorer itself, the picture's alias file opens nothing
+  // and is not refused as a dropped ".object" file.
+  const QByteArray history = FileBytes(Window->Hists().Filename());
+  const QWidget* panel = Window->FrameHist();
+  DragWithPointer(from, panel->mapToGlobal(panel->rect().center()));
+  WaitUntil([] { return false; }, 300);
+  EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+  EXPECT_EQ(FileBytes(Window->Hists().Filename()), history);
+  EXPECT_EQ(Window->FrameExplorer()->Folder(), Media.path() + u'/');
 }
 
 }  // namespace
