@@ -130,10 +130,10 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   const QString folder = NormalFolderPath(Hist.FolderName());
   const int style = Hist.Style();
   if (folder == FFolder && style == FStyle) return;
+  // Taken first: a table that cannot be saved leaves the page as it was.
+  TExplorerFolderItem* item = FFolders.FindOrAddFolder(folder, QDateTime::currentDateTime());
   FFolder = folder;
   FStyle = style;
-
-  TExplorerFolderItem* item = FFolders.FindOrAddFolder(folder, QDateTime::currentDateTime());
   CloseView();
   FPanelConfig->hide();
   FtbZoomIn->setEnabled(false);

@@ -301,11 +301,22 @@ TEST_F(ExplorerWindow, DraggedSoundsAndPicturesArriveWithTheirSettings) {
 TEST_F(ExplorerWindow, PagesGoInAnyOrderWithoutReachingFreedOnes) {
   const QString d = Media(QStringLiteral("D"));
   WriteBytes(d + QStringLiteral("a.wav"), WaveBytes(1));
-  Open();
-  Window->OpenOrAddFolder(d);
-  delete Window->FrameExplorer();
-  Window->FrameHist()->ListBox()->setCurrentRow(0);
-  delete Window->FrameHist();
-  Close();
-  EXPECT_TRUE(Window.isNull());
+  for (const bool folderPageFirst : {true, false}) {
+    Open();
+    Window->OpenOrAddFolder(d);
+    Window->FrameHist()->ListBox()->setCurrentRow(0);
+    if (folderPageFirst) {
+      delete Window->FrameExplorer();
+      Window->FrameHist()->StyleButton(1)->trigger();
+      Window->FrameHist()->DeleteButton()->trigger();
+      delete Window->FrameHist();
+    } else {
+      delete Window->FrameHist();
+      Window->DropFiles({MediaRoot.path()});
+      delete Window->FrameExplorer();
+    }
+    Window->DropFiles({d});
+    Close();
+    EXPECT_TRUE(Window.isNull());
+  }
 }
