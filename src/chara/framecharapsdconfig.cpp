@@ -31,7 +31,7 @@ TFrameCharaPSDConfig::TFrameCharaPSDConfig(QWidget* AOwner) : QWidget(AOwner) {
   FPanelLipSong = new TConfigPanel(this);
   layout->addWidget(FToolBar1);
   layout->addWidget(FPanelTool);
-  for (TConfigPanel* panel : {FPanelBase, FPanelEyeBlink, FPanelLipTalk, FPanelLipSong}) {
+  for (TConfigPanel* panel : Panels()) {
     layout->addWidget(panel);
     panel->hide();
     panel->OnChange = [this](QObject*) { DoChange(); };
@@ -45,24 +45,43 @@ TFrameCharaPSDConfig::TFrameCharaPSDConfig(QWidget* AOwner) : QWidget(AOwner) {
 TFrameCharaPSDConfig::~TFrameCharaPSDConfig() {
   OnChange = nullptr;
   FTBarManager->OnChange = nullptr;
-  for (TConfigPanel* panel : {FPanelBase, FPanelEyeBlink, FPanelLipTalk, FPanelLipSong})
-    panel->OnChange = nullptr;
+  for (TConfigPanel* panel : Panels()) panel->OnChange = nullptr;
 }
+
+QList<TConfigPanel*> TFrameCharaPSDConfig::Panels() const {
+  QList<TConfigPanel*> panels;
+  for (TConfigPanel* panel :
+       {FPanelBase.data(), FPanelEyeBlink.data(), FPanelLipTalk.data(), FPanelLipSong.data()})
+    if (panel) panels << panel;
+  return panels;
+}
+
+TConfigPanel* TFrameCharaPSDConfig::PanelBase() const { return FPanelBase; }
+TConfigPanel* TFrameCharaPSDConfig::PanelEyeBlink() const { return FPanelEyeBlink; }
+TConfigPanel* TFrameCharaPSDConfig::PanelLipTalk() const { return FPanelLipTalk; }
+TConfigPanel* TFrameCharaPSDConfig::PanelLipSong() const { return FPanelLipSong; }
 
 void TFrameCharaPSDConfig::ShowItem(TCharaPSDItem* Config) {
   FConfig = Config;
   FTBarManager->Clear();
   FTBarManager->Attach(FToolBar1);
-  for (TConfigPanel* panel : {FPanelBase, FPanelEyeBlink, FPanelLipTalk, FPanelLipSong})
-    FTBarManager->AddPanel(panel);
-  SetCharaPSDBaseRows(*FPanelBase->ListView());
-  SetCharaPSDEyeBlinkRows(*FPanelEyeBlink->ListView());
-  SetCharaPSDLipTalkRows(*FPanelLipTalk->ListView());
-  SetCharaPSDLipSongRows(*FPanelLipSong->ListView());
-  FPanelBase->ShowConfig(Config ? &Config->Base() : nullptr);
-  FPanelEyeBlink->ShowConfig(Config ? &Config->EyeSyncBlink() : nullptr);
-  FPanelLipTalk->ShowConfig(Config ? &Config->LipSyncTalk() : nullptr);
-  FPanelLipSong->ShowConfig(Config ? &Config->LipSyncSong() : nullptr);
+  for (TConfigPanel* panel : Panels()) FTBarManager->AddPanel(panel);
+  if (FPanelBase) {
+    SetCharaPSDBaseRows(*FPanelBase->ListView());
+    FPanelBase->ShowConfig(Config ? &Config->Base() : nullptr);
+  }
+  if (FPanelEyeBlink) {
+    SetCharaPSDEyeBlinkRows(*FPanelEyeBlink->ListView());
+    FPanelEyeBlink->ShowConfig(Config ? &Config->EyeSyncBlink() : nullptr);
+  }
+  if (FPanelLipTalk) {
+    SetCharaPSDLipTalkRows(*FPanelLipTalk->ListView());
+    FPanelLipTalk->ShowConfig(Config ? &Config->LipSyncTalk() : nullptr);
+  }
+  if (FPanelLipSong) {
+    SetCharaPSDLipSongRows(*FPanelLipSong->ListView());
+    FPanelLipSong->ShowConfig(Config ? &Config->LipSyncSong() : nullptr);
+  }
   FFrameToolBar->Clear();
   FFrameToolBar->Add(TToolBarActionKind::taRead, [this] { ItemRead(); });
   FFrameToolBar->Add(TToolBarActionKind::taWrite, [this] { ItemWrite(); });
@@ -87,7 +106,7 @@ void TFrameCharaPSDConfig::ItemWrite() {
 }
 
 void TFrameCharaPSDConfig::View() {
-  for (TConfigPanel* panel : {FPanelBase, FPanelEyeBlink, FPanelLipTalk, FPanelLipSong}) panel->View();
+  for (TConfigPanel* panel : Panels()) panel->View();
 }
 
 void TFrameCharaPSDConfig::DoChange() {

@@ -43,24 +43,26 @@ class TFrameCharaPSDConfig : public QWidget {
   QWidget* PanelTool() const { return FPanelTool; }
   TFrameToolBarAction* FrameToolBar() const { return FFrameToolBar; }
   TToolBarPanelManager* TBarManager() const { return FTBarManager; }
-  TConfigPanel* PanelBase() const { return FPanelBase; }
-  TConfigPanel* PanelEyeBlink() const { return FPanelEyeBlink; }
-  TConfigPanel* PanelLipTalk() const { return FPanelLipTalk; }
-  TConfigPanel* PanelLipSong() const { return FPanelLipSong; }
+  TConfigPanel* PanelBase() const;
+  TConfigPanel* PanelEyeBlink() const;
+  TConfigPanel* PanelLipTalk() const;
+  TConfigPanel* PanelLipSong() const;
 
   std::function<void(QObject* Sender)> OnChange;
 
  private:
   void PageChange(int Index);
   void DoChange();
+  // The panels still there, in page order.
+  QList<TConfigPanel*> Panels() const;
 
   QToolBar* FToolBar1;
   QWidget* FPanelTool;
   TFrameToolBarAction* FFrameToolBar;
   TToolBarPanelManager* FTBarManager;
-  TConfigPanel* FPanelBase;
-  TConfigPanel* FPanelEyeBlink;
-  TConfigPanel* FPanelLipTalk;
-  TConfigPanel* FPanelLipSong;
+  QPointer<TConfigPanel> FPanelBase;
+  QPointer<TConfigPanel> FPanelEyeBlink;
+  QPointer<TConfigPanel> FPanelLipTalk;
+  QPointer<TConfigPanel> FPanelLipSong;
   QPointer<TCharaPSDItem> FConfig;
 };

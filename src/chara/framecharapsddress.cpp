@@ -15,28 +15,34 @@ TFrameCharaPSDDress::TFrameCharaPSDDress(QWidget* AOwner) : QWidget(AOwner) {
   FTreeView = new TPsdFileTreeView(this);
   layout->addWidget(FTreeView);
   FTreeView->OnTreeClick = [this](QObject*) { TreeClick(); };
-  FTreeView->viewport()->installEventFilter(this);
+  FTreeViewport = FTreeView->viewport();
+  FTreeViewport->installEventFilter(this);
 }
+
+TPsdFileTreeView* TFrameCharaPSDDress::TreeView() const { return FTreeView; }
 
 TFrameCharaPSDDress::~TFrameCharaPSDDress() {
   OnChange = nullptr;
   OnEditCancel = nullptr;
-  FTreeView->OnTreeClick = nullptr;
-  FTreeView->viewport()->removeEventFilter(this);
+  if (FTreeView) FTreeView->OnTreeClick = nullptr;
+  if (FTreeViewport) FTreeViewport->removeEventFilter(this);
 }
 
 void TFrameCharaPSDDress::SetPsdImage(TPSDImageAviUtl2* Value) {
   FPsdImage = Value;
-  FTreeView->SetPsdImage(Value);
+  if (FTreeView) FTreeView->SetPsdImage(Value);
 }
 
 void TFrameCharaPSDDress::ShowDress(TCharaPSDItem* Psd) {
   FConfig = Psd;
+  if (!FTreeView) return;
   FTreeView->ShowTree();
   FTreeView->ShowTreeCheck();
 }
 
-void TFrameCharaPSDDress::View() { FTreeView->ShowTreeCheck(); }
+void TFrameCharaPSDDress::View() {
+  if (FTreeView) FTreeView->ShowTreeCheck();
+}
 
 void TFrameCharaPSDDress::TreeClick() {
   if (!FConfig || !FPsdImage) return;
@@ -45,7 +51,7 @@ void TFrameCharaPSDDress::TreeClick() {
 }
 
 bool TFrameCharaPSDDress::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FTreeView->viewport() && Event->type() == QEvent::MouseButtonPress &&
+  if (Watched == FTreeViewport && Event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(Event)->button() == Qt::RightButton && OnEditCancel)
     RunGuarded(QStringLiteral("Layer page right click"), [this] { OnEditCancel(this); });
   return QWidget::eventFilter(Watched, Event);

@@ -27,7 +27,7 @@ class TFrameCharaPSDDress : public QWidget {
   TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
   void SetPsdImage(TPSDImageAviUtl2* Value);
   TCharaPSDItem* Config() const { return FConfig; }
-  TPsdFileTreeView* TreeView() const { return FTreeView; }
+  TPsdFileTreeView* TreeView() const;
 
   // A click changed the costume's layer selection.
   std::function<void(QObject* Sender)> OnChange;
@@ -41,6 +41,8 @@ class TFrameCharaPSDDress : public QWidget {
   void TreeClick();
 
   QPointer<TCharaPSDItem> FConfig;
-  TPsdFileTreeView* FTreeView;
+  QPointer<TPsdFileTreeView> FTreeView;
+  // Compared only: its events may come while the tree view is half gone.
+  QPointer<QWidget> FTreeViewport;
   TPSDImageAviUtl2* FPsdImage = nullptr;
 };
