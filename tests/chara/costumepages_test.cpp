@@ -210,8 +210,13 @@ TEST(CostumePages, EachPageGrabsAPicture) {
   dress.SetPsdImage(&rig.Image);
   dress.ShowDress(rig.Costume);
   ASSERT_TRUE(dress.TreeView()->WaitThread(60000));
-  dress.TreeView()->expandAll();
-  ASSERT_TRUE(dress.TreeView()->WaitThread(60000));
+  // One folder fills at a time.
+  for (const char* folder : {"Eyes", "Mouth", "!Hair", "Front"}) {
+    const auto found = dress.TreeView()->findItems(folder, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty()) << folder;
+    dress.TreeView()->expandItem(found.first());
+    ASSERT_TRUE(dress.TreeView()->WaitThread(60000));
+  }
   grab(dress, "dress");
 
   TFrameCharaPSDLipTalk lip;
