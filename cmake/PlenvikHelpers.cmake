@@ -1,3 +1,22 @@
+# The Qt code generator of a target runs again when the target's list of
+# files changes. A tree configured before a new Q_OBJECT header arrived would
+# otherwise link without that header's generated code (missing vtables): the
+# generator's recorded dependencies name only the files it saw last time.
+# Removing its stamp at configure time (the globs re-run configure when files
+# come or go) makes the next build run it.
+function(plenvik_autogen_follows_sources target)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  list(JOIN ARGN "\n" content)
+  set(old_content "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old_content)
+  endif()
+  if(NOT old_content STREQUAL content)
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # One library per source folder: the folder's sources are globbed so that a new
 # file needs no edit here, and the link list is the folder's allowed dependencies.
 function(plenvik_library target)
@@ -6,6 +25,7 @@ function(plenvik_library target)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${target} STATIC ${sources})
+  plenvik_autogen_follows_sources(${target} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   if(PLENVIK_BUILD_FUZZ AND NOT PLENVIK_FUZZ_LINKMAIN)
@@ -24,6 +44,7 @@ function(plenvik_test_folder target)
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
+  plenvik_autogen_follows_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} plenvik_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h)
   target_compile_definitions(${target} PRIVATE
