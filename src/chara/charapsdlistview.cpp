@@ -1,0 +1,188 @@
+#include "chara/charapsdlistview.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSet>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "chara/charaitem.h"
+#include "chara/psd/psdimageaviutl2.h"
+#include "persistence/collectfilesbyext.h"
+
+TCharaPSDListView::TCharaPSDListView(QWidget* AOwner)
+    : TCharaThumbnailListView(QStringLiteral("PSD/Cache"), AOwner) {
+  SetThumbnailSize(TViewStyle::vsReport, 128, 128, true);
+  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
+}
+
+TCharaPSDListView::~TCharaPSDListView() = default;
+
+TCharaItem* TCharaPSDListView::Chara(int Index) const {
+  return FCharas && Index >= 0 && Index < FCharas->Count() ? FCharas->GetPSDs(Index) : nullptr;
+}
+
+void TCharaPSDListView::ShowList(TCharaList* Charas) {
+  FCharas = Charas;
+  Clear();
+  BeginThumbnailUpdate(-1);
+  if (FCharas)
+    for (const TCharaItem* chara : *FCharas) AddThumbnailItem(chara->Name());
+  EndThumbnailUpdate();
+}
+
+void TCharaPSDListView::SelectRow(int Index) {
+  // Rows may be selected together: the one row given replaces them.
+  SelectClear();
+  SetItemIndex(Index);
+  if (Index >= 0) SetTopIndex(Index);
+}
+
+void TCharaPSDListView::SaveCharas() {
+  if (FCharas) FCharas->SaveToFile();
+}
+
+bool TCharaPSDListView::DropANMFiles(const QStringList& FileNames) {
+  if (!FCharas) return false;
+  QStringList paths;
+  CollectFilesByExt(FileNames, {QStringLiteral(".psd")}, &paths);
+  // One file reached twice in one drop (a folder given with one of its
+  // sub-folders, a link beside its target) is added once; names from
+  // earlier drops are compared as they stand.
+  QSet<QString> added;
+  BeginThumbnailUpdate(0);
+  for (const QString& path : std::as_const(paths)) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (FCharas->IndexOfFileName(path) >= 0 || added.contains(canonical)) continue;
+    added.insert(canonical);
+    TCharaItem* chara = FCharas->AddNew();
+    chara->SetFileName(path);
+    chara->SetName(CharaBaseName(path));
+    AddThumbnailItem(chara->Name());
+  }
+  EndThumbnailUpdate();
+  SaveCharas();
+  return !added.isEmpty();
+}
+
+void TCharaPSDListView::MoveItem(int From, int To) {
+  BeginThumbnailUpdate(0);
+  SelectClear();
+  FCharas->Exchange(From, To);
+  Exchange(From, To);
+  EndThumbnailUpdate();
+  SelectRow(To);
+  SaveCharas();
+}
+
+void TCharaPSDListView::ItemUp() {
+  const int index = ItemIndex();
+  if (FCharas && index > 0 && index < FCharas->Count()) MoveItem(index, index - 1);
+}
+
+void TCharaPSDListView::ItemDown() {
+  const int index = ItemIndex();
+  if (FCharas && index >= 0 && index + 1 < FCharas->Count()) MoveItem(index, index + 1);
+}
+
+void TCharaPSDListView::ItemDelete() {
+  const int index = ItemIndex();
+  if (!Chara(index) || FCharas->Count() < 2) return;
+  BeginThumbnailUpdate(0);
+  FCharas->Delete(index);
+  Items()->Delete(index);
+  EndThumbnailUpdate();
+  SelectRow(index - 1);
+  SaveCharas();
+}
+
+int TCharaPSDListView::DeleteSelected() {
+  if (!FCharas) return -1;
+  QList<int> rows = SelectedRows();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  while (!rows.isEmpty() && !Chara(rows.back())) rows.removeLast();
+  if (rows.isEmpty() || rows.size() >= FCharas->Count()) return -1;
+  const int first = rows.front();
+  // Taken out of the list first, so that files shared only among the
+  // removed characters go with them, while files a remaining character
+  // shares stay.
+  std::vector<std::unique_ptr<TCharaItem>> removed;
+  BeginThumbnailUpdate(0);
+  for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+    removed.push_back(FCharas->Extract(FCharas->GetPSDs(*row)));
+    Items()->Delete(*row);
+  }
+  EndThumbnailUpdate();
+  SaveCharas();
+  for (const auto& chara : removed) chara->DeleteFileData(*FCharas);
+  const int selected = std::min(first, FCharas->Count() - 1);
+  SelectRow(selected);
+  return selected;
+}
+
+void TCharaPSDListView::Refresh() {
+  const TCharaItem* chara = SelectedChara();
+  if (!chara) return;
+  BeginThumbnailUpdate(0);
+  ForgetThumbnails(chara->FileName() + u'|');
+  ForgetPictures();
+  TListViewThumbnail::Refresh();
+}
+
+QString TCharaPSDListView::ThumbnailKey(int Index) const {
+  const TCharaItem* chara = Chara(Index);
+  return chara ? chara->FileName() + CutoutKeyText(*chara) : QString();
+}
+
+QString TCharaPSDListView::ThumbnailSource(int Index) const {
+  const TCharaItem* chara = Chara(Index);
+  return chara ? chara->FileName() : QString();
+}
+
+bool TCharaPSDListView::PreparePicture(int Index) {
+  const TCharaItem* chara = Chara(Index);
+  if (!chara || !LoadPicture(chara->FileName())) return false;
+  // The character as its file shows it, whatever another thumbnail showed.
+  PSDImage()->VisibleInit();
+  PSDImage()->Invalidate();
+  return true;
+}
+
+ThumbnailScaleItem* TCharaPSDListView::ScaleItem(int Index) const { return Chara(Index); }
+
+void TCharaPSDListView::DoGetDisplayText(int, int, QString& Text) { Text.clear(); }
+
+void TCharaPSDListView::DoGetHint(int Index, QString& AHint) {
+  const TCharaItem* chara = Chara(Index);
+  AHint = chara ? CharaBaseName(chara->FileName()) : QString();
+}
+
+void TCharaPSDListView::DoThumbnailDblClick() {
+  const int index = ItemIndex();
+  TCharaItem* chara = Chara(index);
+  if (!chara || !PreparePicture(index) || !RenderPicture()) return;
+  FEditKey = ThumbnailKey(index);
+  BeginEditThumbnail(chara);
+}
+
+void TCharaPSDListView::DoScaleEdited() {
+  const int index = EditIndex();
+  if (!Chara(index)) return;
+  // Both the cut-out the edit began with and the one it ended with are
+  // drawn again from the PSD.
+  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
+  ForgetThumbnails(ThumbnailKey(index));
+  FEditKey.clear();
+  ReLoadThumbnail(index);
+  SaveCharas();
+}
+
+void TCharaPSDListView::keyPressEvent(QKeyEvent* Event) {
+  FShortcuts.SetEnabled(FEnableShorcut);
+  if (FShortcuts.HandleKeyEvent(Event)) return;
+  TCharaThumbnailListView::keyPressEvent(Event);
+}

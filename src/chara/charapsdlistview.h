@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QStringList>
+
+#include "chara/charathumbnaillistview.h"
+#include "controls/shortcutaction.h"
+
+class TCharaItem;
+class TCharaList;
+
+// The character list: one thumbnail per character (its PSD rendered as the
+// file shows it, cut out as the character says), without captions; the
+// hint is the PSD's name. Every change it makes is saved to the list's file
+// at once. The list is not owned. User-interface thread only.
+class TCharaPSDListView : public TCharaThumbnailListView {
+  Q_OBJECT
+ public:
+  explicit TCharaPSDListView(QWidget* AOwner = nullptr);
+  ~TCharaPSDListView() override;
+
+  // Shows Charas (not owned; may be null) from the first row.
+  void ShowList(TCharaList* Charas);
+  TCharaList* Charas() const { return FCharas; }
+  TCharaItem* Chara(int Index) const;
+  TCharaItem* SelectedChara() const { return Chara(ItemIndex()); }
+
+  // Appends a character for every ".psd" file (extension in any case) among
+  // FileNames and in the folders among them with their sub-folders, except a
+  // file already listed under exactly that name (letter case counts) or
+  // already added by this drop; saves the list. True when any was added.
+  bool DropANMFiles(const QStringList& FileNames);
+  // Moves the selected character one place up or down and saves.
+  void ItemUp();
+  void ItemDown();
+  // Removes the selected character (its data files stay) and saves; refused
+  // when it is the only one.
+  void ItemDelete();
+  // Removes the selected characters, with their data files where no
+  // remaining character shares them, and saves; refused without a selection
+  // and when every character is selected. Returns the row to select then
+  // (the first removed row, or the last row past the end), -1 when nothing
+  // was removed.
+  int DeleteSelected();
+  // Selects row Index alone (none for -1) and scrolls it to the top.
+  void SelectRow(int Index);
+  // Draws every thumbnail again, the selected character's from its PSD.
+  void Refresh();
+
+  // The keyboard shortcuts (Ctrl+Up, Ctrl+Down, Delete) run only while this
+  // is set: inside the editor.
+  bool EnableShorcut() const { return FEnableShorcut; }
+  void SetEnableShorcut(bool Value) { FEnableShorcut = Value; }
+
+ protected:
+  QString ThumbnailKey(int Index) const override;
+  QString ThumbnailSource(int Index) const override;
+  bool PreparePicture(int Index) override;
+  ThumbnailScaleItem* ScaleItem(int Index) const override;
+  void DoGetDisplayText(int Index, int Column, QString& Text) override;
+  void DoGetHint(int Index, QString& AHint) override;
+  void DoThumbnailDblClick() override;
+  void DoScaleEdited() override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  void MoveItem(int From, int To);
+  void SaveCharas();
+
+  TCharaList* FCharas = nullptr;
+  TShortcutAction FShortcuts;
+  bool FEnableShorcut = false;
+  // The key the edited thumbnail had when its edit began.
+  QString FEditKey;
+};

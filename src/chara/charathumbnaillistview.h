@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "chara/listviewthumbnaileditscale.h"
+
+class TBitmapCache;
+class TPSDImageAviUtl2;
+class ThumbnailScaleItem;
+
+// The thumbnail cache of a data sub-folder ("PSD/Cache", "CharaPSD/Cache"),
+// index "Cache.Ini": one cache object per folder while any list uses it, so
+// that two windows never write the index over each other's additions. A
+// list made after the data folder moved gets the new folder's cache.
+std::shared_ptr<TBitmapCache> CharaThumbnailCache(const QString& Sub);
+
+// "|Scale,X,Y;": the cut-out's part of a thumbnail key, so that two items
+// showing the same picture cut out differently never share a thumbnail.
+QString CutoutKeyText(const ThumbnailScaleItem& Item);
+
+// Paints the visible layers of Image into Bitmap as Item's thumbnail, as
+// DrawScaledThumbnail does from a full render, but sampled straight at the
+// thumbnail's resolution (RenderThumbnail) whenever the cut-out is larger
+// than the bitmap: a large PSD costs a few milliseconds, not a full render.
+// A cut-out zoomed in past the bitmap's resolution renders Image whole.
+// Raises what Render raises.
+void PaintScaledThumbnail(TPSDImageAviUtl2& Image, const ThumbnailScaleItem& Item, QImage& Bitmap);
+
+// The common part of the character tool's thumbnail lists: each row shows a
+// cut-out of a PSD in some visibility state, kept in a cache on disk and in
+// memory. Rows are drawn from the cache while painting; a row the cache
+// lacks is rendered only when the worker asks for it, one row per request,
+// so painting never waits for a render. A PSD that is missing or cannot be
+// read shows nothing, is never cached and is reported once (OnError).
+// User-interface thread only.
+class TCharaThumbnailListView : public TListViewThumbnailEditScale {
+  Q_OBJECT
+ public:
+  // CacheSub: the data sub-folder of the cache.
+  TCharaThumbnailListView(const QString& CacheSub, QWidget* AOwner = nullptr);
+  ~TCharaThumbnailListView() override;
+
+  TBitmapCache& Cache() const { return *FCache; }
+
+  // Receives each error text once (a damaged or missing PSD, naming the
+  // file); the texts shown are remembered until ForgetPictures.
+  std::function<void(const QString& Message)> OnError;
+
+  // Loads FileName into PSDImage unless it holds it already (a file changed
+  // on disk since is loaded again). A missing or damaged file clears the
+  // picture, is reported once and gives false.
+  bool LoadPicture(const QString& FileName);
+  // PSDImage rendered in full (for the cut-out editor); false, picture
+  // cleared and the error reported, when the render fails.
+  bool RenderPicture();
+
+ protected:
+  // The cache key of row Index's thumbnail, cut-out included; empty when the
+  // row has none.
+  virtual QString ThumbnailKey(int Index) const = 0;
+  // The PSD file row Index shows: a thumbnail older than it is drawn again.
+  virtual QString ThumbnailSource(int Index) const = 0;
+  // Puts PSDImage into the state row Index shows; false when there is
+  // nothing to show.
+  virtual bool PreparePicture(int Index) = 0;
+
+  void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
+  void ThumbnailDrawMessage(int Index) override;
+
+  // Drops the thumbnails of every key that begins with Prefix, at every
+  // size, from the disk cache and from memory.
+  void ForgetThumbnails(const QString& Prefix);
+  // Drops the thumbnails held in memory and the errors already shown.
+  void ForgetPictures();
+  void ReportError(const QString& Message);
+
+ private:
+  // The thumbnail of row Index at Bitmap's size from memory or the disk
+  // cache; with Render also rendered (and cached) when neither has it.
+  bool FetchThumbnail(int Index, QImage& Bitmap, bool Render);
+  void ClearPicture();
+  // Clears the picture, keeps its file as failed and reports Message.
+  void FailPicture(const QString& Message);
+  void Remember(const QString& Key, const QImage& Picture);
+
+  std::shared_ptr<TBitmapCache> FCache;
+  QHash<QString, QImage> FPictures;
+  qint64 FPictureBytes = 0;
+  QSet<QString> FReported;
+  QString FLoadedFile;
+  QDateTime FLoadedStamp;
+  int FLoadedCount = -1;
+  bool FLoadFailed = false;
+  bool FRendering = false;
+};

@@ -1,0 +1,120 @@
+#include "chara/framelistviewchara.h"
+
+#include <QFileDialog>
+#include <QVBoxLayout>
+
+#include "chara/charaitem.h"
+#include "chara/charamessage.h"
+#include "chara/charapsdlistview.h"
+#include "controls/formconfirmdialog.h"
+#include "controls/frametoolbaraction.h"
+#include "controls/guardedcall.h"
+#include "host/editorlink.h"
+
+namespace {
+
+QStringList RunOpenDialog(QWidget* Owner) {
+  return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QStringLiteral("PSD (*.psd *.PSD)"));
+}
+
+}  // namespace
+
+TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), DlgOpen(&RunOpenDialog) {
+  resize(290, 480);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FPanelTool = new QWidget(this);
+  FPanelTool->setFixedHeight(89);
+  auto* toolLayout = new QVBoxLayout(FPanelTool);
+  toolLayout->setContentsMargins(0, 0, 0, 0);
+  FFrameToolBar = new TFrameToolBarAction(FPanelTool);
+  toolLayout->addWidget(FFrameToolBar);
+  layout->addWidget(FPanelTool);
+
+  FListView = new TCharaPSDListView(this);
+  FListView->SetReadOnly(true);
+  FListView->SetMultiSelect(true);
+  FListView->SetEnableShorcut(GAviUtl2Plugin);
+  FListView->OnError = [this](const QString& Message) {
+    if (OnError)
+      OnError(Message);
+    else
+      ShowCharaMessage(this, Message);
+  };
+  layout->addWidget(FListView);
+  connect(FListView, &QAbstractItemView::clicked, this,
+          [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
+
+  FDialog = new TFormConfirmDialog(this);
+}
+
+TFrameListViewChara::~TFrameListViewChara() {
+  // The list's handlers reach into this frame; none may run while it goes.
+  FListView->OnError = nullptr;
+  FListView->OnDblClick = nullptr;
+}
+
+void TFrameListViewChara::ShowList(TCharaList* Charas) {
+  FCharas = Charas;
+  FListView->ShowList(Charas);
+  ShowToolBar();
+}
+
+void TFrameListViewChara::ShowToolBar() {
+  FFrameToolBar->Clear();
+  FFrameToolBar->Add(TToolBarActionKind::taOpen, [this] { OpenFiles(); });
+  FFrameToolBar->Add(TToolBarActionKind::taDelete, [this] { DeleteConfirmed(); });
+  FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] { FListView->Refresh(); });
+  FFrameToolBar->Add(TToolBarActionKind::taFace, [this] {
+    if (OnElementReLoad) OnElementReLoad(this);
+  });
+  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] { FListView->ItemUp(); });
+  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] { FListView->ItemDown(); });
+}
+
+void TFrameListViewChara::SetThumbnailSize(int W, int H) {
+  FListView->SetThumbnailSize(TViewStyle::vsReport, H, W, true);
+}
+
+bool TFrameListViewChara::DropANMFiles(const QStringList& FileNames) {
+  return FListView->DropANMFiles(FileNames);
+}
+
+int TFrameListViewChara::ItemIndex() const { return FListView->ItemIndex(); }
+
+void TFrameListViewChara::SetItemIndex(int Value) { FListView->SelectRow(Value); }
+
+void TFrameListViewChara::OpenFiles() {
+  if (!DlgOpen) return;
+  const QStringList files = DlgOpen(this);
+  if (!files.isEmpty()) DropANMFiles(files);
+}
+
+void TFrameListViewChara::DeleteConfirmed() {
+  if (FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk) return;
+  const int selected = FListView->DeleteSelected();
+  if (selected >= 0) RaiseListClick(FListView->Chara(selected));
+}
+
+void TFrameListViewChara::RaiseListClick(TCharaItem* Chara) {
+  if (OnListClick) OnListClick(this, Chara);
+}
+
+void TFrameListViewChara::ListClick() {
+  TCharaItem* chara = FListView->SelectedChara();
+  if (!chara) return;
+  setToolTip(chara->Name());
+  RaiseListClick(chara);
+}
+
+void TFrameListViewChara::FrameResize() {
+  if (FListView->ColumnCount() == 0) return;
+  FListView->ColumnAlign(0);
+  FListView->SetHorzScrollBarVisible(false);
+}
+
+void TFrameListViewChara::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  RunGuarded(QStringLiteral("FrameResize"), [this] { FrameResize(); });
+}

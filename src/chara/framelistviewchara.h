@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class TCharaItem;
+class TCharaList;
+class TCharaPSDListView;
+class TFormConfirmDialog;
+class TFrameToolBarAction;
+class TPSDImageAviUtl2;
+
+// A character clicked in the list.
+using TFrameListViewPSDListClick = std::function<void(QObject* Sender, TCharaItem* Chara)>;
+
+// The left column of the character windows: the character list under its
+// action bar (open, delete after a question, refresh, expressions, up,
+// down). The list given to ShowList is not owned, nor is the window's
+// picture. User-interface thread only.
+class TFrameListViewChara : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameListViewChara(QWidget* AOwner = nullptr);
+  ~TFrameListViewChara() override;
+
+  void ShowList(TCharaList* Charas);
+  void SetThumbnailSize(int W, int H);
+  bool DropANMFiles(const QStringList& FileNames);
+
+  // The window's picture, kept for the window.
+  void SetPSDImage(TPSDImageAviUtl2* Value) { FPSDImage = Value; }
+  TPSDImageAviUtl2* PSDImage() const { return FPSDImage; }
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+
+  TCharaPSDListView* ListView() const { return FListView; }
+  TFrameToolBarAction* ToolBar() const { return FFrameToolBar; }
+  TFormConfirmDialog* Dialog() const { return FDialog; }
+  QWidget* PanelTool() const { return FPanelTool; }
+
+  // Runs the file-open dialog (several ".psd" files) and gives the chosen
+  // paths, none when cancelled; tests replace it.
+  std::function<QStringList(QWidget* Owner)> DlgOpen;
+  // Shows an error text to the user; a warning box unless replaced.
+  std::function<void(const QString& Message)> OnError;
+
+  TFrameListViewPSDListClick OnListClick;
+  std::function<void(QObject* Sender)> OnChange;
+  std::function<void(QObject* Sender)> OnElementReLoad;
+
+  // The actions of the bar.
+  void OpenFiles();
+  void DeleteConfirmed();
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  void ShowToolBar();
+  void ListClick();
+  void FrameResize();
+  void RaiseListClick(TCharaItem* Chara);
+
+  QWidget* FPanelTool;
+  TFrameToolBarAction* FFrameToolBar;
+  TCharaPSDListView* FListView;
+  TFormConfirmDialog* FDialog;
+  TCharaList* FCharas = nullptr;
+  TPSDImageAviUtl2* FPSDImage = nullptr;
+};

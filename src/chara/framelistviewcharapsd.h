@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QToolButton;
+class TCharaListView;
+class TCharaPSDItem;
+class TCharaPSDList;
+class TDragShellFile;
+class TFormPSDPreview;
+class TPSDElementList;
+class TPSDImageAviUtl2;
+class TShortcutAction;
+
+// What a drag out of the costume list hands over.
+enum class TCostumeDragMode { dmCharacter, dmCostume, dmPicture };
+
+// The "立ち絵" page of the character window: the costumes of the selected
+// character as thumbnails under a tool bar (add, copy, delete, refresh,
+// move, read and write the editor's focused object, the drag mode, zoom),
+// and the edit view that replaces the list on a double click beside a
+// thumbnail, with the preview window shown while it is open. A drag out of
+// the list carries the pressed costume as a whole character object, a
+// costume script object or a rendered picture, written when the drag
+// starts. The window's picture, the costume list and the elements are not
+// owned. User-interface thread only.
+class TFrameListViewCharaPSD : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameListViewCharaPSD(QWidget* AOwner = nullptr);
+  ~TFrameListViewCharaPSD() override;
+
+  // Shows the costumes of the character whose PSD is PSDFileName; an empty
+  // list gets one costume "新しい立ち絵" in memory. Returns to the list view.
+  void ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs, TPSDElementList* Elements);
+  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
+  void SetPsdImage(TPSDImageAviUtl2* Value);
+  // True: the edit view with the preview window; false: the list.
+  void ViewChange(bool Edited);
+  bool Editing() const;
+
+  void SetZoomIndex(int Value);
+  void SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value);
+
+  // The selected costume takes the window picture's visibility and the name
+  // it makes; saved, recaptioned and redrawn (the editor's changes).
+  void CostumeUpdate();
+  // The selected costume's placement read from the editor's focused object
+  // (and saved), or written to it.
+  void ReadFromEditor();
+  void WriteToEditor();
+  // The drag mode whose button is down.
+  TCostumeDragMode DragMode() const;
+  void SetDragMode(TCostumeDragMode Mode);
+  // Writes what a drag of costume Index in the current mode hands over and
+  // returns its path; empty when there is nothing to hand over.
+  QString WriteDragFile(int Index);
+  // The path a drag in the current mode hands over (written or not).
+  QString DragFileName() const;
+
+  TCharaListView* ListView() const { return FListView; }
+  TDragShellFile* Drag() const { return FDrag; }
+  TFormPSDPreview* FormPreview() const { return FFormPreview; }
+  QWidget* PanelView() const { return FPanelView; }
+  QWidget* PanelEdit() const { return FPanelEdit; }
+  QToolButton* Button(const QString& Name) const;
+
+  // Shows an error text to the user; a warning box unless replaced.
+  std::function<void(const QString& Message)> OnError;
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  QWidget* MakeToolBar();
+  QToolButton* AddButton(QWidget* Bar, const QString& Name, const QString& Caption, const QString& Hint,
+                         const QImage& Icon);
+  void ToolClick(int Tag);
+  void ListClick();
+  void FrameResize();
+  void ShowError(const QString& Message);
+  TFormPSDPreview* Preview();
+  void PreviewView();
+
+  QString FPSDFileName;
+  TCharaPSDList* FCharaPSDs = nullptr;
+  TPSDElementList* FElements = nullptr;
+  TPSDImageAviUtl2* FPsdImage = nullptr;
+
+  QWidget* FPanelView;
+  QWidget* FPanelEdit;
+  QWidget* FPanelMenu;
+  QPushButton* FBtnClose;
+  TCharaListView* FListView;
+  TDragShellFile* FDrag;
+  std::unique_ptr<TShortcutAction> FShortcuts;
+  QPointer<TFormPSDPreview> FFormPreview;
+  // The costume under the press that may become a drag; -1 when none.
+  int FDragRow = -1;
+  bool FDragPending = false;
+};

@@ -1,0 +1,336 @@
+// The character list: drops of files and folders, moves, the confirmed
+// delete with its shared files, thumbnails keyed by their cut-out, and
+// characters whose PSD is missing or damaged.
+#include "chara/framelistviewchara.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "chara/charaitem.h"
+#include "chara/charapsdlistview.h"
+#include "chara/framepsdfileimagescale.h"
+#include "chara/psd/psdimageaviutl2.h"
+#include "charatest.h"
+#include "controls/formconfirmdialog.h"
+#include "controls/frametoolbaraction.h"
+#include "host/testdatafolder.h"
+#include "persistence/bitmapcache.h"
+#include "persistence/filebytes.h"
+
+namespace {
+
+// A 200 x 100 character: red on the left half, blue on the right.
+psdtest::Document RedBlueDocument() {
+  using namespace psdtest;
+  Document d;
+  d.Width = 200;
+  d.Height = 100;
+  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
+              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
+  return d;
+}
+
+// The view with its thumbnail hooks reachable.
+class TTestCharaView : public TCharaPSDListView {
+ public:
+  using TCharaPSDListView::DoGetDisplayBitmap;
+  using TCharaPSDListView::ThumbnailKey;
+};
+
+class CharaList : public ::testing::Test {
+ public:
+  TTestDataFolder Folder;
+  QTemporaryDir Dir;
+  TCharaList Charas;
+  QStringList Errors;
+  QList<TCharaItem*> Clicked;
+  int Answer = TFormConfirmDialog::kResultOk;
+  std::unique_ptr<TFrameListViewChara> Frame;
+
+  void SetUp() override {
+    Charas.SetFilename(CharaListFileName());
+    Frame = std::make_unique<TFrameListViewChara>();
+    Frame->OnError = [this](const QString& Message) { Errors << Message; };
+    Frame->OnListClick = [this](QObject*, TCharaItem* Chara) { Clicked << Chara; };
+    Frame->Dialog()->ShowModal = [this](TFormConfirmDialog&) { return Answer; };
+    Frame->ShowList(&Charas);
+    Frame->resize(290, 480);
+    Frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+  }
+
+  TCharaPSDListView& View() { return *Frame->ListView(); }
+  QString Path(const QString& Relative) const { return Dir.filePath(Relative); }
+  void Touch(const QString& Relative) {
+    QDir().mkpath(QFileInfo(Path(Relative)).path());
+    WriteFileBytes(Path(Relative), "not read here");
+  }
+  QStringList FileNames() const {
+    QStringList names;
+    for (const TCharaItem* chara : Charas) names << chara->FileName();
+    return names;
+  }
+  QByteArray ListEntry(int Index, const QString& FileName) const {
+    return Lines({QStringLiteral("[%1]").arg(Index).toUtf8().constData(),
+                  ("FileName=" + FileName).toUtf8().constData(),
+                  ("Name=" + CharaBaseName(FileName)).toUtf8().constData(), "ThumbnailX=0", "ThumbnailY=0",
+                  "ThumbnailScale=0"});
+  }
+  void AddCharas(const QStringList& Paths) {
+    for (const QString& path : Paths) {
+      TCharaItem* chara = Charas.AddNew();
+      chara->SetFileName(path);
+      chara->SetName(CharaBaseName(path));
+    }
+    Frame->ShowList(&Charas);
+  }
+  void Select(const QList<int>& Rows) {
+    View().SelectClear();
+    for (int row : Rows)
+      View().selectionModel()->select(View().Items()->index(row), QItemSelectionModel::Select);
+  }
+};
+
+TEST_F(CharaList, ANestedFolderDropAddsEachPsdOnceAndSavesTheList) {
+  Touch("top/a.psd");
+  Touch("top/notes.txt");
+  Touch("top/sub/B.PSD");
+  Touch("top/sub/b.psdx");
+  Touch("top/sub/deeper/c.psd");
+  ASSERT_TRUE(QFile::link(Path("top"), Path("top/sub/loop")));  // a folder link back up
+  ASSERT_TRUE(QFile::link(Path("top/a.psd"), Path("top/sub/alias.psd")));
+  // Listed already under another letter case: the lower-case file is another file.
+  Touch("top/sub/deeper/C.psd");
+  AddCharas({Path("top/sub/deeper/C.psd")});
+
+  EXPECT_TRUE(Frame->DropANMFiles({Path("top"), Path("top/sub"), Path("top/a.psd"), Path("top/notes.txt")}));
+  EXPECT_EQ(FileNames(), QStringList({Path("top/sub/deeper/C.psd"), Path("top/a.psd"), Path("top/sub/B.PSD"),
+                                      Path("top/sub/deeper/c.psd")}));
+  EXPECT_EQ(View().Items()->Count(), 4);
+  EXPECT_EQ(FileBytes(CharaListFileName()),
+            kBom + ListEntry(0, Path("top/sub/deeper/C.psd")) + ListEntry(1, Path("top/a.psd")) +
+                ListEntry(2, Path("top/sub/B.PSD")) + ListEntry(3, Path("top/sub/deeper/c.psd")));
+
+  // Nothing new: false, and the list is written all the same.
+  QFile::remove(CharaListFileName());
+  EXPECT_FALSE(Frame->DropANMFiles({Path("top/a.psd"), Path("top/notes.txt")}));
+  EXPECT_EQ(Charas.Count(), 4);
+  EXPECT_TRUE(QFile::exists(CharaListFileName()));
+}
+
+TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
+  Touch("a.psd");
+  Touch("b.psd");
+  AddCharas({Path("a.psd")});
+  Frame->SetItemIndex(0);
+  Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("b.psd"), Path("a.psd")}; };
+  Frame->ToolBar()->Buttons()[0]->click();  // 開く
+  EXPECT_EQ(FileNames(), QStringList({Path("a.psd"), Path("b.psd")}));
+  EXPECT_EQ(Frame->ItemIndex(), 0);
+  EXPECT_TRUE(Clicked.isEmpty());
+  Frame->DlgOpen = [](QWidget*) { return QStringList(); };  // cancelled
+  Frame->OpenFiles();
+  EXPECT_EQ(Charas.Count(), 2);
+}
+
+TEST_F(CharaList, MovesSaveAndStopAtTheEnds) {
+  AddCharas({"/c/a.psd", "/c/b.psd", "/c/c.psd"});
+  const QStringList captions = [&] {
+    QStringList list;
+    for (const QToolButton* button : Frame->ToolBar()->Buttons()) list << button->text();
+    return list;
+  }();
+  EXPECT_EQ(captions, QStringList({"開く", "削除", "更新", "表情", "上へ", "下へ"}));
+  Frame->SetItemIndex(0);
+  View().ItemUp();
+  EXPECT_EQ(FileNames(), QStringList({"/c/a.psd", "/c/b.psd", "/c/c.psd"}));
+  EXPECT_FALSE(QFile::exists(CharaListFileName()));
+  View().ItemDown();
+  EXPECT_EQ(FileNames(), QStringList({"/c/b.psd", "/c/a.psd", "/c/c.psd"}));
+  EXPECT_EQ(Frame->ItemIndex(), 1);
+  TCharaList back;
+  back.SetFilename(CharaListFileName());
+  back.LoadFromFile();
+  ASSERT_EQ(back.Count(), 3);
+  EXPECT_EQ(back[0]->FileName(), "/c/b.psd");
+  Frame->SetItemIndex(2);
+  View().ItemDown();
+  EXPECT_EQ(FileNames(), QStringList({"/c/b.psd", "/c/a.psd", "/c/c.psd"}));
+}
+
+TEST_F(CharaList, KeysWorkOnlyInsideTheEditor) {
+  AddCharas({"/c/a.psd", "/c/b.psd", "/c/c.psd"});
+  Frame->SetItemIndex(1);
+  View().setFocus();
+  QTest::keyClick(&View(), Qt::Key_Up, Qt::ControlModifier);
+  QTest::keyClick(&View(), Qt::Key_Delete);
+  EXPECT_EQ(FileNames(), QStringList({"/c/a.psd", "/c/b.psd", "/c/c.psd"}));
+
+  View().SetEnableShorcut(true);
+  Frame->SetItemIndex(1);
+  QTest::keyClick(&View(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(FileNames(), QStringList({"/c/b.psd", "/c/a.psd", "/c/c.psd"}));
+  Frame->SetItemIndex(1);
+  QTest::keyClick(&View(), Qt::Key_Delete);  // no question; the data files stay
+  EXPECT_EQ(FileNames(), QStringList({"/c/b.psd", "/c/c.psd"}));
+  EXPECT_EQ(Frame->ItemIndex(), 0);
+}
+
+TEST_F(CharaList, AConfirmedDeleteTakesOnlyFilesNoRemainingCharacterShares) {
+  AddCharas({"/a/girl.psd", "/b/girl.psd", "/c/boy.psd", "/d/cat.psd"});
+  const TCharaItem* girl = Charas[0];
+  const TCharaItem* boy = Charas[2];
+  const QStringList girlFiles = {girl->CharaFileName(), girl->FaceFileName(), girl->ElementFileName(),
+                                 girl->DressFileName()};
+  const QStringList boyFiles = {boy->CharaFileName(), boy->FaceFileName(), boy->ElementFileName(),
+                                boy->DressFileName()};
+  for (const QString& file : girlFiles + boyFiles) WriteFileBytes(file, "x");
+
+  // Cancelled: nothing happens.
+  Select({1, 2});
+  Answer = TFormConfirmDialog::kResultCancel;
+  Frame->DeleteConfirmed();
+  EXPECT_EQ(Charas.Count(), 4);
+
+  Answer = TFormConfirmDialog::kResultOk;
+  Frame->ToolBar()->Buttons()[1]->click();  // 削除
+  EXPECT_EQ(FileNames(), QStringList({"/a/girl.psd", "/d/cat.psd"}));
+  for (const QString& file : girlFiles) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+  for (const QString& file : boyFiles) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+  TCharaList back;
+  back.SetFilename(CharaListFileName());
+  back.LoadFromFile();
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back[1]->FileName(), "/d/cat.psd");
+  // The first removed row is selected again: now the last one.
+  EXPECT_EQ(Frame->ItemIndex(), 1);
+  ASSERT_EQ(Clicked.size(), 1);
+  EXPECT_EQ(Clicked[0], Charas[1]);
+
+  // Every row selected: nothing goes, even after OK.
+  Select({0, 1});
+  Frame->DeleteConfirmed();
+  EXPECT_EQ(Charas.Count(), 2);
+  for (const QString& file : girlFiles) EXPECT_TRUE(QFile::exists(file));
+  // The last girl takes her files along.
+  Select({0});
+  Frame->DeleteConfirmed();
+  EXPECT_EQ(FileNames(), QStringList({"/d/cat.psd"}));
+  for (const QString& file : girlFiles) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+  EXPECT_EQ(Frame->ItemIndex(), 0);
+}
+
+class CharaThumbnails : public CharaList {
+ public:
+  std::unique_ptr<TTestCharaView> Thumbs;
+  void SetUp() override {
+    CharaList::SetUp();
+    Frame->OnError = [](const QString&) {};  // the frame's own list reports to it
+    Thumbs = std::make_unique<TTestCharaView>();
+    Thumbs->OnError = [this](const QString& Message) { Errors << Message; };
+    Thumbs->resize(300, 600);
+    Thumbs->show();
+  }
+  void TearDown() override { Thumbs.reset(); }
+  QImage Thumbnail(int Index) {
+    QImage bitmap(Thumbs->BitmapSize(), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::white);
+    Thumbs->DoGetDisplayBitmap(Index, bitmap);
+    return bitmap;
+  }
+  void Show() {
+    Thumbs->ShowList(&Charas);
+    ASSERT_TRUE(Thumbs->WaitWorker(10000));
+  }
+};
+
+TEST_F(CharaThumbnails, TwoCutOutsOfOnePictureNeverShareAThumbnail) {
+  const QString psd = WritePsd(Dir, "rb.psd", RedBlueDocument());
+  AddCharas({psd, psd});
+  Charas[1]->SetThumbnailScale(100);
+  Charas[1]->SetThumbnailX(-100);
+  Show();
+  const QImage whole = Thumbnail(0), cut = Thumbnail(1);
+  ASSERT_EQ(whole.size(), QSize(256, 256));
+  const int middle = whole.height() / 2;
+  EXPECT_EQ(whole.pixelColor(40, middle), QColor(Qt::red));
+  EXPECT_EQ(whole.pixelColor(216, middle), QColor(Qt::blue));
+  EXPECT_EQ(whole.pixelColor(128, 10), QColor(Qt::white));  // fitted: a band above
+  EXPECT_EQ(cut.pixelColor(40, middle), QColor(Qt::blue));
+  EXPECT_EQ(cut.pixelColor(128, 10), QColor(Qt::blue));
+  EXPECT_TRUE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(0), 256, 256));
+  EXPECT_TRUE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(1), 256, 256));
+  EXPECT_NE(Thumbs->ThumbnailKey(0), Thumbs->ThumbnailKey(1));
+
+  // A second list finds both in the cache, each with its own picture.
+  TTestCharaView again;
+  again.ShowList(&Charas);
+  QImage bitmap(again.BitmapSize(), QImage::Format_ARGB32_Premultiplied);
+  again.DoGetDisplayBitmap(1, bitmap);
+  EXPECT_EQ(bitmap.pixelColor(40, middle), QColor(Qt::blue));
+  again.DoGetDisplayBitmap(0, bitmap);
+  EXPECT_EQ(bitmap.pixelColor(40, middle), QColor(Qt::red));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(CharaThumbnails, ACutOutEditStoresTheEditedCharacter) {
+  const QString psd = WritePsd(Dir, "rb.psd", RedBlueDocument());
+  AddCharas({psd, psd});
+  Charas[1]->SetThumbnailScale(100);
+  Charas[1]->SetThumbnailX(-100);
+  Show();
+  const QString oldKey = Thumbs->ThumbnailKey(1);
+  Thumbs->SetItemIndex(1);
+  QTest::mouseDClick(Thumbs->viewport(), Qt::LeftButton, {}, Thumbs->ThumbnailSquare(1).center());
+  TFramePsdFileImageScale* frame = Thumbs->FrameScale();
+  ASSERT_TRUE(frame && frame->isVisible());
+  QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(3, 3));  // the whole width
+  // A click on the first row ends the edit: the second row is stored.
+  QTest::mouseClick(Thumbs->viewport(), Qt::LeftButton, {}, Thumbs->ThumbnailSquare(0).center());
+  EXPECT_FALSE(Thumbs->Edited());
+  TCharaList back;
+  back.SetFilename(CharaListFileName());
+  back.LoadFromFile();
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back[0]->ThumbnailScale(), 0);
+  EXPECT_EQ(back[1]->ThumbnailScale(), 200);
+  EXPECT_EQ(back[1]->ThumbnailX(), 0);
+  EXPECT_FALSE(Thumbs->Cache().FindCacheItem(oldKey, 256, 256));
+  ASSERT_TRUE(Thumbs->WaitWorker(10000));
+  // The whole width: the picture fills the square's upper half.
+  EXPECT_EQ(Thumbnail(1).pixelColor(40, 60), QColor(Qt::red));
+  EXPECT_EQ(Thumbnail(1).pixelColor(40, 200), QColor(Qt::white));
+}
+
+TEST_F(CharaThumbnails, AMissingOrDamagedPsdShowsNothingAndIsReportedOnce) {
+  const QString good = WritePsd(Dir, "rb.psd", RedBlueDocument());
+  psdtest::Document broken = RedBlueDocument();
+  broken.Version = 7;
+  const QString bad = WritePsd(Dir, "bad.psd", broken);
+  const QString missing = Path("gone.psd");
+  AddCharas({bad, missing, good, bad});
+  Show();
+  ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
+  EXPECT_EQ(Errors[0], bad + ": Unsupported PSD: version 7");
+  EXPECT_EQ(Errors[1], missing + ": the PSD file does not exist");
+  for (int row : {0, 1, 3}) {
+    EXPECT_FALSE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(row), 256, 256)) << row;
+    EXPECT_EQ(Thumbnail(row).pixelColor(40, 128), QColor(Qt::white)) << row;
+  }
+  EXPECT_EQ(Thumbnail(2).pixelColor(40, 128), QColor(Qt::red));
+  // The picture of a good character does not stay for the next broken one.
+  Thumbs->SetItemIndex(3);
+  QTest::mouseDClick(Thumbs->viewport(), Qt::LeftButton, {}, Thumbs->ThumbnailSquare(3).center());
+  EXPECT_FALSE(Thumbs->Edited());
+  EXPECT_TRUE(!Thumbs->FrameScale() || !Thumbs->FrameScale()->isVisible());
+  EXPECT_EQ(Thumbs->PSDImage()->Width(), 0);
+  EXPECT_EQ(Errors.size(), 2);
+}
+
+}  // namespace
