@@ -267,6 +267,8 @@ void TFrameListViewCharaPSD::SetPsdImage(TPSDImageAviUtl2* Value) {
   if (FFormPreview) FFormPreview->ShowImage(Value);
 }
 
+TFormPSDPreview* TFrameListViewCharaPSD::FormPreview() const { return FFormPreview.data(); }
+
 TFormPSDPreview* TFrameListViewCharaPSD::Preview() {
   if (!FFormPreview) {
     FFormPreview = new TFormPSDPreview(this);

@@ -65,7 +65,8 @@ class TFrameListViewCharaPSD : public QWidget {
 
   TCharaListView* ListView() const { return FListView; }
   TDragShellFile* Drag() const { return FDrag; }
-  TFormPSDPreview* FormPreview() const { return FFormPreview; }
+  // The preview window while it exists.
+  TFormPSDPreview* FormPreview() const;
   QWidget* PanelView() const { return FPanelView; }
   QWidget* PanelEdit() const { return FPanelEdit; }
   QToolButton* Button(const QString& Name) const;
