@@ -5,6 +5,7 @@
 
 #include "chara/charapsditem.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "controls/guardedcall.h"
 #include "host/editorlink.h"
 #include "persistence/bitmapcache.h"
 
@@ -224,10 +225,12 @@ void TCharaListView::wheelEvent(QWheelEvent* Event) {
     TCharaThumbnailListView::wheelEvent(Event);
     return;
   }
-  // The thumbnails change size under an open cut-out editor: it closes.
-  EndEditThumbnail();
   const int delta = Event->angleDelta().y();
-  if (delta > 0) ZoomIn();
-  if (delta < 0) ZoomOut();
+  RunGuarded(QStringLiteral("Costume list zoom"), [&] {
+    // The thumbnails change size under an open cut-out editor: it closes.
+    EndEditThumbnail();
+    if (delta > 0) ZoomIn();
+    if (delta < 0) ZoomOut();
+  });
   Event->accept();
 }

@@ -208,7 +208,9 @@ bool TCharaThumbnailListView::FetchThumbnail(int Index, QImage& Bitmap, bool Ren
 }
 
 void TCharaThumbnailListView::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
-  FetchThumbnail(Index, Bitmap, FRendering);
+  // Also called while a row paints: a cache index that cannot be written
+  // must not leave the paint event.
+  RunGuarded(QStringLiteral("Character thumbnail"), [&] { FetchThumbnail(Index, Bitmap, FRendering); });
 }
 
 void TCharaThumbnailListView::ThumbnailDrawMessage(int Index) {

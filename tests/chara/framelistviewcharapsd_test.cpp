@@ -309,6 +309,23 @@ TEST_F(CostumePage, TheCostumeUpdateTakesThePictureAndNamesIt) {
   EXPECT_EQ(Picture.LayerVisibleString(), hatAndEyes);
 }
 
+TEST_F(CostumePage, ACharacterWhosePsdCannotBeReadShowsNothing) {
+  psdtest::Document broken = CostumeDocument();
+  broken.Version = 7;
+  const QString bad = WritePsd(Dir, "bad.psd", broken);
+  AddCostume("a");
+  AddCostume("b", "X");
+  Page->ShowList(bad, &Costumes, &Elements);
+  ASSERT_TRUE(View().WaitWorker(10000));
+  EXPECT_EQ(Errors, QStringList({bad + ": Unsupported PSD: version 7"}));
+  EXPECT_EQ(QDir(GetAppSubFolder("CharaPSD/Cache")).entryList({"*.png"}), QStringList());
+  View().SelectRow(1);
+  QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, View().ThumbnailSquare(1).center());
+  EXPECT_FALSE(View().Edited());
+  EXPECT_EQ(View().PSDImage()->Width(), 0);
+  EXPECT_EQ(Errors.size(), 1);
+}
+
 TEST(CostumeName, WordsDropMarksAndOnlyControlBlanks) {
   struct {
     const char* Layer;
