@@ -113,6 +113,12 @@ bool TCharaThumbnailListView::LoadPicture(const QString& FileName) {
   FLoadedStamp = exists ? info.lastModified() : QDateTime();
   FLoadFailed = true;
   QString error;
+  if (FileName.isEmpty()) {
+    // No character: nothing to show and nothing to report.
+    ClearPicture();
+    FLoadedCount = image.LoadCount();
+    return false;
+  }
   if (!exists) {
     error = FileName + QStringLiteral(": the PSD file does not exist");
   } else {
