@@ -14,6 +14,7 @@
 #include "chara/charapsditem.h"
 #include "chara/costumename.h"
 #include "chara/formpsdpreview.h"
+#include "chara/framecharapsdedit.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "controls/actionicons.h"
 #include "controls/dragshellfile.h"
@@ -84,10 +85,15 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
   FBtnClose->setObjectName(QStringLiteral("btnClose"));
   menuLayout->addWidget(FBtnClose);
   editLayout->addWidget(FPanelMenu);
-  editLayout->addStretch(1);
+  FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
+  editLayout->addWidget(FFrameEdit, 1);
   FPanelEdit->hide();
   layout->addWidget(FPanelEdit);
 
+  FFrameEdit->OnChange = [this](QObject*) {
+    RunGuarded(QStringLiteral("Costume editor change"), [this] { CostumeUpdate(); });
+  };
+  FFrameEdit->OnPreview = [this](QObject*) { PreviewView(); };
   FListView->OnError = [this](const QString& Message) { ShowError(Message); };
   FListView->OnDblClick = [this](QObject*) { ViewChange(true); };
   FListView->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
@@ -125,6 +131,10 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
 }
 
 TFrameListViewCharaPSD::~TFrameListViewCharaPSD() {
+  // The editor puts a previewed picture back as it goes; the costume needs
+  // no news of that, and the list is gone by then.
+  FFrameEdit->OnChange = nullptr;
+  FFrameEdit->OnPreview = nullptr;
   FShortcuts.reset();
   delete FDrag;
   FDrag = nullptr;
@@ -256,6 +266,7 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
   FCharaPSDs = CharaPSDs;
   FElements = Elements;
   if (FCharaPSDs && FCharaPSDs->Count() == 0) FCharaPSDs->AddNew()->SetName(QStringLiteral("新しい立ち絵"));
+  FFrameEdit->ShowPSD(FCharaPSDs && FCharaPSDs->Count() > 0 ? FCharaPSDs->GetPSDs(0) : nullptr, Elements);
   FListView->ShowList(PSDFileName, CharaPSDs);
   ViewChange(false);
   PreviewView();
@@ -264,6 +275,7 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
 
 void TFrameListViewCharaPSD::SetPsdImage(TPSDImageAviUtl2* Value) {
   FPsdImage = Value;
+  FFrameEdit->SetPsdImage(Value);
   if (FFormPreview) FFormPreview->ShowImage(Value);
 }
 
@@ -307,14 +319,21 @@ void TFrameListViewCharaPSD::ListClick() {
   if (!costume || !FPsdImage) return;
   FPsdImage->SetLayerVisibleString(costume->Dress().LayerStr());
   FPsdImage->Render();
+  FFrameEdit->ShowPSD(costume, FElements);
 }
 
 void TFrameListViewCharaPSD::CostumeUpdate() {
   const int index = FListView->ItemIndex();
   TCharaPSDItem* costume = FListView->Costume(index);
   if (!costume || !FPsdImage) return;
-  costume->Dress().SetLayerStr(FPsdImage->LayerVisibleString());
+  // While the editor previews a part the picture is not the costume: the
+  // costume keeps its own selection and is named from it.
+  const QString shown = FPsdImage->LayerVisibleString();
+  const QString own = FFrameEdit->CostumeLayerStr();
+  if (own != shown) FPsdImage->SetLayerVisibleString(own);
+  costume->Dress().SetLayerStr(own);
   costume->SetName(CostumeAutoName(*FPsdImage));
+  if (own != shown) FPsdImage->SetLayerVisibleString(shown);
   FListView->UpdateCaption(index);
   PreviewView();
   FListView->SaveList();
@@ -325,6 +344,7 @@ void TFrameListViewCharaPSD::ReadFromEditor() {
   TCharaPSDItem* costume = FListView->SelectedCostume();
   if (!GAviUtl2Plugin || !costume) return;
   if (!costume->Base().LoadFromAviUtl2Object()) return;
+  FFrameEdit->View();
   FListView->SaveList();
 }
 

@@ -12,6 +12,7 @@ class TCharaListView;
 class TCharaPSDItem;
 class TCharaPSDList;
 class TDragShellFile;
+class TFrameCharaPSDEdit;
 class TFormPSDPreview;
 class TPSDElementList;
 class TPSDImageAviUtl2;
@@ -64,6 +65,7 @@ class TFrameListViewCharaPSD : public QWidget {
   QString DragFileName() const;
 
   TCharaListView* ListView() const { return FListView; }
+  TFrameCharaPSDEdit* FrameEdit() const { return FFrameEdit; }
   TDragShellFile* Drag() const { return FDrag; }
   // The preview window while it exists.
   TFormPSDPreview* FormPreview() const;
@@ -98,6 +100,7 @@ class TFrameListViewCharaPSD : public QWidget {
   QWidget* FPanelMenu;
   QPushButton* FBtnClose;
   TCharaListView* FListView;
+  TFrameCharaPSDEdit* FFrameEdit;
   TDragShellFile* FDrag;
   std::unique_ptr<TShortcutAction> FShortcuts;
   QPointer<TFormPSDPreview> FFormPreview;
