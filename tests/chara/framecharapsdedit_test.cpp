@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolBar>
+#include <functional>
 
 #include "chara/charalistview.h"
 #include "chara/charapsdlistview.h"
@@ -92,6 +94,17 @@ TEST(FrameCharaPSDEdit, AnotherCostumeDropsTheRecordedSelectionAndDestructionPut
   rig.Edit.reset();
   EXPECT_FALSE(rig.Shown("*Closed"));
   EXPECT_EQ(rig.Image.LayerVisibleString(), rig.OwnLayerStr);
+}
+
+// Runs the event loop until Done answers true, at most 5 s.
+bool WaitFor(const std::function<bool()>& Done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Done()) {
+    if (clock.elapsed() > 5000) return false;
+    QTest::qWait(10);
+  }
+  return true;
 }
 
 // The part of element Element named Part, as the part list shows it.
@@ -218,8 +231,17 @@ TEST(CostumeWindow, ADroppedCharacterIsEditedWithAPreviewAndOnlyTheChangeIsStore
   ASSERT_TRUE(preview && preview->isVisible());
   TFrameCharaPSDEdit& edit = *rig.Page->FrameEdit();
   const QString own = edit.CostumeLayerStr();
-  QTest::qWait(50);
-  const QImage before = preview->FramePreview()->grab().toImage();
+  // The preview renders on a timer: its picture is taken once it holds
+  // the outline's red.
+  const auto grab = [&] { return preview->FramePreview()->grab().toImage(); };
+  const auto holdsRed = [](const QImage& Picture) {
+    for (int y = 0; y < Picture.height(); y += 4)
+      for (int x = 0; x < Picture.width(); x += 4)
+        if (Picture.pixelColor(x, y) == QColor(Qt::red)) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return holdsRed(grab()); }));
+  const QImage before = grab();
 
   // A closed eye, shown for preview: the picture and the preview change.
   edit.ToolBar1()->actions()[1]->trigger();
@@ -230,8 +252,7 @@ TEST(CostumeWindow, ADroppedCharacterIsEditedWithAPreviewAndOnlyTheChangeIsStore
   ClickRow(edit.FrameLipTalk()->FrameElement()->ListBox(), eyes);
   ClickRow(edit.FrameLipTalk()->FrameParts()->ListBox(), closed);
   EXPECT_EQ(rig.Picture.Bitmap().pixelColor(30, 20), QColor(Qt::black));
-  QTest::qWait(50);
-  EXPECT_NE(preview->FramePreview()->grab().toImage(), before);
+  EXPECT_TRUE(WaitFor([&] { return grab() != before; }));
 
   // The part becomes the closed eye of the costume.
   edit.FrameLipTalk()->MenuItem("MenuEye1")->trigger();
