@@ -51,13 +51,17 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
 
 TFrameListViewChara::~TFrameListViewChara() {
   // The list's handlers reach into this frame; none may run while it goes.
+  if (!FListView) return;
   FListView->OnError = nullptr;
   FListView->OnDblClick = nullptr;
 }
 
+TCharaPSDListView* TFrameListViewChara::ListView() const { return FListView; }
+TFormConfirmDialog* TFrameListViewChara::Dialog() const { return FDialog; }
+
 void TFrameListViewChara::ShowList(TCharaList* Charas) {
   FCharas = Charas;
-  FListView->ShowList(Charas);
+  if (FListView) FListView->ShowList(Charas);
   ShowToolBar();
 }
 
@@ -65,25 +69,33 @@ void TFrameListViewChara::ShowToolBar() {
   FFrameToolBar->Clear();
   FFrameToolBar->Add(TToolBarActionKind::taOpen, [this] { OpenFiles(); });
   FFrameToolBar->Add(TToolBarActionKind::taDelete, [this] { DeleteConfirmed(); });
-  FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] { FListView->Refresh(); });
+  FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] {
+    if (FListView) FListView->Refresh();
+  });
   FFrameToolBar->Add(TToolBarActionKind::taFace, [this] {
     if (OnElementReLoad) OnElementReLoad(this);
   });
-  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] { FListView->ItemUp(); });
-  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] { FListView->ItemDown(); });
+  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] {
+    if (FListView) FListView->ItemUp();
+  });
+  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] {
+    if (FListView) FListView->ItemDown();
+  });
 }
 
 void TFrameListViewChara::SetThumbnailSize(int W, int H) {
-  FListView->SetThumbnailSize(TViewStyle::vsReport, H, W, true);
+  if (FListView) FListView->SetThumbnailSize(TViewStyle::vsReport, H, W, true);
 }
 
 bool TFrameListViewChara::DropANMFiles(const QStringList& FileNames) {
-  return FListView->DropANMFiles(FileNames);
+  return FListView && FListView->DropANMFiles(FileNames);
 }
 
-int TFrameListViewChara::ItemIndex() const { return FListView->ItemIndex(); }
+int TFrameListViewChara::ItemIndex() const { return FListView ? FListView->ItemIndex() : -1; }
 
-void TFrameListViewChara::SetItemIndex(int Value) { FListView->SelectRow(Value); }
+void TFrameListViewChara::SetItemIndex(int Value) {
+  if (FListView) FListView->SelectRow(Value);
+}
 
 void TFrameListViewChara::OpenFiles() {
   if (!DlgOpen) return;
@@ -92,7 +104,9 @@ void TFrameListViewChara::OpenFiles() {
 }
 
 void TFrameListViewChara::DeleteConfirmed() {
-  if (FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk) return;
+  if (!FListView || !FDialog ||
+      FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk)
+    return;
   const int selected = FListView->DeleteSelected();
   if (selected >= 0) RaiseListClick(FListView->Chara(selected));
 }
@@ -102,14 +116,14 @@ void TFrameListViewChara::RaiseListClick(TCharaItem* Chara) {
 }
 
 void TFrameListViewChara::ListClick() {
-  TCharaItem* chara = FListView->SelectedChara();
+  TCharaItem* chara = FListView ? FListView->SelectedChara() : nullptr;
   if (!chara) return;
   setToolTip(chara->Name());
   RaiseListClick(chara);
 }
 
 void TFrameListViewChara::FrameResize() {
-  if (FListView->ColumnCount() == 0) return;
+  if (!FListView || FListView->ColumnCount() == 0) return;
   FListView->ColumnAlign(0);
   FListView->SetHorzScrollBarVisible(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -34,9 +35,10 @@ class TFrameListViewChara : public QWidget {
   int ItemIndex() const;
   void SetItemIndex(int Value);
 
-  TCharaPSDListView* ListView() const { return FListView; }
+  // The list view while it exists.
+  TCharaPSDListView* ListView() const;
   TFrameToolBarAction* ToolBar() const { return FFrameToolBar; }
-  TFormConfirmDialog* Dialog() const { return FDialog; }
+  TFormConfirmDialog* Dialog() const;
   QWidget* PanelTool() const { return FPanelTool; }
 
   // Runs the file-open dialog (several ".psd" files) and gives the chosen
@@ -64,8 +66,8 @@ class TFrameListViewChara : public QWidget {
 
   QWidget* FPanelTool;
   TFrameToolBarAction* FFrameToolBar;
-  TCharaPSDListView* FListView;
-  TFormConfirmDialog* FDialog;
+  QPointer<TCharaPSDListView> FListView;
+  QPointer<TFormConfirmDialog> FDialog;
   TCharaList* FCharas = nullptr;
   TPSDImageAviUtl2* FPSDImage = nullptr;
 };

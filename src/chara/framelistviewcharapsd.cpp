@@ -103,6 +103,7 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
           [this] { RunGuarded(QStringLiteral("Costume list click"), [this] { ListClick(); }); });
   connect(FBtnClose, &QPushButton::clicked, this,
           [this] { RunGuarded(QStringLiteral("btnClose"), [this] { ViewChange(false); }); });
+  // Keys reach the table only through the list view, which exists then.
   FShortcuts->Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListView->ItemUp(); });
   FShortcuts->Add(Qt::Key_Down, Qt::ControlModifier, [this] { FListView->ItemDown(); });
   FShortcuts->Add(Qt::Key_F2, Qt::NoModifier, [this] { FListView->ItemEditName(); });
@@ -115,10 +116,10 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
     FDragPending = false;
     FDragRow = -1;
     const QString path = DragFileName();
-    if (FListView->SelectedCostume() && !path.isEmpty()) FileNames.append(path);
+    if (FListView && FListView->SelectedCostume() && !path.isEmpty()) FileNames.append(path);
   };
   FDrag->OnDragTarget = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
-    FDragRow = FListView->indexAt(QPoint(X, Y)).row();
+    FDragRow = FListView ? FListView->indexAt(QPoint(X, Y)).row() : -1;
     FDragPending = true;
   };
   FDrag->OnDragging = [this](QObject*) {
@@ -133,13 +134,13 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
 TFrameListViewCharaPSD::~TFrameListViewCharaPSD() {
   // The editor puts a previewed picture back as it goes; the costume needs
   // no news of that, and the list is gone by then.
-  FFrameEdit->OnChange = nullptr;
-  FFrameEdit->OnPreview = nullptr;
+  if (FFrameEdit) {
+    FFrameEdit->OnChange = nullptr;
+    FFrameEdit->OnPreview = nullptr;
+  }
   FShortcuts.reset();
-  delete FDrag;
-  FDrag = nullptr;
-  delete FListView;
-  FListView = nullptr;
+  delete FDrag.data();
+  delete FListView.data();
   if (FFormPreview) {
     // Closing stores the window's bounds (and frees it); a hidden one is
     // freed without.
@@ -187,8 +188,9 @@ QWidget* TFrameListViewCharaPSD::MakeToolBar() {
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QStringLiteral("データを新規作成"), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("データを削除する"), 5, ttDelete);
-  plain(QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), DrawActionIcon(8),
-        [this] { FListView->Refresh(); });
+  plain(QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), DrawActionIcon(8), [this] {
+    if (FListView) FListView->Refresh();
+  });
   tagged(QStringLiteral("tbUp"), QStringLiteral("上へ"), QStringLiteral("上へ移動"), 0, ttUp);
   separator();
   tagged(QStringLiteral("tbDown"), QStringLiteral("下へ"), QStringLiteral("下へ移動"), 1, ttDown);
@@ -220,9 +222,13 @@ QWidget* TFrameListViewCharaPSD::MakeToolBar() {
   Button(QStringLiteral("tbPSD"))->setChecked(true);
   separator();
   plain(QStringLiteral("tbZoomIn"), QStringLiteral("拡大"), QStringLiteral("サムネイル表示を拡大"),
-        GlyphIcon(QStringLiteral("＋")), [this] { FListView->ZoomIn(); });
+        GlyphIcon(QStringLiteral("＋")), [this] {
+          if (FListView) FListView->ZoomIn();
+        });
   plain(QStringLiteral("tbZoomOut"), QStringLiteral("縮小"), QStringLiteral("サムネイル表示を縮小"),
-        GlyphIcon(QStringLiteral("－")), [this] { FListView->ZoomOut(); });
+        GlyphIcon(QStringLiteral("－")), [this] {
+          if (FListView) FListView->ZoomOut();
+        });
   layout->addStretch(1);
   return bar;
 }
@@ -231,7 +237,12 @@ QToolButton* TFrameListViewCharaPSD::Button(const QString& Name) const {
   return findChild<QToolButton*>(Name);
 }
 
+TCharaListView* TFrameListViewCharaPSD::ListView() const { return FListView; }
+TFrameCharaPSDEdit* TFrameListViewCharaPSD::FrameEdit() const { return FFrameEdit; }
+TDragShellFile* TFrameListViewCharaPSD::Drag() const { return FDrag; }
+
 void TFrameListViewCharaPSD::ToolClick(int Tag) {
+  if (!FListView) return;
   switch (Tag) {
     case ttAdd:
       FListView->ItemAdd();
@@ -266,8 +277,9 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
   FCharaPSDs = CharaPSDs;
   FElements = Elements;
   if (FCharaPSDs && FCharaPSDs->Count() == 0) FCharaPSDs->AddNew()->SetName(QStringLiteral("新しい立ち絵"));
-  FFrameEdit->ShowPSD(FCharaPSDs && FCharaPSDs->Count() > 0 ? FCharaPSDs->GetPSDs(0) : nullptr, Elements);
-  FListView->ShowList(PSDFileName, CharaPSDs);
+  if (FFrameEdit)
+    FFrameEdit->ShowPSD(FCharaPSDs && FCharaPSDs->Count() > 0 ? FCharaPSDs->GetPSDs(0) : nullptr, Elements);
+  if (FListView) FListView->ShowList(PSDFileName, CharaPSDs);
   ViewChange(false);
   PreviewView();
   FrameResize();
@@ -275,7 +287,7 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
 
 void TFrameListViewCharaPSD::SetPsdImage(TPSDImageAviUtl2* Value) {
   FPsdImage = Value;
-  FFrameEdit->SetPsdImage(Value);
+  if (FFrameEdit) FFrameEdit->SetPsdImage(Value);
   if (FFormPreview) FFormPreview->ShowImage(Value);
 }
 
@@ -308,28 +320,31 @@ void TFrameListViewCharaPSD::ViewChange(bool Edited) {
   }
 }
 
-void TFrameListViewCharaPSD::SetZoomIndex(int Value) { FListView->SetZoomIndex(Value); }
+void TFrameListViewCharaPSD::SetZoomIndex(int Value) {
+  if (FListView) FListView->SetZoomIndex(Value);
+}
 
 void TFrameListViewCharaPSD::SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value) {
-  FListView->OnZoomChange = std::move(Value);
+  if (FListView) FListView->OnZoomChange = std::move(Value);
 }
 
 void TFrameListViewCharaPSD::ListClick() {
-  TCharaPSDItem* costume = FListView->SelectedCostume();
+  TCharaPSDItem* costume = FListView ? FListView->SelectedCostume() : nullptr;
   if (!costume || !FPsdImage) return;
   FPsdImage->SetLayerVisibleString(costume->Dress().LayerStr());
   FPsdImage->Render();
-  FFrameEdit->ShowPSD(costume, FElements);
+  if (FFrameEdit) FFrameEdit->ShowPSD(costume, FElements);
 }
 
 void TFrameListViewCharaPSD::CostumeUpdate() {
+  if (!FListView) return;
   const int index = FListView->ItemIndex();
   TCharaPSDItem* costume = FListView->Costume(index);
   if (!costume || !FPsdImage) return;
   // While the editor previews a part the picture is not the costume: the
   // costume keeps its own selection and is named from it.
   const QString shown = FPsdImage->LayerVisibleString();
-  const QString own = FFrameEdit->CostumeLayerStr();
+  const QString own = FFrameEdit ? FFrameEdit->CostumeLayerStr() : shown;
   if (own != shown) FPsdImage->SetLayerVisibleString(own);
   costume->Dress().SetLayerStr(own);
   costume->SetName(CostumeAutoName(*FPsdImage));
@@ -341,15 +356,15 @@ void TFrameListViewCharaPSD::CostumeUpdate() {
 }
 
 void TFrameListViewCharaPSD::ReadFromEditor() {
-  TCharaPSDItem* costume = FListView->SelectedCostume();
+  TCharaPSDItem* costume = FListView ? FListView->SelectedCostume() : nullptr;
   if (!GAviUtl2Plugin || !costume) return;
   if (!costume->Base().LoadFromAviUtl2Object()) return;
-  FFrameEdit->View();
+  if (FFrameEdit) FFrameEdit->View();
   FListView->SaveList();
 }
 
 void TFrameListViewCharaPSD::WriteToEditor() {
-  TCharaPSDItem* costume = FListView->SelectedCostume();
+  TCharaPSDItem* costume = FListView ? FListView->SelectedCostume() : nullptr;
   if (GAviUtl2Plugin && costume) costume->Base().SaveToAviUtl2Object();
 }
 
@@ -375,7 +390,7 @@ QString TFrameListViewCharaPSD::DragFileName() const {
 }
 
 QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
-  const TCharaPSDItem* costume = FListView->Costume(Index);
+  const TCharaPSDItem* costume = FListView ? FListView->Costume(Index) : nullptr;
   const QString path = DragFileName();
   if (!costume || path.isEmpty()) return QString();
   const TCostumeDragMode mode = DragMode();
@@ -413,6 +428,7 @@ QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
 }
 
 void TFrameListViewCharaPSD::FrameResize() {
+  if (!FListView) return;
   if (FListView->ColumnCount() > 1) FListView->ColumnAlign(1);
   FListView->SetHorzScrollBarVisible(false);
 }

@@ -64,9 +64,10 @@ class TFrameListViewCharaPSD : public QWidget {
   // The path a drag in the current mode hands over (written or not).
   QString DragFileName() const;
 
-  TCharaListView* ListView() const { return FListView; }
-  TFrameCharaPSDEdit* FrameEdit() const { return FFrameEdit; }
-  TDragShellFile* Drag() const { return FDrag; }
+  // The pieces while they exist (any may be freed before the page).
+  TCharaListView* ListView() const;
+  TFrameCharaPSDEdit* FrameEdit() const;
+  TDragShellFile* Drag() const;
   // The preview window while it exists.
   TFormPSDPreview* FormPreview() const;
   QWidget* PanelView() const { return FPanelView; }
@@ -99,9 +100,9 @@ class TFrameListViewCharaPSD : public QWidget {
   QWidget* FPanelEdit;
   QWidget* FPanelMenu;
   QPushButton* FBtnClose;
-  TCharaListView* FListView;
-  TFrameCharaPSDEdit* FFrameEdit;
-  TDragShellFile* FDrag;
+  QPointer<TCharaListView> FListView;
+  QPointer<TFrameCharaPSDEdit> FFrameEdit;
+  QPointer<TDragShellFile> FDrag;
   std::unique_ptr<TShortcutAction> FShortcuts;
   QPointer<TFormPSDPreview> FFormPreview;
   // The costume under the press that may become a drag; -1 when none.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 
 #include "chara/charalistview.h"
@@ -19,6 +20,8 @@
 #include "chara/framelistviewcharapsd.h"
 #include "chara/framepsdelementpartslist.h"
 #include "chara/framepsdpreview.h"
+#include "controls/dragshellfile.h"
+#include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "costumepagerig.h"
 #include "persistence/appfolder.h"
@@ -270,6 +273,63 @@ TEST(CostumeWindow, ADroppedCharacterIsEditedWithAPreviewAndOnlyTheChangeIsStore
   EXPECT_FALSE(rig.Shown(stored[0]->Dress().LayerStr(), "*閉じ"));
   EXPECT_TRUE(rig.Shown(stored[0]->Dress().LayerStr(), "*開き"));
   EXPECT_TRUE(rig.Errors.isEmpty()) << rig.Errors.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces of both frames freed in every order before their frame, with
+// the frame used between: nothing reaches a piece that is gone.
+TEST(CostumeWindow, PiecesGoInEveryOrderBeforeTheirFrames) {
+  TWindowRig rig;
+  const QString face = WritePsd(rig.Dir, "face.psd", FaceDocument());
+  ASSERT_TRUE(rig.List->DropANMFiles({face}));
+  const auto exercise = [&] {
+    rig.List->ShowList(&rig.Charas);
+    rig.List->SetItemIndex(0);
+    rig.List->DeleteConfirmed();
+    rig.List->DropANMFiles({face});
+    rig.ShowChara(rig.Charas[0]);
+    rig.Page->ViewChange(true);
+    rig.Page->CostumeUpdate();
+    rig.Page->ReadFromEditor();
+    rig.Page->WriteDragFile(0);
+    rig.Page->ViewChange(false);
+  };
+  std::vector<int> order = {0, 1, 2, 3};
+  do {
+    auto* list = new TFrameListViewChara;
+    auto* page = new TFrameListViewCharaPSD;
+    list->OnError = page->OnError = [&](const QString& Message) { rig.Errors << Message; };
+    list->Dialog()->ShowModal = [](TFormConfirmDialog&) { return int(TFormConfirmDialog::kResultOk); };
+    page->SetPsdImage(&rig.Picture);
+    std::swap(rig.List, list);
+    std::swap(rig.Page, page);
+    exercise();
+    rig.Page->ViewChange(true);
+    for (int piece : order) {
+      switch (piece) {
+        case 0:
+          delete rig.List->ListView();
+          break;
+        case 1:
+          delete rig.Page->ListView();
+          break;
+        case 2:
+          delete rig.Page->FrameEdit();
+          break;
+        case 3:
+          delete rig.Page->Drag();
+          break;
+      }
+      exercise();
+    }
+    delete rig.List;
+    delete rig.Page;
+    rig.List = list;
+    rig.Page = page;
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 }  // namespace
