@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "controls/projectmanagerlistbox.h"
+#include "serif/serifprojectlist.h"
+
+class QToolBar;
+
+// The dialogue projects' list box: tells its owner which project a delete
+// removed, so an open project can be closed with it.
+class TSerifProjectListBox : public TProjectManagerListBox<TSerifProjectItem> {
+  Q_OBJECT
+ public:
+  using TProjectManagerListBox<TSerifProjectItem>::TProjectManagerListBox;
+
+  void ItemDelete() override;
+
+  // After a project left the list: its folder, absolute, with a trailing "/".
+  std::function<void(QObject* Sender, const QString& Folder)> OnProjectDelete;
+};
+
+// The project page ("台本"): the dialogue projects with buttons to add, copy,
+// delete, rename and move them; a double click opens one. The project list
+// is the window's (not owned). User-interface thread only.
+class TFrameSerifProject : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameSerifProject(QWidget* AOwner = nullptr);
+  ~TFrameSerifProject() override;
+
+  void SetProjects(TSerifProjectList* Projects);
+  // Fills the list and selects the first row.
+  void ShowList();
+
+  void tsAddClick();
+  void tbCopyClick();
+  void tbDeleteClick();
+  void tbReNameClick();
+  void tbUpClick();
+  void tbDownClick();
+
+  TSerifProjectListBox* ListBox() const { return FListBox; }
+  QToolBar* ToolBar() const { return FToolBar; }
+
+  std::function<void(QObject* Sender, int Index)> OnProjectOpen;
+
+ private:
+  QToolBar* FToolBar;
+  TSerifProjectListBox* FListBox;
+  TSerifProjectList* FProjects = nullptr;
+};

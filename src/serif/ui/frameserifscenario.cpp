@@ -1,0 +1,71 @@
+#include "serif/ui/frameserifscenario.h"
+
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "controls/guardedcall.h"
+#include "serif/ui/serifscenariolistview.h"
+
+namespace {
+
+// A menu item showing its key; the view's own key handling does the work,
+// so the key is only shown here.
+void AddItem(QMenu* Menu, const QString& Caption, const QKeySequence& Key, std::function<void()> Proc) {
+  QAction* action = Menu->addAction(Caption);
+  action->setShortcut(Key);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  QObject::connect(action, &QAction::triggered, Menu,
+                   [Caption, Proc = std::move(Proc)] { RunGuarded(Caption + "Click", Proc); });
+}
+
+}  // namespace
+
+TFrameSerifScenario::TFrameSerifScenario(QWidget* AOwner) : QWidget(AOwner) {
+  QFont pageFont(QStringLiteral("Segoe UI"));
+  pageFont.setPixelSize(16);
+  setFont(pageFont);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setHandleWidth(6);
+  splitter->setChildrenCollapsible(false);
+  FMsgView = new TSerifScenarioMsgListView(splitter);
+  FCharaView = new TSerifScenarioCharaListView(splitter);
+  splitter->addWidget(FMsgView);
+  splitter->addWidget(FCharaView);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  splitter->setSizes({300, 99});
+  layout->addWidget(splitter);
+
+  FMenuChara = new QMenu(this);
+  AddItem(FMenuChara, QStringLiteral("削除"), QKeySequence(Qt::Key_Delete),
+          [this] { FCharaView->ItemDelete(); });
+  AddItem(FMenuChara, QStringLiteral("編集"), QKeySequence(Qt::CTRL | Qt::Key_V),
+          [this] { FCharaView->ItemPaste(); });
+  AddItem(FMenuChara, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+          [this] { FCharaView->ItemUp(); });
+  AddItem(FMenuChara, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+          [this] { FCharaView->ItemDown(); });
+  FCharaView->SetPopupMenu(FMenuChara);
+
+  FMenuMsg = new QMenu(this);
+  AddItem(FMenuMsg, QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { FMsgView->ItemDelete(); });
+  AddItem(FMenuMsg, QStringLiteral("セリフ貼り付け"), QKeySequence(Qt::CTRL | Qt::Key_V),
+          [this] { FMsgView->ItemPaste(); });
+  AddItem(FMenuMsg, QStringLiteral("セリフ全てコピー"), QKeySequence(Qt::CTRL | Qt::Key_C),
+          [this] { FMsgView->ItemCopy(); });
+  AddItem(FMenuMsg, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
+          [this] { FMsgView->ItemUp(); });
+  AddItem(FMenuMsg, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+          [this] { FMsgView->ItemDown(); });
+  FMsgView->SetPopupMenu(FMenuMsg);
+}
+
+void TFrameSerifScenario::ShowScenario(TSerifScenarioCharaList* Charas, TSerifScenarioMsgList* Msgs) {
+  FCharaView->ShowCharas(Charas);
+  FMsgView->ShowMsg(Charas, Msgs);
+  FCharaView->AutoAdjustColumnWidth(1);
+  FMsgView->AutoAdjustColumnWidth(1);
+}

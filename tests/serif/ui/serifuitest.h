@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "controls/listvieweditplugin.h"
+#include "controls/listviewrtti.h"
+
+// Helpers of the dialogue window's offscreen tests.
+
+// Shows a top-level widget and makes it the active window, so that focus
+// changes (which only happen in an active window) reach its children.
+inline bool ShowActive(QWidget& Window) {
+  Window.show();
+  QApplication::setActiveWindow(&Window);
+  Window.activateWindow();
+  return QTest::qWaitForWindowActive(&Window);
+}
+
+// Opens the value editor of grid row Row as a user does: select it, Enter
+// with the pointer over the value column.
+inline QWidget* OpenGridCell(TListViewRTTI& Grid, int Row) {
+  Grid.CursorPos = [&Grid] { return Grid.viewport()->mapToGlobal(QPoint(Grid.ColumnLeft(1) + 10, 5)); };
+  Grid.SetItemIndex(Row);
+  QTest::keyClick(&Grid, Qt::Key_Return);
+  return Grid.ComponentEdit();
+}
+
+// Picks choice Index in the open choice editor of grid row Row; false when
+// no choice editor opened.
+inline bool PickGridChoice(TListViewRTTI& Grid, int Row, int Index) {
+  auto* box = qobject_cast<QComboBox*>(OpenGridCell(Grid, Row));
+  if (!box || Index >= box->count()) return false;
+  box->view()->setCurrentIndex(box->view()->model()->index(Index, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  return true;
+}
+
+// Types Text into the text editor of grid row Row and applies it.
+inline bool TypeGridText(TListViewRTTI& Grid, int Row, const QString& Text) {
+  auto* edit = qobject_cast<QLineEdit*>(OpenGridCell(Grid, Row));
+  if (!edit) return false;
+  edit->setText(Text);
+  QTest::keyClick(edit, Qt::Key_Return);
+  return true;
+}
+
+// The grid's rows as "property=value".
+inline QStringList GridRows(TListViewRTTI& Grid) {
+  QStringList rows;
+  for (int i = 0; i < Grid.Items()->Count(); ++i)
+    rows << Grid.Items()->Caption(i) + "=" + Grid.Items()->SubItem(i, 0);
+  return rows;
+}
+
+// How many pixels of Rect in Image are of a kind.
+inline int CountPixels(const QImage& Image, const QRect& Rect,
+                       const std::function<bool(const QColor&)>& Kind) {
+  int n = 0;
+  for (int y = Rect.top(); y <= Rect.bottom() && y < Image.height(); ++y)
+    for (int x = Rect.left(); x <= Rect.right() && x < Image.width(); ++x)
+      if (Kind(Image.pixelColor(x, y))) ++n;
+  return n;
+}
