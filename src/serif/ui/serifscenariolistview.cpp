@@ -113,7 +113,10 @@ void TSerifScenarioCharaListView::Save() {
 }
 
 void TSerifScenarioCharaListView::keyPressEvent(QKeyEvent* Event) {
-  if (FCharas && IsScenarioKey(Event->key())) {
+  // With Ctrl or Alt held a letter is the menu's key (Ctrl+V pastes), not a
+  // speaker's key: giving a speaker "V" there would make pasting impossible.
+  const bool plain = !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (FCharas && plain && IsScenarioKey(Event->key())) {
     const int focused = FocusedRow();
     if (focused >= 0 && focused < FCharas->Count()) {
       AssignScenarioKey(*FCharas, focused, KeyText(Event->key()));

@@ -1,0 +1,75 @@
+#include "serif/ui/frameserifproject.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "controls/formconfirmdialog.h"
+#include "serifuitest.h"
+
+namespace {
+
+class ProjectPage : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  std::unique_ptr<TSerifProjectList> Projects;
+  TFrameSerifProject Page;
+  QStringList Events;
+
+  void SetUp() override {
+    Projects = std::make_unique<TSerifProjectList>(Dir.path() + "/");
+    Page.resize(300, 400);
+    Page.SetProjects(Projects.get());
+    Page.OnProjectOpen = [this](QObject*, int Index) { Events << QStringLiteral("open %1").arg(Index); };
+    Page.ListBox()->OnProjectDelete = [this](QObject*, const QString& Folder) {
+      Events << "delete " + Folder;
+    };
+    Page.ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) { return TFormConfirmDialog::kResultOk; };
+    Page.ShowList();
+  }
+  QStringList Rows() const {
+    QStringList rows;
+    for (int i = 0; i < Page.ListBox()->count(); ++i) rows << Page.ListBox()->item(i)->text();
+    return rows;
+  }
+};
+
+TEST_F(ProjectPage, ButtonsChangeTheSavedListAndADoubleClickOpens) {
+  Page.tsAddClick();
+  Page.tbCopyClick();
+  EXPECT_EQ(Rows(), QStringList({"新しいプロジェクト", "新しいプロジェクト(コピー)"}));
+  TSerifProjectList reread(Dir.path() + "/");
+  EXPECT_EQ(reread.Count(), 2);
+  Page.tbUpClick();
+  EXPECT_EQ(Rows(), QStringList({"新しいプロジェクト(コピー)", "新しいプロジェクト"}));
+
+  ASSERT_TRUE(ShowActive(Page));
+  QListWidget& list = *Page.ListBox();
+  // A real double click: a click, then the second press as a double click.
+  const QPoint row = list.visualItemRect(list.item(1)).center();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+  EXPECT_EQ(Events, QStringList({"open 1"}));
+}
+
+TEST_F(ProjectPage, ADeleteNamesTheFolderThatWent) {
+  Page.tsAddClick();
+  Page.tsAddClick();
+  const QString folder = Projects->GetAbsoluteFolderByIndex(0);
+  ASSERT_TRUE(QDir(folder).exists());
+  Page.ListBox()->setCurrentRow(0);
+  Page.tbDeleteClick();
+  EXPECT_EQ(Events, QStringList({"delete " + folder}));
+  EXPECT_FALSE(QDir(folder).exists());
+  EXPECT_EQ(Projects->Count(), 1);
+
+  // Declined: nothing goes and nothing is reported.
+  Page.ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) { return TFormConfirmDialog::kResultCancel; };
+  Page.ListBox()->setCurrentRow(0);
+  QTest::keyClick(Page.ListBox(), Qt::Key_Delete);
+  EXPECT_EQ(Projects->Count(), 1);
+  EXPECT_EQ(Events.size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "serif/ui/frameserifscenario.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "persistence/clipboard.h"
+#include "serif/serifscenario.h"
+#include "serif/ui/serifscenariolistview.h"
+#include "serifuitest.h"
+
+namespace {
+
+const QString kScript = QStringLiteral("太郎＞こんにちは\r\n花子>やあ\r\n太郎＞またね\r\n");
+
+class ScenarioPage : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  TSerifScenarioCharaList Charas;
+  TSerifScenarioMsgList Msgs;
+  TFrameSerifScenario Page;
+
+  void SetUp() override {
+    Charas.SetFilename(Dir.filePath("ScenarioChara.ini"));
+    Msgs.SetFilename(Dir.filePath("ScenarioMsg.ini"));
+    Page.resize(400, 500);
+    Page.ShowScenario(&Charas, &Msgs);
+    ASSERT_TRUE(ShowActive(Page));
+  }
+  TSerifScenarioCharaListView& CastView() { return *Page.CharaView(); }
+  TSerifScenarioMsgListView& LineView() { return *Page.MsgView(); }
+  static QStringList Rows(TListViewEx& View) {
+    QStringList rows;
+    for (int i = 0; i < View.Items()->Count(); ++i)
+      rows << View.Items()->Caption(i) + "|" + View.Items()->SubItem(i, 0);
+    return rows;
+  }
+  template <typename TList>
+  QStringList SavedRows(const QString& Name) {
+    TList saved;
+    saved.SetFilename(Dir.filePath(Name));
+    saved.LoadFromFile();
+    QStringList rows;
+    for (const auto* item : saved) {
+      if constexpr (std::is_same_v<TList, TSerifScenarioCharaList>)
+        rows << item->Key() + "|" + item->Name();
+      else
+        rows << item->Chara() + "|" + item->Serif();
+    }
+    return rows;
+  }
+  void PasteBoth() {
+    SetClipboardText(kScript);
+    CastView().setFocus();
+    QTest::keyClick(&CastView(), Qt::Key_V, Qt::ControlModifier);
+    LineView().setFocus();
+    QTest::keyClick(&LineView(), Qt::Key_V, Qt::ControlModifier);
+  }
+};
+
+TEST_F(ScenarioPage, PastedScriptGivesSpeakersAndWholeLines) {
+  PasteBoth();
+  EXPECT_EQ(Rows(CastView()), QStringList({"|太郎", "|花子"}));
+  EXPECT_EQ(Rows(LineView()), QStringList({"|こんにちは", "|花子>やあ", "|またね"}));
+  EXPECT_EQ(LineView().FocusedRow(), 0);
+  EXPECT_EQ(SavedRows<TSerifScenarioCharaList>("ScenarioChara.ini"), QStringList({"|太郎", "|花子"}));
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini").size(), 3);
+
+  // A second paste replaces every line; one without a line changes nothing.
+  SetClipboardText(QStringLiteral("＞ひとつ\r\n"));
+  LineView().ItemPaste();
+  EXPECT_EQ(Rows(LineView()), QStringList({"|ひとつ"}));
+  SetClipboardText(QStringLiteral("\r\n  \r\n"));
+  LineView().ItemPaste();
+  EXPECT_EQ(Rows(LineView()), QStringList({"|ひとつ"}));
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini"), QStringList({"|ひとつ"}));
+}
+
+TEST_F(ScenarioPage, KeysAreGivenToSpeakersAndThenAssignLinesAndAdvance) {
+  PasteBoth();
+  CastView().setFocus();
+  CastView().SetItemIndex(0);
+  QTest::keyClick(&CastView(), Qt::Key_1);  // 太郎, then on to 花子
+  EXPECT_EQ(CastView().FocusedRow(), 1);
+  QTest::keyClick(&CastView(), Qt::Key_1);  // 花子 takes it from 太郎
+  EXPECT_EQ(CastView().FocusedRow(), 1);    // the last row: the focus stays
+  QTest::keyClick(&CastView(), Qt::Key_2);
+  EXPECT_EQ(Rows(CastView()), QStringList({"|太郎", "2|花子"}));
+  CastView().SetItemIndex(0);
+  QTest::keyClick(&CastView(), Qt::Key_T);
+  EXPECT_EQ(SavedRows<TSerifScenarioCharaList>("ScenarioChara.ini"), QStringList({"T|太郎", "2|花子"}));
+
+  LineView().setFocus();
+  LineView().SetItemIndex(1);
+  QTest::keyClick(&LineView(), Qt::Key_2);  // 花子, then the next line
+  EXPECT_EQ(LineView().FocusedRow(), 2);
+  QTest::keyClick(&LineView(), Qt::Key_9);  // no speaker has 9: nothing
+  EXPECT_EQ(LineView().FocusedRow(), 2);
+  QTest::keyClick(&LineView(), Qt::Key_T);  // typed in lower case, key "T"
+  EXPECT_EQ(Rows(LineView()), QStringList({"|こんにちは", "花子|花子>やあ", "太郎|またね"}));
+  EXPECT_EQ(Msgs.GetMsgs(1)->Color(), Charas.GetCharas(1)->Color());
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini"),
+            QStringList({"|こんにちは", "花子|花子>やあ", "太郎|またね"}));
+
+  // Ctrl+C copies every line; with a speaker keyed "C" it assigns instead.
+  SetClipboardText(QStringLiteral("before"));
+  LineView().SetItemIndex(0);
+  QTest::keyClick(&LineView(), Qt::Key_C, Qt::ControlModifier);
+  QString clip;
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, QStringLiteral("＞こんにちは\r\n花子＞花子>やあ\r\n太郎＞またね\r\n"));
+  SetClipboardText(QStringLiteral("before"));
+  Charas.GetCharas(0)->SetKey(QStringLiteral("C"));
+  QTest::keyClick(&LineView(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, QStringLiteral("before"));
+  EXPECT_EQ(Msgs.GetMsgs(0)->Chara(), QStringLiteral("太郎"));
+}
+
+TEST_F(ScenarioPage, DeletionsAreSavedAndMoveTheFocus) {
+  PasteBoth();
+  CastView().SetItemIndex(1);
+  CastView().ItemDelete();
+  EXPECT_EQ(Rows(CastView()), QStringList({"|太郎"}));
+  EXPECT_EQ(CastView().FocusedRow(), 0);
+  EXPECT_EQ(SavedRows<TSerifScenarioCharaList>("ScenarioChara.ini"), QStringList({"|太郎"}));
+
+  LineView().setFocus();
+  LineView().SetItemIndex(2);
+  QTest::keyClick(&LineView(), Qt::Key_Delete);
+  EXPECT_EQ(Rows(LineView()), QStringList({"|こんにちは", "|花子>やあ"}));
+  EXPECT_EQ(LineView().FocusedRow(), 1);
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini").size(), 2);
+  LineView().ItemClear();
+  EXPECT_EQ(LineView().Items()->Count(), 0);
+  EXPECT_EQ(Msgs.Count(), 0);
+}
+
+}  // namespace
