@@ -1,0 +1,283 @@
+#include "serif/ui/formserif.h"
+
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "controls/guardedcall.h"
+#include "controls/rttiformbounds.h"
+#include "controls/toolbarpanelmanager.h"
+#include "host/alias/aliasmanager.h"
+#include "host/plenvikdebug.h"
+#include "host/programicon.h"
+#include "persistence/appfolder.h"
+#include "persistence/exception.h"
+#include "serif/aviutl2serif.h"
+#include "serif/serifhosteditor.h"
+#include "serif/serifproject.h"
+#include "serif/serifprojectlist.h"
+#include "serif/serifscenario.h"
+#include "serif/ui/frameserifalias.h"
+#include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifconfig.h"
+#include "serif/ui/frameserifproject.h"
+#include "serif/ui/frameserifscenario.h"
+
+namespace {
+
+constexpr int kClientWidth = 292;
+constexpr int kClientHeight = 441;
+
+const char* const kPageCaptions[] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
+
+QString ExceptionText(const std::exception& E) {
+  if (const auto* own = dynamic_cast<const Exception*>(&E)) return own->Message();
+  return QString::fromLocal8Bit(E.what());
+}
+
+}  // namespace
+
+TFormSerif::TFormSerif(QWidget* Parent)
+    : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint) {
+  setWindowTitle(QStringLiteral("セリフ管理"));
+  setWindowIcon(ProgramIcon());
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(12);
+  setFont(font);
+  resize(kClientWidth, kClientHeight);
+  OnError = [this](const QString& Message) { QMessageBox::warning(this, windowTitle(), Message); };
+  TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  FormCreate();
+}
+
+TFormSerif::~TFormSerif() {
+  RunLogged(QStringLiteral("FormDestroy"), TExceptionLog::ClassAndMessage, [this] { FormDestroy(); });
+}
+
+void TFormSerif::FormCreate() {
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  const QString folder = GetAppSubFolder(kSerifFolderName);
+  FBound = std::make_unique<TRTTIFormBounds>();
+  FBound->SetFilename(folder + QStringLiteral("SerifWindow.ini"));
+  FProjects = std::make_unique<TSerifProjectList>(folder);
+  RunLogged(QStringLiteral("SyncProjectFolders"), TExceptionLog::ClassAndMessage,
+            [this] { FProjects->SyncProjectFolders(); });
+  FEditor = std::make_unique<THostSerifEditor>();
+  // The process's alias writer; a window made before module start-up (a
+  // test) brings its own.
+  if (!GAliasManager) FOwnAlias = std::make_unique<TAliasManager>();
+  FSerif = std::make_unique<TAviUtl2Serif>(GAliasManager ? *GAliasManager : *FOwnAlias, *FEditor);
+  FScenarioCharas = std::make_unique<TSerifScenarioCharaList>();
+  FScenarioCharas->SetFilename(folder + kSerifScenarioCharaFile);
+  FScenarioMsgs = std::make_unique<TSerifScenarioMsgList>();
+  FScenarioMsgs->SetFilename(folder + kSerifScenarioMsgFile);
+  // A damaged script file leaves the page empty; the next paste replaces it.
+  RunLogged(QStringLiteral("ScenarioChara"), TExceptionLog::ClassAndMessage,
+            [this] { FScenarioCharas->LoadFromFile(); });
+  RunLogged(QStringLiteral("ScenarioMsg"), TExceptionLog::ClassAndMessage,
+            [this] { FScenarioMsgs->LoadFromFile(); });
+  BuildPages();
+  FTray = new QSystemTrayIcon(windowIcon(), this);
+  FTray->setToolTip(windowTitle());
+  connect(FTray, &QSystemTrayIcon::activated, this,
+          [this] { RunGuarded(QStringLiteral("TraySerifClick"), [this] { TraySerifClick(); }); });
+}
+
+void TFormSerif::BuildPages() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FToolBar = new QToolBar(this);
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolBar->setMovable(false);
+  for (const char* caption : kPageCaptions) FPageButtons << FToolBar->addAction(QString::fromUtf8(caption));
+  layout->addWidget(FToolBar);
+
+  FProjectPage = new TFrameSerifProject(this);
+  FScenarioPage = new TFrameSerifScenario(this);
+  auto* serifPage = new QWidget(this);
+  auto* editPage = new QWidget(this);
+  FCharaPage = new TFrameSerifCharaList(this);
+  auto* watcherPage = new QWidget(this);
+  FConfigPage = new TFrameSerifConfig(this);
+  FAliasPage = new TFrameSerifAlias(this);
+  FPanelWidgets = {FProjectPage, FScenarioPage, serifPage,   editPage,
+                   FCharaPage,   watcherPage,   FConfigPage, FAliasPage};
+  FPanels = new TToolBarPanelManager(this);
+  for (QWidget* panel : FPanelWidgets) {
+    layout->addWidget(panel, 1);
+    FPanels->AddPanel(panel);
+  }
+  FAliasPage->SetSerif(FSerif.get());
+  FProjectPage->SetProjects(FProjects.get());
+
+  FProjectPage->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
+  FProjectPage->ListBox()->OnProjectDelete = [this](QObject*, const QString& Folder) {
+    ProjectDeleted(Folder);
+  };
+  FCharaPage->OnChange = [this](QObject*) { SaveCharas(); };
+  FConfigPage->OnChange = [this](QObject*) { SaveConfig(); };
+  FConfigPage->OnEnterPosChange = [this](QObject*) { EnterPosChange(); };
+  FPanels->OnChange = [this](QObject*, int Index) { PanelChange(Index); };
+}
+
+void TFormSerif::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  RunLogged(QStringLiteral("FormShow"), TExceptionLog::ClassAndMessage, [this] { FormShow(); });
+}
+
+void TFormSerif::FormShow() {
+  if (FFirstShown) return;
+  if (!FBound->LoadFromFile()) FBound->InitializeFromForm(this);
+  FBound->SelfToForm(this);
+  FFirstShown = true;
+  if (FProjects->Count() == 0) {
+    FProjects->ProjectAdd()->SetProjectName(QStringLiteral("新しいプロジェクト"));
+    FProjects->SaveToFile();
+  }
+  ShowPageButtons(false);
+  FPanels->Attach(FToolBar);
+  FPanels->Activate(pgProject);
+  FProjectPage->ShowList();
+  ShowProject();
+  FScenarioPage->ShowScenario(FScenarioCharas.get(), FScenarioMsgs.get());
+}
+
+void TFormSerif::ShowPageButtons(bool Visible) {
+  for (int i = 1; i < FPageButtons.size(); ++i) FPageButtons[i]->setVisible(Visible);
+}
+
+void TFormSerif::OpenProject(int Index) {
+  if (Index < 0 || Index >= FProjects->Count()) return;
+  const QString folder = FProjects->GetAbsoluteFolderByIndex(Index) + QStringLiteral("/");
+  if (folder != FSelectFolder) {
+    FlushProject();
+    std::unique_ptr<TSerifProject> project;
+    try {
+      project = TSerifProject::Open(folder);
+    } catch (const std::exception& E) {
+      // The open project stays as it is, and nothing is written over the
+      // file that could not be read.
+      ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+      return;
+    }
+    // The pages let go of the old project before it goes.
+    FSelectFolder.clear();
+    std::unique_ptr<TSerifProject> old = std::move(FProject);
+    FProject = std::move(project);
+    ShowProject();
+    old.reset();
+    FSelectFolder = folder;
+  }
+  ShowPageButtons(true);
+  FPanels->Activate(pgSerif);
+}
+
+void TFormSerif::ShowProject() {
+  TSerifProject* project = FProject.get();
+  FCharaPage->ShowList(project ? &project->Charas() : nullptr);
+  FConfigPage->ShowItem(project ? &project->Config() : nullptr);
+  FAliasPage->ShowList();
+}
+
+void TFormSerif::FlushProject() {
+  if (!FProject) return;
+  SaveScenes();
+}
+
+void TFormSerif::DropProject() {
+  FSelectFolder.clear();
+  std::unique_ptr<TSerifProject> old = std::move(FProject);
+  ShowProject();
+  old.reset();
+  ShowPageButtons(false);
+  FPanels->Activate(pgProject);
+}
+
+void TFormSerif::ProjectDeleted(const QString& Folder) {
+  if (!FSelectFolder.isEmpty() && Folder + QStringLiteral("/") == FSelectFolder) DropProject();
+}
+
+bool TFormSerif::IsWatching() const { return false; }
+
+void TFormSerif::SaveScenes() {
+  if (FProject) FProject->Scenes().SaveToFile();
+}
+
+void TFormSerif::SaveCharas() {
+  if (FProject) FProject->Charas().SaveToFile();
+}
+
+void TFormSerif::SaveConfig() {
+  if (FProject) FProject->Config().SaveToFile();
+}
+
+void TFormSerif::EnterPosChange() {
+  if (!FProject) return;
+  SaveConfig();
+  SaveScenes();
+}
+
+void TFormSerif::PanelChange(int Index) { (void)Index; }
+
+void TFormSerif::ReportError(const QString& Message) {
+  DebugLog(Message);
+  if (OnError) OnError(Message);
+}
+
+void TFormSerif::closeEvent(QCloseEvent* Event) {
+  bool hidden = false;
+  RunLogged(QStringLiteral("FormClose"), TExceptionLog::ClassAndMessage, [&] { hidden = FormClose(); });
+  if (hidden)
+    Event->ignore();
+  else
+    Event->accept();
+}
+
+bool TFormSerif::FormClose() {
+  if (!FRequestClose && IsWatching()) {
+    // The watchers go on importing; the window must stay reachable, so
+    // without a notification area it only minimises.
+    if (TrayAvailable && TrayAvailable()) {
+      FTray->show();
+      hide();
+    } else {
+      showMinimized();
+    }
+    return true;
+  }
+  RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
+  FBound->FormToSelf(this);
+  FBound->SaveToFile();
+  FTray->hide();
+  return false;
+}
+
+void TFormSerif::TraySerifClick() {
+  showNormal();
+  raise();
+  activateWindow();
+  FTray->hide();
+}
+
+void TFormSerif::RequestClose() {
+  FRequestClose = true;
+  close();
+}
+
+void TFormSerif::FormDestroy() {
+  // Pages are children and go after this; none may reach the models again.
+  FProjectPage->OnProjectOpen = nullptr;
+  FProjectPage->ListBox()->OnProjectDelete = nullptr;
+  FCharaPage->OnChange = nullptr;
+  FConfigPage->OnChange = nullptr;
+  FConfigPage->OnEnterPosChange = nullptr;
+  FPanels->OnChange = nullptr;
+  FAliasPage->SetSerif(nullptr);
+  FCharaPage->ShowList(nullptr);
+  FConfigPage->ShowItem(nullptr);
+  if (FProject && !FProject->Scenes().Filename().isEmpty()) SaveScenes();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QSystemTrayIcon;
+class QToolBar;
+class TAliasManager;
+class TAviUtl2Serif;
+class TFrameSerifAlias;
+class TFrameSerifCharaList;
+class TFrameSerifConfig;
+class TFrameSerifProject;
+class TFrameSerifScenario;
+class TRTTIFormBounds;
+class TSerifEditor;
+class TSerifProject;
+class TSerifProjectList;
+class TSerifScenarioCharaList;
+class TSerifScenarioMsgList;
+class TToolBarPanelManager;
+
+// The dialogue tool's window ("セリフ管理"): eight pages chosen by a tool bar,
+// a watch status bar on every page, and a tray icon that keeps the tool
+// alive while its watchers run. It owns the open project and every other
+// model object of the tool, opens projects, wires the pages to each other
+// and writes the stored files after their changes. User-interface thread
+// only; made by the tool registry, it frees itself when it closes for good.
+class TFormSerif : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormSerif(QWidget* Parent = nullptr);
+  ~TFormSerif() override;
+
+  // Closes for good, even while watching (the plug-in's unload).
+  Q_INVOKABLE void RequestClose();
+
+  // Opens project Index of the project list and shows the lines page. The
+  // project already open only switches pages. Pending changes of the open
+  // project are written first; a project that cannot be read leaves the
+  // open one as it is and reports why.
+  void OpenProject(int Index);
+  // The open project, null before the first opening.
+  TSerifProject* Project() const { return FProject.get(); }
+  // The open project's folder with a trailing "/", empty when none.
+  QString SelectFolder() const { return FSelectFolder; }
+
+  TSerifProjectList& Projects() const { return *FProjects; }
+  TToolBarPanelManager& Panels() const { return *FPanels; }
+  QToolBar* ToolBar() const { return FToolBar; }
+  // The eight page buttons, "台本" first.
+  QList<QAction*> PageButtons() const { return FPageButtons; }
+  QSystemTrayIcon* Tray() const { return FTray; }
+  TFrameSerifProject* ProjectPage() const { return FProjectPage; }
+  TFrameSerifScenario* ScenarioPage() const { return FScenarioPage; }
+  TFrameSerifCharaList* CharaPage() const { return FCharaPage; }
+  TFrameSerifConfig* ConfigPage() const { return FConfigPage; }
+  TFrameSerifAlias* AliasPage() const { return FAliasPage; }
+
+  // True while the open project's watchers run.
+  bool IsWatching() const;
+
+  // Seams for what a headless run cannot show: an error message (a message
+  // box by default) and whether the desktop has a notification area.
+  std::function<void(const QString& Message)> OnError;
+  std::function<bool()> TrayAvailable;
+
+  // The page numbers of the switcher.
+  enum TPage { pgProject, pgScenario, pgSerif, pgEdit, pgChara, pgWatcher, pgConfig, pgView };
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  // True when the close only hid the window (watching goes on).
+  bool FormClose();
+  void FormDestroy();
+  void TraySerifClick();
+
+  void BuildPages();
+  void ShowPageButtons(bool Visible);
+  // Shows the open project (or none) on every page.
+  void ShowProject();
+  // Writes what the open project still holds in memory: the pages' pending
+  // edits and "Scene.ini".
+  void FlushProject();
+  // Closes the open project without writing (its folder is gone).
+  void DropProject();
+  void ProjectDeleted(const QString& Folder);
+  void SaveScenes();
+  void SaveCharas();
+  void SaveConfig();
+  void EnterPosChange();
+  void PanelChange(int Index);
+  void ReportError(const QString& Message);
+
+  std::unique_ptr<TRTTIFormBounds> FBound;
+  std::unique_ptr<TSerifProjectList> FProjects;
+  std::unique_ptr<TSerifProject> FProject;
+  std::unique_ptr<TSerifScenarioCharaList> FScenarioCharas;
+  std::unique_ptr<TSerifScenarioMsgList> FScenarioMsgs;
+  std::unique_ptr<TSerifEditor> FEditor;
+  std::unique_ptr<TAliasManager> FOwnAlias;
+  std::unique_ptr<TAviUtl2Serif> FSerif;
+  TToolBarPanelManager* FPanels = nullptr;
+  QToolBar* FToolBar = nullptr;
+  QList<QAction*> FPageButtons;
+  QList<QWidget*> FPanelWidgets;
+  QSystemTrayIcon* FTray = nullptr;
+  TFrameSerifProject* FProjectPage = nullptr;
+  TFrameSerifScenario* FScenarioPage = nullptr;
+  TFrameSerifCharaList* FCharaPage = nullptr;
+  TFrameSerifConfig* FConfigPage = nullptr;
+  TFrameSerifAlias* FAliasPage = nullptr;
+  QString FSelectFolder;
+  bool FFirstShown = false;
+  bool FRequestClose = false;
+};

@@ -1,0 +1,172 @@
+#include "serif/ui/formserif.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include "controls/formconfirmdialog.h"
+#include "controls/toolbarpanelmanager.h"
+#include "host/testdatafolder.h"
+#include "persistence/appfolder.h"
+#include "serif/serifproject.h"
+#include "serif/serifprojectlist.h"
+#include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifproject.h"
+#include "serif/ui/listboxcharacolor.h"
+#include "serifuitest.h"
+
+namespace {
+
+QString SerifFolder() { return GetAppSubFolder(QStringLiteral("Serif")); }
+
+QStringList VisibleButtons(const TFormSerif& Form) {
+  QStringList visible;
+  for (const QAction* button : Form.PageButtons())
+    if (button->isVisible()) visible << button->text();
+  return visible;
+}
+
+// A window on a fresh data folder; errors are collected instead of shown.
+class SerifWindow : public ::testing::Test {
+ protected:
+  TTestDataFolder DataFolder;
+  QPointer<TFormSerif> Form;
+  QStringList Errors;
+
+  void SetUp() override { RegisterLibraryEditors(); }
+  void TearDown() override { delete Form.data(); }
+  TFormSerif& Make() {
+    Form = new TFormSerif;
+    Form->setAttribute(Qt::WA_DeleteOnClose);
+    Form->OnError = [this](const QString& Message) { Errors << Message; };
+    return *Form;
+  }
+  TFormSerif& Start() {
+    TFormSerif& form = Make();
+    form.show();
+    return form;
+  }
+  // A second project "二つ目" beside the first.
+  int AddProject(const QString& Name) {
+    TSerifProjectItem* project = Form->Projects().ProjectAdd();
+    project->SetProjectName(Name);
+    Form->Projects().SaveToFile();
+    Form->ProjectPage()->ShowList();
+    return Form->Projects().Count() - 1;
+  }
+  QString ProjectFolder(int Index) { return Form->Projects().GetAbsoluteFolderByIndex(Index) + "/"; }
+};
+
+TEST_F(SerifWindow, FirstStartMakesOneProjectAndShowsOnlyItsPage) {
+  TFormSerif& form = Start();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("セリフ管理"));
+  ASSERT_EQ(form.Projects().Count(), 1);
+  EXPECT_EQ(form.Projects().Items(0)->ProjectName(), QStringLiteral("新しいプロジェクト"));
+  EXPECT_TRUE(QFile::exists(SerifFolder() + "SerifProject.Ini"));
+  EXPECT_TRUE(QDir(ProjectFolder(0)).exists());
+  EXPECT_EQ(VisibleButtons(form), QStringList({"台本"}));
+  EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgProject);
+  EXPECT_EQ(form.ProjectPage()->ListBox()->count(), 1);
+  EXPECT_EQ(form.Project(), nullptr);
+  EXPECT_EQ(form.SelectFolder(), QString());
+}
+
+TEST_F(SerifWindow, OpeningShowsEveryPageAndReopeningOnlySwitches) {
+  TFormSerif& form = Start();
+  form.OpenProject(0);
+  ASSERT_NE(form.Project(), nullptr);
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  EXPECT_EQ(VisibleButtons(form),
+            QStringList({"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"}));
+  EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgSerif);
+  EXPECT_EQ(form.CharaPage()->Charas(), &form.Project()->Charas());
+
+  TSerifProject* opened = form.Project();
+  opened->Config().SetEnterPos(12);  // not written: a re-read would lose it
+  form.Panels().Activate(TFormSerif::pgProject);
+  form.OpenProject(0);
+  EXPECT_EQ(form.Project(), opened);
+  EXPECT_EQ(form.Project()->Config().EnterPos(), 12);
+  EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgSerif);
+}
+
+TEST_F(SerifWindow, ASwitchWritesTheOldProjectAndANewOneStartsWithDefaults) {
+  TFormSerif& form = Start();
+  form.OpenProject(0);
+  TSerifProject& first = *form.Project();
+  first.Charas().AddChara(QStringLiteral("太郎"))->SetColorBack(0x123456);
+  first.Config().SetEnterPos(9);
+  first.Scenes().AddNew()->SetName(QStringLiteral("01"));
+  first.Scenes().GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("まだ書いていない"));
+  const int second = AddProject(QStringLiteral("二つ目"));
+  form.OpenProject(second);
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(second));
+  EXPECT_EQ(form.Project()->Charas().Count(), 0);
+  EXPECT_EQ(form.Project()->Config().EnterPos(), 0);
+  EXPECT_EQ(form.CharaPage()->ListBox()->count(), 0);
+
+  // What the first project held in memory is on disk.
+  const std::unique_ptr<TSerifProject> reread = TSerifProject::Open(ProjectFolder(0));
+  ASSERT_EQ(reread->Scenes().Count(), 1);
+  EXPECT_EQ(reread->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("まだ書いていない"));
+  EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(SerifWindow, AProjectThatCannotBeReadLeavesTheOpenOne) {
+  TFormSerif& form = Start();
+  form.OpenProject(0);
+  TSerifProject* opened = form.Project();
+  const int bad = AddProject(QStringLiteral("壊れた"));
+  QDir().mkpath(ProjectFolder(bad));
+  QFile scene(ProjectFolder(bad) + "Scene.ini");
+  ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+  scene.write("[Root]\r\n[0]\r\nName=\xff\xfe\r\n");
+  scene.close();
+  form.OpenProject(bad);
+  EXPECT_EQ(form.Project(), opened);
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("台本を開けません: "))) << Errors[0].toStdString();
+  // The unreadable file is left as it was.
+  ASSERT_TRUE(scene.open(QIODevice::ReadOnly));
+  EXPECT_EQ(scene.readAll(), QByteArray("[Root]\r\n[0]\r\nName=\xff\xfe\r\n"));
+}
+
+TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
+  TFormSerif& form = Start();
+  const int second = AddProject(QStringLiteral("二つ目"));
+  form.OpenProject(second);
+  form.ProjectPage()->ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) {
+    return TFormConfirmDialog::kResultOk;
+  };
+  // Another project goes: the open one stays.
+  form.ProjectPage()->ListBox()->setCurrentRow(0);
+  form.ProjectPage()->tbDeleteClick();
+  ASSERT_NE(form.Project(), nullptr);
+  const QString folder = form.SelectFolder();
+  form.ProjectPage()->ListBox()->setCurrentRow(0);
+  form.ProjectPage()->tbDeleteClick();
+  EXPECT_EQ(form.Project(), nullptr);
+  EXPECT_EQ(form.SelectFolder(), QString());
+  EXPECT_EQ(VisibleButtons(form), QStringList({"台本"}));
+  EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgProject);
+  EXPECT_FALSE(QDir(folder).exists());
+  EXPECT_EQ(form.CharaPage()->Charas(), nullptr);
+}
+
+TEST_F(SerifWindow, ClosingWhileStoppedWritesTheBoundsAndFreesTheWindow) {
+  TFormSerif& form = Start();
+  form.OpenProject(0);
+  const QString folder = form.SelectFolder();
+  form.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Form.isNull());
+  EXPECT_TRUE(QFile::exists(SerifFolder() + "SerifWindow.ini"));
+  EXPECT_TRUE(QFile::exists(folder + "Scene.ini"));
+}
+
+}  // namespace
