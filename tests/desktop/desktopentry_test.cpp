@@ -31,7 +31,7 @@ class DesktopStart : public ::testing::Test {
   QPointer<QWidget> Main;
 
   void TearDown() override {
-    for (TToolFormClass* form : {&GFormToolBar, &GFormDebug, &GFormExplorer, &GFormMusic})
+    for (TToolFormClass* form : {&GFormToolBar, &GFormDebug, &GFormExplorer, &GFormMusic, &GFormSerif})
       delete form->Form.data();
     GFormMusic.Create = nullptr;
     FreeModuleObjects();
@@ -54,6 +54,8 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
       {{"music"}, "TFormToolBar"},  // its window is not built yet
       {{"tools"}, "TFormToolBar"},
       {{"music", "Debug"}, "TFormToolBar"},
+      {{"serif"}, "TFormSerif"},
+      {{"SERIF", "Debug"}, "TFormSerif"},
   };
   for (const TCase& c : cases) {
     Main = StartDesktop(c.Arguments);
@@ -69,10 +71,12 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
 TEST_F(DesktopStart, WindowsCarryTheProgramIcon) {
   QApplication::setWindowIcon(QIcon());
   const QImage expected = RenderProgramIcon(32);
-  for (const QStringList& arguments : {QStringList{}, QStringList{"Debug"}}) {
+  for (const QStringList& arguments : {QStringList{}, QStringList{"Debug"}, QStringList{"Serif"}}) {
     Main = StartDesktop(arguments);
     ASSERT_TRUE(Main);
-    EXPECT_STREQ(ClassOfMain(), arguments.isEmpty() ? "TFormToolBar" : "TFormDebug");
+    EXPECT_STREQ(ClassOfMain(), arguments.isEmpty()             ? "TFormToolBar"
+                                : arguments.first() == u"Serif" ? "TFormSerif"
+                                                                : "TFormDebug");
     const QIcon icon = Main->windowIcon();
     ASSERT_FALSE(icon.isNull()) << ClassOfMain();
     EXPECT_EQ(icon.pixmap(32, 32).toImage().convertToFormat(expected.format()), expected) << ClassOfMain();
@@ -172,6 +176,18 @@ TEST_F(DesktopStart, TheToolBarOpensTheExplorer) {
   }
   EXPECT_TRUE(explorer.isNull());
   EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
+}
+
+TEST_F(DesktopStart, TheDialogueButtonOpensTheDialogueWindow) {
+  Main = StartDesktop({});
+  auto* bar = qobject_cast<TFormToolBar*>(Main.data());
+  ASSERT_NE(bar, nullptr);
+  bar->OnToolClick(bar, 3);
+  ASSERT_TRUE(GFormSerif.Form);
+  EXPECT_STREQ(GFormSerif.Form->metaObject()->className(), "TFormSerif");
+  EXPECT_TRUE(GFormSerif.Form->isVisible());
+  EXPECT_TRUE(GFormSerif.Shown);
+  EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(DesktopStart, ToolAsMainWindowEndsTheProgramWhenClosed) {
