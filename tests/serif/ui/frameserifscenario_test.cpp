@@ -137,3 +137,29 @@ TEST_F(ScenarioPage, DeletionsAreSavedAndMoveTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scenario lists turn to white text only below 128: a grey of 144 that
+// the cast page writes on in white keeps black text here.
+TEST_F(ScenarioPage, RowsAreDrawnInTheirColourWithTheirOwnContrast) {
+  PasteBoth();
+  Charas.GetCharas(0)->SetColor(0x909090);
+  Charas.GetCharas(1)->SetColor(0x400000);
+  Charas.GetCharas(1)->SetEnabled(false);
+  CastView().ShowCharas(&Charas);
+  CastView().clearSelection();
+  CastView().setCurrentIndex(QModelIndex());
+  QApplication::processEvents();
+  const QImage image = CastView().viewport()->grab().toImage();
+  const QRect grey = CastView().visualRect(CastView().Items()->index(0));
+  const QRect dark = CastView().visualRect(CastView().Items()->index(1));
+  EXPECT_EQ(image.pixelColor(grey.left() + 2, grey.top() + 2), QColor(0x90, 0x90, 0x90));
+  EXPECT_GT(CountPixels(image, grey, [](const QColor& C) { return C.lightness() < 60; }), 10);
+  EXPECT_EQ(CountPixels(image, grey, [](const QColor& C) { return C.lightness() > 200; }), 0);
+  // A speaker that is not enabled is written in the disabled text colour.
+  const QColor disabled = CastView().palette().color(QPalette::Disabled, QPalette::Text);
+  EXPECT_GT(CountPixels(image, dark, [&](const QColor& C) { return C == disabled; }), 3);
+}
+
+}  // namespace
