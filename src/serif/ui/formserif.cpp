@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 441;
+constexpr int kPageButtonWidth = 35;
+constexpr int kPageButtonHeight = 23;
 
 const char* const kPageCaptions[] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
 
@@ -93,7 +95,14 @@ void TFormSerif::BuildPages() {
   FToolBar = new QToolBar(this);
   FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   FToolBar->setMovable(false);
-  for (const char* caption : kPageCaptions) FPageButtons << FToolBar->addAction(QString::fromUtf8(caption));
+  FToolBar->layout()->setSpacing(0);
+  FToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+  for (const char* caption : kPageCaptions) {
+    QAction* button = FToolBar->addAction(QString::fromUtf8(caption));
+    if (QWidget* widget = FToolBar->widgetForAction(button))
+      widget->setFixedSize(kPageButtonWidth, kPageButtonHeight);
+    FPageButtons << button;
+  }
   layout->addWidget(FToolBar);
 
   FProjectPage = new TFrameSerifProject(this);
