@@ -109,10 +109,28 @@ TEST_F(Extension, LauncherHasItsSixButtonsOnTheDarkBackground) {
   EXPECT_EQ(Launcher()->palette().color(QPalette::Window), QColor(0x24, 0x24, 0x24));
 }
 
-TEST_F(Extension, ToolButtonsOpenNothingWhileTheirWindowsAreNotBuilt) {
+TEST_F(Extension, ToolButtonsOpenOnlyTheWindowsThatAreBuilt) {
   const QSet<QWidget*> before = TopLevels();
-  for (int id : {1001, 1002, 1003, 1005}) Button(id)->click();
+  // The Explorer has a test of its own below.
+  for (int id : {1001, 1002, 1005}) Button(id)->click();
   EXPECT_EQ(TopLevels(), before);
+
+  const auto shown = [&before] {
+    QStringList windows;
+    for (QWidget* window : TopLevels() - before)
+      if (window->isVisible())
+        windows << QString::fromLatin1(window->metaObject()->className()) + " " + window->windowTitle();
+    return windows;
+  };
+  Button(1003)->click();
+  EXPECT_EQ(shown(), QStringList({"TFormSerif Ovelund セリフ編集"}));
+  Button(1003)->click();  // the same window again, not a second one
+  EXPECT_EQ(shown(), QStringList({"TFormSerif Ovelund セリフ編集"}));
+  // The unload closes it for good.
+  Editor.UninitializePlugin();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shown(), QStringList());
+  Editor.RegisterPlugin();  // for TearDown
   EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
 }
 
