@@ -279,14 +279,17 @@ void TFormSerif::RequestClose() {
 
 void TFormSerif::FormDestroy() {
   // Pages are children and go after this; none may reach the models again.
-  FProjectPage->OnProjectOpen = nullptr;
-  FProjectPage->ListBox()->OnProjectDelete = nullptr;
-  FCharaPage->OnChange = nullptr;
-  FConfigPage->OnChange = nullptr;
-  FConfigPage->OnEnterPosChange = nullptr;
-  FPanels->OnChange = nullptr;
-  FAliasPage->SetSerif(nullptr);
-  FCharaPage->ShowList(nullptr);
-  FConfigPage->ShowItem(nullptr);
+  // A page may already be gone: each is guarded.
+  if (FProjectPage) {
+    FProjectPage->OnProjectOpen = nullptr;
+    if (FProjectPage->ListBox()) FProjectPage->ListBox()->OnProjectDelete = nullptr;
+  }
+  if (FCharaPage) FCharaPage->OnChange = nullptr;
+  if (FConfigPage) {
+    FConfigPage->OnChange = nullptr;
+    FConfigPage->OnEnterPosChange = nullptr;
+  }
+  if (FPanels) FPanels->OnChange = nullptr;
+  if (FAliasPage) FAliasPage->SetSerif(nullptr);
   if (FProject && !FProject->Scenes().Filename().isEmpty()) SaveScenes();
 }

@@ -6,23 +6,24 @@
 #include <functional>
 #include <memory>
 
+#include "controls/toolbarpanelmanager.h"
+#include "serif/ui/frameserifalias.h"
+#include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifconfig.h"
+#include "serif/ui/frameserifproject.h"
+#include "serif/ui/frameserifscenario.h"
+
 class QAction;
 class QSystemTrayIcon;
 class QToolBar;
 class TAliasManager;
 class TAviUtl2Serif;
-class TFrameSerifAlias;
-class TFrameSerifCharaList;
-class TFrameSerifConfig;
-class TFrameSerifProject;
-class TFrameSerifScenario;
 class TRTTIFormBounds;
 class TSerifEditor;
 class TSerifProject;
 class TSerifProjectList;
 class TSerifScenarioCharaList;
 class TSerifScenarioMsgList;
-class TToolBarPanelManager;
 
 // The dialogue tool's window ("セリフ管理"): eight pages chosen by a tool bar,
 // a watch status bar on every page, and a tray icon that keeps the tool
@@ -109,16 +110,16 @@ class TFormSerif : public QWidget {
   std::unique_ptr<TSerifEditor> FEditor;
   std::unique_ptr<TAliasManager> FOwnAlias;
   std::unique_ptr<TAviUtl2Serif> FSerif;
-  TToolBarPanelManager* FPanels = nullptr;
+  QPointer<TToolBarPanelManager> FPanels;
   QToolBar* FToolBar = nullptr;
   QList<QAction*> FPageButtons;
   QList<QWidget*> FPanelWidgets;
   QSystemTrayIcon* FTray = nullptr;
-  TFrameSerifProject* FProjectPage = nullptr;
-  TFrameSerifScenario* FScenarioPage = nullptr;
-  TFrameSerifCharaList* FCharaPage = nullptr;
-  TFrameSerifConfig* FConfigPage = nullptr;
-  TFrameSerifAlias* FAliasPage = nullptr;
+  QPointer<TFrameSerifProject> FProjectPage;
+  QPointer<TFrameSerifScenario> FScenarioPage;
+  QPointer<TFrameSerifCharaList> FCharaPage;
+  QPointer<TFrameSerifConfig> FConfigPage;
+  QPointer<TFrameSerifAlias> FAliasPage;
   QString FSelectFolder;
   bool FFirstShown = false;
   bool FRequestClose = false;

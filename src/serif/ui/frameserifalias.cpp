@@ -35,6 +35,7 @@ TFrameSerifAlias::TFrameSerifAlias(QWidget* AOwner)
 }
 
 TFrameSerifAlias::~TFrameSerifAlias() {
+  if (!FDrag) return;
   FDrag->OnDragRequest = nullptr;
   FDrag->Detach();
 }

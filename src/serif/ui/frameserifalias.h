@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+#include "controls/dragshellfile.h"
+
 class QLabel;
 class TAviUtl2Serif;
-class TDragShellFile;
 class TListBoxEdit;
 class TListViewRTTI;
 class TSerifAliasItem;
@@ -34,7 +36,7 @@ class TFrameSerifAlias : public QWidget {
   QLabel* FCaption;
   TListBoxEdit* FListBox;
   TListViewRTTI* FGrid;
-  TDragShellFile* FDrag;
+  QPointer<TDragShellFile> FDrag;
   std::unique_ptr<TSerifAliasItem> FAlias;
   TAviUtl2Serif* FSerif = nullptr;
 };

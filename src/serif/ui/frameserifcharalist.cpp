@@ -59,9 +59,9 @@ TFrameSerifCharaList::TFrameSerifCharaList(QWidget* AOwner)
 
 TFrameSerifCharaList::~TFrameSerifCharaList() {
   // The grid and the list go with the frame; nothing of theirs may call back.
-  FGrid->OnDataChange = nullptr;
-  FListBox->SetShortcuts(nullptr);
   OnChange = nullptr;
+  if (FGrid) FGrid->OnDataChange = nullptr;
+  if (FListBox) FListBox->SetShortcuts(nullptr);
 }
 
 void TFrameSerifCharaList::ShowList(TSerifCharaList* Charas) {

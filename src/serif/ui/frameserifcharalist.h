@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "controls/listviewrtti.h"
+#include "serif/ui/listboxcharacolor.h"
+
 class QAction;
 class QToolBar;
 class TFormConfirmDialog;
-class TListBoxCharaColor;
-class TListViewRTTI;
 class TSerifCharaItem;
 class TSerifCharaList;
 class TShortcutAction;
@@ -56,8 +58,9 @@ class TFrameSerifCharaList : public QWidget {
   void DoChange();
 
   QToolBar* FToolBar;
-  TListBoxCharaColor* FListBox;
-  TListViewRTTI* FGrid;
+  // Reached from the destructor: guarded, since a piece may go first.
+  QPointer<TListBoxCharaColor> FListBox;
+  QPointer<TListViewRTTI> FGrid;
   TFormConfirmDialog* FDialog;
   std::unique_ptr<TShortcutAction> FShortcuts;
   TSerifCharaList* FCharas = nullptr;

@@ -20,9 +20,9 @@ TFrameSerifConfig::TFrameSerifConfig(QWidget* AOwner) : QWidget(AOwner) {
 }
 
 TFrameSerifConfig::~TFrameSerifConfig() {
-  FGrid->OnDataChange = nullptr;
   OnChange = nullptr;
   OnEnterPosChange = nullptr;
+  if (FGrid) FGrid->OnDataChange = nullptr;
 }
 
 void TFrameSerifConfig::ShowItem(TSerifConfigItem* Config) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class TListViewRTTI;
+#include "controls/listviewrtti.h"
+
 class TSerifConfigItem;
 
 // The settings page ("設定"): the open project's settings in the property
@@ -27,5 +29,5 @@ class TFrameSerifConfig : public QWidget {
   static constexpr int kEnterPosRow = 2;
 
  private:
-  TListViewRTTI* FGrid;
+  QPointer<TListViewRTTI> FGrid;
 };

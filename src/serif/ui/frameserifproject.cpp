@@ -49,8 +49,8 @@ TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
 }
 
 TFrameSerifProject::~TFrameSerifProject() {
-  FListBox->OnProjectDelete = nullptr;
   OnProjectOpen = nullptr;
+  if (FListBox) FListBox->OnProjectDelete = nullptr;
 }
 
 void TFrameSerifProject::SetProjects(TSerifProjectList* Projects) {

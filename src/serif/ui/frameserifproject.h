@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +49,6 @@ class TFrameSerifProject : public QWidget {
 
  private:
   QToolBar* FToolBar;
-  TSerifProjectListBox* FListBox;
+  QPointer<TSerifProjectListBox> FListBox;
   TSerifProjectList* FProjects = nullptr;
 };

@@ -67,3 +67,29 @@ inline int CountPixels(const QImage& Image, const QRect& Rect,
       if (Kind(Image.pixelColor(x, y))) ++n;
   return n;
 }
+
+// The pieces of a page: its direct children, and the children of those that
+// are plain panels.
+inline QList<QObject*> PagePieces(QWidget& Page) {
+  QList<QObject*> pieces;
+  for (QObject* child : Page.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly)) {
+    pieces << child;
+    if (QString::fromLatin1(child->metaObject()->className()) == u"QWidget")
+      pieces << child->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+  return pieces;
+}
+
+// Makes a page with Make, deletes one of its pieces, then the page; once for
+// every piece. Under AddressSanitizer a page that still reaches a piece that
+// went first fails here.
+template <typename TMake>
+void DestroyEveryPieceFirst(TMake Make) {
+  for (int piece = 0;; ++piece) {
+    auto page = Make();
+    const QList<QObject*> pieces = PagePieces(*page);
+    if (piece >= pieces.size()) break;
+    delete pieces[piece];
+    page.reset();
+  }
+}
