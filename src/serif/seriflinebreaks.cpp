@@ -90,7 +90,9 @@ QStringList RowMarkers(int Rows, int LineIndex) {
 }
 
 QColor ContrastColor(const QColor& Back, int Threshold) {
+  // In thousandths: in doubles a grey of 128 sums to just under 128 and
+  // would count as below a threshold it equals.
   const QColor rgb = Back.toRgb();
-  const double luminance = 0.299 * rgb.red() + 0.587 * rgb.green() + 0.114 * rgb.blue();
-  return luminance < Threshold ? QColor(Qt::white) : QColor(Qt::black);
+  const long luminance = 299L * rgb.red() + 587L * rgb.green() + 114L * rgb.blue();
+  return luminance < 1000L * Threshold ? QColor(Qt::white) : QColor(Qt::black);
 }

@@ -37,6 +37,9 @@ int MsgItemHeight(const QString& Text, int LineHeight);
 QStringList RowMarkers(int Rows, int LineIndex);
 
 // Black or white, whichever reads on Back: white when the luminance
-// 0.299 R + 0.587 G + 0.114 B is below Threshold.
+// 0.299 R + 0.587 G + 0.114 B is below Threshold. The line and cast lists
+// use 186, the scenario lists 128, so a mid-tone speaker colour reads
+// differently on the two.
 inline constexpr int kLineListContrast = 186;
+inline constexpr int kScenarioListContrast = 128;
 QColor ContrastColor(const QColor& Back, int Threshold = kLineListContrast);

@@ -94,7 +94,11 @@ TEST(LineBreaks, HeightsMarkersAndContrast) {
                   {QColor(0xEE, 0xEE, 0xEE), 186, Qt::black},
                   {QColor(185, 185, 185), 186, Qt::white},
                   {QColor(186, 186, 186), 186, Qt::black},
-                  {QColor(150, 150, 150), 128, Qt::black}};
+                  {QColor(150, 150, 150), 128, Qt::black},
+                  // The weights add up to 1: a grey's luminance is its level,
+                  // not a rounding below it.
+                  {QColor(128, 128, 128), 128, Qt::black},
+                  {QColor(127, 127, 127), 128, Qt::white}};
   for (const auto& c : contrast)
     EXPECT_EQ(ContrastColor(c.Back, c.Threshold), c.Text)
         << c.Back.name().toStdString() << " " << c.Threshold;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "serif/serifanalyzerchara.h"
-#include "serif/serifcontrast.h"
 #include "serif/serifscenario.h"
 
 namespace {
@@ -79,23 +78,6 @@ TEST(ScenarioCopy, LinesGoOutInTheVoiceProgramsFormWithCrLf) {
   msgs.GetMsgs(0)->SetChara(QStringLiteral("花子"));
   EXPECT_EQ(ScenarioCopyText(msgs), QStringLiteral("花子＞こんにちは\r\n＞花子>やあ\r\n＞またね\r\n"));
   EXPECT_EQ(ScenarioCopyText(TSerifScenarioMsgList()), QString());
-}
-
-TEST(SerifContrast, WhiteBelowTheLimitBlackFromIt) {
-  struct TCase {
-    int Bgr;
-    double Limit;
-    Qt::GlobalColor Expected;
-  } cases[] = {
-      {0xFFFFFF, kSerifListContrastLimit, Qt::black},     {0x800000, kSerifListContrastLimit, Qt::white},
-      {0x000000, kSerifScenarioContrastLimit, Qt::white}, {0x808080, kSerifScenarioContrastLimit, Qt::black},
-      {0x808080, kSerifListContrastLimit, Qt::white},     {0xBABABA, kSerifListContrastLimit, Qt::black},
-      {0xB9B9B9, kSerifListContrastLimit, Qt::white},
-  };
-  for (const TCase& c : cases) {
-    const QColor back((c.Bgr) & 0xFF, (c.Bgr >> 8) & 0xFF, (c.Bgr >> 16) & 0xFF);
-    EXPECT_EQ(SerifContrastColor(back, c.Limit), QColor(c.Expected)) << std::hex << c.Bgr << " " << c.Limit;
-  }
 }
 
 }  // namespace

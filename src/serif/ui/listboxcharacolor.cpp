@@ -7,7 +7,7 @@
 #include "controls/shortcutaction.h"
 #include "persistence/colorbgr.h"
 #include "serif/serifcharaitem.h"
-#include "serif/serifcontrast.h"
+#include "serif/seriflinebreaks.h"
 
 TListBoxCharaColor::TListBoxCharaColor(QWidget* AOwner) : TListBoxEdit(AOwner) {
   SetItemHeight(kRowHeight);
@@ -30,7 +30,7 @@ void TListBoxCharaColor::DrawItem(QPainter& Painter, int Index, const QRect& Rec
     back = chara ? ColorFromBGR(chara->ColorBack()) : QColor(Qt::white);
   Painter.fillRect(Rect, back);
   const QColor text = State.Selected ? palette().color(QPalette::Active, QPalette::HighlightedText)
-                                     : SerifContrastColor(back, kSerifListContrastLimit);
+                                     : ContrastColor(back, kLineListContrast);
   Painter.setPen(text);
   DrawTextAt(Painter, Rect, Rect.left() + 24, Rect.top() + 2, chara ? chara->Name() : item(Index)->text());
   if (State.Selected) {

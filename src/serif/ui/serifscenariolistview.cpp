@@ -7,7 +7,7 @@
 #include "persistence/clipboard.h"
 #include "persistence/colorbgr.h"
 #include "serif/serifanalyzerchara.h"
-#include "serif/serifcontrast.h"
+#include "serif/seriflinebreaks.h"
 #include "serif/serifscenario.h"
 #include "serif/serifscenariotext.h"
 
@@ -145,7 +145,7 @@ void TSerifScenarioCharaListView::DrawItem(QPainter& Painter, int Index, const Q
     text = palette().color(QPalette::Active, QPalette::HighlightedText);
   } else {
     back = ColorFromBGR(chara ? chara->Color() : 0xFFFFFF);
-    text = SerifContrastColor(back, kSerifScenarioContrastLimit);
+    text = ContrastColor(back, kScenarioListContrast);
   }
   if (chara && !chara->Enabled()) text = palette().color(QPalette::Disabled, QPalette::Text);
   DrawRow(*this, Painter, Rect, back, text, {Items()->Caption(Index), Items()->SubItem(Index, 0)});
@@ -247,7 +247,7 @@ void TSerifScenarioMsgListView::DrawItem(QPainter& Painter, int Index, const QRe
     text = palette().color(QPalette::Active, QPalette::HighlightedText);
   } else {
     back = ColorFromBGR(msg ? msg->Color() : 0xFFFFFF);
-    text = SerifContrastColor(back, kSerifScenarioContrastLimit);
+    text = ContrastColor(back, kScenarioListContrast);
   }
   DrawRow(*this, Painter, Rect, back, text, {Items()->Caption(Index), Items()->SubItem(Index, 0)});
 }
