@@ -10,12 +10,15 @@
 #include "controls/rttiformbounds.h"
 #include "controls/toolbarpanelmanager.h"
 #include "host/alias/aliasmanager.h"
+#include "host/editorlink.h"
 #include "host/plenvikdebug.h"
 #include "host/programicon.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
 #include "serif/aviutl2serif.h"
+#include "serif/frameserifscenemsg.h"
 #include "serif/serifhosteditor.h"
+#include "serif/serifinflow.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifscenario.h"
@@ -81,6 +84,7 @@ void TFormSerif::FormCreate() {
             [this] { FScenarioCharas->LoadFromFile(); });
   RunLogged(QStringLiteral("ScenarioMsg"), TExceptionLog::ClassAndMessage,
             [this] { FScenarioMsgs->LoadFromFile(); });
+  FInflow = std::make_unique<TSerifInflow>();
   BuildPages();
   FTray = new QSystemTrayIcon(windowIcon(), this);
   FTray->setToolTip(windowTitle());
@@ -104,30 +108,60 @@ void TFormSerif::BuildPages() {
     FPageButtons << button;
   }
   layout->addWidget(FToolBar);
+  FStatusBar = new TFrameSerifWatcher(this);
+  FStatusBar->SetInEditor(GAviUtl2Plugin);
+  layout->addWidget(FStatusBar);
 
   FProjectPage = new TFrameSerifProject(this);
   FScenarioPage = new TFrameSerifScenario(this);
-  auto* serifPage = new QWidget(this);
-  auto* editPage = new QWidget(this);
+  FScenePage = new TFrameSerifScene(this);
+  FEditPage = new TFrameSerifEdit(this);
   FCharaPage = new TFrameSerifCharaList(this);
-  auto* watcherPage = new QWidget(this);
+  FWatcherPage = new TFrameSerifWatcherList(this);
   FConfigPage = new TFrameSerifConfig(this);
   FAliasPage = new TFrameSerifAlias(this);
-  FPanelWidgets = {FProjectPage, FScenarioPage, serifPage,   editPage,
-                   FCharaPage,   watcherPage,   FConfigPage, FAliasPage};
+  FPanelWidgets = {FProjectPage, FScenarioPage, FScenePage,  FEditPage,
+                   FCharaPage,   FWatcherPage,  FConfigPage, FAliasPage};
   FPanels = new TToolBarPanelManager(this);
   for (QWidget* panel : FPanelWidgets) {
     layout->addWidget(panel, 1);
     FPanels->AddPanel(panel);
   }
   FAliasPage->SetSerif(FSerif.get());
+  FScenePage->SceneMsg()->SetSerif(FSerif.get());
+  FScenePage->SceneMsg()->SetInEditor(GAviUtl2Plugin);
+  FEditPage->SetSerif(FSerif.get());
   FProjectPage->SetProjects(FProjects.get());
 
   FProjectPage->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
   FProjectPage->ListBox()->OnProjectDelete = [this](QObject*, const QString& Folder) {
     ProjectDeleted(Folder);
   };
-  FCharaPage->OnChange = [this](QObject*) { SaveCharas(); };
+  FCharaPage->OnChange = [this](QObject*) {
+    SaveCharas();
+    if (FScenePage) FScenePage->View();
+  };
+  FScenePage->OnChange = [this](QObject*) { SaveScenes(); };
+  FScenePage->OnCharaChange = [this](QObject*) {
+    if (FProject) FCharaPage->ShowList(&FProject->Charas());
+    SaveCharas();
+  };
+  FEditPage->OnChange = [this](QObject*) { SaveScenes(); };
+  FWatcherPage->OnChange = [this](QObject*) { WatcherChange(); };
+  FStatusBar->OnChange = [this](QObject*, int State) { WatchStateChange(State); };
+  FInflow->HasTarget = [this] { return FScenePage && FScenePage->SelectScene(); };
+  FInflow->OnLines = [this](const TSerifSceneMsgList& Msgs) {
+    if (FScenePage) FScenePage->AddsMsg(Msgs);
+  };
+  FInflow->OnAutoSend = [this](bool AutoSend) {
+    if (FScenePage) FScenePage->SetAutoSend(AutoSend);
+  };
+  FInflow->OnWatchText = [this](const QString& Text) {
+    if (FStatusBar) FStatusBar->ShowWatch(Text);
+  };
+  FInflow->OnCharaChange = [this] {
+    if (FProject && FCharaPage) FCharaPage->ShowList(&FProject->Charas());
+  };
   FConfigPage->OnChange = [this](QObject*) { SaveConfig(); };
   FConfigPage->OnEnterPosChange = [this](QObject*) { EnterPosChange(); };
   FPanels->OnChange = [this](QObject*, int Index) { PanelChange(Index); };
@@ -187,6 +221,16 @@ void TFormSerif::OpenProject(int Index) {
 
 void TFormSerif::ShowProject() {
   TSerifProject* project = FProject.get();
+  if (project)
+    FScenePage->ShowList(project->Folder(), &project->Scenes(), &project->Charas(), &project->Watchers(),
+                         &project->Config());
+  else
+    FScenePage->ShowList(QString(), nullptr, nullptr, nullptr, nullptr);
+  FEditPage->ShowList(project ? &project->Scenes() : nullptr, project ? &project->Charas() : nullptr);
+  FWatcherPage->ShowList(project ? &project->Watchers() : nullptr);
+  // The watchers follow the project; the watch state stays as it is.
+  FInflow->SetProject(project);
+  FStatusBar->ShowStatus(Watchers());
   FCharaPage->ShowList(project ? &project->Charas() : nullptr);
   FConfigPage->ShowItem(project ? &project->Config() : nullptr);
   FAliasPage->ShowList();
@@ -194,10 +238,22 @@ void TFormSerif::ShowProject() {
 
 void TFormSerif::FlushProject() {
   if (!FProject) return;
+  // An edit still open in a line is taken as it stands, a burst of key
+  // edits is not left to its timer, and the lines' placements go with them.
+  TSerifSceneMsgListBoxEditor* lines = FScenePage->SceneMsg()->Lbox();
+  if (lines->IsEditing()) lines->EndEdit(true);
+  if (FEditPage->Lbox()->IsEditing()) FEditPage->Lbox()->EndEdit(true);
+  FScenePage->FlushChanges();
+  FEditPage->FlushChanges();
   SaveScenes();
 }
 
 void TFormSerif::DropProject() {
+  // The folder is gone: what the project still owed it is dropped, not
+  // written (a write would make the folder again).
+  FInflow->SetProject(nullptr);
+  FScenePage->SceneMsg()->TimerKeySave().stop();
+  FEditPage->TimerKeySave().stop();
   FSelectFolder.clear();
   std::unique_ptr<TSerifProject> old = std::move(FProject);
   ShowProject();
@@ -210,7 +266,21 @@ void TFormSerif::ProjectDeleted(const QString& Folder) {
   if (!FSelectFolder.isEmpty() && Folder + QStringLiteral("/") == FSelectFolder) DropProject();
 }
 
-bool TFormSerif::IsWatching() const { return false; }
+bool TFormSerif::IsWatching() const { return FProject && FProject->Watchers().IsStartd(); }
+
+TSerifWatcherList* TFormSerif::Watchers() { return FProject ? &FProject->Watchers() : &FNoWatchers; }
+
+void TFormSerif::WatcherChange() {
+  // A changed folder or delay must not go on running unnoticed: watching
+  // stops, and the status bar shows it.
+  if (FProject) FProject->Watchers().Stop();
+  FStatusBar->ShowStatus(Watchers());
+}
+
+void TFormSerif::WatchStateChange(int State) {
+  FInflow->SetWatchState(State);
+  FStatusBar->ShowStatus(Watchers());
+}
 
 void TFormSerif::SaveScenes() {
   if (FProject) FProject->Scenes().SaveToFile();
@@ -227,10 +297,15 @@ void TFormSerif::SaveConfig() {
 void TFormSerif::EnterPosChange() {
   if (!FProject) return;
   SaveConfig();
+  FScenePage->SetLinePosition(FProject->Config().EnterPos());
   SaveScenes();
+  FScenePage->View();
 }
 
-void TFormSerif::PanelChange(int Index) { (void)Index; }
+void TFormSerif::PanelChange(int Index) {
+  // The editor may have changed the placed lines since the last look.
+  if (Index == pgEdit && FEditPage) FEditPage->ViewList();
+}
 
 void TFormSerif::ReportError(const QString& Message) {
   DebugLog(Message);
@@ -290,6 +365,24 @@ void TFormSerif::FormDestroy() {
     FConfigPage->OnEnterPosChange = nullptr;
   }
   if (FPanels) FPanels->OnChange = nullptr;
+  if (FScenePage) {
+    FScenePage->OnChange = nullptr;
+    FScenePage->OnCharaChange = nullptr;
+    if (FScenePage->SceneMsg()) FScenePage->SceneMsg()->SetSerif(nullptr);
+  }
+  if (FEditPage) {
+    FEditPage->OnChange = nullptr;
+    FEditPage->SetSerif(nullptr);
+  }
+  if (FWatcherPage) FWatcherPage->OnChange = nullptr;
+  if (FStatusBar) FStatusBar->OnChange = nullptr;
+  FInflow->OnLines = nullptr;
+  FInflow->OnAutoSend = nullptr;
+  FInflow->OnWatchText = nullptr;
+  FInflow->OnCharaChange = nullptr;
+  FInflow->HasTarget = nullptr;
+  FInflow->SetProject(nullptr);
+  if (FScenePage) FScenePage->FlushChanges();
   if (FAliasPage) FAliasPage->SetSerif(nullptr);
   if (FProject && !FProject->Scenes().Filename().isEmpty()) SaveScenes();
 }

@@ -7,9 +7,14 @@
 #include <memory>
 
 #include "controls/toolbarpanelmanager.h"
+#include "serif/frameserifscene.h"
+#include "serif/frameserifwatcher.h"
+#include "serif/frameserifwatcherlist.h"
+#include "serif/serifwatcheritem.h"
 #include "serif/ui/frameserifalias.h"
 #include "serif/ui/frameserifcharalist.h"
 #include "serif/ui/frameserifconfig.h"
+#include "serif/ui/frameserifedit.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
 
@@ -20,6 +25,7 @@ class TAliasManager;
 class TAviUtl2Serif;
 class TRTTIFormBounds;
 class TSerifEditor;
+class TSerifInflow;
 class TSerifProject;
 class TSerifProjectList;
 class TSerifScenarioCharaList;
@@ -61,6 +67,11 @@ class TFormSerif : public QWidget {
   TFrameSerifCharaList* CharaPage() const { return FCharaPage; }
   TFrameSerifConfig* ConfigPage() const { return FConfigPage; }
   TFrameSerifAlias* AliasPage() const { return FAliasPage; }
+  TFrameSerifScene* ScenePage() const { return FScenePage; }
+  TFrameSerifEdit* EditPage() const { return FEditPage; }
+  TFrameSerifWatcherList* WatcherPage() const { return FWatcherPage; }
+  TFrameSerifWatcher* StatusBar() const { return FStatusBar; }
+  TSerifInflow& Inflow() const { return *FInflow; }
 
   // True while the open project's watchers run.
   bool IsWatching() const;
@@ -99,12 +110,18 @@ class TFormSerif : public QWidget {
   void SaveCharas();
   void SaveConfig();
   void EnterPosChange();
+  void WatcherChange();
+  void WatchStateChange(int State);
+  // The open project's watchers, or the empty list while none is open.
+  TSerifWatcherList* Watchers();
   void PanelChange(int Index);
   void ReportError(const QString& Message);
 
   std::unique_ptr<TRTTIFormBounds> FBound;
   std::unique_ptr<TSerifProjectList> FProjects;
   std::unique_ptr<TSerifProject> FProject;
+  // Declared after the project: it stops the project's watchers when it goes.
+  std::unique_ptr<TSerifInflow> FInflow;
   std::unique_ptr<TSerifScenarioCharaList> FScenarioCharas;
   std::unique_ptr<TSerifScenarioMsgList> FScenarioMsgs;
   std::unique_ptr<TSerifEditor> FEditor;
@@ -120,6 +137,12 @@ class TFormSerif : public QWidget {
   QPointer<TFrameSerifCharaList> FCharaPage;
   QPointer<TFrameSerifConfig> FConfigPage;
   QPointer<TFrameSerifAlias> FAliasPage;
+  QPointer<TFrameSerifScene> FScenePage;
+  QPointer<TFrameSerifEdit> FEditPage;
+  QPointer<TFrameSerifWatcherList> FWatcherPage;
+  QPointer<TFrameSerifWatcher> FStatusBar;
+  // What the status bar shows while no project is open.
+  TSerifWatcherList FNoWatchers;
   QString FSelectFolder;
   bool FFirstShown = false;
   bool FRequestClose = false;

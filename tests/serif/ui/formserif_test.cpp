@@ -100,7 +100,8 @@ TEST_F(SerifWindow, ASwitchWritesTheOldProjectAndANewOneStartsWithDefaults) {
   TSerifProject& first = *form.Project();
   first.Charas().AddChara(QStringLiteral("太郎"))->SetColorBack(0x123456);
   first.Config().SetEnterPos(9);
-  first.Scenes().AddNew()->SetName(QStringLiteral("01"));
+  // The scene "01" every opened project gets, and a line not yet written.
+  ASSERT_EQ(first.Scenes().Count(), 1);
   first.Scenes().GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("まだ書いていない"));
   const int second = AddProject(QStringLiteral("二つ目"));
   form.OpenProject(second);
