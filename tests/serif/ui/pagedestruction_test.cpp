@@ -7,10 +7,12 @@
 #include "serif/serifconfigitem.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifscenario.h"
+#include "serif/serifsceneitem.h"
 #include "serif/ui/formserif.h"
 #include "serif/ui/frameserifalias.h"
 #include "serif/ui/frameserifcharalist.h"
 #include "serif/ui/frameserifconfig.h"
+#include "serif/ui/frameserifedit.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
 #include "serifuitest.h"
@@ -55,6 +57,15 @@ TEST(SerifPages, GoWhicheverPieceGoesFirst) {
     auto page = std::make_unique<TFrameSerifProject>();
     page->SetProjects(&projects);
     page->ShowList();
+    return page;
+  });
+  TSerifSceneList scenes;
+  scenes.AddNew()->Msgs().AddNew()->SetVoice(QStringLiteral("一つ目"));
+  DestroyEveryPieceFirst([&] {
+    auto page = std::make_unique<TFrameSerifEdit>();
+    page->ShowList(&scenes, &cast);
+    page->ViewList();
+    page->TimerKeySave().start();
     return page;
   });
   DestroyEveryPieceFirst([&] {
