@@ -119,7 +119,11 @@ void TFrameSerifEdit::ViewList() {
 }
 
 bool TFrameSerifEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  if (!FLbox) return QWidget::eventFilter(Watched, Event);
+  // Only keys and clicks matter; other events also come while the list box
+  // is being torn down, when it must not be looked at as a list box.
+  const QEvent::Type type = Event->type();
+  if ((type != QEvent::KeyPress && type != QEvent::MouseButtonRelease) || !FLbox)
+    return QWidget::eventFilter(Watched, Event);
   if (Watched == FLbox && Event->type() == QEvent::KeyPress) {
     bool handled = false;
     RunGuarded(QStringLiteral("SerifEdit key"),
