@@ -5,16 +5,25 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
+#include "serif/frameserifscene.h"
+#include "serif/frameserifscenetab.h"
+#include "serif/frameserifwatcher.h"
+#include "serif/frameserifwatcherlist.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
+#include "serif/serifsceneitem.h"
 #include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifconfig.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/listboxcharacolor.h"
 #include "serifuitest.h"
@@ -168,6 +177,94 @@ TEST_F(SerifWindow, ClosingWhileStoppedWritesTheBoundsAndFreesTheWindow) {
   EXPECT_TRUE(Form.isNull());
   EXPECT_TRUE(QFile::exists(SerifFolder() + "SerifWindow.ini"));
   EXPECT_TRUE(QFile::exists(folder + "Scene.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SerifWindow, ANewLineBreakReBreaksOnlyTheShownScene) {
+  TFormSerif& form = Start();
+  form.OpenProject(0);
+  TSerifProject& project = *form.Project();
+  TSerifSceneList& scenes = project.Scenes();
+  scenes.GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("あいうえおかきくけこさし"));
+  scenes.GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("あいうえおかきくけ"));
+  scenes.AddNew()->SetName(QStringLiteral("02"));
+  scenes.GetScenes(1)->Msgs().AddNew()->SetVoice(QStringLiteral("あいうえおかきくけこさし"));
+  form.ScenePage()->ShowList(project.Folder(), &scenes, &project.Charas(), &project.Watchers(),
+                             &project.Config());
+  form.ScenePage()->SceneTab()->ShowTab(&scenes);
+  ASSERT_EQ(form.ScenePage()->SelectScene(), scenes.GetScenes(0));
+  form.Panels().Activate(TFormSerif::pgConfig);
+  ASSERT_TRUE(ShowActive(form));
+
+  ASSERT_TRUE(PickGridChoice(*form.ConfigPage()->Grid(), 2, 10));
+  EXPECT_EQ(scenes.GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("あいうえおかきくけこ\r\nさし"));
+  EXPECT_EQ(scenes.GetScenes(0)->Msgs().GetMsgs(1)->Voice(), QStringLiteral("あいうえおかきくけ"));
+  EXPECT_EQ(scenes.GetScenes(1)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("あいうえおかきくけこさし"));
+  // Both files follow at once.
+  const std::unique_ptr<TSerifProject> reread = TSerifProject::Open(form.SelectFolder());
+  EXPECT_EQ(reread->Config().EnterPos(), 10);
+  EXPECT_EQ(reread->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice(),
+            QStringLiteral("あいうえおかきくけこ\r\nさし"));
+
+  ASSERT_TRUE(PickGridChoice(*form.ConfigPage()->Grid(), 2, 0));  // "自動改行なし"
+  EXPECT_EQ(project.Config().EnterPos(), 0);
+  EXPECT_EQ(scenes.GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("あいうえおかきくけこさし"));
+}
+
+TEST_F(SerifWindow, WhileWatchingACloseOnlyHidesAndAChangedWatcherStopsIt) {
+  QTemporaryDir voices;
+  TFormSerif& form = Start();
+  bool tray = true;
+  form.TrayAvailable = [&tray] { return tray; };
+  form.OpenProject(0);
+  TSerifWatcherList& watchers = form.Project()->Watchers();
+  watchers.GetWatchers(0)->SetFolder(voices.path());
+  form.WatcherPage()->ShowList(&watchers);
+  form.StatusBar()->ShowStatus(&watchers);
+  ASSERT_TRUE(form.StatusBar()->btnStartStop()->isEnabled());
+  form.StatusBar()->btnStartStop()->click();
+  ASSERT_TRUE(form.IsWatching());
+  EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("監視中"));
+  EXPECT_FALSE(form.Tray()->isVisible());
+
+  form.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form.isNull());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.Tray()->isVisible());
+  EXPECT_TRUE(form.IsWatching());
+  emit form.Tray()->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.Tray()->isVisible());
+
+  // Without a notification area the window stays reachable: minimised.
+  tray = false;
+  form.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form.isNull());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.isMinimized());
+  EXPECT_FALSE(form.Tray()->isVisible());
+  form.showNormal();
+
+  // A change on the watcher page stops watching, visibly; the button starts
+  // it again.
+  form.WatcherPage()->OnChange(form.WatcherPage());
+  EXPECT_FALSE(form.IsWatching());
+  EXPECT_EQ(form.StatusBar()->WatchState(), 0);
+  EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("待機中"));
+  form.StatusBar()->btnStartStop()->click();
+  EXPECT_TRUE(form.IsWatching());
+  EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("監視中"));
+
+  // Closing for good (the plug-in's unload) ends it even while watching.
+  form.RequestClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Form.isNull());
+  EXPECT_TRUE(QFile::exists(SerifFolder() + "SerifWindow.ini"));
 }
 
 }  // namespace
