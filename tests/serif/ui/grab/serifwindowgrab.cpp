@@ -2,6 +2,7 @@
 // PNG: serif_window_grab <file.png>. It runs on a data folder of its own,
 // made and removed here, so no user's projects are read or changed.
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -15,8 +16,11 @@
 namespace {
 
 // The sample: two speakers and a short scene, written as the tool writes them.
-void FillSample(const QString& Folder) {
+void FillSample(const QString& Folder, const QString& VoiceFolder) {
   const std::unique_ptr<TSerifProject> project = TSerifProject::Open(Folder);
+  QDir().mkpath(VoiceFolder);
+  project->Watchers().GetWatchers(0)->SetFolder(VoiceFolder);
+  project->Watchers().SaveToFile();
   TSerifCharaItem* taro = project->Charas().AddChara(QStringLiteral("太郎"));
   taro->SetColorBack(0xF0CAA6);
   TSerifCharaItem* hanako = project->Charas().AddChara(QStringLiteral("花子"));
@@ -57,7 +61,7 @@ int main(int argc, char* argv[]) {
   {
     TFormSerif form;
     form.show();
-    FillSample(form.Projects().GetAbsoluteFolderByIndex(0) + QStringLiteral("/"));
+    FillSample(form.Projects().GetAbsoluteFolderByIndex(0) + QStringLiteral("/"), home.filePath("voice"));
     form.OpenProject(0);
     QApplication::processEvents();
     if (form.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) result = 0;
