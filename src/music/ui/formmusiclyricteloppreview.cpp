@@ -144,7 +144,9 @@ TFormMusicLyricTelopPreview::TFormMusicLyricTelopPreview(QWidget* AOwner)
     });
 }
 
-TFormMusicLyricTelopPreview::~TFormMusicLyricTelopPreview() { FPianoRoll->OnResize = nullptr; }
+TFormMusicLyricTelopPreview::~TFormMusicLyricTelopPreview() {
+  if (FPianoRoll) FPianoRoll->OnResize = nullptr;
+}
 
 void TFormMusicLyricTelopPreview::SetLayout(TMusicLyricTelopLayout* Value) {
   FLayout = Value;

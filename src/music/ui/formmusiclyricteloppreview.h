@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -123,7 +124,7 @@ class TFormMusicLyricTelopPreview : public QWidget {
   int FTrackIndex = 0;
   TMusicLyricTelop* FLyricTelop = nullptr;
   TMusicLyricTelopLayout* FLayout = nullptr;
-  TMusicLyricTelopPianoRollPreviewPaintBox* FPianoRoll;
+  QPointer<TMusicLyricTelopPianoRollPreviewPaintBox> FPianoRoll;
   TMusicLyricTelopLyricPreviewPaintBox* FLyric;
   const TMusicLyricTelopGroupItem* FSelectGroup = nullptr;
   QScrollBar* FScrKey;

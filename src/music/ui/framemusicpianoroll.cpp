@@ -49,6 +49,7 @@ TFrameMusicPianoRoll::TFrameMusicPianoRoll(QWidget* AOwner)
   QWidget* content = nullptr;
   FPanelConfig = MakePanel(this, content, new TFrameMusicPianoRollConfig);
   FFrameConfig = static_cast<TFrameMusicPianoRollConfig*>(content);
+  // The panels go with this page; the frames inside them may be freed first.
   layout->addWidget(FPanelConfig, 1);
   FPanelSend = MakePanel(this, content, new TFrameMusicPianoRollSend);
   FFrameSend = static_cast<TFrameMusicPianoRollSend*>(content);
@@ -56,12 +57,12 @@ TFrameMusicPianoRoll::TFrameMusicPianoRoll(QWidget* AOwner)
 
   FFrameConfig->OnConfigChange = [this](QObject*) { ConfigChange(); };
   FTBarManager->OnChange = [this](QObject*, int Index) {
-    if (Index == 0) FFrameSend->ShowSend(FPianoRoll.get());
+    if (Index == 0 && FFrameSend) FFrameSend->ShowSend(FPianoRoll.get());
   };
 }
 
 TFrameMusicPianoRoll::~TFrameMusicPianoRoll() {
-  FFrameConfig->OnConfigChange = nullptr;
+  if (FFrameConfig) FFrameConfig->OnConfigChange = nullptr;
   FTBarManager->OnChange = nullptr;
   // The preview shows the renderer, which goes with this page.
   if (FFormPreview) delete FFormPreview.data();
@@ -76,7 +77,7 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
     if (SongData) FPianoRoll->LoadFromSong(*SongData);
     FPianoRoll->SaveToFile();
   }
-  FFrameConfig->ShowConfig(FPianoRoll.get());
+  if (FFrameConfig) FFrameConfig->ShowConfig(FPianoRoll.get());
   ShowPreview();
   FTBarManager->Clear();
   FTBarManager->Attach(FToolBar1);

@@ -4,11 +4,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "music/ui/formmusicpreview.h"
+#include "music/ui/framemusicpianorollconfig.h"
+#include "music/ui/framemusicpianorollsend.h"
+
 class QAction;
 class QToolBar;
-class TFormMusicPreview;
-class TFrameMusicPianoRollConfig;
-class TFrameMusicPianoRollSend;
 class TMusicPianoRoll;
 class TMusicPianoRollRender;
 class TSongData;
@@ -64,8 +65,8 @@ class TFrameMusicPianoRoll : public QWidget {
   QAction* FTbSend;
   QWidget* FPanelConfig;
   QWidget* FPanelSend;
-  TFrameMusicPianoRollConfig* FFrameConfig;
-  TFrameMusicPianoRollSend* FFrameSend;
+  QPointer<TFrameMusicPianoRollConfig> FFrameConfig;
+  QPointer<TFrameMusicPianoRollSend> FFrameSend;
   QPointer<TFormMusicPreview> FFormPreview;
   TSongData* FSongData = nullptr;
 };

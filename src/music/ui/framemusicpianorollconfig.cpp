@@ -89,10 +89,13 @@ TFrameMusicPianoRollConfigV::TFrameMusicPianoRollConfigV(QWidget* AOwner) : QWid
   };
 }
 
-TFrameMusicPianoRollConfigV::~TFrameMusicPianoRollConfigV() { FConfigPanel->OnChange = nullptr; }
+TFrameMusicPianoRollConfigV::~TFrameMusicPianoRollConfigV() {
+  if (FConfigPanel) FConfigPanel->OnChange = nullptr;
+}
 
 void TFrameMusicPianoRollConfigV::ShowConfig(TMusicPianoRollConfig* Config) {
   FConfig = Config;
+  if (!FConfigPanel) return;
   FConfigPanel->ListView()->Clear();
   AddPianoRollConfigRows(*FConfigPanel->ListView());
   FConfigPanel->ShowConfig(Config);
@@ -124,13 +127,15 @@ TFrameMusicPianoRollConfig::TFrameMusicPianoRollConfig(QWidget* AOwner) : QWidge
   };
 }
 
-TFrameMusicPianoRollConfig::~TFrameMusicPianoRollConfig() { FFrameV->OnConfigChange = nullptr; }
+TFrameMusicPianoRollConfig::~TFrameMusicPianoRollConfig() {
+  if (FFrameV) FFrameV->OnConfigChange = nullptr;
+}
 
 void TFrameMusicPianoRollConfig::ShowConfig(TMusicPianoRoll* PianoRoll) {
   FPianoRoll = PianoRoll;
   FPanelV->hide();
   if (!PianoRoll) return;
-  if (PianoRoll->Base().Style() == TPianoRollStyle::prsVertical) {
+  if (FFrameV && PianoRoll->Base().Style() == TPianoRollStyle::prsVertical) {
     FFrameV->ShowConfig(&PianoRoll->Config());
     FPanelV->show();
   }

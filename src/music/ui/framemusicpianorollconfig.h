@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "controls/configpanel.h"
+
 class QComboBox;
 class QLabel;
-class TConfigPanel;
 class TListViewRTTI;
 class TMusicPianoRoll;
 class TMusicPianoRollConfig;
@@ -32,7 +34,7 @@ class TFrameMusicPianoRollConfigV : public QWidget {
   std::function<void(QObject* Sender)> OnConfigChange;
 
  private:
-  TConfigPanel* FConfigPanel;
+  QPointer<TConfigPanel> FConfigPanel;
   TMusicPianoRollConfig* FConfig = nullptr;
 };
 
@@ -54,6 +56,6 @@ class TFrameMusicPianoRollConfig : public QWidget {
  private:
   QWidget* FPanelV;
   QComboBox* FCBoxStyle;
-  TFrameMusicPianoRollConfigV* FFrameV;
+  QPointer<TFrameMusicPianoRollConfigV> FFrameV;
   TMusicPianoRoll* FPianoRoll = nullptr;
 };

@@ -39,17 +39,19 @@ TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AO
 }
 
 TFrameMusicPianoRollSend::~TFrameMusicPianoRollSend() {
+  if (!FDrag) return;
   FDrag->OnDragRequest = nullptr;
   FDrag->Detach();
 }
 
 void TFrameMusicPianoRollSend::ShowSend(TMusicPianoRoll* PianoRoll) {
+  FPianoRoll = PianoRoll;
+  if (!FLBoxLayer) return;
   FLBoxLayer->clear();
   for (int i = 1; i <= kLayerCount; ++i) FLBoxLayer->addItem(QStringLiteral("レイヤー %1").arg(i));
-  FPianoRoll = PianoRoll;
 }
 
 void TFrameMusicPianoRollSend::Button1Click() {
-  if (!FPianoRoll) return;
+  if (!FPianoRoll || !FLBoxLayer) return;
   SendPianoRoll(*FPianoRoll, FLBoxLayer->currentRow(), TPianoRollSendTarget::Editor);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
-class QListWidget;
-class QPushButton;
-class TDragShellFile;
+#include "controls/dragshellfile.h"
+
 class TMusicPianoRoll;
 
 // The output page of the piano roll: a list of the editor's layers; the
@@ -29,8 +31,8 @@ class TFrameMusicPianoRollSend : public QWidget {
   static constexpr int kLayerCount = 100;
 
  private:
-  QListWidget* FLBoxLayer;
-  QPushButton* FButton1;
-  TDragShellFile* FDrag;
+  QPointer<QListWidget> FLBoxLayer;
+  QPointer<QPushButton> FButton1;
+  QPointer<TDragShellFile> FDrag;
   TMusicPianoRoll* FPianoRoll = nullptr;
 };

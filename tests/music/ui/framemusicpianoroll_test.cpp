@@ -253,3 +253,40 @@ TEST_F(TPianoRollPage, LeavingThePageHidesThePreview) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's pieces freed before it, one at a time, under the address
+// sanitizer: the page goes on without them and is freed cleanly.
+TEST_F(TPianoRollPage, PiecesFreedInAnyOrder) {
+  enum class TFirst { Preview, SendFrame, ConfigFrame, ConfigGrid, DragSource };
+  for (TFirst first :
+       {TFirst::Preview, TFirst::SendFrame, TFirst::ConfigFrame, TFirst::ConfigGrid, TFirst::DragSource}) {
+    auto page = std::make_unique<TFrameMusicPianoRoll>();
+    page->ShowItem(File, &Song);
+    switch (first) {
+      case TFirst::Preview:
+        delete page->FormPreview();
+        break;
+      case TFirst::SendFrame:
+        delete page->FrameSend();
+        break;
+      case TFirst::ConfigFrame:
+        delete page->FrameConfig();
+        break;
+      case TFirst::ConfigGrid:
+        delete page->FrameConfig()->FrameV();
+        break;
+      case TFirst::DragSource:
+        delete page->FrameSend()->Drag();
+        break;
+    }
+    page->ShowItem(File, &Song);
+    page->ConfigChange();
+    if (page->FrameSend()) page->FrameSend()->Button1Click();
+    EXPECT_NE(page->FormPreview(), nullptr);  // made again when it was freed
+    page.reset();
+  }
+}
+
+}  // namespace
