@@ -16,13 +16,12 @@
 
 namespace {
 
-QWidget* MakePanel(QWidget* Parent, QWidget*& Content, QWidget* Frame) {
+// A borderless panel that Frame fills.
+QWidget* PanelAround(QWidget* Parent, QWidget* Frame) {
   auto* panel = new QWidget(Parent);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  Frame->setParent(panel);
   layout->addWidget(Frame);
-  Content = Frame;
   return panel;
 }
 
@@ -46,13 +45,11 @@ TFrameMusicPianoRoll::TFrameMusicPianoRoll(QWidget* AOwner)
   layout->addWidget(FToolBar1);
   // The switcher manages only the output page and the settings button is
   // never shown, so the settings stay in view above the output page.
-  QWidget* content = nullptr;
-  FPanelConfig = MakePanel(this, content, new TFrameMusicPianoRollConfig);
-  FFrameConfig = static_cast<TFrameMusicPianoRollConfig*>(content);
-  // The panels go with this page; the frames inside them may be freed first.
+  FFrameConfig = new TFrameMusicPianoRollConfig;
+  FPanelConfig = PanelAround(this, FFrameConfig);
   layout->addWidget(FPanelConfig, 1);
-  FPanelSend = MakePanel(this, content, new TFrameMusicPianoRollSend);
-  FFrameSend = static_cast<TFrameMusicPianoRollSend*>(content);
+  FFrameSend = new TFrameMusicPianoRollSend;
+  FPanelSend = PanelAround(this, FFrameSend);
   layout->addWidget(FPanelSend);
 
   FFrameConfig->OnConfigChange = [this](QObject*) { ConfigChange(); };
@@ -74,6 +71,9 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   if (QFileInfo::exists(PianoRollFile)) {
     FPianoRoll->LoadFromFile();
   } else {
+    // A new project's document starts from the default settings, not from
+    // those of the project shown before.
+    FPianoRoll->LoadFromStrings({});
     if (SongData) FPianoRoll->LoadFromSong(*SongData);
     FPianoRoll->SaveToFile();
   }

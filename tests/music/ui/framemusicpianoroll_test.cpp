@@ -110,6 +110,16 @@ TEST_F(TPianoRollPage, FirstShowWritesTheDocumentAndTheSecondReadsIt) {
   TFormMusicPreview* preview = Page->FormPreview();
   Page->ShowItem(File, &Song);
   EXPECT_EQ(Page->FormPreview(), preview);
+
+  // Another project's new document starts from the default settings.
+  Page->PianoRoll().Config().SetTimeScale(333);
+  Page->ConfigChange();
+  QTemporaryDir otherProject;
+  Page->ShowItem(otherProject.filePath("PianoRoll.Ini"), &Song);
+  EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 200);
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), 3);
+  Page->ShowItem(File, &Song);
+  EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 333);
 }
 
 TEST_F(TPianoRollPage, RebuildFromTheSongKeepsTheSettings) {
