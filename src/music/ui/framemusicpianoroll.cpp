@@ -1,6 +1,7 @@
 #include "music/ui/framemusicpianoroll.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -9,10 +10,12 @@
 #include "controls/toolbarpanelmanager.h"
 #include "music/musicpianoroll.h"
 #include "music/musicpianorollrender.h"
+#include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/ui/formmusicpreview.h"
 #include "music/ui/framemusicpianorollconfig.h"
 #include "music/ui/framemusicpianorollsend.h"
+#include "persistence/entryname.h"
 
 namespace {
 
@@ -82,6 +85,14 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   FTBarManager->Clear();
   FTBarManager->Attach(FToolBar1);
   FTBarManager->AddPanel(FPanelSend);
+}
+
+void TFrameMusicPianoRoll::ShowItem(const QString& ProjectFolder, const TMusicProjectItem* Project,
+                                    TSongData* SongData) {
+  if (!Project || ProjectFolder.isEmpty() || !IsPlainEntryName(Project->FolderName())) return;
+  const QString folder = QDir(ProjectFolder).filePath(Project->FolderName());
+  QDir().mkpath(folder);
+  ShowItem(QDir(folder).filePath(kMusicPianoRollFile), SongData);
 }
 
 void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const TSongData& SongData) {

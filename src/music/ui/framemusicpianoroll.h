@@ -11,6 +11,7 @@
 class QAction;
 class QToolBar;
 class TMusicPianoRoll;
+class TMusicProjectItem;
 class TMusicPianoRollRender;
 class TSongData;
 class TToolBarPanelManager;
@@ -33,6 +34,11 @@ class TFrameMusicPianoRoll : public QWidget {
   // exists, otherwise made from SongData (not owned) and saved at once; then
   // its settings, the preview (made on first use) and the output page.
   void ShowItem(const QString& PianoRollFile, TSongData* SongData);
+  // The same for Project's "PianoRoll.Ini" in its folder under ProjectFolder
+  // (the folder that holds the project folders), made when missing. A
+  // project that names no folder of its own (empty, "..", a path) shows
+  // nothing, so nothing is written outside the tool's folder.
+  void ShowItem(const QString& ProjectFolder, const TMusicProjectItem* Project, TSongData* SongData);
   // The song of a project was read again from its music file: the notes
   // and beats of PianoRollFile are made from SongData again, its settings
   // kept, and the file saved; when it is the document shown, the preview

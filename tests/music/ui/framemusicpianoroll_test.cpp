@@ -26,6 +26,7 @@
 #include "host/testdatafolder.h"
 #include "music/musicpianoroll.h"
 #include "music/musicpianorollrender.h"
+#include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/ui/formmusicpreview.h"
 #include "music/ui/framemusicpianorollconfig.h"
@@ -120,6 +121,27 @@ TEST_F(TPianoRollPage, FirstShowWritesTheDocumentAndTheSecondReadsIt) {
   EXPECT_EQ(Page->PianoRoll().Notes().Count(), 3);
   Page->ShowItem(File, &Song);
   EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 333);
+}
+
+// The music window hands over the projects folder and the project.
+TEST_F(TPianoRollPage, AProjectsDocumentLivesInItsFolder) {
+  const QString projects = Project.filePath("Projects") + "/";
+  TMusicProjectList list(Project.path());
+  TMusicProjectItem* item = list.AddNew();
+  item->SetFolderName("20261212223000123");
+  Page->ShowItem(projects, item, &Song);
+  const QString file = projects + "20261212223000123/PianoRoll.Ini";
+  EXPECT_TRUE(QFileInfo::exists(file));
+  EXPECT_EQ(Page->PianoRoll().Filename(), file);
+  // A folder name that leaves the projects folder shows nothing and writes nothing.
+  for (const char* name : {"", "..", "../x", "a/b"}) {
+    item->SetFolderName(name);
+    Page->ShowItem(projects, item, &Song);
+    EXPECT_EQ(Page->PianoRoll().Filename(), file) << name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(Project.filePath("PianoRoll.Ini")));
+  Page->ShowItem(projects, nullptr, &Song);
+  EXPECT_EQ(Page->PianoRoll().Filename(), file);
 }
 
 TEST_F(TPianoRollPage, RebuildFromTheSongKeepsTheSettings) {
