@@ -5,37 +5,14 @@
 // the floor the frame is measured against.
 #include <benchmark/benchmark.h>
 
+#include "largesong.h"
 #include "music/musicpianoroll.h"
 #include "music/musicpianorollrender.h"
-#include "music/songdata.h"
 
 namespace {
 
-constexpr int kTracks = 16, kNotes = 100000;
-
-struct TLargeSong {
-  TSongData Song;
-  TLargeSong() {
-    Song.Info().SetDivision(480);
-    Song.Tempos().AddTempo(0, 500000, 480);
-    for (int t = 0; t < kTracks; ++t) {
-      double sec = 0;
-      for (int n = 0; n < kNotes / kTracks; ++n) {
-        const int key = 36 + (n * 7 + t * 5) % 60;
-        const double length = n % 3 ? 0.25 : 0.5;
-        Song.Notes().AddNoteOn(t, key, 100, sec);
-        Song.Notes().AddNoteOff(t, key, sec + length);
-        sec += length;
-      }
-    }
-    Song.Rebuild();
-  }
-};
-
-const TSongData& LargeSong() {
-  static TLargeSong song;
-  return song.Song;
-}
+using bench::LargeSong;
+constexpr int kNotes = bench::kLargeSongNotes;
 
 // Frames at times spread over the song, so that no frame repeats the last.
 void RenderFrames(benchmark::State& State, TMusicPianoRoll& Roll) {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "music/ui/formmusicpreview.h"
+#include "music/ui/framemusicpianorollconfig.h"
+#include "music/ui/framemusicpianorollsend.h"
+
+class QAction;
+class QToolBar;
+class TMusicPianoRoll;
+class TMusicProjectItem;
+class TMusicPianoRollRender;
+class TSongData;
+class TToolBarPanelManager;
+
+// The piano-roll page of the music window: the piano-roll document of the
+// open project in "PianoRoll.Ini" of its folder, its settings in a grid
+// (an edit saves the document and shows the preview again), the preview
+// window on the piano-roll renderer, and the output page that sends the
+// piano-roll object to the editor or drags it out. The page owns document,
+// renderer, switcher and preview window; the song is the window's. Leaving
+// the page (hiding it) stores the preview's bounds and hides it.
+// User-interface thread only.
+class TFrameMusicPianoRoll : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameMusicPianoRoll(QWidget* AOwner = nullptr);
+  ~TFrameMusicPianoRoll() override;
+
+  // Shows the document PianoRollFile of a project: read when the file
+  // exists, otherwise made from SongData (not owned) and saved at once; then
+  // its settings, the preview (made on first use) and the output page.
+  void ShowItem(const QString& PianoRollFile, TSongData* SongData);
+  // The same for Project's "PianoRoll.Ini" in its folder under ProjectFolder
+  // (the folder that holds the project folders), made when missing. A
+  // project that names no folder of its own (empty, "..", a path) shows
+  // nothing, so nothing is written outside the tool's folder.
+  void ShowItem(const QString& ProjectFolder, const TMusicProjectItem* Project, TSongData* SongData);
+  // The song of a project was read again from its music file: the notes
+  // and beats of PianoRollFile are made from SongData again, its settings
+  // kept, and the file saved; when it is the document shown, the preview
+  // shows the new notes. A file that does not exist yet is left alone (the
+  // next ShowItem makes it).
+  void RebuildFromSong(const QString& PianoRollFile, const TSongData& SongData);
+  // A settings edit: saves the document and shows the preview again.
+  void ConfigChange();
+  // Stores the preview's bounds and hides it.
+  void PreviewHide();
+
+  TMusicPianoRoll& PianoRoll() const { return *FPianoRoll; }
+  TMusicPianoRollRender& Render() const { return *FRender; }
+  TFormMusicPreview* FormPreview() const { return FFormPreview; }
+  TFrameMusicPianoRollConfig* FrameConfig() const { return FFrameConfig; }
+  TFrameMusicPianoRollSend* FrameSend() const { return FFrameSend; }
+  QToolBar* ToolBar1() const { return FToolBar1; }
+
+ protected:
+  void hideEvent(QHideEvent* Event) override;
+
+ private:
+  void ShowPreview();
+
+  std::unique_ptr<TMusicPianoRoll> FPianoRoll;
+  std::unique_ptr<TMusicPianoRollRender> FRender;
+  std::unique_ptr<TToolBarPanelManager> FTBarManager;
+  QToolBar* FToolBar1;
+  QAction* FTbConfig;
+  QAction* FTbSend;
+  QWidget* FPanelConfig;
+  QWidget* FPanelSend;
+  QPointer<TFrameMusicPianoRollConfig> FFrameConfig;
+  QPointer<TFrameMusicPianoRollSend> FFrameSend;
+  QPointer<TFormMusicPreview> FFormPreview;
+  TSongData* FSongData = nullptr;
+};

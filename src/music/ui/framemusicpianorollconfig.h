@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "controls/configpanel.h"
+
+class QComboBox;
+class QLabel;
+class TListViewRTTI;
+class TMusicPianoRoll;
+class TMusicPianoRollConfig;
+
+// Declares the piano-roll settings' rows on Grid, in this order: the ten
+// captioned size rows, the keyboard's shift and margin, then every other
+// setting in file order under its own name, each with the editor of its
+// kind (choices by name for the styles and the colour scheme, a truth value,
+// a colour, or text). Every row's caption cell has the button-face colour.
+void AddPianoRollConfigRows(TListViewRTTI& Grid);
+
+// The settings of the vertical document style in a property grid. An edit
+// writes the setting into the document's settings and raises OnConfigChange.
+class TFrameMusicPianoRollConfigV : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameMusicPianoRollConfigV(QWidget* AOwner = nullptr);
+  ~TFrameMusicPianoRollConfigV() override;
+
+  // Rebuilds the rows and shows Config (not owned).
+  void ShowConfig(TMusicPianoRollConfig* Config);
+  TConfigPanel* ConfigPanel() const { return FConfigPanel; }
+
+  std::function<void(QObject* Sender)> OnConfigChange;
+
+ private:
+  QPointer<TConfigPanel> FConfigPanel;
+  TMusicPianoRollConfig* FConfig = nullptr;
+};
+
+// The settings page of the piano roll: a "種類" bar with its drop-down over
+// the settings of the document's style. Forwards their changes.
+class TFrameMusicPianoRollConfig : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFrameMusicPianoRollConfig(QWidget* AOwner = nullptr);
+  ~TFrameMusicPianoRollConfig() override;
+
+  // Shows the settings of PianoRoll (not owned) for its style.
+  void ShowConfig(TMusicPianoRoll* PianoRoll);
+  TFrameMusicPianoRollConfigV* FrameV() const { return FFrameV; }
+  QComboBox* CBoxStyle() const { return FCBoxStyle; }
+
+  std::function<void(QObject* Sender)> OnConfigChange;
+
+ private:
+  QWidget* FPanelV;
+  QComboBox* FCBoxStyle;
+  QPointer<TFrameMusicPianoRollConfigV> FFrameV;
+  TMusicPianoRoll* FPianoRoll = nullptr;
+};
