@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chara/formchara.h"
 #include "explorer/formexplorer.h"
 #include "host/formdebug.h"
 #include "host/formtoolbar.h"
@@ -12,6 +13,8 @@
 inline void InstallToolForms() {
   GFormToolBar.Create = [] { return new TFormToolBar; };
   GFormSerif.Create = [] { return new TFormSerif; };
+  GFormChara.Create = [] { return new TFormChara; };
+  GFormCharaFace.Create = [] { return new TFormCharaFace; };
   GFormExplorer.Create = [] { return new TFormExplorer; };
   GFormDebug.Create = [] { return new TFormDebug; };
 }

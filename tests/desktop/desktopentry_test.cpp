@@ -31,7 +31,8 @@ class DesktopStart : public ::testing::Test {
   QPointer<QWidget> Main;
 
   void TearDown() override {
-    for (TToolFormClass* form : {&GFormToolBar, &GFormDebug, &GFormExplorer, &GFormMusic, &GFormSerif})
+    for (TToolFormClass* form :
+         {&GFormToolBar, &GFormDebug, &GFormExplorer, &GFormMusic, &GFormSerif, &GFormChara, &GFormCharaFace})
       delete form->Form.data();
     GFormMusic.Create = nullptr;
     FreeModuleObjects();
@@ -51,6 +52,8 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
       {{"DEBUG", "music"}, "TFormDebug"},  // only the first argument counts
       {{"explorer"}, "TFormExplorer"},
       {{"Explorer", "Debug"}, "TFormExplorer"},
+      {{"PSD"}, "TFormChara"},
+      {{"face"}, "TFormCharaFace"},
       {{"music"}, "TFormToolBar"},  // its window is not built yet
       {{"tools"}, "TFormToolBar"},
       {{"music", "Debug"}, "TFormToolBar"},
@@ -188,6 +191,39 @@ TEST_F(DesktopStart, TheDialogueButtonOpensTheDialogueWindow) {
   EXPECT_TRUE(GFormSerif.Form->isVisible());
   EXPECT_TRUE(GFormSerif.Shown);
   EXPECT_FALSE(bar->isVisible());
+}
+
+// The bar's "立ち絵" and "表情" buttons open the two character windows in
+// place of the bar, which comes back when they close.
+TEST_F(DesktopStart, TheToolBarOpensTheCharacterWindows) {
+  Main = StartDesktop({});
+  auto* bar = qobject_cast<TFormToolBar*>(Main.data());
+  ASSERT_NE(bar, nullptr);
+  const struct {
+    int Tool;
+    TToolFormClass* FormClass;
+    const char* ClassName;
+  } cases[] = {{1, &GFormChara, "TFormChara"}, {2, &GFormCharaFace, "TFormCharaFace"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ClassName);
+    bar->OnToolClick(bar, c.Tool);
+    QPointer<QWidget> window = c.FormClass->Form;
+    ASSERT_TRUE(window);
+    EXPECT_STREQ(window->metaObject()->className(), c.ClassName);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(c.FormClass->Shown);
+    EXPECT_FALSE(bar->isVisible());
+    window->close();
+    QElapsedTimer clock;
+    clock.start();
+    while (window && clock.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(c.FormClass->Shown);
+    EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
+  }
 }
 
 TEST_F(DesktopStart, ToolAsMainWindowEndsTheProgramWhenClosed) {

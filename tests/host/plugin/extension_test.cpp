@@ -111,8 +111,8 @@ TEST_F(Extension, LauncherHasItsSixButtonsOnTheDarkBackground) {
 
 TEST_F(Extension, ToolButtonsOpenOnlyTheWindowsThatAreBuilt) {
   const QSet<QWidget*> before = TopLevels();
-  // The Explorer has a test of its own below.
-  for (int id : {1001, 1002, 1005}) Button(id)->click();
+  // The Explorer and the character windows have tests of their own below.
+  for (int id : {1005}) Button(id)->click();
   EXPECT_EQ(TopLevels(), before);
 
   const auto shown = [&before] {
@@ -132,6 +132,43 @@ TEST_F(Extension, ToolButtonsOpenOnlyTheWindowsThatAreBuilt) {
   EXPECT_EQ(shown(), QStringList());
   Editor.RegisterPlugin();  // for TearDown
   EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
+}
+
+// The character and expression buttons open one window each, brought to
+// the front by a further click, and gone with the plug-in.
+TEST_F(Extension, CharacterButtonsOpenTheirWindows) {
+  const auto shown = [](const char* ClassName) {
+    QList<QWidget*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (QByteArray(widget->metaObject()->className()) == ClassName && widget->isVisible()) found << widget;
+    return found;
+  };
+  const struct {
+    int ID;
+    const char* ClassName;
+    const char* Title;
+    const char* BoundsFile;
+  } cases[] = {{1001, "TFormChara", "Ovelund 立ち絵編集", "Dress/DressWindow.ini"},
+               {1002, "TFormCharaFace", "Ovelund 表情編集", "Face/FaceWindow.ini"}};
+  QList<QPointer<QWidget>> windows;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ClassName);
+    Button(c.ID)->click();
+    ASSERT_EQ(shown(c.ClassName).size(), 1);
+    QPointer<QWidget> window = shown(c.ClassName).first();
+    Button(c.ID)->click();
+    EXPECT_EQ(shown(c.ClassName), QList<QWidget*>({window.data()}));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.Title));
+    window->close();
+    EXPECT_TRUE(QFileInfo::exists(AppFolderRoot() + QString::fromUtf8(c.BoundsFile)));
+    Button(c.ID)->click();
+    ASSERT_EQ(shown(c.ClassName).size(), 1);
+    windows << shown(c.ClassName).first();
+  }
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
+  Editor.UninitializePlugin();
+  for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
+  Editor.RegisterPlugin();  // for TearDown
 }
 
 // One Explorer window, brought to the front by every further click, and

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "chara/charafaceitem.h"
+#include "chara/charaitem.h"
+#include "chara/charapsditem.h"
+#include "chara/psd/psdelementlist.h"
+#include "chara/psd/psdimageaviutl2.h"
+
+// What a character window owns of the selected character: the character
+// list, the selected one's costumes, expressions and elements, and the one
+// picture every page of the window draws and edits. User-interface thread.
+class TCharaWindowModels {
+ public:
+  // Points the character list at its file and reads it.
+  TCharaWindowModels();
+
+  TCharaList Charas;
+  TCharaPSDList CharaPSDs;
+  TCharaFaceList Faces;
+  TPSDElementList Elements;
+  TPSDImageAviUtl2 PsdImage;
+
+  // Loads Chara's PSD into the picture and its lists. A PSD that is missing
+  // or cannot be read leaves the picture empty and the elements empty and
+  // unwritable: an element file is never filled from another character's
+  // picture. A list file that cannot be read leaves its list empty. Returns
+  // the error texts, none when everything loaded.
+  QStringList Load(const TCharaItem& Chara);
+  // True after Load when the picture holds the character's PSD.
+  bool PictureLoaded() const { return FPictureLoaded; }
+
+ private:
+  void ClearPicture();
+  bool FPictureLoaded = false;
+};

@@ -1,0 +1,284 @@
+#include "chara/formchara.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "chara/charalistview.h"
+#include "chara/charamessage.h"
+#include "chara/framelistviewchara.h"
+#include "chara/framelistviewcharapsd.h"
+#include "chara/framelistviewface.h"
+#include "controls/guardedcall.h"
+#include "controls/toolbarpanelmanager.h"
+#include "persistence/appfolder.h"
+
+namespace {
+
+constexpr int kSelectWidth = 129;
+constexpr int kThumbnailSide = 64;
+
+QWidget* FillingPanel(QWidget* Parent, QWidget*& Content) {
+  auto* panel = new QWidget(Parent);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // A page clips what does not fit, as a panel does: its tool bar must not
+  // widen the window past its own size.
+  panel->setMinimumSize(1, 1);
+  Content->setParent(panel);
+  layout->addWidget(Content);
+  return panel;
+}
+
+// Loads the bounds, or centres the window at its own size when there are
+// none, and puts the window there.
+void ApplyBounds(TRTTIFormBounds& Bound, QWidget* Form) {
+  if (!Bound.LoadFromFile()) Bound.InitializeFromForm(Form);
+  Bound.SelfToForm(Form);
+}
+
+}  // namespace
+
+TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("FormChara"));
+  setWindowTitle(QStringLiteral("服装と表情"));
+  resize(kClientWidth, kClientHeight);
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  FBound = std::make_unique<TFormCharaBound>();
+  FBound->SetFilename(GetAppSubFolder(QStringLiteral("Dress")) + QStringLiteral("DressWindow.ini"));
+  FModels = std::make_unique<TCharaWindowModels>();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* panelSelect = new QWidget(this);
+  panelSelect->setObjectName(QStringLiteral("PanelSelect"));
+  panelSelect->setFixedWidth(kSelectWidth);
+  auto* selectLayout = new QVBoxLayout(panelSelect);
+  selectLayout->setContentsMargins(0, 0, 0, 0);
+  FFrameList = new TFrameListViewChara(panelSelect);
+  selectLayout->addWidget(FFrameList);
+  layout->addWidget(panelSelect);
+
+  auto* panelPage = new QWidget(this);
+  panelPage->setObjectName(QStringLiteral("PanelPage"));
+  auto* pageLayout = new QVBoxLayout(panelPage);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+  FToolBar = new QToolBar(panelPage);
+  FToolBar->setObjectName(QStringLiteral("ToolBar1"));
+  FToolBar->setFixedHeight(23);
+  FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FToolBar->addAction(QStringLiteral("立ち絵"))->setObjectName(QStringLiteral("ToolButton1"));
+  FToolBar->addAction(QStringLiteral("表情"))->setObjectName(QStringLiteral("ToolButton2"));
+  pageLayout->addWidget(FToolBar);
+  QWidget* psd = FFramePSD = new TFrameListViewCharaPSD();
+  FPanelPSD = FillingPanel(panelPage, psd);
+  FPanelPSD->setObjectName(QStringLiteral("PanelPSD"));
+  QWidget* face = FFrameFace = new TFrameListViewFace();
+  FPanelFace = FillingPanel(panelPage, face);
+  FPanelFace->setObjectName(QStringLiteral("PanelFace"));
+  pageLayout->addWidget(FPanelPSD, 1);
+  pageLayout->addWidget(FPanelFace, 1);
+  layout->addWidget(panelPage, 1);
+
+  FTBarManager = new TToolBarPanelManager(this);
+  FTBarManager->AddPanel(FPanelPSD);
+  FTBarManager->AddPanel(FPanelFace);
+  FTBarManager->OnChange = [this](QObject*, int) {
+    RunGuarded(QStringLiteral("Character page change"), [this] { PageChange(); });
+  };
+
+  FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
+  FFrameList->SetPSDImage(&FModels->PsdImage);
+  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) { ShowChara(Chara); };
+  FFramePSD->SetPsdImage(&FModels->PsdImage);
+  FFramePSD->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetPSDZoomIndex(ZoomIndex); });
+  FFrameFace->SetPsdImage(&FModels->PsdImage);
+  FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
+  FFrameFace->OnChange = [](QObject*) {};
+  const auto error = [this](const QString& Message) { ShowError(Message); };
+  FFrameList->OnError = error;
+  FFramePSD->OnError = error;
+  FFrameFace->OnError = error;
+
+  FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) {
+    RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] { DropFiles(FileNames); });
+  };
+  FDrop.Attach(this);
+}
+
+TFormChara::~TFormChara() {
+  FDrop.Detach(this);
+  FTBarManager->OnChange = nullptr;
+  // The pages hold the picture and the lists: they go before the models.
+  delete FFrameFace.data();
+  delete FFramePSD.data();
+  delete FFrameList.data();
+}
+
+TFrameListViewChara* TFormChara::FrameList() const { return FFrameList; }
+TFrameListViewCharaPSD* TFormChara::FramePSD() const { return FFramePSD; }
+TFrameListViewFace* TFormChara::FrameFace() const { return FFrameFace; }
+
+void TFormChara::ShowError(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message);
+}
+
+void TFormChara::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (Event->spontaneous() || FShownOnce) return;
+  FShownOnce = true;
+  RunGuarded(QStringLiteral("Character FormShow"), [this] { FormShow(); });
+}
+
+void TFormChara::FormShow() {
+  ApplyBounds(*FBound, this);
+  FTBarManager->Attach(FToolBar);
+  FTBarManager->Activate(0);
+  if (!FFrameList) return;
+  FFrameList->ShowList(&FModels->Charas);
+  if (FModels->Charas.Count() > 0) {
+    FFrameList->SetItemIndex(0);
+    ShowChara(FModels->Charas.GetPSDs(0));
+  }
+}
+
+void TFormChara::closeEvent(QCloseEvent* Event) {
+  RunGuarded(QStringLiteral("Character FormClose"), [this] {
+    FBound->FormToSelf(this);
+    FBound->SaveToFile();
+  });
+  Event->accept();
+}
+
+void TFormChara::ShowChara(TCharaItem* Chara) {
+  if (!Chara) return;
+  const QStringList errors = FModels->Load(*Chara);
+  for (const QString& error : errors) ShowError(error);
+  if (FFramePSD) {
+    FFramePSD->SetZoomIndex(FBound->PSDZoomIndex());
+    FFramePSD->ShowList(Chara->FileName(), &FModels->CharaPSDs, &FModels->Elements);
+  }
+  if (FFrameFace) {
+    FFrameFace->SetZoomIndex(FBound->FaceZoomIndex());
+    FFrameFace->ShowList(Chara->FileName(), &FModels->Faces);
+  }
+}
+
+void TFormChara::DropFiles(const QStringList& FileNames) {
+  if (!FFrameList || !FFrameList->DropANMFiles(FileNames) || FModels->Charas.Count() == 0) return;
+  FFrameList->SetItemIndex(0);
+  ShowChara(FModels->Charas.GetPSDs(0));
+}
+
+void TFormChara::ShowPage(int Index) { FTBarManager->Activate(Index); }
+
+int TFormChara::PageIndex() const { return FTBarManager->ActiveIndex(); }
+
+void TFormChara::PageChange() {
+  if (FFramePSD) FFramePSD->ViewChange(false);
+  if (FFrameFace) FFrameFace->ViewChange(false);
+  // The expression editor leaves its expression in the picture: the picture
+  // goes back to the selected costume, or to the file's own state.
+  TPSDImageAviUtl2& picture = FModels->PsdImage;
+  const TCharaPSDItem* costume =
+      FFramePSD && FFramePSD->ListView() ? FFramePSD->ListView()->SelectedCostume() : nullptr;
+  if (costume)
+    picture.SetLayerVisibleString(costume->Dress().LayerStr());
+  else
+    picture.VisibleInit();
+  picture.Invalidate();
+}
+
+TFormCharaFace::TFormCharaFace(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
+  setObjectName(QStringLiteral("FormCharaFace"));
+  setWindowTitle(QStringLiteral("表情"));
+  resize(kClientWidth, kClientHeight);
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  FBound = std::make_unique<TFormCharaFaceBound>();
+  FBound->SetFilename(GetAppSubFolder(QStringLiteral("Face")) + QStringLiteral("FaceWindow.ini"));
+  FModels = std::make_unique<TCharaWindowModels>();
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* panelSelect = new QWidget(this);
+  panelSelect->setObjectName(QStringLiteral("PanelSelect"));
+  panelSelect->setFixedWidth(kSelectWidth);
+  auto* selectLayout = new QVBoxLayout(panelSelect);
+  selectLayout->setContentsMargins(0, 0, 0, 0);
+  FFrameList = new TFrameListViewChara(panelSelect);
+  selectLayout->addWidget(FFrameList);
+  layout->addWidget(panelSelect);
+  QWidget* face = FFrameFace = new TFrameListViewFace();
+  QWidget* panelFace = FillingPanel(this, face);
+  panelFace->setObjectName(QStringLiteral("PanelFace"));
+  layout->addWidget(panelFace, 1);
+
+  FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
+  FFrameList->SetPSDImage(&FModels->PsdImage);
+  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) { ShowChara(Chara); };
+  FFrameFace->SetPsdImage(&FModels->PsdImage);
+  FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
+  FFrameFace->OnChange = [](QObject*) {};
+  const auto error = [this](const QString& Message) { ShowError(Message); };
+  FFrameList->OnError = error;
+  FFrameFace->OnError = error;
+}
+
+TFormCharaFace::~TFormCharaFace() {
+  delete FFrameFace.data();
+  delete FFrameList.data();
+}
+
+TFrameListViewChara* TFormCharaFace::FrameList() const { return FFrameList; }
+TFrameListViewFace* TFormCharaFace::FrameFace() const { return FFrameFace; }
+
+void TFormCharaFace::ShowError(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message);
+}
+
+void TFormCharaFace::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (Event->spontaneous()) return;
+  RunGuarded(QStringLiteral("Expression FormShow"), [this] { FormShow(); });
+}
+
+void TFormCharaFace::FormShow() {
+  ApplyBounds(*FBound, this);
+  if (!FFrameList) return;
+  FFrameList->ShowList(&FModels->Charas);
+  if (FModels->Charas.Count() > 0) {
+    FFrameList->SetItemIndex(0);
+    ShowChara(FModels->Charas.GetPSDs(0));
+  }
+}
+
+void TFormCharaFace::closeEvent(QCloseEvent* Event) {
+  RunGuarded(QStringLiteral("Expression FormClose"), [this] {
+    FBound->FormToSelf(this);
+    FBound->SaveToFile();
+  });
+  Event->accept();
+}
+
+void TFormCharaFace::ShowChara(TCharaItem* Chara) {
+  if (!Chara) return;
+  for (const QString& error : FModels->Load(*Chara)) ShowError(error);
+  if (FFrameFace) {
+    FFrameFace->SetZoomIndex(FBound->FaceZoomIndex());
+    FFrameFace->ShowList(Chara->FileName(), &FModels->Faces);
+  }
+}

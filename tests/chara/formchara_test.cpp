@@ -1,0 +1,216 @@
+// The character windows: first start, the bounds file with the zoom steps,
+// drops, the page switch, and characters whose PSD is missing or damaged.
+#include "chara/formchara.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include "chara/charalistview.h"
+#include "chara/charapsdlistview.h"
+#include "chara/formpsdpreview.h"
+#include "chara/framefaceedit.h"
+#include "chara/framelistviewchara.h"
+#include "chara/framelistviewcharapsd.h"
+#include "chara/framelistviewface.h"
+#include "chara/listviewface.h"
+#include "charatest.h"
+#include "host/alias/aliasmanager.h"
+#include "host/testdatafolder.h"
+#include "persistence/appfolder.h"
+#include "persistence/filebytes.h"
+
+namespace {
+
+class CharaWindow : public ::testing::Test {
+ protected:
+  TTestDataFolder Data;
+  QTemporaryDir Dir;
+  QStringList Errors;
+  QPointer<TFormChara> Window;
+  QPointer<TFormCharaFace> FaceWindow;
+
+  void SetUp() override { GAliasManager = std::make_unique<TAliasManager>(); }
+  void TearDown() override {
+    delete Window.data();
+    delete FaceWindow.data();
+    GAliasManager.reset();
+  }
+  TFormChara* Open() {
+    delete Window.data();
+    Window = new TFormChara;
+    Window->OnError = [this](const QString& Message) { Errors << Message; };
+    Window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.data()));
+    return Window;
+  }
+  void Close() {
+    Window->close();
+    delete Window.data();
+  }
+  // Writes the character list with these PSDs.
+  void WriteCharas(const QStringList& Files) {
+    TCharaList charas;
+    charas.SetFilename(CharaListFileName());
+    for (const QString& file : Files) {
+      TCharaItem* chara = charas.AddNew();
+      chara->SetFileName(file);
+      chara->SetName(CharaBaseName(file));
+    }
+    charas.SaveToFile();
+  }
+};
+
+TEST_F(CharaWindow, FirstStartIsCentredAtStepTwoAndTheZoomStepsReachTheBoundsFile) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((Window->geometry().center() - screen.center()).manhattanLength(), 2);
+  EXPECT_EQ(Window->size(), QSize(TFormChara::kClientWidth, TFormChara::kClientHeight));
+  EXPECT_EQ(Window->windowTitle(), "服装と表情");
+  EXPECT_EQ(Window->FramePSD()->ListView()->ImageSize(), 100);
+  EXPECT_EQ(Window->FrameFace()->ListView()->ImageSize(), 100);
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
+  EXPECT_EQ(Window->PageIndex(), 0);
+
+  Window->FramePSD()->Button("tbZoomIn")->click();
+  EXPECT_EQ(Window->Bound().PSDZoomIndex(), 3);
+  Close();
+  TFormCharaBound stored;
+  stored.SetFilename(AppFolderRoot() + "Dress/DressWindow.ini");
+  ASSERT_TRUE(stored.LoadFromFile());
+  EXPECT_EQ(FileBytes(stored.Filename()),
+            kBom + Lines({"PSDZoomIndex=3", "FaceZoomIndex=2", "WindowState=0",
+                          QString("Width=%1").arg(TFormChara::kClientWidth).toUtf8().constData(),
+                          QString("Height=%1").arg(TFormChara::kClientHeight).toUtf8().constData(),
+                          QString("Monitor=%1").arg(stored.Monitor()).toUtf8().constData(),
+                          QString("Left=%1").arg(stored.Left()).toUtf8().constData(),
+                          QString("Top=%1").arg(stored.Top()).toUtf8().constData()}));
+
+  Open();
+  EXPECT_EQ(Window->FramePSD()->ListView()->ImageSize(), 128);
+  EXPECT_EQ(Window->FrameFace()->ListView()->ImageSize(), 100);
+}
+
+TEST_F(CharaWindow, WithoutCharactersNothingIsSelected) {
+  Open();
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), -1);
+  EXPECT_EQ(Window->Models().PsdImage.Width(), 0);
+  EXPECT_TRUE(Errors.isEmpty());
+}
+
+TEST_F(CharaWindow, ADropSelectsTheFirstCharacterOfTheList) {
+  const QString first = WritePsd(Dir, "first.psd", ThreeElementDocument());
+  WriteCharas({first});
+  Open();
+  QDir().mkpath(Dir.filePath("more"));
+  WritePsd(Dir, "more/b.psd", ThreeElementDocument());
+  WritePsd(Dir, "more/c.psd", ThreeElementDocument());
+  Window->FrameList()->SetItemIndex(-1);
+  Window->DropFiles({Dir.filePath("more")});
+  EXPECT_EQ(Window->Models().Charas.Count(), 3);
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
+  EXPECT_EQ(Window->Models().PsdImage.FileName(), first);
+  EXPECT_EQ(Window->FramePSD()->ListView()->PSDFileName(), first);
+  EXPECT_EQ(Window->FrameFace()->ListView()->PSDFileName(), first);
+  // A drop that adds nothing selects nothing new.
+  Window->FrameList()->SetItemIndex(2);
+  Window->DropFiles({Dir.filePath("more")});
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 2);
+}
+
+TEST_F(CharaWindow, APageSwitchClosesTheEditViewsAndRestoresTheCostume) {
+  const QString psd = WritePsd(Dir, "girl.psd", ThreeElementDocument());
+  WriteCharas({psd});
+  Open();
+  TPSDImageAviUtl2& picture = Window->Models().PsdImage;
+  TCharaListView* costumes = Window->FramePSD()->ListView();
+  costumes->SelectRow(0);
+  const QString costume = picture.LayerVisibleString();
+  Window->FramePSD()->ViewChange(true);
+  ASSERT_TRUE(Window->FramePSD()->FormPreview()->isVisible());
+
+  Window->ToolBar()->actions()[1]->trigger();
+  EXPECT_EQ(Window->PageIndex(), 1);
+  EXPECT_FALSE(Window->FramePSD()->Editing());
+  EXPECT_FALSE(Window->FramePSD()->FormPreview()->isVisible());
+
+  // The expression editor shows its expression in the picture.
+  TListViewFace* faces = Window->FrameFace()->ListView();
+  faces->SelectRow(0);
+  Window->Models().Faces[0]->Faces().AddNew()->SetElement("Eyes");
+  Window->Models().Faces[0]->Faces()[0]->SetPart("*Closed");
+  const QRect square = faces->ThumbnailSquare(0);
+  QTest::mouseDClick(faces->viewport(), Qt::LeftButton, {}, square.center() + QPoint(square.width(), 0));
+  ASSERT_TRUE(Window->FrameFace()->Editing());
+  EXPECT_NE(picture.LayerVisibleString(), costume);
+
+  Window->ToolBar()->actions()[0]->trigger();
+  EXPECT_EQ(Window->PageIndex(), 0);
+  EXPECT_FALSE(Window->FrameFace()->Editing());
+  EXPECT_FALSE(Window->FrameFace()->FormPreview()->isVisible());
+  EXPECT_EQ(picture.LayerVisibleString(), costume);
+}
+
+TEST_F(CharaWindow, AMissingOrDamagedPsdShowsNothingAndBuildsNoElementFile) {
+  const QString good = WritePsd(Dir, "good.psd", ThreeElementDocument());
+  psdtest::Document broken = ThreeElementDocument();
+  broken.Version = 7;
+  const QString bad = WritePsd(Dir, "bad.psd", broken);
+  const QString missing = Dir.filePath("gone.psd");
+  WriteCharas({good, bad, missing});
+  Open();
+  ASSERT_GT(Window->Models().Elements.Count(), 0);
+  EXPECT_TRUE(QFile::exists(AppFolderRoot() + "Element/good.Ini"));
+
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    Errors.clear();
+    Window->FrameList()->SetItemIndex(row);
+    Window->ShowChara(Window->Models().Charas.GetPSDs(row));
+    EXPECT_EQ(Window->Models().PsdImage.Width(), 0);
+    EXPECT_EQ(Window->Models().Elements.Count(), 0);
+    EXPECT_EQ(Window->FrameFace()->FrameEdit()->PanelElement()->Elements().Count(), 0);
+    EXPECT_FALSE(Errors.isEmpty());
+  }
+  EXPECT_FALSE(QFile::exists(AppFolderRoot() + "Element/bad.Ini"));
+  EXPECT_FALSE(QFile::exists(AppFolderRoot() + "Element/gone.Ini"));
+  EXPECT_TRUE(Errors.join('\n').contains("gone.psd")) << Errors.join('\n').toStdString();
+
+  // Back to the good one: everything is there again.
+  Window->ShowChara(Window->Models().Charas.GetPSDs(0));
+  EXPECT_EQ(Window->Models().PsdImage.Width(), 400);
+  EXPECT_GT(Window->Models().Elements.Count(), 0);
+}
+
+TEST_F(CharaWindow, TheExpressionWindowKeepsItsOwnBounds) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  FaceWindow = new TFormCharaFace;
+  FaceWindow->OnError = [this](const QString& Message) { Errors << Message; };
+  FaceWindow->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(FaceWindow.data()));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((FaceWindow->geometry().center() - screen.center()).manhattanLength(), 2);
+  EXPECT_EQ(FaceWindow->size(), QSize(TFormCharaFace::kClientWidth, TFormCharaFace::kClientHeight));
+  EXPECT_EQ(FaceWindow->windowTitle(), "表情");
+  EXPECT_EQ(FaceWindow->FrameList()->ItemIndex(), 0);
+  ASSERT_EQ(FaceWindow->Models().Faces.Count(), 1);
+  EXPECT_EQ(FaceWindow->Models().Faces[0]->Name(), "新しい表情");
+  FaceWindow->FrameFace()->Button("tbZoomOut")->click();
+  FaceWindow->close();
+  delete FaceWindow.data();
+  EXPECT_TRUE(FileBytes(AppFolderRoot() + "Face/FaceWindow.ini")
+                  .startsWith(kBom + Lines({"FaceZoomIndex=1", "WindowState=0", "Width=624", "Height=441"})));
+  EXPECT_FALSE(QFile::exists(AppFolderRoot() + "Dress/DressWindow.ini"));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+}  // namespace
