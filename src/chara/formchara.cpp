@@ -96,7 +96,9 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
 
   FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
   FFrameList->SetPSDImage(&FModels->PsdImage);
-  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) { ShowChara(Chara); };
+  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
+    RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
+  };
   FFramePSD->SetPsdImage(&FModels->PsdImage);
   FFramePSD->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetPSDZoomIndex(ZoomIndex); });
   FFrameFace->SetPsdImage(&FModels->PsdImage);
@@ -107,9 +109,7 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
   FFramePSD->OnError = error;
   FFrameFace->OnError = error;
 
-  FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) {
-    RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] { DropFiles(FileNames); });
-  };
+  FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
   FDrop.Attach(this);
 }
 
@@ -175,9 +175,12 @@ void TFormChara::ShowChara(TCharaItem* Chara) {
 }
 
 void TFormChara::DropFiles(const QStringList& FileNames) {
-  if (!FFrameList || !FFrameList->DropANMFiles(FileNames) || FModels->Charas.Count() == 0) return;
-  FFrameList->SetItemIndex(0);
-  ShowChara(FModels->Charas.GetPSDs(0));
+  // Reached from the drop target and by name: nothing may escape.
+  RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] {
+    if (!FFrameList || !FFrameList->DropANMFiles(FileNames) || FModels->Charas.Count() == 0) return;
+    FFrameList->SetItemIndex(0);
+    ShowChara(FModels->Charas.GetPSDs(0));
+  });
 }
 
 void TFormChara::ShowPage(int Index) { FTBarManager->Activate(Index); }
@@ -226,7 +229,9 @@ TFormCharaFace::TFormCharaFace(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
 
   FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
   FFrameList->SetPSDImage(&FModels->PsdImage);
-  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) { ShowChara(Chara); };
+  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
+    RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
+  };
   FFrameFace->SetPsdImage(&FModels->PsdImage);
   FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
   FFrameFace->OnChange = [](QObject*) {};

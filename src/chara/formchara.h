@@ -56,7 +56,7 @@ class TFormChara : public QWidget {
   // Loads Chara's files and shows them on both pages; null does nothing.
   void ShowChara(TCharaItem* Chara);
   // The drop: adds the PSDs among FileNames and then shows character 0.
-  void DropFiles(const QStringList& FileNames);
+  Q_INVOKABLE void DropFiles(const QStringList& FileNames);
   // 0 "立ち絵", 1 "表情".
   void ShowPage(int Index);
   int PageIndex() const;

@@ -60,7 +60,7 @@ class TFrameListViewCharaPSD : public QWidget {
   void SetDragMode(TCostumeDragMode Mode);
   // Writes what a drag of costume Index in the current mode hands over and
   // returns its path; empty when there is nothing to hand over.
-  QString WriteDragFile(int Index);
+  Q_INVOKABLE QString WriteDragFile(int Index);
   // The path a drag in the current mode hands over (written or not).
   QString DragFileName() const;
 

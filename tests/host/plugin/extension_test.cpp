@@ -9,11 +9,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
 #include "host/simeditor/simulatededitor.h"
 #include "host/testdatafolder.h"
+#include "psdtreebuilder.h"
 #include "support/debugcapture.h"
 
 namespace {
@@ -169,6 +171,48 @@ TEST_F(Extension, CharacterButtonsOpenTheirWindows) {
   Editor.UninitializePlugin();
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
   Editor.RegisterPlugin();  // for TearDown
+}
+
+// A PSD dropped on the character window becomes a character whose costume,
+// dragged out, arrives on the editor's timeline as a character object.
+TEST_F(Extension, ACostumeOfTheCharacterWindowArrivesOnTheTimeline) {
+  QTemporaryDir dir;
+  const QString psd = dir.filePath(QStringLiteral("girl.psd"));
+  {
+    psdtest::Document d = psdtest::TreeDocument(
+        {psdtest::Group("Eyes", {psdtest::Leaf("*Open"), psdtest::Leaf("*Closed", true)}),
+         psdtest::Leaf("Body")});
+    d.Width = 40;
+    d.Height = 60;
+    QFile file(psd);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(psdtest::Write(d));
+  }
+  Editor.SetRateScale(30, 1);
+  Button(1001)->click();
+  QWidget* window = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (QByteArray(widget->metaObject()->className()) == "TFormChara" && widget->isVisible()) window = widget;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(window, "DropFiles", Q_ARG(QStringList, QStringList{psd})));
+  QObject* page = nullptr;
+  for (QWidget* child : window->findChildren<QWidget*>())
+    if (QByteArray(child->metaObject()->className()) == "TFrameListViewCharaPSD") page = child;
+  ASSERT_NE(page, nullptr);
+  QString dragged;
+  ASSERT_TRUE(
+      QMetaObject::invokeMethod(page, "WriteDragFile", Q_RETURN_ARG(QString, dragged), Q_ARG(int, 0)));
+  ASSERT_FALSE(dragged.isEmpty());
+  QFile file(dragged);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  TSimulatedEditor::TObject* object = Editor.PlaceAlias(file.readAll(), 1, 0);
+  ASSERT_NE(object, nullptr);
+  QString shown;
+  for (const TSimulatedEditor::TSection& section : object->Sections)
+    if (section.Effect == QStringLiteral("Ovelund PSD View"))
+      shown = section.Value(QStringLiteral("PSDファイル"));
+  EXPECT_EQ(shown, psd);
+  EXPECT_FALSE(Log->Texts().join(u'\n').contains(QStringLiteral("EXCEPTION")));
 }
 
 // One Explorer window, brought to the front by every further click, and
