@@ -38,6 +38,20 @@ void TMusicLyricTelopItem::SetLen(double Value) {
   }
 }
 
+void TMusicLyricTelopItem::MoveSec(double Sec) {
+  if (FGroups.Count() == 0) return;
+  const double start = StartSec();
+  const double length = EndSec() - start;
+  for (TMusicLyricTelopGroupItem* group : FGroups) {
+    group->SetStartSec(start + 2 * Sec);
+    group->SetEndSec(group->StartSec() + length);
+    for (TMusicLyricTelopWordItem* word : group->Lyrics()) {
+      word->SetStartSec(0);
+      word->SetEndSec(0);
+    }
+  }
+}
+
 TMusicLyricTelopConfigRow* TMusicLyricTelopItem::GetRowStyle() const {
   if (!FRows || FRowIndex < 0 || FRowIndex >= FRows->Count()) return nullptr;
   return FRows->Items(FRowIndex);

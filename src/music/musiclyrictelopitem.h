@@ -44,6 +44,13 @@ class TMusicLyricTelopItem : public TRTTIPersistentIni {
   // StartSec to StartSec + Value; a line without groups stays as it is.
   double Len() const { return EndSec() - StartSec(); }
   void SetLen(double Value);
+  // Moves a line that keeps its own timing: with S its StartSec and L its
+  // length before the move, every group spans S + 2 * Sec to that + L (the
+  // step is doubled: one key press moves such a line twice as far as the
+  // step it names), and every lyric character gets start and end 0 until
+  // the next UpdateTime spreads the groups again. A line without groups
+  // stays as it is.
+  void MoveSec(double Sec);
   bool FollowsNoTrack() const { return FTrackIndex == NoTrack; }
 
   TMusicLyricTelopGroupList& Groups() { return FGroups; }

@@ -10,7 +10,8 @@
 #include "persistence/textfile.h"
 
 QStringList MusicProjectFiles() {
-  return {kMusicLipSyncFile, kMusicAliasSyncFile, kMusicLyricTelopFile, kMusicPianoRollFile};
+  return {kMusicLipSyncFile, kMusicAliasSyncFile, kMusicLyricTelopFile, kMusicPianoRollFile,
+          kMusicLyricTelopTrackFile};
 }
 
 QString TMusicProjectItem::GetMusicIniFile() const {

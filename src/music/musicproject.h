@@ -14,6 +14,8 @@ inline const QString kMusicLipSyncFile = QStringLiteral("LipSync.Ini");
 inline const QString kMusicAliasSyncFile = QStringLiteral("AliasSync.Ini");
 inline const QString kMusicLyricTelopFile = QStringLiteral("LyricTelopData.Ini");
 inline const QString kMusicPianoRollFile = QStringLiteral("PianoRoll.Ini");
+// The song track the lyric captions were last synced to.
+inline const QString kMusicLyricTelopTrackFile = QStringLiteral("LyricTelopTrack.Ini");
 
 // The per-project files, in the order a project copy takes them.
 QStringList MusicProjectFiles();

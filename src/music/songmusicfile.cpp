@@ -31,7 +31,7 @@ QString SongTextFileName(const QString& MusicFileName) {
 bool LoadFromMusicFile(const QString& FileName, TSongData& SongData) {
   const QString extension = LowerExtension(FileName);
   void (*read)(const QString&, TSongData&) = nullptr;
-  if (extension == u".mid" || extension == u".midi")
+  if (extension == u".mid" || extension == u".midi" || extension == u".smf")
     read = [](const QString& Name, TSongData& Song) { TSongReaderSMF().LoadFromFile(Name, Song); };
   else if (extension == u".ust")
     read = [](const QString& Name, TSongData& Song) { TSongReaderUST().LoadFromFile(Name, Song); };

@@ -4,7 +4,7 @@
 
 class TSongData;
 
-// Reads a song file into SongData by the file's extension (".mid", ".midi",
+// Reads a song file into SongData by the file's extension (".mid", ".midi", ".smf",
 // ".ust", ".vsq", ".vsqx", any case) and rebuilds it. False for any other
 // extension, with the notes, tempos and tracks emptied. A reader's error
 // (ESongReadError, EFileError) reaches the caller and leaves SongData

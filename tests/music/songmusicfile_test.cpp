@@ -52,7 +52,7 @@ TEST_F(MusicFiles, ReaderIsChosenByExtension) {
                {"c.vsq", vsqx, true},
                {"d.VsQx", vsqx, true},
                {"e.ust", "[#0000]\nLength=480\nLyric=あ\n", true},
-               {"f.smf", smfBytes, false},
+               {"f.smf", smfBytes, true},
                {"g", smfBytes, false},
                {"h.mid.txt", smfBytes, false}};
   for (const auto& c : cases) {
