@@ -5,6 +5,7 @@
 #include "host/formdebug.h"
 #include "host/formtoolbar.h"
 #include "host/toolformclass.h"
+#include "music/ui/formmusic.h"
 #include "serif/ui/formserif.h"
 
 // Gives each tool window class its window factory. Compiled only into the
@@ -16,5 +17,6 @@ inline void InstallToolForms() {
   GFormChara.Create = [] { return new TFormChara; };
   GFormCharaFace.Create = [] { return new TFormCharaFace; };
   GFormExplorer.Create = [] { return new TFormExplorer; };
+  GFormMusic.Create = [] { return new TFormMusic; };
   GFormDebug.Create = [] { return new TFormDebug; };
 }

@@ -1,0 +1,343 @@
+#include "music/ui/formmusic.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "controls/guardedcall.h"
+#include "controls/rttiformbounds.h"
+#include "controls/toolbarpanelmanager.h"
+#include "music/musicproject.h"
+#include "music/songdata.h"
+#include "music/songmusicfile.h"
+#include "persistence/appfolder.h"
+#include "persistence/exception.h"
+
+bool GFormMusicShown = false;
+
+namespace {
+
+enum TMusicPage { kPageProject, kPageLipSync, kPageAliasSync, kPageLyricTelop, kPagePianoRoll };
+
+const QString kWindowCaption = QStringLiteral("音楽ツール");
+const QString kDialogFilter = QStringLiteral(
+    "音楽ファイル (*.mid *.midi *.smf *.vsqx *.ust);;MIDIファイル (*.mid *.midi *.smf);;VSQXファイル "
+    "(*.vsqx);;USTファイル (*.ust)");
+
+// A song text file starts with its "[Info]" section (after a byte-order
+// mark); any other file under that name is the user's own and is never
+// overwritten.
+bool IsSongTextFile(const QString& FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray head = file.read(64);
+  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+  return head.trimmed().startsWith("[Info]");
+}
+
+QString BaseName(const QString& FileName) { return QFileInfo(FileName).completeBaseName(); }
+
+}  // namespace
+
+bool IsMusicSongFile(const QString& FileName) {
+  const QString suffix = QFileInfo(FileName).suffix().toLower();
+  for (const char* known : {"mid", "midi", "smf", "ust", "vsq", "vsqx"})
+    if (suffix == QLatin1String(known)) return true;
+  return false;
+}
+
+TFormMusic::TFormMusic(QWidget* AOwner)
+    : QWidget(AOwner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      FBound(std::make_unique<TRTTIFormBounds>()),
+      FSongData(std::make_unique<TSongData>()),
+      FTBarManager(std::make_unique<TToolBarPanelManager>()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("FormMusic"));
+  setWindowTitle(kWindowCaption);
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(12);
+  setFont(font);
+  resize(kClientWidth, kClientHeight);
+
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  const QString folder = GetAppSubFolder(kMusicFolderName);
+  FBound->SetFilename(folder + QStringLiteral("MusicWindow.ini"));
+  FProjects = std::make_unique<TMusicProjectList>(folder);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FToolBar1 = new QToolBar(this);
+  FToolBar1->setFixedHeight(25 + 20);
+  FTbProject = FToolBar1->addAction(QStringLiteral("ファイル"));
+  FTbLipSync = FToolBar1->addAction(QStringLiteral("口パク"));
+  FTbAliasSync = FToolBar1->addAction(QStringLiteral("同期"));
+  FTbLyricTelop = FToolBar1->addAction(QStringLiteral("歌詞"));
+  FTbPianoRoll = FToolBar1->addAction(QStringLiteral("ピアノ"));
+  layout->addWidget(FToolBar1);
+  for (QWidget*& panel : FPanels) {
+    panel = new QWidget(this);
+    auto* fill = new QVBoxLayout(panel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel, 1);
+    panel->hide();
+  }
+  FFrameProject = new TFrameMusicProject(FPanels[kPageProject]);
+  FFrameLipSync = new TFrameMusicLipSync(FPanels[kPageLipSync]);
+  FFrameAliasSync = new TFrameMusicAliasSync(FPanels[kPageAliasSync]);
+  FFrameLyricTelop = new TFrameMusicLyricTelop(FPanels[kPageLyricTelop]);
+  FFramePianoRoll = new TFrameMusicPianoRoll(FPanels[kPagePianoRoll]);
+  const QWidget* frames[] = {FFrameProject, FFrameLipSync, FFrameAliasSync, FFrameLyricTelop,
+                             FFramePianoRoll};
+  for (int i = 0; i < 5; ++i) FPanels[i]->layout()->addWidget(const_cast<QWidget*>(frames[i]));
+  SetPageButtonsVisible(false);
+
+  FFrameProject->SetProjects(FProjects.get());
+  FFrameProject->OnFileOpenClick = [this](QObject*) { OpenFileClick(); };
+  FFrameProject->OnFileCopyOpenClick = [this](QObject*) { ReplaceMusicClick(); };
+  FFrameProject->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
+  FFrameProject->OnProjectDeleteIni = [this](QObject*, int Index) { ReloadProjectSong(Index); };
+  FFrameProject->OnProjectClose = [this](QObject*) {
+    FProject = nullptr;
+    SetPageButtonsVisible(false);
+  };
+  FTBarManager->OnChange = [this](QObject*, int Index) { PageChange(Index); };
+  FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
+  FDrop.Attach(this);
+}
+
+TFormMusic::~TFormMusic() {
+  FTBarManager->OnChange = nullptr;
+  if (FFrameProject) {
+    FFrameProject->OnFileOpenClick = nullptr;
+    FFrameProject->OnFileCopyOpenClick = nullptr;
+    FFrameProject->OnProjectOpen = nullptr;
+    FFrameProject->OnProjectDeleteIni = nullptr;
+    FFrameProject->OnProjectClose = nullptr;
+  }
+  FDrop.Detach(this);
+  // The pages read the song and the projects, which go with this window's
+  // members before its children would.
+  delete FFramePianoRoll.data();
+  delete FFrameLyricTelop.data();
+  delete FFrameAliasSync.data();
+  delete FFrameLipSync.data();
+  delete FFrameProject.data();
+}
+
+void TFormMusic::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (Event->spontaneous()) return;
+  RunGuarded(QStringLiteral("FormMusic FormShow"), [this] {
+    if (FBound->LoadFromFile())
+      FBound->SelfToForm(this);
+    else
+      FBound->InitializeFromForm(this);
+    GFormMusicShown = true;
+    FTBarManager->Clear();
+    FTBarManager->Attach(FToolBar1);
+    for (QWidget* panel : FPanels) FTBarManager->AddPanel(panel);
+    if (FFrameProject) FFrameProject->ShowList();
+  });
+}
+
+void TFormMusic::closeEvent(QCloseEvent* Event) {
+  RunGuarded(QStringLiteral("FormMusic FormClose"), [this] {
+    GFormMusicShown = false;
+    if (FFrameLyricTelop) {
+      FFrameLyricTelop->PreviewHide();
+      if (FPageIndex == kPageLyricTelop) FFrameLyricTelop->UpdateDocument();
+    }
+    FBound->FormToSelf(this);
+    FBound->SaveToFile();
+  });
+  QWidget::closeEvent(Event);
+}
+
+void TFormMusic::Message(const QString& Text) {
+  if (OnMessage)
+    OnMessage(Text);
+  else
+    QMessageBox::warning(this, kWindowCaption, Text);
+}
+
+void TFormMusic::SetPageButtonsVisible(bool Value) {
+  for (QAction* button : {FTbLipSync, FTbAliasSync, FTbLyricTelop, FTbPianoRoll}) button->setVisible(Value);
+}
+
+QString TFormMusic::PianoRollFileOf(const TMusicProjectItem& Project) const {
+  const QString folder = FProjects->ProjectFolderOf(Project);
+  return folder.isEmpty() ? QString() : folder + kMusicPianoRollFile;
+}
+
+void TFormMusic::PageChange(int Index) {
+  // The captions typed or timed on the page being left are kept first.
+  if (FFrameLyricTelop) {
+    FFrameLyricTelop->PreviewHide();
+    if (FPageIndex == kPageLyricTelop && Index != kPageLyricTelop)
+      RunGuarded(QStringLiteral("FormMusic LyricTelop"), [this] { FFrameLyricTelop->UpdateDocument(); });
+  }
+  FPageIndex = Index;
+  const QString folder = FProjects->ProjectFolder();
+  switch (Index) {
+    case kPageProject:
+      SetPageButtonsVisible(false);
+      break;
+    case kPageLipSync:
+      if (FFrameLipSync) FFrameLipSync->ShowList(folder, FProject, FSongData.get());
+      break;
+    case kPageAliasSync:
+      if (FFrameAliasSync) FFrameAliasSync->ShowItem(folder, FProject, FSongData.get());
+      break;
+    case kPageLyricTelop:
+      if (FFrameLyricTelop) FFrameLyricTelop->ShowItem(folder, FProject, FSongData.get());
+      break;
+    case kPagePianoRoll:
+      if (FFramePianoRoll && FProject) {
+        const QString file = PianoRollFileOf(*FProject);
+        if (!file.isEmpty()) FFramePianoRoll->ShowItem(file, FSongData.get());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
+  const QString musicFile = Project.MusicFileName();
+  const QString textFile = Project.GetMusicIniFile();
+  try {
+    if (!textFile.isEmpty() && QFileInfo(textFile).isFile() && IsSongTextFile(textFile)) {
+      FSongData->LoadFromFile(textFile);
+      return true;
+    }
+    TSongData read;
+    if (!IsMusicSongFile(musicFile) || !LoadFromMusicFile(musicFile, read)) {
+      Message(QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
+                  .arg(QFileInfo(musicFile).fileName()));
+      return false;
+    }
+    FSongData->TakeContentsFrom(read);
+    if (QFileInfo::exists(textFile) && !IsSongTextFile(textFile)) {
+      Message(QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
+                  .arg(QFileInfo(textFile).fileName()));
+      return true;
+    }
+    FSongData->SaveToFile(textFile);
+    return true;
+  } catch (const Exception& e) {
+    Message(
+        QStringLiteral("「%1」を読み込めませんでした：%2").arg(QFileInfo(musicFile).fileName(), e.Message()));
+    return false;
+  }
+}
+
+bool TFormMusic::OpenProject(int Index) {
+  if (Index < 0 || Index >= FProjects->Count()) return false;
+  TMusicProjectItem* project = FProjects->GetProjects(Index);
+  if (!LoadProjectSong(*project)) return false;
+  FProject = project;
+  if (FFrameProject) FFrameProject->SetOpenProject(project);
+  SetPageButtonsVisible(true);
+  FTBarManager->Activate(kPageLipSync);
+  return true;
+}
+
+void TFormMusic::ReloadProjectSong(int Index) {
+  if (Index < 0 || Index >= FProjects->Count()) return;
+  TMusicProjectItem& project = *FProjects->GetProjects(Index);
+  const QString musicFile = project.MusicFileName();
+  const QString textFile = project.GetMusicIniFile();
+  try {
+    if (!QFileInfo(musicFile).isFile()) {
+      if (IsSongTextFile(textFile)) FSongData->LoadFromFile(textFile);
+      return;
+    }
+    TSongData read;
+    if (!IsMusicSongFile(musicFile) || !LoadFromMusicFile(musicFile, read)) {
+      Message(QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
+                  .arg(QFileInfo(musicFile).fileName()));
+      return;
+    }
+    FSongData->TakeContentsFrom(read);
+    if (QFileInfo::exists(textFile) && !IsSongTextFile(textFile)) {
+      Message(QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
+                  .arg(QFileInfo(textFile).fileName()));
+      return;
+    }
+    FSongData->SaveToFile(textFile);
+    if (FFramePianoRoll) FFramePianoRoll->RebuildFromSong(PianoRollFileOf(project), *FSongData);
+  } catch (const Exception& e) {
+    Message(
+        QStringLiteral("「%1」を読み込めませんでした：%2").arg(QFileInfo(musicFile).fileName(), e.Message()));
+  }
+}
+
+TMusicProjectItem* TFormMusic::AddProjectFromFile(const QString& FileName) {
+  TMusicProjectItem* project = FProjects->ProjectInsert(0);
+  project->SetMusicFileName(FileName);
+  project->SetProjectName(BaseName(FileName));
+  return project;
+}
+
+void TFormMusic::ShowAndSaveList() {
+  if (FFrameProject) FFrameProject->ShowList();
+  FProjects->SaveToFile();
+}
+
+void TFormMusic::OpenFileClick() {
+  const QString file = OnOpenDialog
+                           ? OnOpenDialog()
+                           : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), kDialogFilter);
+  if (file.isEmpty()) return;
+  if (!IsMusicSongFile(file)) {
+    Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
+                .arg(QFileInfo(file).fileName()));
+    return;
+  }
+  AddProjectFromFile(file);
+  ShowAndSaveList();
+}
+
+void TFormMusic::ReplaceMusicClick() {
+  const int index = FFrameProject ? FFrameProject->ItemIndex() : -1;
+  if (index < 0 || index >= FProjects->Count()) return;
+  const QString file = OnOpenDialog
+                           ? OnOpenDialog()
+                           : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), kDialogFilter);
+  if (file.isEmpty()) return;
+  if (!IsMusicSongFile(file)) {
+    Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
+                .arg(QFileInfo(file).fileName()));
+    return;
+  }
+  TMusicProjectItem* project = FProjects->GetProjects(index);
+  project->SetMusicFileName(file);
+  project->SetProjectName(BaseName(file));
+  ShowAndSaveList();
+  if (FFrameProject) FFrameProject->SetItemIndex(index);
+  OpenProject(index);
+}
+
+void TFormMusic::DropFiles(const QStringList& FileNames) {
+  QStringList refused;
+  bool added = false;
+  for (const QString& name : FileNames) {
+    if (QFileInfo(name).fileName() == QLatin1String("Temp.object")) continue;
+    if (!IsMusicSongFile(name)) {
+      refused.append(QFileInfo(name).fileName());
+      continue;
+    }
+    AddProjectFromFile(name);
+    added = true;
+  }
+  if (added) ShowAndSaveList();
+  if (!refused.isEmpty())
+    Message(QStringLiteral("曲のファイル（MIDI、UST、VSQX）ではないため追加しませんでした：%1")
+                .arg(refused.join(u'、')));
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "controls/dropfile.h"
+#include "music/ui/framemusicaliassync.h"
+#include "music/ui/framemusiclipsync.h"
+#include "music/ui/framemusiclyrictelop.h"
+#include "music/ui/framemusicpianoroll.h"
+#include "music/ui/framemusicproject.h"
+
+class QAction;
+class QToolBar;
+class TMusicProjectItem;
+class TMusicProjectList;
+class TRTTIFormBounds;
+class TSongData;
+class TToolBarPanelManager;
+
+// The window is shown (the tool bar asks before opening another).
+extern bool GFormMusicShown;
+
+// The song files the window takes, by dialog or drop.
+bool IsMusicSongFile(const QString& FileName);
+
+// The music tool's window "音楽ツール": the project list, and for the open
+// project its lip sync, beat-synced copies, lyric captions and piano roll.
+// It owns the project list and the one song model every page reads, and
+// turns chosen or dropped song files into projects. A song file that cannot
+// be read leaves the open project and its song as they were and tells the
+// user why; the song text file beside a song file is written only after a
+// reader read the song, and never over a file that is not one. Frees itself
+// when closed. User-interface thread only.
+class TFormMusic : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormMusic(QWidget* AOwner = nullptr);
+  ~TFormMusic() override;
+
+  // Inserts a project for FileName at the top of the list (not saved).
+  TMusicProjectItem* AddProjectFromFile(const QString& FileName);
+  // Opens project Index (-1: nothing): reads its song and shows the lip-sync
+  // page. False, with the open project kept, when its song cannot be had.
+  bool OpenProject(int Index);
+  // Reads the song of project Index from its music file again and rewrites
+  // its song text file (the song text file when the music file is gone).
+  void ReloadProjectSong(int Index);
+  // The open-file step: a chosen song file becomes a project.
+  void OpenFileClick();
+  // The replace step: the selected project takes a chosen song file and opens.
+  void ReplaceMusicClick();
+  // Files dropped on the window.
+  void DropFiles(const QStringList& FileNames);
+
+  TMusicProjectList& Projects() const { return *FProjects; }
+  TMusicProjectItem* Project() const { return FProject; }
+  TSongData& SongData() const { return *FSongData; }
+  TToolBarPanelManager& TBarManager() const { return *FTBarManager; }
+  QToolBar* ToolBar1() const { return FToolBar1; }
+  QAction* TbProject() const { return FTbProject; }
+  QAction* TbLipSync() const { return FTbLipSync; }
+  QAction* TbAliasSync() const { return FTbAliasSync; }
+  QAction* TbLyricTelop() const { return FTbLyricTelop; }
+  QAction* TbPianoRoll() const { return FTbPianoRoll; }
+  TFrameMusicProject* FrameProject() const { return FFrameProject; }
+  TFrameMusicLipSync* FrameLipSync() const { return FFrameLipSync; }
+  TFrameMusicAliasSync* FrameAliasSync() const { return FFrameAliasSync; }
+  TFrameMusicLyricTelop* FrameLyricTelop() const { return FFrameLyricTelop; }
+  TFrameMusicPianoRoll* FramePianoRoll() const { return FFramePianoRoll; }
+  TDropFile& Drop() { return FDrop; }
+
+  // Asks for a song file; "" when cancelled. Tests replace it.
+  std::function<QString()> OnOpenDialog;
+  // Tells the user something went wrong. Tests replace it.
+  std::function<void(const QString& Text)> OnMessage;
+
+  static constexpr int kClientWidth = 421;
+  static constexpr int kClientHeight = 553;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  bool LoadProjectSong(TMusicProjectItem& Project);
+  void PageChange(int Index);
+  void SetPageButtonsVisible(bool Value);
+  void ShowAndSaveList();
+  void Message(const QString& Text);
+  QString PianoRollFileOf(const TMusicProjectItem& Project) const;
+
+  std::unique_ptr<TRTTIFormBounds> FBound;
+  std::unique_ptr<TMusicProjectList> FProjects;
+  std::unique_ptr<TSongData> FSongData;
+  std::unique_ptr<TToolBarPanelManager> FTBarManager;
+  TDropFile FDrop;
+  TMusicProjectItem* FProject = nullptr;
+  QToolBar* FToolBar1;
+  QAction* FTbProject;
+  QAction* FTbLipSync;
+  QAction* FTbAliasSync;
+  QAction* FTbLyricTelop;
+  QAction* FTbPianoRoll;
+  QWidget* FPanels[5];
+  QPointer<TFrameMusicProject> FFrameProject;
+  QPointer<TFrameMusicLipSync> FFrameLipSync;
+  QPointer<TFrameMusicAliasSync> FFrameAliasSync;
+  QPointer<TFrameMusicLyricTelop> FFrameLyricTelop;
+  QPointer<TFrameMusicPianoRoll> FFramePianoRoll;
+  int FPageIndex = -1;
+};

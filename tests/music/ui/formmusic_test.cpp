@@ -1,0 +1,349 @@
+// The music window: song files by dialog, drop and replacement; opening a
+// project from its song text file or its music file; the bad-file cases
+// (unreadable songs, foreign ".ini" files, pictures, a read-only folder);
+// its bounds; and a walk through a whole session with real songs: lyrics
+// with ruby synced to the notes, captions, lip sync, piano roll and beat
+// copies sent to the simulated editor, and everything there on reopening.
+#include "music/ui/formmusic.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest/QTest>
+
+#include "controls/configpanel.h"
+#include "controls/dragshellfile.h"
+#include "controls/listvieweditplugin.h"
+#include "controls/toolbarpanelmanager.h"
+#include "host/alias/aliasmanager.h"
+#include "host/editorlink.h"
+#include "host/simeditor/simulatededitor.h"
+#include "host/testdatafolder.h"
+#include "music/musicaliassync.h"
+#include "music/musiclyrictelop.h"
+#include "music/musicproject.h"
+#include "music/songdata.h"
+#include "music/songtracklist.h"
+#include "music/ui/framemusicpianorollsend.h"
+#include "persistence/appfolder.h"
+#include "persistence/filebytes.h"
+
+namespace {
+
+const QString kFixtures = QStringLiteral(PLENVIK_FIXTURES_DIR) + QStringLiteral("/songs/");
+
+QByteArray Bytes(const QString& Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One note a second on track 0, as a format-0 Standard MIDI File.
+QByteArray SmallMidi() {
+  QByteArray track;
+  for (int i = 0; i < 3; ++i) {
+    track += QByteArray::fromHex("00903c64");    // on at once
+    track += QByteArray::fromHex("8360803c00");  // off after 480 ticks
+  }
+  track += QByteArray::fromHex("00ff2f00");
+  QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0");
+  file += QByteArray::fromHex("4d54726b");
+  const quint32 size = quint32(track.size());
+  file += char(size >> 24);
+  file += char(size >> 16);
+  file += char(size >> 8);
+  file += char(size);
+  return file + track;
+}
+
+struct TMusicWindow : ::testing::Test {
+  TTestDataFolder Data;
+  QTemporaryDir Songs;
+  QPointer<TFormMusic> Form;
+  QStringList Messages;
+  QString Chosen;
+
+  void SetUp() override {
+    RegisterLibraryEditors();
+    GAliasManager = std::make_unique<TAliasManager>();
+    Open();
+  }
+  void TearDown() override {
+    delete Form.data();
+    GAliasManager.reset();
+    GEditHandle = nullptr;
+    GAviUtl2Plugin = false;
+  }
+  void Open() {
+    Form = new TFormMusic;
+    Form->OnMessage = [this](const QString& Text) { Messages << Text; };
+    Form->OnOpenDialog = [this] { return Chosen; };
+    Form->show();
+  }
+  void Reopen() {
+    Form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(Form.isNull());
+    Open();
+  }
+  QString Write(const QString& Name, const QByteArray& Content) {
+    const QString path = Songs.filePath(Name);
+    WriteFileBytes(path, Content);
+    return path;
+  }
+  QString CopyFixture(const QString& Relative) {
+    const QString path = Songs.filePath(QFileInfo(Relative).fileName());
+    QFile::copy(kFixtures + Relative, path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+  }
+  bool PageButtonsVisible() const {
+    return Form->TbLipSync()->isVisible() && Form->TbPianoRoll()->isVisible();
+  }
+};
+
+TEST_F(TMusicWindow, SongFilesBecomeProjectsByDialogAndDrop) {
+  EXPECT_EQ(Form->windowTitle(), "音楽ツール");
+  EXPECT_FALSE(PageButtonsVisible());
+  Chosen = Write("first.mid", SmallMidi());
+  Form->OpenFileClick();
+  ASSERT_EQ(Form->Projects().Count(), 1);
+  EXPECT_EQ(Form->Projects().GetProjects(0)->ProjectName(), "first");
+  EXPECT_EQ(Form->Project(), nullptr);  // added, not opened
+  EXPECT_TRUE(QFileInfo::exists(Form->Projects().Filename()));
+
+  Chosen.clear();  // a cancelled dialog
+  Form->OpenFileClick();
+  EXPECT_EQ(Form->Projects().Count(), 1);
+
+  // A drop takes the song files in order (the last ends on top), ignores the
+  // temporary alias file and names what it refused.
+  Form->DropFiles({Write("a.ust", "[#SETTING]\r\n"), Songs.filePath("Temp.object"),
+                   Write("b.SMF", SmallMidi()), Write("photo.png", "\x89PNG"), Write("c.vsqx", "<x/>")});
+  ASSERT_EQ(Form->Projects().Count(), 4);
+  EXPECT_EQ(Form->Projects().GetProjects(0)->ProjectName(), "c");
+  EXPECT_EQ(Form->Projects().GetProjects(1)->ProjectName(), "b");
+  EXPECT_EQ(Form->Projects().GetProjects(2)->ProjectName(), "a");
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("photo.png"));
+  EXPECT_FALSE(Messages[0].contains("Temp.object"));
+  for (const char* name : {"a.mid", "a.midi", "a.smf", "a.ust", "a.vsq", "a.VSQX"})
+    EXPECT_TRUE(IsMusicSongFile(name));
+  for (const char* name : {"a.ini", "a.png", "a", "a.mid.txt"}) EXPECT_FALSE(IsMusicSongFile(name));
+}
+
+TEST_F(TMusicWindow, OpeningReadsTheSongTextFileAndRefreshParsesTheMusicFile) {
+  const QString midi = Write("song.smf", SmallMidi());  // ".smf" is a Standard MIDI File
+  Form->AddProjectFromFile(midi);
+  ASSERT_TRUE(Form->OpenProject(0));
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3);
+  EXPECT_TRUE(QFileInfo::exists(Songs.filePath("song.ini")));
+  EXPECT_TRUE(PageButtonsVisible());
+  EXPECT_EQ(Form->TBarManager().ActiveIndex(), 1);
+  EXPECT_TRUE(Form->FrameLipSync()->isVisible());
+
+  // The song text file wins over a changed music file until a refresh.
+  Write("song.smf", "garbage");
+  ASSERT_TRUE(Form->OpenProject(0));
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3);
+  Form->ReloadProjectSong(0);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("song.smf"));
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3);  // the song read before stays
+
+  // Replacing the music file opens the project with the new song.
+  Chosen = Write("other.mid", SmallMidi().replace(QByteArray::fromHex("3c"), QByteArray::fromHex("40")));
+  Form->FrameProject()->ShowList();
+  Form->FrameProject()->SetItemIndex(0);
+  Form->ReplaceMusicClick();
+  EXPECT_EQ(Form->Projects().GetProjects(0)->ProjectName(), "other");
+  EXPECT_EQ(Form->Project(), Form->Projects().GetProjects(0));
+  EXPECT_TRUE(QFileInfo::exists(Songs.filePath("other.ini")));
+
+  // Back on the project page the page buttons go.
+  Form->TbProject()->trigger();
+  EXPECT_FALSE(PageButtonsVisible());
+}
+
+TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
+  Form->AddProjectFromFile(Write("good.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));
+  TMusicProjectItem* good = Form->Project();
+
+  struct TCase {
+    const char* Name;
+    QByteArray Content;
+    const char* Said;
+  } cases[] = {{"broken.mid", "MThd\0\0", "broken.mid"},
+               {"picture.png", "\x89PNG\r\n", "picture.png"},
+               {"notes.ini", "[Settings]\r\nkey=1\r\n", "notes.ini"}};
+  for (const TCase& c : cases) {
+    Messages.clear();
+    const QString file = Write(c.Name, c.Content);
+    Form->AddProjectFromFile(file);
+    EXPECT_FALSE(Form->OpenProject(0)) << c.Name;
+    EXPECT_EQ(Form->Project(), good) << c.Name;
+    EXPECT_EQ(Form->SongData().Notes().Count(), 3) << c.Name;
+    ASSERT_EQ(Messages.size(), 1) << c.Name;
+    EXPECT_TRUE(Messages[0].contains(c.Said)) << Messages[0].toStdString();
+    EXPECT_EQ(Bytes(file), c.Content) << c.Name;  // the user's file is untouched
+    if (QString(c.Name) != "notes.ini")           // no reader ran: no song text file
+      EXPECT_FALSE(QFileInfo::exists(Songs.filePath(QFileInfo(file).completeBaseName() + ".ini"))) << c.Name;
+    Form->Projects().Delete(0);
+  }
+
+  // A song whose ".ini" belongs to another program: read, and that file stays.
+  Messages.clear();
+  const QByteArray foreign = "[General]\r\nvolume=3\r\n";
+  Write("tune.ini", foreign);
+  Form->AddProjectFromFile(Write("tune.mid", SmallMidi()));
+  EXPECT_TRUE(Form->OpenProject(0));
+  EXPECT_EQ(Bytes(Songs.filePath("tune.ini")), foreign);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("tune.ini"));
+}
+
+TEST_F(TMusicWindow, AReadOnlyMusicFolderIsReported) {
+  const QString song = kFixtures + "midi/utaformatix-standard.mid";
+  if (!QFileInfo::exists(song)) GTEST_SKIP() << "no song fixtures at " << kFixtures.toStdString();
+  if (QFileInfo(QFileInfo(song).path()).isWritable()) GTEST_SKIP() << "the fixture folder is writable here";
+  Form->AddProjectFromFile(song);
+  Form->OpenProject(0);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains("utaformatix-standard.mid"));
+  EXPECT_FALSE(QFileInfo::exists(kFixtures + "midi/utaformatix-standard.ini"));
+}
+
+TEST_F(TMusicWindow, ItsBoundsComeBackAndTheOpenProjectDoesNot) {
+  Form->AddProjectFromFile(Write("good.mid", SmallMidi()));
+  Form->Projects().SaveToFile();
+  Form->OpenProject(0);
+  Form->resize(430, 600);
+  Reopen();
+  EXPECT_TRUE(QFileInfo::exists(GetAppSubFolder(kMusicFolderName) + "MusicWindow.ini"));
+  EXPECT_EQ(Form->size(), QSize(430, 600));
+  EXPECT_EQ(Form->Project(), nullptr);
+  EXPECT_EQ(Form->Projects().Count(), 1);
+  EXPECT_TRUE(GFormMusicShown);
+  Form->close();
+  EXPECT_FALSE(GFormMusicShown);
+}
+
+// A session from dropped songs to everything sent, and all of it read back.
+TEST_F(TMusicWindow, WalkThroughWithRealSongs) {
+  if (!QFileInfo::exists(kFixtures + "ust/utaformatix-utau.ust")) GTEST_SKIP() << "no song fixtures";
+  TSimulatedEditor editor;
+  editor.SetRateScale(30, 1);
+  editor.SetCursor(0, 0);
+  GEditHandle = editor.EditHandle();
+  GAviUtl2Plugin = true;
+  const QString ust = CopyFixture("ust/utaformatix-utau.ust");
+  const QString mid = CopyFixture("midi/utaformatix-standard.mid");
+  Form->DropFiles({mid, ust});
+  ASSERT_EQ(Form->Projects().Count(), 2);
+  ASSERT_EQ(Form->Projects().GetProjects(0)->MusicFileName(), ust);
+
+  // The MIDI project opens from its notes.
+  ASSERT_TRUE(Form->OpenProject(1));
+  EXPECT_GT(Form->SongData().Notes().Count(), 0);
+
+  // The UST project: lyrics with ruby, synced to the notes.
+  ASSERT_TRUE(Form->OpenProject(0));
+  const TSongData& song = Form->SongData();
+  ASSERT_GT(song.Tracks().Count(), 0);
+  const TSongNoteListEx& notes = song.Tracks().GetTracks(0)->Notes();
+  ASSERT_GE(notes.Count(), 3);
+  Form->TbLyricTelop()->trigger();
+  TFrameMusicLyricTelop* captions = Form->FrameLyricTelop();
+  captions->FrameLyric()->SetLyric("[歌](うた)を\r\nきく");
+  captions->ToolBar1()->actions()[1]->trigger();  // sync
+  TMusicLyricTelop& doc = captions->LyricTelop();
+  ASSERT_EQ(doc.Syncs().Count(), 4);
+  EXPECT_TRUE(doc.Syncs().GetGroups(0)->Synced());
+  EXPECT_DOUBLE_EQ(doc.Syncs().GetGroups(1)->StartSec(), notes.GetTracks(1)->StartSec());
+  EXPECT_EQ(doc.Lines().GetLines(0)->Groups().GetGroups(0)->Rubis().JoinedText(), "うた");
+
+  // Captions on layer 3.
+  captions->ToolBar1()->actions()[4]->trigger();
+  captions->FrameSend()->LBoxLayer()->setCurrentRow(2);
+  captions->FrameSend()->Button1Click();
+  ASSERT_EQ(editor.Objects().size(), 1u);
+  EXPECT_EQ(editor.Objects()[0]->Layer, 2);
+  EXPECT_EQ(editor.Objects()[0]->Sections.back().Value("歌詞テロップファイル"), doc.Filename());
+
+  // Lip sync: the entry's song object dragged out.
+  Form->TbLipSync()->trigger();
+  QStringList dragged;
+  Form->FrameLipSync()->FrameList()->DragSource()->SetDragExecutor(
+      [&](QWidget*, std::unique_ptr<QMimeData> Data) {
+        for (const QUrl& url : Data->urls()) dragged << url.toLocalFile();
+        return Qt::CopyAction;
+      });
+  QListWidget* entries = Form->FrameLipSync()->FrameList()->ListBox();
+  const QPoint at = entries->visualItemRect(entries->item(0)).center();
+  for (auto [type, pos] : {std::pair{QEvent::MouseButtonPress, at},
+                           {QEvent::MouseMove, at + QPoint(0, 40)},
+                           {QEvent::MouseButtonRelease, at + QPoint(0, 40)}}) {
+    QMouseEvent event(type, QPointF(pos), QPointF(entries->viewport()->mapToGlobal(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(entries->viewport(), &event);
+  }
+  ASSERT_EQ(dragged.size(), 1);
+  EXPECT_TRUE(Bytes(dragged[0]).contains(Form->Project()->GetMusicIniFile().toUtf8()));
+  // An edit of the entry writes the lip-sync file.
+  Form->FrameLipSync()->LipSyncs().Items(0)->SetTrackIndex(song.Tracks().GetTracks(0)->TrackIndex());
+  Form->FrameLipSync()->PaneConfig()->OnChange(Form->FrameLipSync()->PaneConfig());
+
+  // Piano roll on layer 5.
+  Form->TbPianoRoll()->trigger();
+  Form->FramePianoRoll()->FrameSend()->LBoxLayer()->setCurrentRow(4);
+  Form->FramePianoRoll()->FrameSend()->Button1Click();
+  ASSERT_EQ(editor.Objects().size(), 2u);
+  EXPECT_EQ(editor.Objects()[1]->Layer, 4);
+
+  // Beat copies of a star on layer 7, one per beat of the song's track.
+  const QString star =
+      Write("star.object", "[Object]\r\nlayer=7\r\nframe=0,10\r\n[Object.0]\r\neffect.name=図形\r\n");
+  const QString folder = Form->Projects().ProjectFolderOf(*Form->Project());
+  WriteFileBytes(folder + kMusicAliasSyncFile, QStringLiteral("TrackIndex=%1\r\nAliasSyncFile=%2\r\n")
+                                                   .arg(song.Tracks().GetTracks(0)->TrackIndex())
+                                                   .arg(star)
+                                                   .toUtf8());
+  Form->TbAliasSync()->trigger();
+  Form->FrameAliasSync()->Execute();
+  int copies = 0;
+  for (const TSimulatedEditor::TObject* object : editor.Objects()) copies += object->Layer == 7 ? 1 : 0;
+  EXPECT_GT(copies, 1);
+
+  // Everything is there after the window is closed and opened again.
+  const QString document = doc.Filename();
+  const int noteCount = song.Notes().Count();
+  const double secondNote = notes.GetTracks(1)->StartSec();
+  Reopen();
+  ASSERT_EQ(Form->Projects().Count(), 2);
+  ASSERT_TRUE(Form->OpenProject(0));
+  EXPECT_EQ(Form->SongData().Notes().Count(), noteCount);
+  for (const QString& file : {kMusicLyricTelopFile, kMusicLipSyncFile, kMusicPianoRollFile,
+                              kMusicAliasSyncFile, kMusicLyricTelopTrackFile})
+    EXPECT_TRUE(QFileInfo::exists(folder + file)) << file.toStdString();
+  Form->TbLyricTelop()->trigger();
+  EXPECT_EQ(Form->FrameLyricTelop()->FrameLyric()->Lyric(), "[歌](うた)を\r\nきく");
+  TMusicLyricTelop& again = Form->FrameLyricTelop()->LyricTelop();
+  EXPECT_EQ(again.Filename(), document);
+  ASSERT_EQ(again.Syncs().Count(), 4);
+  EXPECT_DOUBLE_EQ(again.Syncs().GetGroups(1)->StartSec(), secondNote);
+}
+
+}  // namespace
