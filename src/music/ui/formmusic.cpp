@@ -240,7 +240,18 @@ bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
 bool TFormMusic::OpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return false;
   TMusicProjectItem* project = FProjects->GetProjects(Index);
-  if (!LoadProjectSong(*project)) return false;
+  // The captions typed for the open project are synced to its own song
+  // before another song takes its place; leaving their page below must not
+  // sync them again, to the new song.
+  const bool onCaptions = FPageIndex == kPageLyricTelop && FFrameLyricTelop;
+  if (onCaptions) {
+    FFrameLyricTelop->UpdateDocument();
+    FPageIndex = -1;
+  }
+  if (!LoadProjectSong(*project)) {
+    if (onCaptions) FPageIndex = kPageLyricTelop;
+    return false;
+  }
   FProject = project;
   if (FFrameProject) FFrameProject->SetOpenProject(project);
   SetPageButtonsVisible(true);

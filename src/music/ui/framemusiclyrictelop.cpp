@@ -84,8 +84,9 @@ TFrameMusicLyricTelop::~TFrameMusicLyricTelop() {
 
 void TFrameMusicLyricTelop::ShowItem(const QString& ProjectFolder, TMusicProjectItem* Project,
                                      TSongData* SongData) {
-  // The document shown so far keeps what was typed and timed for it.
-  if (FProject) UpdateDocument();
+  // The document shown so far keeps what was typed and timed for it; the
+  // song may already be the next project's, so it is not synced again.
+  if (FProject) UpdateDocument(false);
   PreviewHide();
   FProject = Project;
   FSongData = SongData;
@@ -120,13 +121,13 @@ void TFrameMusicLyricTelop::ShowItem(const QString& ProjectFolder, TMusicProject
     FTBarManager->AddPanel(panel);
 }
 
-void TFrameMusicLyricTelop::UpdateDocument() {
+void TFrameMusicLyricTelop::UpdateDocument(bool Sync) {
   if (FFrameSync) FFrameSync->SetLyricTelop(FLyricTelop.get());
   if (FFrameLyric) FLyricTelop->Base().SetLyric(FFrameLyric->Lyric());
   const QString text = FLyricTelop->Base().Lyric();
   FLyricTelop->UpdateFromLyrics(text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n")));
   if (FFrameSync) FFrameSync->ResetSelection();
-  if (FFrameSync) FFrameSync->MakeLyricSync();
+  if (FFrameSync && Sync) FFrameSync->MakeLyricSync();
   FLyricTelop->UpdateTime();
   if (!FLyricTelop->Filename().isEmpty()) FLyricTelop->SaveToFile();
 }

@@ -38,9 +38,9 @@ class TFrameMusicLyricTelop : public QWidget {
   // Hides the preview windows of the lyric, sync, style and row pages.
   void PreviewHide();
   // Brings the document up to date with the lyric page and saves it: the
-  // typed text is copied and merged, the lines synced and their times
-  // spread. Nothing without a document file.
-  void UpdateDocument();
+  // typed text is copied and merged, the lines synced (when Sync) and their
+  // times spread. Written only when the document has a file.
+  void UpdateDocument(bool Sync = true);
   // The page switcher reports page Index.
   void PageChange(int Index);
 

@@ -49,7 +49,8 @@ QByteArray Bytes(const QString& Path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One note a second on track 0, as a format-0 Standard MIDI File.
+// Three notes of half a second on track 0 (120 beats a minute), as a
+// format-0 Standard MIDI File.
 QByteArray SmallMidi() {
   QByteArray track;
   for (int i = 0; i < 3; ++i) {
@@ -240,6 +241,31 @@ TEST_F(TMusicWindow, ItsBoundsComeBackAndTheOpenProjectDoesNot) {
   EXPECT_FALSE(GFormMusicShown);
 }
 
+// Captions being typed when another project opens are synced to their own
+// song, not to the one that replaces it.
+TEST_F(TMusicWindow, OpeningAnotherProjectKeepsTheCaptionsOfTheirOwnSong) {
+  Form->AddProjectFromFile(
+      Write("slow.mid", SmallMidi().replace(QByteArray::fromHex("8360"), QByteArray::fromHex("8740"))));
+  Form->AddProjectFromFile(Write("fast.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));  // fast: a note every half second
+  Form->TbLyricTelop()->trigger();
+  TFrameMusicLyricTelop* captions = Form->FrameLyricTelop();
+  captions->FrameLyric()->SetLyric("あいう");
+  captions->ToolBar1()->actions()[1]->trigger();
+  captions->ToolBar1()->actions()[0]->trigger();
+  captions->FrameLyric()->SetLyric("あいうえ");
+  const QString file = captions->LyricTelop().Filename();
+  ASSERT_TRUE(Form->OpenProject(1));  // slow: a note every second
+  TMusicLyricTelop read;
+  read.SetFilename(file);
+  ASSERT_TRUE(read.LoadFromFile());
+  read.UpdateFromLyrics(read.Base().Lyric().split("\r\n"));
+  EXPECT_EQ(read.Base().Lyric(), "あいうえ");
+  ASSERT_EQ(read.Syncs().Count(), 4);
+  EXPECT_DOUBLE_EQ(read.Syncs().GetGroups(1)->StartSec(), 0.5);
+  EXPECT_DOUBLE_EQ(read.Syncs().GetGroups(2)->EndSec(), 1.5);
+}
+
 // A session from dropped songs to everything sent, and all of it read back.
 TEST_F(TMusicWindow, WalkThroughWithRealSongs) {
   if (!QFileInfo::exists(kFixtures + "ust/utaformatix-utau.ust")) GTEST_SKIP() << "no song fixtures";
@@ -344,6 +370,26 @@ TEST_F(TMusicWindow, WalkThroughWithRealSongs) {
   EXPECT_EQ(again.Filename(), document);
   ASSERT_EQ(again.Syncs().Count(), 4);
   EXPECT_DOUBLE_EQ(again.Syncs().GetGroups(1)->StartSec(), secondNote);
+}
+
+}  // namespace
+
+namespace {
+
+// The window as the README shows it: the lyric page of a project with a
+// typed lyric. With PLENVIK_GRAB set to a file name the picture is written
+// there (README: "Pictures").
+TEST_F(TMusicWindow, PictureOfTheLyricPage) {
+  Form->AddProjectFromFile(Write("うた.mid", SmallMidi()));
+  Form->FrameProject()->ShowList();
+  ASSERT_TRUE(Form->OpenProject(0));
+  Form->TbLyricTelop()->trigger();
+  Form->FrameLyricTelop()->FrameLyric()->SetLyric("[世界](せかい)は広い\r\n[歌](うた)をうたう");
+  const QImage picture = Form->grab().toImage();
+  ASSERT_EQ(picture.size(), Form->size() * picture.devicePixelRatio());
+  EXPECT_NE(picture.pixel(5, 5), picture.pixel(picture.width() / 2, picture.height() / 2));
+  const QString file = qEnvironmentVariable("PLENVIK_GRAB");
+  if (!file.isEmpty()) EXPECT_TRUE(picture.save(file, "PNG")) << file.toStdString();
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(TSyncPage, CtrlArrowsChangeTheScaleOfAGroupOnATrack) {
   // The delay timer saves the document.
   Page->TimerDelay()->setInterval(10);
   Key(Qt::Key_Right, Qt::ControlModifier);
-  QTest::qWait(100);
+  for (int i = 0; i < 300 && !QFileInfo::exists(Doc.Filename()); ++i) QTest::qWait(10);
   EXPECT_TRUE(QFileInfo::exists(Doc.Filename()));
 }
 
