@@ -54,9 +54,9 @@ TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
       {{"Explorer", "Debug"}, "TFormExplorer"},
       {{"PSD"}, "TFormChara"},
       {{"face"}, "TFormCharaFace"},
-      {{"music"}, "TFormToolBar"},  // its window is not built yet
+      {{"music"}, "TFormMusic"},
       {{"tools"}, "TFormToolBar"},
-      {{"music", "Debug"}, "TFormToolBar"},
+      {{"Music", "Debug"}, "TFormMusic"},
       {{"serif"}, "TFormSerif"},
       {{"SERIF", "Debug"}, "TFormSerif"},
   };
@@ -130,11 +130,7 @@ void WhenTrue(std::function<bool()> Condition, std::function<void()> Then) {
 }
 
 TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProgram) {
-  int musicWindows = 0;
-  GFormMusic.Create = [&musicWindows]() -> QWidget* {
-    ++musicWindows;
-    return new QWidget;
-  };
+  std::string musicClass;
   Main = StartDesktop({});
   auto* bar = qobject_cast<TFormToolBar*>(Main.data());
   ASSERT_NE(bar, nullptr);
@@ -147,6 +143,7 @@ TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProg
     music = GFormMusic.Form;
     EXPECT_FALSE(bar->isVisible());
     ASSERT_TRUE(music);
+    musicClass = music->metaObject()->className();
     music->close();
     WhenTrue([&] { return music.isNull(); },
              [&] {
@@ -155,7 +152,7 @@ TEST_F(DesktopStart, ClosingAToolShowsTheBarAgainAndOnlyTheMainWindowEndsTheProg
              });
   });
   EXPECT_TRUE(RunsUntilQuit(5000)) << "closing the tool bar, the main window, ends the program";
-  EXPECT_EQ(musicWindows, 1);
+  EXPECT_EQ(musicClass, "TFormMusic");
   EXPECT_TRUE(Main.isNull());
 }
 
@@ -314,6 +311,11 @@ TEST(DesktopProgram, QtsOwnArgumentsAreNotTheToolName) {
                             .Output;
   EXPECT_TRUE(debug.contains(QStringLiteral("RunByArg TRUE"))) << debug.toStdString();
   EXPECT_FALSE(debug.contains(QStringLiteral("CreateForm ToolBar")));
+  const QString music =
+      RunProgram({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("music")}, true,
+                 ShowsAWindow)
+          .Output;
+  EXPECT_TRUE(music.contains(QStringLiteral("RunByArg TRUE"))) << music.toStdString();
 }
 
 // The debug log is for a developer who asks for it; a user starting the

@@ -111,12 +111,9 @@ TEST_F(Extension, LauncherHasItsSixButtonsOnTheDarkBackground) {
   EXPECT_EQ(Launcher()->palette().color(QPalette::Window), QColor(0x24, 0x24, 0x24));
 }
 
-TEST_F(Extension, ToolButtonsOpenOnlyTheWindowsThatAreBuilt) {
+// The Explorer and the character windows have tests of their own below.
+TEST_F(Extension, MusicAndSerifButtonsOpenTheirWindows) {
   const QSet<QWidget*> before = TopLevels();
-  // The Explorer and the character windows have tests of their own below.
-  for (int id : {1005}) Button(id)->click();
-  EXPECT_EQ(TopLevels(), before);
-
   const auto shown = [&before] {
     QStringList windows;
     for (QWidget* window : TopLevels() - before)
@@ -124,6 +121,16 @@ TEST_F(Extension, ToolButtonsOpenOnlyTheWindowsThatAreBuilt) {
         windows << QString::fromLatin1(window->metaObject()->className()) + " " + window->windowTitle();
     return windows;
   };
+  Button(1005)->click();
+  const QStringList music = shown();
+  ASSERT_EQ(music.size(), 1);
+  EXPECT_TRUE(music[0].startsWith("TFormMusic ")) << music[0].toStdString();
+  EXPECT_TRUE(music[0].contains("音楽ツール")) << music[0].toStdString();
+  for (QWidget* window : TopLevels() - before)
+    if (QByteArray(window->metaObject()->className()) == "TFormMusic") {
+      delete window;
+      break;
+    }
   Button(1003)->click();
   EXPECT_EQ(shown(), QStringList({"TFormSerif Ovelund セリフ編集"}));
   Button(1003)->click();  // the same window again, not a second one
