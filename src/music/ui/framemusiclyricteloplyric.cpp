@@ -12,6 +12,7 @@
 
 TMusicLyricTelopMemo::TMusicLyricTelopMemo(QWidget* AOwner) : QPlainTextEdit(AOwner) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   FNormalColor = palette().color(QPalette::Text);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
