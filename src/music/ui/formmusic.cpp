@@ -198,10 +198,7 @@ void TFormMusic::PageChange(int Index) {
       if (FFrameLyricTelop) FFrameLyricTelop->ShowItem(folder, FProject, FSongData.get());
       break;
     case kPagePianoRoll:
-      if (FFramePianoRoll && FProject) {
-        const QString file = PianoRollFileOf(*FProject);
-        if (!file.isEmpty()) FFramePianoRoll->ShowItem(file, FSongData.get());
-      }
+      if (FFramePianoRoll) FFramePianoRoll->ShowItem(folder, FProject, FSongData.get());
       break;
     default:
       break;
