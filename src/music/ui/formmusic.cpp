@@ -73,7 +73,6 @@ TFormMusic::TFormMusic(QWidget* AOwner)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FToolBar1 = new QToolBar(this);
-  FToolBar1->setFixedHeight(25 + 20);
   FTbProject = FToolBar1->addAction(QStringLiteral("ファイル"));
   FTbLipSync = FToolBar1->addAction(QStringLiteral("口パク"));
   FTbAliasSync = FToolBar1->addAction(QStringLiteral("同期"));

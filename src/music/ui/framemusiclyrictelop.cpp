@@ -41,7 +41,7 @@ TFrameMusicLyricTelop::TFrameMusicLyricTelop(QWidget* AOwner)
   FToolBar1 = new QToolBar(this);
   FToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
   for (const char* caption : {"歌詞", "同期", "装飾", "行設定", "送信"})
-    FToolBar1->addAction(QString::fromUtf8(caption))->setProperty("minimumWidth", 46);
+    FToolBar1->addAction(QString::fromUtf8(caption));
   layout->addWidget(FToolBar1);
   FFrameLyric = new TFrameMusicLyricTelopLyric;
   FFrameSync = new TFrameMusicLyricTelopSync;

@@ -85,6 +85,7 @@ TFrameMusicLyricTelopStyle::TFrameMusicLyricTelopStyle(QWidget* AOwner) : QWidge
   FListBox = list;
   FPaneConfig = pane;
   FListBox->SetDefaultCaption(kStandardCaption);
+  FListBox->SetMinItemCount(1);
   AddRow(*pane, "Caption", "名称", "", EditIdText);
   AddRow(*pane, "ColorBefore", "変更前文字色", "音楽に合わせて色を変える前の色を設定", EditIdComboBoxColor);
   AddRow(*pane, "ColorAfter", "変更後文字色", "音楽に合わせて色を変えた後の色を設定", EditIdComboBoxColor);
@@ -93,14 +94,23 @@ TFrameMusicLyricTelopStyle::TFrameMusicLyricTelopStyle(QWidget* AOwner) : QWidge
   connect(list, &QListWidget::currentRowChanged, this, [this](int Row) {
     RunGuarded(QStringLiteral("LyricStyle ListClick"), [this, Row] { ShowItem(Row); });
   });
+  // After a delete the grid shows the entry that took the current place.
+  connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+    RunGuarded(QStringLiteral("LyricStyle Deleted"), [this] {
+      if (FListBox) ShowItem(FListBox->currentRow());
+    });
+  });
   list->OnDataChange = [this](QObject*) { Changed(); };
+  list->OnDeleteItem = [this](QObject*, TListBoxRTTIItem* Item) { Forget(Item); };
   pane->OnChange = [this](QObject*) { Changed(); };
 }
 
 TFrameMusicLyricTelopStyle::~TFrameMusicLyricTelopStyle() {
   if (FListBox) {
     FListBox->blockSignals(true);
+    FListBox->model()->disconnect(this);
     FListBox->OnDataChange = nullptr;
+    FListBox->OnDeleteItem = nullptr;
     FListBox->ShowList(nullptr);
   }
   if (FPaneConfig) {
@@ -137,6 +147,12 @@ void TFrameMusicLyricTelopStyle::PreviewShow() {
 
 void TFrameMusicLyricTelopStyle::PreviewHide() { FPreview.Hide(); }
 
+void TFrameMusicLyricTelopStyle::Forget(TListBoxRTTIItem* Item) {
+  // The grid must not keep showing an entry that is about to be freed.
+  if (FPaneConfig && FPaneConfig->Config() == Item) FPaneConfig->ShowConfig(nullptr);
+  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
+}
+
 TFrameMusicLyricTelopRow::TFrameMusicLyricTelopRow(QWidget* AOwner) : QWidget(AOwner), FPreview(this) {
   TListBoxRTTIEditColor<TMusicLyricTelopConfigRow>* list = nullptr;
   TConfigPanel* pane = nullptr;
@@ -144,6 +160,7 @@ TFrameMusicLyricTelopRow::TFrameMusicLyricTelopRow(QWidget* AOwner) : QWidget(AO
   FListBox = list;
   FPaneConfig = pane;
   FListBox->SetDefaultCaption(kStandardCaption);
+  FListBox->SetMinItemCount(1);
   AddRow(*pane, "Caption", "名称", "", EditIdText);
   AddRow(*pane, "RowHeight", "行高さ", "", EditIdText);
   AddRow(*pane, "StartOffset", "表示開始", "事前表示秒数設定", EditIdText);
@@ -151,14 +168,23 @@ TFrameMusicLyricTelopRow::TFrameMusicLyricTelopRow(QWidget* AOwner) : QWidget(AO
   connect(list, &QListWidget::currentRowChanged, this, [this](int Row) {
     RunGuarded(QStringLiteral("LyricRow ListClick"), [this, Row] { ShowItem(Row); });
   });
+  // After a delete the grid shows the entry that took the current place.
+  connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+    RunGuarded(QStringLiteral("LyricRow Deleted"), [this] {
+      if (FListBox) ShowItem(FListBox->currentRow());
+    });
+  });
   list->OnDataChange = [this](QObject*) { Changed(); };
+  list->OnDeleteItem = [this](QObject*, TListBoxRTTIItem* Item) { Forget(Item); };
   pane->OnChange = [this](QObject*) { Changed(); };
 }
 
 TFrameMusicLyricTelopRow::~TFrameMusicLyricTelopRow() {
   if (FListBox) {
     FListBox->blockSignals(true);
+    FListBox->model()->disconnect(this);
     FListBox->OnDataChange = nullptr;
+    FListBox->OnDeleteItem = nullptr;
     FListBox->ShowList(nullptr);
   }
   if (FPaneConfig) {
@@ -194,3 +220,9 @@ void TFrameMusicLyricTelopRow::PreviewShow() {
 }
 
 void TFrameMusicLyricTelopRow::PreviewHide() { FPreview.Hide(); }
+
+void TFrameMusicLyricTelopRow::Forget(TListBoxRTTIItem* Item) {
+  // The grid must not keep showing an entry that is about to be freed.
+  if (FPaneConfig && FPaneConfig->Config() == Item) FPaneConfig->ShowConfig(nullptr);
+  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
+}

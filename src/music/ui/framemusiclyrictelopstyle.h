@@ -66,6 +66,7 @@ class TFrameMusicLyricTelopStyle : public QWidget {
  private:
   void ShowItem(int Index);
   void Changed();
+  void Forget(TListBoxRTTIItem* Item);
 
   QPointer<TListBoxRTTIEditColor<TMusicLyricTelopConfigStyle>> FListBox;
   QPointer<TConfigPanel> FPaneConfig;
@@ -96,6 +97,7 @@ class TFrameMusicLyricTelopRow : public QWidget {
  private:
   void ShowItem(int Index);
   void Changed();
+  void Forget(TListBoxRTTIItem* Item);
 
   QPointer<TListBoxRTTIEditColor<TMusicLyricTelopConfigRow>> FListBox;
   QPointer<TConfigPanel> FPaneConfig;

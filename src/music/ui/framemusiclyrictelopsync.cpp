@@ -234,12 +234,13 @@ void TFrameMusicLyricTelopSync::PreviewShow() {
 }
 
 void TFrameMusicLyricTelopSync::PreviewHide() {
-  for (QWidget* window :
-       {static_cast<QWidget*>(FFormPreview.data()), static_cast<QWidget*>(FFormPiano.data())}) {
-    if (!window) continue;
-    if (auto* preview = qobject_cast<TFormMusicPreview*>(window)) preview->PositionSave();
-    if (auto* piano = qobject_cast<TFormMusicLyricTelopPreview*>(window)) piano->PositionSave();
-    window->hide();
+  if (FFormPreview) {
+    FFormPreview->PositionSave();
+    FFormPreview->hide();
+  }
+  if (FFormPiano) {
+    FFormPiano->PositionSave();
+    FFormPiano->hide();
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "controls/configpanel.h"
 #include "controls/dragshellfile.h"
+#include "controls/formconfirmdialog.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "controls/toolbarpanelmanager.h"
@@ -175,6 +176,21 @@ TEST_F(TLyricTelopHost, StyleAndRowEditsDrawAtOnceAndRowZeroIsNamedStandard) {
   // The sample is drawn with the edited style.
   const TMusicLyricTelopItem* sample = Host->FrameStyle()->Preview().LyricItem();
   EXPECT_LE(sample->Groups().GetGroups(0)->Lyrics().GetWords(0)->Height(), 60);
+
+  // A style deleted while the grid shows it leaves the grid empty, not
+  // pointing at it; the last style cannot be deleted.
+  auto* styles = Host->FrameStyle()->ListBox();
+  styles->Dialog()->ShowModal = [](TFormConfirmDialog&) { return int(QDialog::Accepted); };
+  styles->setCurrentRow(0);
+  ASSERT_NE(styles->ItemNew(), nullptr);
+  styles->setCurrentRow(0);
+  ASSERT_EQ(Host->FrameStyle()->PaneConfig()->Config(), doc.Styles().Items(0));
+  styles->ItemDelete();
+  EXPECT_EQ(doc.Styles().Count(), 1);
+  EXPECT_NE(Host->FrameStyle()->PaneConfig()->Config(), nullptr);
+  EXPECT_EQ(Host->FrameStyle()->PaneConfig()->Config(), doc.Styles().Items(0));
+  styles->ItemDelete();
+  EXPECT_EQ(doc.Styles().Count(), 1);
 }
 
 TEST_F(TLyricTelopHost, SendingGoesToTheChosenLayerOnly) {
