@@ -235,4 +235,20 @@ TEST_F(TLyricTelopHost, SendingGoesToTheChosenLayerOnly) {
   EXPECT_EQ(bytes, GoldenAlias("/songs/a.mid", DocumentFile(Project)).toUtf8());
 }
 
+// Each page freed before the host, one at a time under the address
+// sanitizer: the host goes on without it and is freed cleanly.
+TEST_F(TLyricTelopHost, PagesFreedFirstAreNotReached) {
+  for (int gone = 0; gone < 5; ++gone) {
+    Host = std::make_unique<TFrameMusicLyricTelop>();
+    Host->show();
+    Show(Project);
+    QWidget* pages[] = {Host->FrameLyric(), Host->FrameSync(), Host->FrameStyle(), Host->FrameRow(),
+                        Host->FrameSend()};
+    delete pages[gone];
+    for (int page : {1, 2, 3, 4, 0}) Page(page);
+    Show(Second);
+    Host.reset();
+  }
+}
+
 }  // namespace
