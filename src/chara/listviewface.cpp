@@ -2,11 +2,9 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QWheelEvent>
 
 #include "chara/charafaceitem.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "controls/guardedcall.h"
 #include "persistence/bitmapcache.h"
 
 QString FaceKeyText(const TListViewFaceParts& Faces) {
@@ -21,7 +19,7 @@ QString FaceKeyText(const TListViewFaceParts& Faces) {
 }
 
 TListViewFace::TListViewFace(QWidget* AOwner)
-    : TCharaThumbnailListView(QStringLiteral("Face/Cache"), AOwner) {
+    : TCharaEntryListView(QStringLiteral("Face/Cache"), QStringLiteral("Expression list"), AOwner) {
   ApplyZoom();
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -38,7 +36,7 @@ TCharaFaceItem* TListViewFace::Face(int Index) const {
 }
 
 void TListViewFace::ShowList(const QString& PSDFileName, TCharaFaceList* Faces) {
-  FPSDFileName = PSDFileName;
+  SetPSDFileName(PSDFileName);
   if (QFileInfo::exists(PSDFileName)) LoadPicture(PSDFileName);
   EndEditThumbnail();
   FFaces = Faces;
@@ -55,12 +53,6 @@ void TListViewFace::SaveList() {
 
 void TListViewFace::UpdateCaption(int Index) {
   if (const TCharaFaceItem* face = Face(Index)) Items()->SetCaption(Index, face->Name());
-}
-
-void TListViewFace::SelectRow(int Index) {
-  SelectClear();
-  SetItemIndex(Index);
-  if (Index >= 0) SetTopIndex(Index);
 }
 
 void TListViewFace::ItemAdd() {
@@ -117,74 +109,16 @@ void TListViewFace::MoveItem(int From, int To) {
   SaveList();
 }
 
-void TListViewFace::ItemUp() {
-  const int index = ItemIndex();
-  if (Face(index) && index > 0) MoveItem(index, index - 1);
-}
-
-void TListViewFace::ItemDown() {
-  const int index = ItemIndex();
-  if (Face(index) && Face(index + 1)) MoveItem(index, index + 1);
-}
-
-void TListViewFace::ItemEditName() {
-  const int index = ItemIndex();
-  if (Face(index)) BeginEdit(index);
-}
-
-void TListViewFace::DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) {
-  TCharaThumbnailListView::DoCaptionEdited(Item, NewCaption, Accept);
-  TCharaFaceItem* face = Face(Item);
-  if (!Accept || !face) return;
-  face->SetName(NewCaption);
-  SaveList();
-}
-
-void TListViewFace::ApplyZoom() {
-  const int side = kZoomSizes[FZoomIndex];
-  SetThumbnailSize(TViewStyle::vsReport, side, side, true);
-}
-
-void TListViewFace::SetZoomIndex(int Value) {
-  if (Value < 0 || Value > kMaxZoomIndex) return;
-  FZoomIndex = Value;
-  ApplyZoom();
-}
-
-void TListViewFace::ZoomIn() {
-  if (FZoomIndex >= kMaxZoomIndex) return;
-  ++FZoomIndex;
-  ApplyZoom();
-  if (OnZoomChange) OnZoomChange(this, FZoomIndex);
-}
-
-void TListViewFace::ZoomOut() {
-  if (FZoomIndex <= 0) return;
-  --FZoomIndex;
-  ApplyZoom();
-  if (OnZoomChange) OnZoomChange(this, FZoomIndex);
-}
-
-void TListViewFace::Refresh() {
-  BeginThumbnailUpdate(0);
-  Cache().ClearCache();
-  ForgetPictures();
-  LoadPicture(FPSDFileName);
-  TListViewThumbnail::Refresh();
-}
-
 QString TListViewFace::ThumbnailKey(int Index) const {
   // The expression's own choices, not what the picture shows now: two
   // expressions that come out alike still keep their own thumbnails.
   const TCharaFaceItem* face = Face(Index);
-  return face ? FPSDFileName + FaceKeyText(face->Faces()) + CutoutKeyText(*face) : QString();
+  return face ? PSDFileName() + FaceKeyText(face->Faces()) + CutoutKeyText(*face) : QString();
 }
-
-QString TListViewFace::ThumbnailSource(int) const { return FPSDFileName; }
 
 bool TListViewFace::PreparePicture(int Index) {
   const TCharaFaceItem* face = Face(Index);
-  if (!face || !LoadPicture(FPSDFileName)) return false;
+  if (!face || !LoadPicture(PSDFileName())) return false;
   PSDImage()->VisibleInit();
   face->Faces().ElementToPSD(*PSDImage());
   PSDImage()->Invalidate();
@@ -193,39 +127,11 @@ bool TListViewFace::PreparePicture(int Index) {
 
 ThumbnailScaleItem* TListViewFace::ScaleItem(int Index) const { return Face(Index); }
 
-void TListViewFace::DoThumbnailDblClick() {
-  const int index = ItemIndex();
-  TCharaFaceItem* face = Face(index);
-  if (!face || !PreparePicture(index) || !RenderPicture()) return;
-  FEditKey = ThumbnailKey(index);
-  BeginEditThumbnail(face);
-}
-
-void TListViewFace::DoScaleEdited() {
-  const int index = EditIndex();
-  if (!Face(index)) return;
-  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
-  ForgetThumbnails(ThumbnailKey(index));
-  FEditKey.clear();
-  ReLoadThumbnail(index);
-  SaveList();
-}
-
 void TListViewFace::keyPressEvent(QKeyEvent* Event) {
   if (FShortcuts.HandleKeyEvent(Event)) return;
-  TCharaThumbnailListView::keyPressEvent(Event);
+  TCharaEntryListView::keyPressEvent(Event);
 }
 
-void TListViewFace::wheelEvent(QWheelEvent* Event) {
-  if (!Event->modifiers().testFlag(Qt::ControlModifier)) {
-    TCharaThumbnailListView::wheelEvent(Event);
-    return;
-  }
-  const int delta = Event->angleDelta().y();
-  RunGuarded(QStringLiteral("Expression list zoom"), [&] {
-    EndEditThumbnail();
-    if (delta > 0) ZoomIn();
-    if (delta < 0) ZoomOut();
-  });
-  Event->accept();
-}
+bool TListViewFace::HasEntry(int Index) const { return Face(Index) != nullptr; }
+
+void TListViewFace::SetEntryName(int Index, const QString& Name) { Face(Index)->SetName(Name); }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charathumbnaillistview.h"
+#include "chara/charaentrylistview.h"
 #include "controls/shortcutaction.h"
 
 class TCharaFaceItem;
@@ -19,19 +19,15 @@ QString FaceKeyText(const TListViewFaceParts& Faces);
 // cut out as the expression says) with its name, at four zoom steps. Every
 // change it makes is saved to the expression file at once; its shortcuts
 // always work. The list is not owned. User-interface thread only.
-class TListViewFace : public TCharaThumbnailListView {
+class TListViewFace : public TCharaEntryListView {
   Q_OBJECT
  public:
-  static constexpr int kZoomSizes[] = {32, 64, 100, 128};
-  static constexpr int kMaxZoomIndex = 3;
-
   explicit TListViewFace(QWidget* AOwner = nullptr);
   ~TListViewFace() override;
 
   // Shows Faces (not owned; may be null), the expressions of the character
   // whose PSD is PSDFileName; an open cut-out edit ends.
   void ShowList(const QString& PSDFileName, TCharaFaceList* Faces);
-  QString PSDFileName() const { return FPSDFileName; }
   TCharaFaceList* Faces() const { return FFaces; }
   TCharaFaceItem* Face(int Index) const;
   TCharaFaceItem* SelectedFace() const { return Face(ItemIndex()); }
@@ -43,43 +39,22 @@ class TListViewFace : public TCharaThumbnailListView {
   void ItemCopy();
   // Removes the selected expression, without a question.
   void ItemDelete();
-  void ItemUp();
-  void ItemDown();
-  void ItemEditName();
-  void SelectRow(int Index);
   // Row Index's caption: its expression's name.
   void UpdateCaption(int Index);
 
-  int ZoomIndex() const { return FZoomIndex; }
-  // 0 to 3; anything else is ignored. Raises no OnZoomChange.
-  void SetZoomIndex(int Value);
-  void ZoomIn();
-  void ZoomOut();
-  // Empties the whole "Face/Cache" folder and draws every thumbnail again.
-  void Refresh();
-
-  void SaveList();
-
-  std::function<void(QObject* Sender, int ZoomIndex)> OnZoomChange;
+  void SaveList() override;
 
  protected:
+  bool HasEntry(int Index) const override;
+  void SetEntryName(int Index, const QString& Name) override;
   QString ThumbnailKey(int Index) const override;
-  QString ThumbnailSource(int Index) const override;
   bool PreparePicture(int Index) override;
   ThumbnailScaleItem* ScaleItem(int Index) const override;
-  void DoThumbnailDblClick() override;
-  void DoScaleEdited() override;
-  void DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) override;
   void keyPressEvent(QKeyEvent* Event) override;
-  void wheelEvent(QWheelEvent* Event) override;
 
  private:
-  void ApplyZoom();
-  void MoveItem(int From, int To);
+  void MoveItem(int From, int To) override;
 
-  QString FPSDFileName;
   TCharaFaceList* FFaces = nullptr;
   TShortcutAction FShortcuts;
-  int FZoomIndex = 2;
-  QString FEditKey;
 };

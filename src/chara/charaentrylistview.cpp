@@ -1,0 +1,106 @@
+#include "chara/charaentrylistview.h"
+
+#include <QWheelEvent>
+
+#include "controls/guardedcall.h"
+#include "persistence/bitmapcache.h"
+
+TCharaEntryListView::TCharaEntryListView(const QString& CacheSub, const QString& ListName, QWidget* AOwner)
+    : TCharaThumbnailListView(CacheSub, AOwner), FListName(ListName) {}
+
+void TCharaEntryListView::SelectRow(int Index) {
+  SelectClear();
+  SetItemIndex(Index);
+  if (Index >= 0) SetTopIndex(Index);
+}
+
+void TCharaEntryListView::ItemUp() {
+  const int index = ItemIndex();
+  if (HasEntry(index) && index > 0) MoveItem(index, index - 1);
+}
+
+void TCharaEntryListView::ItemDown() {
+  const int index = ItemIndex();
+  if (HasEntry(index) && HasEntry(index + 1)) MoveItem(index, index + 1);
+}
+
+void TCharaEntryListView::ItemEditName() {
+  const int index = ItemIndex();
+  if (HasEntry(index)) BeginEdit(index);
+}
+
+void TCharaEntryListView::DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) {
+  TCharaThumbnailListView::DoCaptionEdited(Item, NewCaption, Accept);
+  if (!Accept || !HasEntry(Item)) return;
+  SetEntryName(Item, NewCaption);
+  SaveList();
+}
+
+void TCharaEntryListView::ApplyZoom() {
+  const int side = kZoomSizes[FZoomIndex];
+  SetThumbnailSize(TViewStyle::vsReport, side, side, true);
+}
+
+void TCharaEntryListView::SetZoomIndex(int Value) {
+  if (Value < 0 || Value > kMaxZoomIndex) return;
+  FZoomIndex = Value;
+  ApplyZoom();
+}
+
+void TCharaEntryListView::ZoomIn() {
+  if (FZoomIndex >= kMaxZoomIndex) return;
+  ++FZoomIndex;
+  ApplyZoom();
+  if (OnZoomChange) OnZoomChange(this, FZoomIndex);
+}
+
+void TCharaEntryListView::ZoomOut() {
+  if (FZoomIndex <= 0) return;
+  --FZoomIndex;
+  ApplyZoom();
+  if (OnZoomChange) OnZoomChange(this, FZoomIndex);
+}
+
+void TCharaEntryListView::Refresh() {
+  BeginThumbnailUpdate(0);
+  Cache().ClearCache();
+  ForgetPictures();
+  // The PSD is looked at again: it may have been mended or replaced.
+  LoadPicture(FPSDFileName);
+  TListViewThumbnail::Refresh();
+}
+
+QString TCharaEntryListView::ThumbnailSource(int) const { return FPSDFileName; }
+
+void TCharaEntryListView::DoThumbnailDblClick() {
+  const int index = ItemIndex();
+  ThumbnailScaleItem* item = ScaleItem(index);
+  if (!item || !PreparePicture(index) || !RenderPicture()) return;
+  FEditKey = ThumbnailKey(index);
+  BeginEditThumbnail(item);
+}
+
+void TCharaEntryListView::DoScaleEdited() {
+  const int index = EditIndex();
+  if (!HasEntry(index)) return;
+  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
+  ForgetThumbnails(ThumbnailKey(index));
+  FEditKey.clear();
+  ReLoadThumbnail(index);
+  SaveList();
+}
+
+void TCharaEntryListView::wheelEvent(QWheelEvent* Event) {
+  if (!Event->modifiers().testFlag(Qt::ControlModifier)) {
+    TCharaThumbnailListView::wheelEvent(Event);
+    return;
+  }
+  const int delta = Event->angleDelta().y();
+  RunGuarded(FListName + QStringLiteral(" zoom"), [&] {
+    // The thumbnails change size under an open cut-out editor: it closes.
+    EndEditThumbnail();
+    if (delta > 0) ZoomIn();
+    if (delta < 0) ZoomOut();
+  });
+  Event->accept();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "chara/charathumbnaillistview.h"
+
+// What the costume list and the expression list share: rows that are the
+// entries of one stored list over one character's PSD, four zoom steps
+// (Ctrl + wheel), moves up and down, renaming in place and the cut-out
+// editor opened by a double click. Each change is saved through SaveList.
+// User-interface thread only.
+class TCharaEntryListView : public TCharaThumbnailListView {
+  Q_OBJECT
+ public:
+  // Thumbnail sides of the zoom steps.
+  static constexpr int kZoomSizes[] = {32, 64, 100, 128};
+  static constexpr int kMaxZoomIndex = 3;
+
+  TCharaEntryListView(const QString& CacheSub, const QString& ListName, QWidget* AOwner = nullptr);
+
+  QString PSDFileName() const { return FPSDFileName; }
+
+  void ItemUp();
+  void ItemDown();
+  // Starts renaming the selected entry in place; the name is stored when
+  // the edit is accepted.
+  void ItemEditName();
+  // Selects row Index alone (none for -1) and scrolls it to the top.
+  void SelectRow(int Index);
+
+  int ZoomIndex() const { return FZoomIndex; }
+  // 0 to 3; anything else is ignored. Raises no OnZoomChange.
+  void SetZoomIndex(int Value);
+  void ZoomIn();
+  void ZoomOut();
+  // Empties the whole thumbnail cache folder and draws every thumbnail again.
+  void Refresh();
+
+  // The stored list; every change above writes it.
+  virtual void SaveList() = 0;
+
+  std::function<void(QObject* Sender, int ZoomIndex)> OnZoomChange;
+
+ protected:
+  void SetPSDFileName(const QString& Value) { FPSDFileName = Value; }
+  // Whether row Index has an entry.
+  virtual bool HasEntry(int Index) const = 0;
+  // Exchanges the entries and rows From and To, selects To and saves.
+  virtual void MoveItem(int From, int To) = 0;
+  // Entry Index takes Name.
+  virtual void SetEntryName(int Index, const QString& Name) = 0;
+
+  QString ThumbnailSource(int Index) const override;
+  void DoThumbnailDblClick() override;
+  void DoScaleEdited() override;
+  void DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) override;
+  void wheelEvent(QWheelEvent* Event) override;
+
+ protected:
+  // Sizes the thumbnails for the zoom step; the lists call it once they
+  // are built, as it may reach their overrides.
+  void ApplyZoom();
+
+ private:
+  QString FListName;
+  QString FPSDFileName;
+  int FZoomIndex = 2;
+  // The key the thumbnail had when its cut-out edit began.
+  QString FEditKey;
+};
