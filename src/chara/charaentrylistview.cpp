@@ -14,6 +14,51 @@ void TCharaEntryListView::SelectRow(int Index) {
   if (Index >= 0) SetTopIndex(Index);
 }
 
+void TCharaEntryListView::UpdateCaption(int Index) {
+  if (HasEntry(Index)) Items()->SetCaption(Index, EntryName(Index));
+}
+
+void TCharaEntryListView::ItemAdd() {
+  if (!HasList()) return;
+  const int selected = ItemIndex();
+  const bool append = !HasEntry(selected);
+  const int index = append ? EntryCount() : selected;
+  BeginThumbnailUpdate(0);
+  NewEntry(index);
+  if (append)
+    AddThumbnailItem(QString());
+  else
+    AddThumbnailItem(QString(), index);
+  UpdateCaption(index);
+  EndThumbnailUpdate();
+  SelectRow(index);
+  SaveList();
+}
+
+void TCharaEntryListView::ItemCopy() {
+  const int selected = ItemIndex();
+  if (!HasEntry(selected)) return;
+  const int index = selected + 1;
+  BeginThumbnailUpdate(0);
+  CopyEntry(selected, index);
+  AddThumbnailItem(QString(), index);
+  UpdateCaption(index);
+  EndThumbnailUpdate();
+  SelectRow(index);
+  SaveList();
+}
+
+void TCharaEntryListView::ItemDelete() {
+  const int index = ItemIndex();
+  if (!HasEntry(index)) return;
+  BeginThumbnailUpdate(0);
+  DeleteEntry(index);
+  Items()->Delete(index);
+  EndThumbnailUpdate();
+  SelectRow(index - 1);
+  SaveList();
+}
+
 void TCharaEntryListView::ItemUp() {
   const int index = ItemIndex();
   if (HasEntry(index) && index > 0) MoveItem(index, index - 1);

@@ -21,11 +21,21 @@ class TCharaEntryListView : public TCharaThumbnailListView {
 
   QString PSDFileName() const { return FPSDFileName; }
 
+  // A new entry at the selected row (appended without one), selected.
+  void ItemAdd();
+  // A copy of the selected entry, every setting included, named after it
+  // with "(コピー)", right after it and selected.
+  void ItemCopy();
+  // Removes the selected entry, without a question; the row before it is
+  // selected.
+  void ItemDelete();
   void ItemUp();
   void ItemDown();
   // Starts renaming the selected entry in place; the name is stored when
   // the edit is accepted.
   void ItemEditName();
+  // Row Index's caption: its entry's name in full.
+  void UpdateCaption(int Index);
   // Selects row Index alone (none for -1) and scrolls it to the top.
   void SelectRow(int Index);
 
@@ -44,12 +54,21 @@ class TCharaEntryListView : public TCharaThumbnailListView {
 
  protected:
   void SetPSDFileName(const QString& Value) { FPSDFileName = Value; }
+  // Whether a stored list is shown at all.
+  virtual bool HasList() const = 0;
   // Whether row Index has an entry.
   virtual bool HasEntry(int Index) const = 0;
   // Exchanges the entries and rows From and To, selects To and saves.
   virtual void MoveItem(int From, int To) = 0;
   // Entry Index takes Name.
   virtual void SetEntryName(int Index, const QString& Name) = 0;
+  virtual int EntryCount() const = 0;
+  virtual QString EntryName(int Index) const = 0;
+  // A new entry at Index (0 to EntryCount()).
+  virtual void NewEntry(int Index) = 0;
+  // A copy of entry From inserted at To, named after it with "(コピー)".
+  virtual void CopyEntry(int From, int To) = 0;
+  virtual void DeleteEntry(int Index) = 0;
 
   QString ThumbnailSource(int Index) const override;
   void DoThumbnailDblClick() override;

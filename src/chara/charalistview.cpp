@@ -47,55 +47,6 @@ void TCharaListView::SaveList() {
   if (FCharaPSDs) FCharaPSDs->SaveToFile();
 }
 
-void TCharaListView::UpdateCaption(int Index) {
-  if (const TCharaPSDItem* costume = Costume(Index)) Items()->SetCaption(Index, costume->Name());
-}
-
-void TCharaListView::ItemAdd() {
-  if (!FCharaPSDs) return;
-  const int selected = ItemIndex();
-  const int index = Costume(selected) ? selected : FCharaPSDs->Count();
-  BeginThumbnailUpdate(0);
-  if (index == FCharaPSDs->Count()) {
-    FCharaPSDs->AddNew();
-    AddThumbnailItem(QString());
-  } else {
-    FCharaPSDs->InsertNew(index);
-    AddThumbnailItem(QString(), index);
-  }
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-}
-
-void TCharaListView::ItemCopy() {
-  const int selected = ItemIndex();
-  const TCharaPSDItem* source = Costume(selected);
-  if (!source) return;
-  const int index = selected + 1;
-  BeginThumbnailUpdate(0);
-  TCharaPSDItem* copy = FCharaPSDs->InsertNew(index);
-  copy->Assign(source);
-  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
-  AddThumbnailItem(QString(), index);
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-}
-
-void TCharaListView::ItemDelete() {
-  const int index = ItemIndex();
-  if (!Costume(index)) return;
-  BeginThumbnailUpdate(0);
-  FCharaPSDs->Delete(index);
-  Items()->Delete(index);
-  EndThumbnailUpdate();
-  SelectRow(index - 1);
-  SaveList();
-}
-
 void TCharaListView::MoveItem(int From, int To) {
   BeginThumbnailUpdate(0);
   SelectClear();
@@ -135,6 +86,28 @@ void TCharaListView::keyPressEvent(QKeyEvent* Event) {
   TCharaEntryListView::keyPressEvent(Event);
 }
 
+bool TCharaListView::HasList() const { return FCharaPSDs != nullptr; }
+
 bool TCharaListView::HasEntry(int Index) const { return Costume(Index) != nullptr; }
 
 void TCharaListView::SetEntryName(int Index, const QString& Name) { Costume(Index)->SetName(Name); }
+
+int TCharaListView::EntryCount() const { return FCharaPSDs ? FCharaPSDs->Count() : 0; }
+
+QString TCharaListView::EntryName(int Index) const { return Costume(Index)->Name(); }
+
+void TCharaListView::NewEntry(int Index) {
+  if (Index == EntryCount())
+    FCharaPSDs->AddNew();
+  else
+    FCharaPSDs->InsertNew(Index);
+}
+
+void TCharaListView::CopyEntry(int From, int To) {
+  const TCharaPSDItem* source = Costume(From);
+  TCharaPSDItem* copy = FCharaPSDs->InsertNew(To);
+  copy->Assign(source);
+  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
+}
+
+void TCharaListView::DeleteEntry(int Index) { FCharaPSDs->Delete(Index); }

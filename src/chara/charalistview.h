@@ -27,16 +27,6 @@ class TCharaListView : public TCharaEntryListView {
   TCharaPSDItem* Costume(int Index) const;
   TCharaPSDItem* SelectedCostume() const { return Costume(ItemIndex()); }
 
-  // A new costume at the selected row (appended without one), selected.
-  void ItemAdd();
-  // A copy of the selected costume, every setting included, named after it
-  // with "(コピー)", right after it and selected.
-  void ItemCopy();
-  // Removes the selected costume; the row before it is selected.
-  void ItemDelete();
-  // Row Index's caption: its costume's name in full.
-  void UpdateCaption(int Index);
-
   // The costume list file; every change above writes it.
   void SaveList() override;
 
@@ -44,8 +34,14 @@ class TCharaListView : public TCharaEntryListView {
   std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
  protected:
+  bool HasList() const override;
   bool HasEntry(int Index) const override;
   void SetEntryName(int Index, const QString& Name) override;
+  int EntryCount() const override;
+  QString EntryName(int Index) const override;
+  void NewEntry(int Index) override;
+  void CopyEntry(int From, int To) override;
+  void DeleteEntry(int Index) override;
   QString ThumbnailKey(int Index) const override;
   bool PreparePicture(int Index) override;
   ThumbnailScaleItem* ScaleItem(int Index) const override;

@@ -51,55 +51,6 @@ void TListViewFace::SaveList() {
   if (FFaces) FFaces->SaveToFile();
 }
 
-void TListViewFace::UpdateCaption(int Index) {
-  if (const TCharaFaceItem* face = Face(Index)) Items()->SetCaption(Index, face->Name());
-}
-
-void TListViewFace::ItemAdd() {
-  if (!FFaces) return;
-  const int selected = ItemIndex();
-  const int index = Face(selected) ? selected : FFaces->Count();
-  BeginThumbnailUpdate(0);
-  if (index == FFaces->Count()) {
-    FFaces->AddNew();
-    AddThumbnailItem(QString());
-  } else {
-    FFaces->InsertNew(index);
-    AddThumbnailItem(QString(), index);
-  }
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-}
-
-void TListViewFace::ItemCopy() {
-  const int selected = ItemIndex();
-  const TCharaFaceItem* source = Face(selected);
-  if (!source) return;
-  const int index = selected + 1;
-  BeginThumbnailUpdate(0);
-  TCharaFaceItem* copy = FFaces->InsertNew(index);
-  copy->Assign(source);
-  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
-  AddThumbnailItem(QString(), index);
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-}
-
-void TListViewFace::ItemDelete() {
-  const int index = ItemIndex();
-  if (!Face(index)) return;
-  BeginThumbnailUpdate(0);
-  FFaces->Delete(index);
-  Items()->Delete(index);
-  EndThumbnailUpdate();
-  SelectRow(index - 1);
-  SaveList();
-}
-
 void TListViewFace::MoveItem(int From, int To) {
   BeginThumbnailUpdate(0);
   FFaces->Exchange(From, To);
@@ -132,6 +83,28 @@ void TListViewFace::keyPressEvent(QKeyEvent* Event) {
   TCharaEntryListView::keyPressEvent(Event);
 }
 
+bool TListViewFace::HasList() const { return FFaces != nullptr; }
+
 bool TListViewFace::HasEntry(int Index) const { return Face(Index) != nullptr; }
 
 void TListViewFace::SetEntryName(int Index, const QString& Name) { Face(Index)->SetName(Name); }
+
+int TListViewFace::EntryCount() const { return FFaces ? FFaces->Count() : 0; }
+
+QString TListViewFace::EntryName(int Index) const { return Face(Index)->Name(); }
+
+void TListViewFace::NewEntry(int Index) {
+  if (Index == EntryCount())
+    FFaces->AddNew();
+  else
+    FFaces->InsertNew(Index);
+}
+
+void TListViewFace::CopyEntry(int From, int To) {
+  const TCharaFaceItem* source = Face(From);
+  TCharaFaceItem* copy = FFaces->InsertNew(To);
+  copy->Assign(source);
+  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
+}
+
+void TListViewFace::DeleteEntry(int Index) { FFaces->Delete(Index); }

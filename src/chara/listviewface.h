@@ -32,21 +32,17 @@ class TListViewFace : public TCharaEntryListView {
   TCharaFaceItem* Face(int Index) const;
   TCharaFaceItem* SelectedFace() const { return Face(ItemIndex()); }
 
-  // A new expression at the selected row (appended without one), selected.
-  void ItemAdd();
-  // A copy of the selected expression named after it with "(コピー)", right
-  // after it and selected.
-  void ItemCopy();
-  // Removes the selected expression, without a question.
-  void ItemDelete();
-  // Row Index's caption: its expression's name.
-  void UpdateCaption(int Index);
-
   void SaveList() override;
 
  protected:
+  bool HasList() const override;
   bool HasEntry(int Index) const override;
   void SetEntryName(int Index, const QString& Name) override;
+  int EntryCount() const override;
+  QString EntryName(int Index) const override;
+  void NewEntry(int Index) override;
+  void CopyEntry(int From, int To) override;
+  void DeleteEntry(int Index) override;
   QString ThumbnailKey(int Index) const override;
   bool PreparePicture(int Index) override;
   ThumbnailScaleItem* ScaleItem(int Index) const override;
