@@ -2,17 +2,13 @@
 // file reader. Properties: no crash, no hang, a refusal only as the reader's
 // own error, and our own output reads back to the same output (read -> write
 // -> read -> write), also through each object's stored form.
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "music/aliaslist.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 QStringList Written(const TALiasList& List) {
   QStringList lines;

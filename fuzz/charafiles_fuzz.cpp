@@ -3,18 +3,14 @@
 // file (plain root lines beside stored part lines). Properties: no crash, no
 // hang, and our own output reads back to the same output (read -> write ->
 // read -> write).
-#include <cstdlib>
 
 #include "chara/charapsditem.h"
 #include "chara/psd/psdelementlist.h"
+#include "fuzzcheck.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 QStringList CostumeText(const QStringList& Lines) {
   TCharaPSDList list;

@@ -5,19 +5,11 @@
 #include <QDateTime>
 #include <QSet>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerpath.h"
+#include "fuzzcheck.h"
 #include "persistence/textfile.h"
-
-namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static QTemporaryDir dir;

@@ -3,19 +3,11 @@
 // in normal form and none twice; written and read again it stays the same.
 #include <QSet>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "explorer/explorerhistlist.h"
 #include "explorer/explorerpath.h"
+#include "fuzzcheck.h"
 #include "persistence/textfile.h"
-
-namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static QTemporaryDir dir;

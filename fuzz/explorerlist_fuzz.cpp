@@ -6,17 +6,13 @@
 // more; a merge leaves only listed paths.
 #include <QSet>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "explorer/explorerfilelist.h"
+#include "fuzzcheck.h"
 #include "persistence/propertytext.h"
 #include "persistence/textfile.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 template <class TList>
 QString Text(TList& List) {

@@ -3,18 +3,10 @@
 // character is one whole code point (a surrogate pair is never split); each
 // group covers exactly its own characters' sync slots; segment positions
 // stay within the text and never go back.
-#include <cstdlib>
 #include <cstring>
 
+#include "fuzzcheck.h"
 #include "music/musiclyrictelopitem.h"
-
-namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   QString text(qsizetype(Size / 2), Qt::Uninitialized);

@@ -3,17 +3,13 @@
 // to the same output (read -> write -> read -> write), also after the typed
 // lyric is merged in again; and no lone surrogate is written where the
 // input had none.
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "music/musiclyrictelop.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 QStringList RoundTrip(const QStringList& Lines) {
   TMusicLyricTelop doc;

@@ -2,17 +2,13 @@
 // the scene file reader (nested form, and the old "[n]" form when "Root" is
 // missing). Properties: no crash, no hang; what we write reads back to the
 // same scenes and lines, and writing that again gives the same text.
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 #include "serif/serifsceneitem.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 QStringList Describe(const TSerifSceneList& Scenes) {
   QStringList lines;

@@ -2,8 +2,8 @@
 // section parser (with the first line choosing the bracket pair) and the
 // numbered-section list reader. Properties: no crash, no hang, and our own
 // output reads back to the same output (read -> write -> read -> write).
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "persistence/rttipersistent.h"
 #include "persistence/rttipersistentinilist.h"
 #include "persistence/rttisectionpersistentlist.h"
@@ -26,10 +26,6 @@ class TFuzzItem : public TRTTIPersistentIni {
 };
 
 using TFuzzList = TRTTISectionPersistentList<TFuzzItem>;
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 QStringList ListText(const QStringList& Lines) {
   TFuzzList list;

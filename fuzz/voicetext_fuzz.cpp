@@ -5,17 +5,13 @@
 // the text after the first "＞", or the whole text; a line break placed by
 // code point never splits a surrogate pair and leaves one break at most;
 // the order-number comparison is antisymmetric.
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "persistence/textencoding.h"
 #include "serif/seriftext.h"
 #include "serif/serifvoicetext.h"
 
 namespace {
-
-void Check(bool Condition) {
-  if (!Condition) std::abort();
-}
 
 bool Trimmed(const QString& Text) {
   return Text.isEmpty() || (Text.front().unicode() > 0x20 && Text.back().unicode() > 0x20);
