@@ -14,7 +14,7 @@ const QString kNewCostumeName = QStringLiteral("新しい立ち絵");
 }  // namespace
 
 TCharaListView::TCharaListView(QWidget* AOwner)
-    : TCharaEntryListView(QStringLiteral("CharaPSD/Cache"), QStringLiteral("Costume list"), AOwner) {
+    : TCharaEntryListOf(QStringLiteral("CharaPSD/Cache"), QStringLiteral("Costume list"), AOwner) {
   ApplyZoom();
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -25,32 +25,24 @@ TCharaListView::TCharaListView(QWidget* AOwner)
 
 TCharaListView::~TCharaListView() = default;
 
-TCharaPSDItem* TCharaListView::Costume(int Index) const {
-  return FCharaPSDs && Index >= 0 && Index < FCharaPSDs->Count() ? FCharaPSDs->GetPSDs(Index) : nullptr;
-}
-
 void TCharaListView::ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs) {
   SetPSDFileName(PSDFileName);
-  FCharaPSDs = CharaPSDs;
+  SetList(CharaPSDs);
   // A missing or damaged PSD is reported here, once, and leaves every
   // thumbnail empty.
   LoadPicture(PSDFileName);
   Clear();
   BeginThumbnailUpdate(-1);
-  if (FCharaPSDs)
-    for (const TCharaPSDItem* costume : *FCharaPSDs)
+  if (List())
+    for (const TCharaPSDItem* costume : *List())
       AddThumbnailItem(costume->Name().isEmpty() ? kNewCostumeName : costume->Name());
   EndThumbnailUpdate();
-}
-
-void TCharaListView::SaveList() {
-  if (FCharaPSDs) FCharaPSDs->SaveToFile();
 }
 
 void TCharaListView::MoveItem(int From, int To) {
   BeginThumbnailUpdate(0);
   SelectClear();
-  FCharaPSDs->Exchange(From, To);
+  List()->Exchange(From, To);
   Exchange(From, To);
   EndThumbnailUpdate();
   SelectRow(To);
@@ -70,8 +62,6 @@ bool TCharaListView::PreparePicture(int Index) {
   return true;
 }
 
-ThumbnailScaleItem* TCharaListView::ScaleItem(int Index) const { return Costume(Index); }
-
 void TCharaListView::keyPressEvent(QKeyEvent* Event) {
   int key = Event->key();
   if (OnKeyDown) OnKeyDown(this, key, Event->modifiers());
@@ -85,29 +75,3 @@ void TCharaListView::keyPressEvent(QKeyEvent* Event) {
   if (FShortcuts.HandleKeyEvent(Event)) return;
   TCharaEntryListView::keyPressEvent(Event);
 }
-
-bool TCharaListView::HasList() const { return FCharaPSDs != nullptr; }
-
-bool TCharaListView::HasEntry(int Index) const { return Costume(Index) != nullptr; }
-
-void TCharaListView::SetEntryName(int Index, const QString& Name) { Costume(Index)->SetName(Name); }
-
-int TCharaListView::EntryCount() const { return FCharaPSDs ? FCharaPSDs->Count() : 0; }
-
-QString TCharaListView::EntryName(int Index) const { return Costume(Index)->Name(); }
-
-void TCharaListView::NewEntry(int Index) {
-  if (Index == EntryCount())
-    FCharaPSDs->AddNew();
-  else
-    FCharaPSDs->InsertNew(Index);
-}
-
-void TCharaListView::CopyEntry(int From, int To) {
-  const TCharaPSDItem* source = Costume(From);
-  TCharaPSDItem* copy = FCharaPSDs->InsertNew(To);
-  copy->Assign(source);
-  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
-}
-
-void TCharaListView::DeleteEntry(int Index) { FCharaPSDs->Delete(Index); }

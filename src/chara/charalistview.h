@@ -3,17 +3,15 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charaentrylistview.h"
+#include "chara/charaentrylistof.h"
+#include "chara/charapsditem.h"
 #include "controls/shortcutaction.h"
-
-class TCharaPSDItem;
-class TCharaPSDList;
 
 // The costume list of a character: one thumbnail per costume (the
 // character's PSD in the costume's visibility, cut out as the costume says)
 // with its name, at four zoom steps. Every change it makes is saved to the
 // costume file at once. The list is not owned. User-interface thread only.
-class TCharaListView : public TCharaEntryListView {
+class TCharaListView : public TCharaEntryListOf<TCharaPSDList, TCharaPSDItem> {
   Q_OBJECT
  public:
   explicit TCharaListView(QWidget* AOwner = nullptr);
@@ -23,33 +21,20 @@ class TCharaListView : public TCharaEntryListView {
   // whose PSD is PSDFileName: each captioned with its name ("新しい立ち絵"
   // when empty) up to its last full stop.
   void ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs);
-  TCharaPSDList* CharaPSDs() const { return FCharaPSDs; }
-  TCharaPSDItem* Costume(int Index) const;
+  TCharaPSDList* CharaPSDs() const { return List(); }
+  TCharaPSDItem* Costume(int Index) const { return Entry(Index); }
   TCharaPSDItem* SelectedCostume() const { return Costume(ItemIndex()); }
-
-  // The costume list file; every change above writes it.
-  void SaveList() override;
 
   // Every key first; the handler sets Key to 0 to keep it from the list.
   std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
 
  protected:
-  bool HasList() const override;
-  bool HasEntry(int Index) const override;
-  void SetEntryName(int Index, const QString& Name) override;
-  int EntryCount() const override;
-  QString EntryName(int Index) const override;
-  void NewEntry(int Index) override;
-  void CopyEntry(int From, int To) override;
-  void DeleteEntry(int Index) override;
   QString ThumbnailKey(int Index) const override;
   bool PreparePicture(int Index) override;
-  ThumbnailScaleItem* ScaleItem(int Index) const override;
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void MoveItem(int From, int To) override;
 
-  TCharaPSDList* FCharaPSDs = nullptr;
   TShortcutAction FShortcuts;
 };

@@ -19,7 +19,7 @@ QString FaceKeyText(const TListViewFaceParts& Faces) {
 }
 
 TListViewFace::TListViewFace(QWidget* AOwner)
-    : TCharaEntryListView(QStringLiteral("Face/Cache"), QStringLiteral("Expression list"), AOwner) {
+    : TCharaEntryListOf(QStringLiteral("Face/Cache"), QStringLiteral("Expression list"), AOwner) {
   ApplyZoom();
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -31,29 +31,21 @@ TListViewFace::TListViewFace(QWidget* AOwner)
 
 TListViewFace::~TListViewFace() = default;
 
-TCharaFaceItem* TListViewFace::Face(int Index) const {
-  return FFaces && Index >= 0 && Index < FFaces->Count() ? FFaces->GetFaces(Index) : nullptr;
-}
-
 void TListViewFace::ShowList(const QString& PSDFileName, TCharaFaceList* Faces) {
   SetPSDFileName(PSDFileName);
   if (QFileInfo::exists(PSDFileName)) LoadPicture(PSDFileName);
   EndEditThumbnail();
-  FFaces = Faces;
+  SetList(Faces);
   Clear();
   BeginThumbnailUpdate(-1);
-  if (FFaces)
-    for (const TCharaFaceItem* face : *FFaces) AddThumbnailItem(face->Name());
+  if (List())
+    for (const TCharaFaceItem* face : *List()) AddThumbnailItem(face->Name());
   EndThumbnailUpdate();
-}
-
-void TListViewFace::SaveList() {
-  if (FFaces) FFaces->SaveToFile();
 }
 
 void TListViewFace::MoveItem(int From, int To) {
   BeginThumbnailUpdate(0);
-  FFaces->Exchange(From, To);
+  List()->Exchange(From, To);
   Exchange(From, To);
   EndThumbnailUpdate();
   SelectRow(To);
@@ -76,35 +68,7 @@ bool TListViewFace::PreparePicture(int Index) {
   return true;
 }
 
-ThumbnailScaleItem* TListViewFace::ScaleItem(int Index) const { return Face(Index); }
-
 void TListViewFace::keyPressEvent(QKeyEvent* Event) {
   if (FShortcuts.HandleKeyEvent(Event)) return;
   TCharaEntryListView::keyPressEvent(Event);
 }
-
-bool TListViewFace::HasList() const { return FFaces != nullptr; }
-
-bool TListViewFace::HasEntry(int Index) const { return Face(Index) != nullptr; }
-
-void TListViewFace::SetEntryName(int Index, const QString& Name) { Face(Index)->SetName(Name); }
-
-int TListViewFace::EntryCount() const { return FFaces ? FFaces->Count() : 0; }
-
-QString TListViewFace::EntryName(int Index) const { return Face(Index)->Name(); }
-
-void TListViewFace::NewEntry(int Index) {
-  if (Index == EntryCount())
-    FFaces->AddNew();
-  else
-    FFaces->InsertNew(Index);
-}
-
-void TListViewFace::CopyEntry(int From, int To) {
-  const TCharaFaceItem* source = Face(From);
-  TCharaFaceItem* copy = FFaces->InsertNew(To);
-  copy->Assign(source);
-  copy->SetName(source->Name() + QStringLiteral("(コピー)"));
-}
-
-void TListViewFace::DeleteEntry(int Index) { FFaces->Delete(Index); }

@@ -3,11 +3,10 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charaentrylistview.h"
+#include "chara/charaentrylistof.h"
+#include "chara/charafaceitem.h"
 #include "controls/shortcutaction.h"
 
-class TCharaFaceItem;
-class TCharaFaceList;
 class TListViewFaceParts;
 
 // The cache key part of an expression's choices: every entry's element and
@@ -19,7 +18,7 @@ QString FaceKeyText(const TListViewFaceParts& Faces);
 // cut out as the expression says) with its name, at four zoom steps. Every
 // change it makes is saved to the expression file at once; its shortcuts
 // always work. The list is not owned. User-interface thread only.
-class TListViewFace : public TCharaEntryListView {
+class TListViewFace : public TCharaEntryListOf<TCharaFaceList, TCharaFaceItem> {
   Q_OBJECT
  public:
   explicit TListViewFace(QWidget* AOwner = nullptr);
@@ -28,29 +27,17 @@ class TListViewFace : public TCharaEntryListView {
   // Shows Faces (not owned; may be null), the expressions of the character
   // whose PSD is PSDFileName; an open cut-out edit ends.
   void ShowList(const QString& PSDFileName, TCharaFaceList* Faces);
-  TCharaFaceList* Faces() const { return FFaces; }
-  TCharaFaceItem* Face(int Index) const;
+  TCharaFaceList* Faces() const { return List(); }
+  TCharaFaceItem* Face(int Index) const { return Entry(Index); }
   TCharaFaceItem* SelectedFace() const { return Face(ItemIndex()); }
 
-  void SaveList() override;
-
  protected:
-  bool HasList() const override;
-  bool HasEntry(int Index) const override;
-  void SetEntryName(int Index, const QString& Name) override;
-  int EntryCount() const override;
-  QString EntryName(int Index) const override;
-  void NewEntry(int Index) override;
-  void CopyEntry(int From, int To) override;
-  void DeleteEntry(int Index) override;
   QString ThumbnailKey(int Index) const override;
   bool PreparePicture(int Index) override;
-  ThumbnailScaleItem* ScaleItem(int Index) const override;
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void MoveItem(int From, int To) override;
 
-  TCharaFaceList* FFaces = nullptr;
   TShortcutAction FShortcuts;
 };
