@@ -35,6 +35,22 @@ QWidget* FillingPanel(QWidget* Parent, QWidget*& Content) {
   return panel;
 }
 
+// The character column on the left of both windows: the character list
+// with small thumbnails, drawn from the window's picture.
+TFrameListViewChara* AddCharacterColumn(QWidget& Form, QHBoxLayout& Layout, TPSDImageAviUtl2& Picture) {
+  auto* panelSelect = new QWidget(&Form);
+  panelSelect->setObjectName(QStringLiteral("PanelSelect"));
+  panelSelect->setFixedWidth(kSelectWidth);
+  auto* selectLayout = new QVBoxLayout(panelSelect);
+  selectLayout->setContentsMargins(0, 0, 0, 0);
+  auto* frameList = new TFrameListViewChara(panelSelect);
+  selectLayout->addWidget(frameList);
+  Layout.addWidget(panelSelect);
+  frameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
+  frameList->SetPSDImage(&Picture);
+  return frameList;
+}
+
 // Loads the bounds, or centres the window at its own size when there are
 // none, and puts the window there.
 void ApplyBounds(TRTTIFormBounds& Bound, QWidget* Form) {
@@ -56,14 +72,7 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* panelSelect = new QWidget(this);
-  panelSelect->setObjectName(QStringLiteral("PanelSelect"));
-  panelSelect->setFixedWidth(kSelectWidth);
-  auto* selectLayout = new QVBoxLayout(panelSelect);
-  selectLayout->setContentsMargins(0, 0, 0, 0);
-  FFrameList = new TFrameListViewChara(panelSelect);
-  selectLayout->addWidget(FFrameList);
-  layout->addWidget(panelSelect);
+  FFrameList = AddCharacterColumn(*this, *layout, FModels->PsdImage);
 
   auto* panelPage = new QWidget(this);
   panelPage->setObjectName(QStringLiteral("PanelPage"));
@@ -94,8 +103,6 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
     RunGuarded(QStringLiteral("Character page change"), [this] { PageChange(); });
   };
 
-  FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
-  FFrameList->SetPSDImage(&FModels->PsdImage);
   FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
     RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
   };
@@ -214,21 +221,12 @@ TFormCharaFace::TFormCharaFace(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* panelSelect = new QWidget(this);
-  panelSelect->setObjectName(QStringLiteral("PanelSelect"));
-  panelSelect->setFixedWidth(kSelectWidth);
-  auto* selectLayout = new QVBoxLayout(panelSelect);
-  selectLayout->setContentsMargins(0, 0, 0, 0);
-  FFrameList = new TFrameListViewChara(panelSelect);
-  selectLayout->addWidget(FFrameList);
-  layout->addWidget(panelSelect);
+  FFrameList = AddCharacterColumn(*this, *layout, FModels->PsdImage);
   QWidget* face = FFrameFace = new TFrameListViewFace();
   QWidget* panelFace = FillingPanel(this, face);
   panelFace->setObjectName(QStringLiteral("PanelFace"));
   layout->addWidget(panelFace, 1);
 
-  FFrameList->SetThumbnailSize(kThumbnailSide, kThumbnailSide);
-  FFrameList->SetPSDImage(&FModels->PsdImage);
   FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
     RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
   };
