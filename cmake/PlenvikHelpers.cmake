@@ -17,6 +17,40 @@ function(plenvik_autogen_follows_sources target)
   endif()
 endfunction()
 
+# Precompiled headers: most of a source's compile time went into parsing the
+# same Qt (and test framework) headers again. Each library or test program
+# compiles one header set once, the widest its links allow: a library
+# without the widget library must not see its headers.
+option(PLENVIK_PCH "Compile the common headers once per target" ON)
+function(plenvik_pch_tier out)
+  set(tier core)
+  foreach(link IN LISTS ARGN)
+    set(link_tier "")
+    if(link STREQUAL "Qt6::Widgets")
+      set(link_tier widgets)
+    elseif(link STREQUAL "Qt6::Gui")
+      set(link_tier gui)
+    elseif(TARGET ${link})
+      get_target_property(link_tier ${link} PLENVIK_PCH_TIER)
+    endif()
+    if(link_tier STREQUAL "widgets")
+      set(tier widgets)
+    elseif(link_tier STREQUAL "gui" AND tier STREQUAL "core")
+      set(tier gui)
+    endif()
+  endforeach()
+  set(${out} ${tier} PARENT_SCOPE)
+endfunction()
+
+function(plenvik_use_pch target tier)
+  set_target_properties(${target} PROPERTIES PLENVIK_PCH_TIER ${tier})
+  if(PLENVIK_PCH)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${tier}.h)
+    # Without the time stamp a compiler cache can reuse the header it built.
+    target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+  endif()
+endfunction()
+
 # One library per source folder: the folder's sources are globbed so that a new
 # file needs no edit here, and the link list is the folder's allowed dependencies.
 function(plenvik_library target)
@@ -28,6 +62,8 @@ function(plenvik_library target)
   plenvik_autogen_follows_sources(${target} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  plenvik_pch_tier(tier ${ARG_LINKS})
+  plenvik_use_pch(${target} ${tier})
   if(PLENVIK_BUILD_FUZZ AND NOT PLENVIK_FUZZ_LINKMAIN)
     # The readers under test live here, not in the fuzz targets' few lines:
     # without coverage hooks in the library the fuzzer is blind to every
@@ -47,6 +83,7 @@ function(plenvik_test_folder target)
   plenvik_autogen_follows_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} plenvik_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/qtprinters.h)
+  plenvik_use_pch(${target} tests)
   target_compile_definitions(${target} PRIVATE
     PLENVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
     PLENVIK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
