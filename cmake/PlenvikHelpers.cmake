@@ -75,6 +75,9 @@ function(plenvik_library target)
 endfunction()
 
 # One test program per test folder, every *_test.cpp of the folder in it.
+# CTest runs each program once: a process of its own per test case spent
+# more time starting the sanitized program and Qt than running the cases.
+option(PLENVIK_TEST_EACH_CASE "Make every test case a CTest test of its own" OFF)
 function(plenvik_test_folder target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -87,8 +90,13 @@ function(plenvik_test_folder target)
   target_compile_definitions(${target} PRIVATE
     PLENVIK_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
     PLENVIK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  if(PLENVIK_TEST_EACH_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  else()
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  endif()
 endfunction()
 
 # libFuzzer target; with PLENVIK_FUZZ_LINKMAIN a plain main replays the given
