@@ -78,25 +78,22 @@ void TLyricTelopSamplePreview::Hide() {
   FFormPreview->hide();
 }
 
-TFrameMusicLyricTelopStyle::TFrameMusicLyricTelopStyle(QWidget* AOwner) : QWidget(AOwner), FPreview(this) {
-  TListBoxRTTIEditColor<TMusicLyricTelopConfigStyle>* list = nullptr;
+template <typename T>
+TFrameMusicLyricTelopListPage<T>::TFrameMusicLyricTelopListPage(const QString& PageName, QWidget* AOwner)
+    : QWidget(AOwner), FPreview(this) {
+  TListBoxRTTIEditColor<T>* list = nullptr;
   TConfigPanel* pane = nullptr;
   BuildPage(*this, list, pane);
   FListBox = list;
   FPaneConfig = pane;
   FListBox->SetDefaultCaption(kStandardCaption);
   FListBox->SetMinItemCount(1);
-  AddRow(*pane, "Caption", "名称", "", EditIdText);
-  AddRow(*pane, "ColorBefore", "変更前文字色", "音楽に合わせて色を変える前の色を設定", EditIdComboBoxColor);
-  AddRow(*pane, "ColorAfter", "変更後文字色", "音楽に合わせて色を変えた後の色を設定", EditIdComboBoxColor);
-  AddRow(*pane, "SizeLyric", "歌詞サイズ", "", EditIdText);
-  AddRow(*pane, "SizeRubi", "ルビサイズ", "", EditIdText);
-  connect(list, &QListWidget::currentRowChanged, this, [this](int Row) {
-    RunGuarded(QStringLiteral("LyricStyle ListClick"), [this, Row] { ShowItem(Row); });
+  connect(list, &QListWidget::currentRowChanged, this, [this, PageName](int Row) {
+    RunGuarded(PageName + QStringLiteral(" ListClick"), [this, Row] { ShowItem(Row); });
   });
   // After a delete the grid shows the entry that took the current place.
-  connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
-    RunGuarded(QStringLiteral("LyricStyle Deleted"), [this] {
+  connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this, PageName] {
+    RunGuarded(PageName + QStringLiteral(" Deleted"), [this] {
       if (FListBox) ShowItem(FListBox->currentRow());
     });
   });
@@ -105,7 +102,8 @@ TFrameMusicLyricTelopStyle::TFrameMusicLyricTelopStyle(QWidget* AOwner) : QWidge
   pane->OnChange = [this](QObject*) { Changed(); };
 }
 
-TFrameMusicLyricTelopStyle::~TFrameMusicLyricTelopStyle() {
+template <typename T>
+TFrameMusicLyricTelopListPage<T>::~TFrameMusicLyricTelopListPage() {
   if (FListBox) {
     FListBox->blockSignals(true);
     FListBox->model()->disconnect(this);
@@ -117,112 +115,90 @@ TFrameMusicLyricTelopStyle::~TFrameMusicLyricTelopStyle() {
     FPaneConfig->OnChange = nullptr;
     FPaneConfig->ShowConfig(nullptr);
   }
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::AddConfigRow(const char* PName, const char* Caption, const char* Hint,
+                                                    int EditType) {
+  AddRow(*FPaneConfig, PName, Caption, Hint, EditType);
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::ShowPage(TMusicLyricTelopConfigStyleList* Styles,
+                                                TMusicLyricTelopConfigRowList* Rows,
+                                                TListBoxRTTIList<T>* Shown, bool NameFirst) {
+  FStyles = Styles;
+  FRows = Rows;
+  FShown = Shown;
+  if (!FListBox || !FPaneConfig) return;
+  if (Shown && Shown->Count() == 0) Shown->AddNew()->SetCaption(kStandardCaption);
+  if (NameFirst && Shown && Shown->Items(0)->Caption().isEmpty())
+    Shown->Items(0)->SetCaption(kStandardCaption);
+  FListBox->ShowList(Shown);
+  ShowItem(0);
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::ShowItem(int Index) {
+  if (!FPaneConfig) return;
+  FPaneConfig->ShowConfig(FShown && Index >= 0 && Index < FShown->Count() ? FShown->Items(Index) : nullptr);
+  RefreshPreview();
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::Changed() {
+  if (OnChange) OnChange(this);
+  RefreshPreview();
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::RefreshPreview() {
+  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::PreviewShow() {
+  if (FStyles && FRows) FPreview.Show(*FStyles, *FRows);
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::PreviewHide() {
+  FPreview.Hide();
+}
+
+template <typename T>
+void TFrameMusicLyricTelopListPage<T>::Forget(TListBoxRTTIItem* Item) {
+  // The grid must not keep showing an entry that is about to be freed.
+  if (FPaneConfig && FPaneConfig->Config() == Item) FPaneConfig->ShowConfig(nullptr);
+  RefreshPreview();
+}
+
+template class TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigStyle>;
+template class TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigRow>;
+
+TFrameMusicLyricTelopStyle::TFrameMusicLyricTelopStyle(QWidget* AOwner)
+    : TFrameMusicLyricTelopListPage(QStringLiteral("LyricStyle"), AOwner) {
+  AddConfigRow("Caption", "名称", "", EditIdText);
+  AddConfigRow("ColorBefore", "変更前文字色", "音楽に合わせて色を変える前の色を設定", EditIdComboBoxColor);
+  AddConfigRow("ColorAfter", "変更後文字色", "音楽に合わせて色を変えた後の色を設定", EditIdComboBoxColor);
+  AddConfigRow("SizeLyric", "歌詞サイズ", "", EditIdText);
+  AddConfigRow("SizeRubi", "ルビサイズ", "", EditIdText);
 }
 
 void TFrameMusicLyricTelopStyle::ShowStyles(TMusicLyricTelopConfigStyleList* Styles,
                                             TMusicLyricTelopConfigRowList* Rows) {
-  FStyles = Styles;
-  FRows = Rows;
-  if (!FListBox || !FPaneConfig) return;
-  if (Styles && Styles->Count() == 0) Styles->AddNew()->SetCaption(kStandardCaption);
-  FListBox->ShowList(Styles);
-  ShowItem(0);
+  ShowPage(Styles, Rows, Styles, false);
 }
 
-void TFrameMusicLyricTelopStyle::ShowItem(int Index) {
-  if (!FPaneConfig) return;
-  FPaneConfig->ShowConfig(FStyles && Index >= 0 && Index < FStyles->Count() ? FStyles->Items(Index)
-                                                                            : nullptr);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopStyle::Changed() {
-  if (OnChange) OnChange(this);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopStyle::PreviewShow() {
-  if (FStyles && FRows) FPreview.Show(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopStyle::PreviewHide() { FPreview.Hide(); }
-
-void TFrameMusicLyricTelopStyle::Forget(TListBoxRTTIItem* Item) {
-  // The grid must not keep showing an entry that is about to be freed.
-  if (FPaneConfig && FPaneConfig->Config() == Item) FPaneConfig->ShowConfig(nullptr);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
-}
-
-TFrameMusicLyricTelopRow::TFrameMusicLyricTelopRow(QWidget* AOwner) : QWidget(AOwner), FPreview(this) {
-  TListBoxRTTIEditColor<TMusicLyricTelopConfigRow>* list = nullptr;
-  TConfigPanel* pane = nullptr;
-  BuildPage(*this, list, pane);
-  FListBox = list;
-  FPaneConfig = pane;
-  FListBox->SetDefaultCaption(kStandardCaption);
-  FListBox->SetMinItemCount(1);
-  AddRow(*pane, "Caption", "名称", "", EditIdText);
-  AddRow(*pane, "RowHeight", "行高さ", "", EditIdText);
-  AddRow(*pane, "StartOffset", "表示開始", "事前表示秒数設定", EditIdText);
-  AddRow(*pane, "EndOffset", "表示終了", "事後継続秒数設定", EditIdText);
-  connect(list, &QListWidget::currentRowChanged, this, [this](int Row) {
-    RunGuarded(QStringLiteral("LyricRow ListClick"), [this, Row] { ShowItem(Row); });
-  });
-  // After a delete the grid shows the entry that took the current place.
-  connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] {
-    RunGuarded(QStringLiteral("LyricRow Deleted"), [this] {
-      if (FListBox) ShowItem(FListBox->currentRow());
-    });
-  });
-  list->OnDataChange = [this](QObject*) { Changed(); };
-  list->OnDeleteItem = [this](QObject*, TListBoxRTTIItem* Item) { Forget(Item); };
-  pane->OnChange = [this](QObject*) { Changed(); };
-}
-
-TFrameMusicLyricTelopRow::~TFrameMusicLyricTelopRow() {
-  if (FListBox) {
-    FListBox->blockSignals(true);
-    FListBox->model()->disconnect(this);
-    FListBox->OnDataChange = nullptr;
-    FListBox->OnDeleteItem = nullptr;
-    FListBox->ShowList(nullptr);
-  }
-  if (FPaneConfig) {
-    FPaneConfig->OnChange = nullptr;
-    FPaneConfig->ShowConfig(nullptr);
-  }
+TFrameMusicLyricTelopRow::TFrameMusicLyricTelopRow(QWidget* AOwner)
+    : TFrameMusicLyricTelopListPage(QStringLiteral("LyricRow"), AOwner) {
+  AddConfigRow("Caption", "名称", "", EditIdText);
+  AddConfigRow("RowHeight", "行高さ", "", EditIdText);
+  AddConfigRow("StartOffset", "表示開始", "事前表示秒数設定", EditIdText);
+  AddConfigRow("EndOffset", "表示終了", "事後継続秒数設定", EditIdText);
 }
 
 void TFrameMusicLyricTelopRow::ShowRows(TMusicLyricTelopConfigStyleList* Styles,
                                         TMusicLyricTelopConfigRowList* Rows) {
-  FStyles = Styles;
-  FRows = Rows;
-  if (!FListBox || !FPaneConfig) return;
-  if (Rows && Rows->Count() == 0) Rows->AddNew()->SetCaption(kStandardCaption);
-  if (Rows && Rows->Items(0)->Caption().isEmpty()) Rows->Items(0)->SetCaption(kStandardCaption);
-  FListBox->ShowList(Rows);
-  ShowItem(0);
-}
-
-void TFrameMusicLyricTelopRow::ShowItem(int Index) {
-  if (!FPaneConfig) return;
-  FPaneConfig->ShowConfig(FRows && Index >= 0 && Index < FRows->Count() ? FRows->Items(Index) : nullptr);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopRow::Changed() {
-  if (OnChange) OnChange(this);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopRow::PreviewShow() {
-  if (FStyles && FRows) FPreview.Show(*FStyles, *FRows);
-}
-
-void TFrameMusicLyricTelopRow::PreviewHide() { FPreview.Hide(); }
-
-void TFrameMusicLyricTelopRow::Forget(TListBoxRTTIItem* Item) {
-  // The grid must not keep showing an entry that is about to be freed.
-  if (FPaneConfig && FPaneConfig->Config() == Item) FPaneConfig->ShowConfig(nullptr);
-  if (FStyles && FRows) FPreview.Refresh(*FStyles, *FRows);
+  ShowPage(Styles, Rows, Rows, true);
 }

@@ -41,67 +41,72 @@ class TLyricTelopSamplePreview {
   QPointer<TFormMusicPreview> FFormPreview;
 };
 
-// The style page of the lyric captions: the document's styles in a striped
-// list editor and the chosen one in a property grid. Edits change the
-// style at once, make the captions draw anew and show in the preview; they
-// are written with the document. The lists are the document's, not owned.
-class TFrameMusicLyricTelopStyle : public QWidget {
-  Q_OBJECT
+// The list-and-grid page the style and row pages share: the document's
+// entries of class T in a striped list editor and the chosen one in a
+// property grid. Edits change the entry at once, make the captions draw
+// anew and show in the sample preview; they are written with the document.
+// The lists are the document's, not owned.
+template <typename T>
+class TFrameMusicLyricTelopListPage : public QWidget {
  public:
-  explicit TFrameMusicLyricTelopStyle(QWidget* AOwner = nullptr);
-  ~TFrameMusicLyricTelopStyle() override;
+  ~TFrameMusicLyricTelopListPage() override;
 
-  // A style "標準" is added to an empty list; style 0 shows.
-  void ShowStyles(TMusicLyricTelopConfigStyleList* Styles, TMusicLyricTelopConfigRowList* Rows);
   void PreviewShow();
   void PreviewHide();
 
-  TListBoxRTTIEditColor<TMusicLyricTelopConfigStyle>* ListBox() const { return FListBox; }
+  TListBoxRTTIEditColor<T>* ListBox() const { return FListBox; }
   TConfigPanel* PaneConfig() const { return FPaneConfig; }
   TLyricTelopSamplePreview& Preview() { return FPreview; }
 
-  // A style was edited (the host drops the captions' pictures).
+  // An entry was edited (the host drops the captions' pictures).
   std::function<void(QObject* Sender)> OnChange;
+
+ protected:
+  // PageName starts the steps named in error reports ("LyricStyle").
+  TFrameMusicLyricTelopListPage(const QString& PageName, QWidget* AOwner);
+
+  // A grid row for property PName.
+  void AddConfigRow(const char* PName, const char* Caption, const char* Hint, int EditType);
+  // Keeps the document's lists and shows Shown, which is one of them: an
+  // entry "標準" is added to an empty list (and, with NameFirst, given to
+  // entry 0 when it has no name); entry 0 shows.
+  void ShowPage(TMusicLyricTelopConfigStyleList* Styles, TMusicLyricTelopConfigRowList* Rows,
+                TListBoxRTTIList<T>* Shown, bool NameFirst);
 
  private:
   void ShowItem(int Index);
   void Changed();
   void Forget(TListBoxRTTIItem* Item);
+  void RefreshPreview();
 
-  QPointer<TListBoxRTTIEditColor<TMusicLyricTelopConfigStyle>> FListBox;
+  QPointer<TListBoxRTTIEditColor<T>> FListBox;
   QPointer<TConfigPanel> FPaneConfig;
   TLyricTelopSamplePreview FPreview;
   TMusicLyricTelopConfigStyleList* FStyles = nullptr;
   TMusicLyricTelopConfigRowList* FRows = nullptr;
+  TListBoxRTTIList<T>* FShown = nullptr;
+};
+
+// The style page of the lyric captions.
+class TFrameMusicLyricTelopStyle : public TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigStyle> {
+  Q_OBJECT
+ public:
+  explicit TFrameMusicLyricTelopStyle(QWidget* AOwner = nullptr);
+
+  // A style "標準" is added to an empty list; style 0 shows.
+  void ShowStyles(TMusicLyricTelopConfigStyleList* Styles, TMusicLyricTelopConfigRowList* Rows);
 };
 
 // The row page: the same over the document's row settings.
-class TFrameMusicLyricTelopRow : public QWidget {
+class TFrameMusicLyricTelopRow : public TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigRow> {
   Q_OBJECT
  public:
   explicit TFrameMusicLyricTelopRow(QWidget* AOwner = nullptr);
-  ~TFrameMusicLyricTelopRow() override;
 
   // A setting "標準" is added to an empty list, and setting 0 is named so
   // when it has no name; setting 0 shows.
   void ShowRows(TMusicLyricTelopConfigStyleList* Styles, TMusicLyricTelopConfigRowList* Rows);
-  void PreviewShow();
-  void PreviewHide();
-
-  TListBoxRTTIEditColor<TMusicLyricTelopConfigRow>* ListBox() const { return FListBox; }
-  TConfigPanel* PaneConfig() const { return FPaneConfig; }
-  TLyricTelopSamplePreview& Preview() { return FPreview; }
-
-  std::function<void(QObject* Sender)> OnChange;
-
- private:
-  void ShowItem(int Index);
-  void Changed();
-  void Forget(TListBoxRTTIItem* Item);
-
-  QPointer<TListBoxRTTIEditColor<TMusicLyricTelopConfigRow>> FListBox;
-  QPointer<TConfigPanel> FPaneConfig;
-  TLyricTelopSamplePreview FPreview;
-  TMusicLyricTelopConfigStyleList* FStyles = nullptr;
-  TMusicLyricTelopConfigRowList* FRows = nullptr;
 };
+
+extern template class TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigStyle>;
+extern template class TFrameMusicLyricTelopListPage<TMusicLyricTelopConfigRow>;
