@@ -1,11 +1,9 @@
 #include "music/ui/formmusiclyricteloppreview.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "controls/guardedcall.h"
@@ -14,20 +12,13 @@
 #include "music/musiclyricteloplayout.h"
 #include "music/musiclyricteloppreviewpaint.h"
 #include "music/songdata.h"
-#include "persistence/appfolder.h"
+#include "music/ui/musicpreviewwindow.h"
 
 namespace {
 
 constexpr int kLyricHeight = 64;
 constexpr int kTimeBarHeight = 23;
 constexpr int kKeyColumnWidth = 24;
-
-QPushButton* MakeButton(QWidget* Parent, const QString& Caption, int Width, int Height) {
-  auto* button = new QPushButton(Caption, Parent);
-  button->setFixedSize(Width, Height);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
 
 // The strip's picture kept at the widget's size.
 QImage& SizedBuffer(QImage& Buffer, const QSize& Size) {
@@ -75,45 +66,32 @@ void TMusicLyricTelopLyricPreviewPaintBox::paintEvent(QPaintEvent*) {
 TFormMusicLyricTelopPreview::TFormMusicLyricTelopPreview(QWidget* AOwner)
     : QWidget(AOwner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FBound(std::make_unique<TRTTIFormBounds>()) {
-  setWindowTitle(QStringLiteral("プレビュー"));
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setPixelSize(12);
-  setFont(font);
-  resize(kClientWidth, kClientHeight);
-  FBound->SetFilename(GetAppSubFolder(QStringLiteral("Music")) +
-                      QStringLiteral("LyricTelopPreviewWindow.ini"));
+  SetUpMusicPreviewWindow(*this, *FBound, QStringLiteral("LyricTelopPreviewWindow.ini"), kClientWidth,
+                          kClientHeight);
 
-  auto* columns = new QHBoxLayout(this);
-  columns->setContentsMargins(0, 0, 0, 0);
-  columns->setSpacing(0);
+  QBoxLayout* columns = MakeMusicPreviewBox(this, QBoxLayout::LeftToRight);
   auto* panel3 = new QWidget(this);
   panel3->setFixedWidth(kKeyColumnWidth);
-  auto* keyColumn = new QVBoxLayout(panel3);
-  keyColumn->setContentsMargins(1, 0, 1, 0);
-  keyColumn->setSpacing(0);
+  QBoxLayout* keyColumn = MakeMusicPreviewBox(panel3, QBoxLayout::TopToBottom, QMargins(1, 0, 1, 0));
   FScrKey = new QScrollBar(Qt::Vertical, panel3);
   keyColumn->addWidget(FScrKey, 1);
-  FBtnKeyZoomIn = MakeButton(panel3, QStringLiteral("+"), 22, 25);
-  FBtnKeyZoomOut = MakeButton(panel3, QStringLiteral("-"), 22, 25);
+  FBtnKeyZoomIn = MakeMusicPreviewButton(panel3, QStringLiteral("+"), 22, 25);
+  FBtnKeyZoomOut = MakeMusicPreviewButton(panel3, QStringLiteral("-"), 22, 25);
   keyColumn->addWidget(FBtnKeyZoomIn);
   keyColumn->addWidget(FBtnKeyZoomOut);
   columns->addWidget(panel3);
 
   auto* panel4 = new QWidget(this);
-  auto* rows = new QVBoxLayout(panel4);
-  rows->setContentsMargins(0, 0, 0, 0);
-  rows->setSpacing(0);
+  QBoxLayout* rows = MakeMusicPreviewBox(panel4, QBoxLayout::TopToBottom);
   FPianoRoll = new TMusicLyricTelopPianoRollPreviewPaintBox(panel4);
   rows->addWidget(FPianoRoll, 1);
   auto* panel8 = new QWidget(panel4);
   panel8->setFixedHeight(kTimeBarHeight);
-  auto* timeBar = new QHBoxLayout(panel8);
-  timeBar->setContentsMargins(0, 1, 0, 1);
-  timeBar->setSpacing(0);
+  QBoxLayout* timeBar = MakeMusicPreviewBox(panel8, QBoxLayout::LeftToRight, QMargins(0, 1, 0, 1));
   FScrTime = new QScrollBar(Qt::Horizontal, panel8);
   timeBar->addWidget(FScrTime, 1);
-  FBtnTimeZoomOut = MakeButton(panel8, QStringLiteral("-"), 25, 21);
-  FBtnTimeZoomIn = MakeButton(panel8, QStringLiteral("+"), 25, 21);
+  FBtnTimeZoomOut = MakeMusicPreviewButton(panel8, QStringLiteral("-"), 25, 21);
+  FBtnTimeZoomIn = MakeMusicPreviewButton(panel8, QStringLiteral("+"), 25, 21);
   timeBar->addWidget(FBtnTimeZoomOut);
   timeBar->addWidget(FBtnTimeZoomIn);
   rows->addWidget(panel8);
@@ -190,10 +168,7 @@ void TFormMusicLyricTelopPreview::SetTrackIndex(int Value) {
 
 void TFormMusicLyricTelopPreview::View() { ScrTimeChange(FScrTime->value()); }
 
-void TFormMusicLyricTelopPreview::PositionSave() {
-  FBound->FormToSelf(this);
-  FBound->SaveToFile();
-}
+void TFormMusicLyricTelopPreview::PositionSave() { SaveMusicPreviewBounds(*this, *FBound); }
 
 void TFormMusicLyricTelopPreview::UpdateKeyRange() {
   if (FLayout) FScrKey->setMaximum(std::max(127 - FLayout->KeyCount(), 0));
@@ -252,8 +227,7 @@ void TFormMusicLyricTelopPreview::ScrTimeChange(int Position) {
 void TFormMusicLyricTelopPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RunGuarded(QStringLiteral("LyricTelopPreview FormShow"), [this] {
-    if (!FBound->LoadFromFile()) FBound->InitializeFromForm(this);
-    FBound->SelfToForm(this);
+    RestoreMusicPreviewBounds(*this, *FBound);
     SetTrackIndex(0);
     if (!FLayout) return;
     FormResize();

@@ -1,11 +1,9 @@
 #include "music/ui/formmusicpreview.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +11,7 @@
 #include "controls/rttiformbounds.h"
 #include "music/aviutl2render.h"
 #include "music/ui/musicpreviewpaintbox.h"
-#include "persistence/appfolder.h"
+#include "music/ui/musicpreviewwindow.h"
 
 namespace {
 
@@ -27,13 +25,6 @@ double RoundWithin(double Value, double Low, double High) {
   if (!(Value >= Low)) return Low;
   if (Value >= High) return High;
   return std::nearbyint(Value);
-}
-
-QPushButton* MakeButton(QWidget* Parent, const QString& Caption) {
-  auto* button = new QPushButton(Caption, Parent);
-  button->setFixedSize(kBarHeight, kBarHeight);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
 }
 
 }  // namespace
@@ -57,24 +48,15 @@ std::uint32_t MusicPreviewMsFromSlider(int Position) {
 TFormMusicPreview::TFormMusicPreview(QWidget* AOwner, TMMTimerClock Clock)
     : QWidget(AOwner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       FBound(std::make_unique<TRTTIFormBounds>()) {
-  setWindowTitle(QStringLiteral("プレビュー"));
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setPixelSize(12);
-  setFont(font);
-  resize(kClientWidth, kClientHeight);
-  FBound->SetFilename(GetAppSubFolder(QStringLiteral("Music")) + QStringLiteral("PreviewWindow.ini"));
+  SetUpMusicPreviewWindow(*this, *FBound, QStringLiteral("PreviewWindow.ini"), kClientWidth, kClientHeight);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QBoxLayout* layout = MakeMusicPreviewBox(this, QBoxLayout::TopToBottom);
   FPaintBox = new TMusicPreviewPaintBox(this);
   layout->addWidget(FPaintBox, 1);
 
   auto* panel1 = new QWidget(this);
   panel1->setFixedHeight(kBarHeight);
-  auto* bar = new QHBoxLayout(panel1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  bar->setSpacing(0);
+  QBoxLayout* bar = MakeMusicPreviewBox(panel1, QBoxLayout::LeftToRight);
   FTrackBar1 = new QSlider(Qt::Horizontal, panel1);
   FTrackBar1->setRange(0, 10000);
   FTrackBar1->setPageStep(20);
@@ -83,16 +65,14 @@ TFormMusicPreview::TFormMusicPreview(QWidget* AOwner, TMMTimerClock Clock)
   bar->addWidget(FTrackBar1, 1);
   auto* panel2 = new QWidget(panel1);
   panel2->setFixedWidth(kButtonPanelWidth);
-  auto* buttons = new QHBoxLayout(panel2);
-  buttons->setContentsMargins(0, 0, 0, 0);
-  buttons->setSpacing(0);
+  QBoxLayout* buttons = MakeMusicPreviewBox(panel2, QBoxLayout::LeftToRight);
   FPanelTime = new QLabel(panel2);
   FPanelTime->setAlignment(Qt::AlignCenter);
   buttons->addWidget(FPanelTime, 1);
-  FPanelStop = MakeButton(panel2, QStringLiteral("■"));
-  FPanelPlay = MakeButton(panel2, QStringLiteral("▶"));
-  FPanelLeft = MakeButton(panel2, QStringLiteral("←"));
-  FPanelRight = MakeButton(panel2, QStringLiteral("→"));
+  FPanelStop = MakeMusicPreviewButton(panel2, QStringLiteral("■"), kBarHeight, kBarHeight);
+  FPanelPlay = MakeMusicPreviewButton(panel2, QStringLiteral("▶"), kBarHeight, kBarHeight);
+  FPanelLeft = MakeMusicPreviewButton(panel2, QStringLiteral("←"), kBarHeight, kBarHeight);
+  FPanelRight = MakeMusicPreviewButton(panel2, QStringLiteral("→"), kBarHeight, kBarHeight);
   for (QPushButton* button : {FPanelStop, FPanelPlay, FPanelLeft, FPanelRight}) buttons->addWidget(button);
   bar->addWidget(panel2);
   layout->addWidget(panel1);
@@ -149,10 +129,7 @@ void TFormMusicPreview::SetPositionSec(double Sec) {
 
 void TFormMusicPreview::View() { ShowPosition(); }
 
-void TFormMusicPreview::PositionSave() {
-  FBound->FormToSelf(this);
-  FBound->SaveToFile();
-}
+void TFormMusicPreview::PositionSave() { SaveMusicPreviewBounds(*this, *FBound); }
 
 void TFormMusicPreview::UpdateSlider() {
   FUpdatingUI = true;
@@ -221,8 +198,7 @@ void TFormMusicPreview::TimerMouseDownTimer() {
 void TFormMusicPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RunGuarded(QStringLiteral("Preview FormShow"), [this] {
-    if (!FBound->LoadFromFile()) FBound->InitializeFromForm(this);
-    FBound->SelfToForm(this);
+    RestoreMusicPreviewBounds(*this, *FBound);
     SetPositionSec(0);
     FTimerMouseDown.start();
   });
