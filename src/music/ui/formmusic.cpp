@@ -39,7 +39,11 @@ bool IsSongTextFile(const QString& FileName) {
   return head.trimmed().startsWith("[Info]");
 }
 
-QString BaseName(const QString& FileName) { return QFileInfo(FileName).completeBaseName(); }
+// A project made from a song file is named after it.
+void TakeSongFile(TMusicProjectItem& Project, const QString& FileName) {
+  Project.SetMusicFileName(FileName);
+  Project.SetProjectName(QFileInfo(FileName).completeBaseName());
+}
 
 }  // namespace
 
@@ -287,8 +291,7 @@ void TFormMusic::ReloadProjectSong(int Index) {
 
 TMusicProjectItem* TFormMusic::AddProjectFromFile(const QString& FileName) {
   TMusicProjectItem* project = FProjects->ProjectInsert(0);
-  project->SetMusicFileName(FileName);
-  project->SetProjectName(BaseName(FileName));
+  TakeSongFile(*project, FileName);
   return project;
 }
 
@@ -297,16 +300,19 @@ void TFormMusic::ShowAndSaveList() {
   FProjects->SaveToFile();
 }
 
-void TFormMusic::OpenFileClick() {
+QString TFormMusic::ChooseSongFile() {
   const QString file = OnOpenDialog
                            ? OnOpenDialog()
                            : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), kDialogFilter);
+  if (file.isEmpty() || IsMusicSongFile(file)) return file;
+  Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
+              .arg(QFileInfo(file).fileName()));
+  return QString();
+}
+
+void TFormMusic::OpenFileClick() {
+  const QString file = ChooseSongFile();
   if (file.isEmpty()) return;
-  if (!IsMusicSongFile(file)) {
-    Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
-                .arg(QFileInfo(file).fileName()));
-    return;
-  }
   AddProjectFromFile(file);
   ShowAndSaveList();
 }
@@ -314,18 +320,9 @@ void TFormMusic::OpenFileClick() {
 void TFormMusic::ReplaceMusicClick() {
   const int index = FFrameProject ? FFrameProject->ItemIndex() : -1;
   if (index < 0 || index >= FProjects->Count()) return;
-  const QString file = OnOpenDialog
-                           ? OnOpenDialog()
-                           : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), kDialogFilter);
+  const QString file = ChooseSongFile();
   if (file.isEmpty()) return;
-  if (!IsMusicSongFile(file)) {
-    Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
-                .arg(QFileInfo(file).fileName()));
-    return;
-  }
-  TMusicProjectItem* project = FProjects->GetProjects(index);
-  project->SetMusicFileName(file);
-  project->SetProjectName(BaseName(file));
+  TakeSongFile(*FProjects->GetProjects(index), file);
   ShowAndSaveList();
   if (FFrameProject) FFrameProject->SetItemIndex(index);
   OpenProject(index);

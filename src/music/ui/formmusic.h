@@ -89,6 +89,9 @@ class TFormMusic : public QWidget {
   void PageChange(int Index);
   void SetPageButtonsVisible(bool Value);
   void ShowAndSaveList();
+  // Asks for a song file; "" when cancelled or when the file chosen is no
+  // song (the user is told so).
+  QString ChooseSongFile();
   void Message(const QString& Text);
   QString PianoRollFileOf(const TMusicProjectItem& Project) const;
 
