@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <utility>
 
 #include "controls/shortcutaction.h"
 #include "persistence/clipboard.h"
@@ -13,79 +14,80 @@
 
 namespace {
 
-void SetUpView(TListViewEx& View, const QString& First, int FirstWidth, const QString& Second) {
-  View.SetViewStyle(TViewStyle::vsReport);
-  View.SetReadOnly(true);
-  View.SetItemHeight(24);
-  View.AddColumn(First, FirstWidth);
-  View.AddColumn(Second, 100);
-  View.setSelectionBehavior(QAbstractItemView::SelectRows);
-  QFont font(QStringLiteral("Segoe UI"));
-  font.setPixelSize(16);
-  View.setFont(font);
-}
-
-int Focused(const QAbstractItemView& View) {
-  const QModelIndex index = View.currentIndex();
-  return index.isValid() ? index.row() : -1;
-}
-
-// Makes Row the focused (and selected) row; outside the rows nothing is.
-void FocusRow(TListViewEx& View, int Row) {
-  if (Row < 0 || Row >= View.Items()->Count()) {
-    View.clearSelection();
-    View.setCurrentIndex(QModelIndex());
-    return;
-  }
-  View.SetItemIndex(Row);
-  View.scrollTo(View.Items()->index(Row));
-}
-
-// Each column's text in one line, vertically centred, 4 pixels in.
-void DrawRow(TListViewEx& View, QPainter& Painter, const QRect& Rect, const QColor& Back, const QColor& Text,
-             const QStringList& Cells) {
-  Painter.fillRect(Rect, Back);
-  Painter.setPen(Text);
-  for (int c = 0; c < Cells.size() && c < View.ColumnCount(); ++c) {
-    const QRect cell(Rect.left() + View.ColumnLeft(c) + 4, Rect.top(), View.ColumnWidth(c) - 4,
-                     Rect.height());
-    Painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Cells[c]);
-  }
-}
-
 QString KeyText(int Key) { return QString(QChar(Key)); }
 
 }  // namespace
 
-// ---- speakers
+// ---- both lists
 
-TSerifScenarioCharaListView::TSerifScenarioCharaListView(QWidget* AOwner)
-    : TListViewEx(AOwner),
-      FColors(std::make_unique<TSerifAnalyzerCharaList>()),
-      FShortcuts(std::make_unique<TShortcutAction>()) {
-  SetUpView(*this, QStringLiteral("キー"), 40, QStringLiteral("配役"));
+TSerifScenarioListView::TSerifScenarioListView(const QString& First, int FirstWidth, const QString& Second,
+                                               QWidget* AOwner)
+    : TListViewEx(AOwner), FShortcuts(std::make_unique<TShortcutAction>()) {
+  SetViewStyle(TViewStyle::vsReport);
+  SetReadOnly(true);
+  SetItemHeight(24);
+  AddColumn(First, FirstWidth);
+  AddColumn(Second, 100);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(16);
+  setFont(font);
   FShortcuts->Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts->Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
   FShortcuts->Add(Qt::Key_V, Qt::ControlModifier, [this] { ItemPaste(); });
   FShortcuts->Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
 }
 
-TSerifScenarioCharaListView::~TSerifScenarioCharaListView() = default;
+TSerifScenarioListView::~TSerifScenarioListView() = default;
 
-int TSerifScenarioCharaListView::FocusedRow() const { return Focused(*this); }
+int TSerifScenarioListView::FocusedRow() const {
+  const QModelIndex index = currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+void TSerifScenarioListView::FocusRow(int Row) {
+  if (Row < 0 || Row >= Items()->Count()) {
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+    return;
+  }
+  SetItemIndex(Row);
+  scrollTo(Items()->index(Row));
+}
+
+void TSerifScenarioListView::DrawEntryRow(QPainter& Painter, int Index, const QRect& Rect, bool Selected,
+                                          int Color, bool Enabled) {
+  QColor back, text;
+  if (Selected) {
+    back = palette().color(QPalette::Active, QPalette::Highlight);
+    text = palette().color(QPalette::Active, QPalette::HighlightedText);
+  } else {
+    back = ColorFromBGR(Color);
+    text = ContrastColor(back, kScenarioListContrast);
+  }
+  if (!Enabled) text = palette().color(QPalette::Disabled, QPalette::Text);
+  Painter.fillRect(Rect, back);
+  Painter.setPen(text);
+  // Each column's text in one line, vertically centred, 4 pixels in.
+  const QString cells[] = {Items()->Caption(Index), Items()->SubItem(Index, 0)};
+  for (int c = 0; c < 2 && c < ColumnCount(); ++c) {
+    const QRect cell(Rect.left() + ColumnLeft(c) + 4, Rect.top(), ColumnWidth(c) - 4, Rect.height());
+    Painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cells[c]);
+  }
+}
+
+// ---- speakers
+
+TSerifScenarioCharaListView::TSerifScenarioCharaListView(QWidget* AOwner)
+    : TSerifScenarioListView(QStringLiteral("キー"), 40, QStringLiteral("配役"), AOwner),
+      FColors(std::make_unique<TSerifAnalyzerCharaList>()) {}
+
+TSerifScenarioCharaListView::~TSerifScenarioCharaListView() = default;
 
 void TSerifScenarioCharaListView::ShowCharas(TSerifScenarioCharaList* Charas) {
   FCharas = Charas;
-  const int focused = FocusedRow();
-  Items()->Clear();
-  if (!FCharas) return;
-  for (const TSerifScenarioCharaItem* chara : *FCharas) {
-    const int row = Items()->Add(chara->Key());
-    Items()->SetSubItem(row, 0, chara->Name());
-    Items()->SetData(row,
-                     QVariant::fromValue(static_cast<QObject*>(const_cast<TSerifScenarioCharaItem*>(chara))));
-  }
-  if (focused >= 0) FocusRow(*this, qMin(focused, Items()->Count() - 1));
+  FillRows(FCharas,
+           [](const TSerifScenarioCharaItem& Chara) { return std::pair(Chara.Key(), Chara.Name()); });
 }
 
 void TSerifScenarioCharaListView::ItemPaste() {
@@ -105,7 +107,7 @@ void TSerifScenarioCharaListView::ItemDelete() {
   // A deleted speaker must not come back with the next start.
   Save();
   ShowCharas(FCharas);
-  FocusRow(*this, qMin(index, Items()->Count() - 1));
+  FocusRow(qMin(index, Items()->Count() - 1));
 }
 
 void TSerifScenarioCharaListView::Save() {
@@ -121,9 +123,9 @@ void TSerifScenarioCharaListView::keyPressEvent(QKeyEvent* Event) {
     if (focused >= 0 && focused < FCharas->Count()) {
       AssignScenarioKey(*FCharas, focused, KeyText(Event->key()));
       ShowCharas(FCharas);
-      if (focused < FCharas->Count() - 1) FocusRow(*this, focused + 1);
+      if (focused < FCharas->Count() - 1) FocusRow(focused + 1);
     } else if (FCharas->Count() > 0) {
-      FocusRow(*this, 0);
+      FocusRow(0);
     }
     Save();
     viewport()->update();
@@ -139,33 +141,18 @@ void TSerifScenarioCharaListView::DrawItem(QPainter& Painter, int Index, const Q
                                            TOwnerDrawState State) {
   const TSerifScenarioCharaItem* chara =
       FCharas && Index < FCharas->Count() ? FCharas->GetCharas(Index) : nullptr;
-  QColor back, text;
-  if (State.Selected) {
-    back = palette().color(QPalette::Active, QPalette::Highlight);
-    text = palette().color(QPalette::Active, QPalette::HighlightedText);
-  } else {
-    back = ColorFromBGR(chara ? chara->Color() : 0xFFFFFF);
-    text = ContrastColor(back, kScenarioListContrast);
-  }
-  if (chara && !chara->Enabled()) text = palette().color(QPalette::Disabled, QPalette::Text);
-  DrawRow(*this, Painter, Rect, back, text, {Items()->Caption(Index), Items()->SubItem(Index, 0)});
+  DrawEntryRow(Painter, Index, Rect, State.Selected, chara ? chara->Color() : 0xFFFFFF,
+               !chara || chara->Enabled());
 }
 
 // ---- lines
 
 TSerifScenarioMsgListView::TSerifScenarioMsgListView(QWidget* AOwner)
-    : TListViewEx(AOwner), FShortcuts(std::make_unique<TShortcutAction>()) {
-  SetUpView(*this, QStringLiteral("配役"), 200, QStringLiteral("セリフ"));
-  FShortcuts->Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
-  FShortcuts->Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
-  FShortcuts->Add(Qt::Key_V, Qt::ControlModifier, [this] { ItemPaste(); });
+    : TSerifScenarioListView(QStringLiteral("配役"), 200, QStringLiteral("セリフ"), AOwner) {
   FShortcuts->Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
-  FShortcuts->Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
 }
 
 TSerifScenarioMsgListView::~TSerifScenarioMsgListView() = default;
-
-int TSerifScenarioMsgListView::FocusedRow() const { return Focused(*this); }
 
 void TSerifScenarioMsgListView::ShowMsg(TSerifScenarioCharaList* Charas, TSerifScenarioMsgList* Msgs) {
   FCharas = Charas;
@@ -174,16 +161,7 @@ void TSerifScenarioMsgListView::ShowMsg(TSerifScenarioCharaList* Charas, TSerifS
 }
 
 void TSerifScenarioMsgListView::Refill() {
-  const int focused = FocusedRow();
-  Items()->Clear();
-  if (!FMsgs) return;
-  for (const TSerifScenarioMsgItem* msg : *FMsgs) {
-    const int row = Items()->Add(msg->Chara());
-    Items()->SetSubItem(row, 0, msg->Serif());
-    Items()->SetData(row,
-                     QVariant::fromValue(static_cast<QObject*>(const_cast<TSerifScenarioMsgItem*>(msg))));
-  }
-  if (focused >= 0) FocusRow(*this, qMin(focused, Items()->Count() - 1));
+  FillRows(FMsgs, [](const TSerifScenarioMsgItem& Msg) { return std::pair(Msg.Chara(), Msg.Serif()); });
 }
 
 void TSerifScenarioMsgListView::ItemPaste() {
@@ -192,7 +170,7 @@ void TSerifScenarioMsgListView::ItemPaste() {
   if (!GetClipboardText(text) || !PasteScenarioMsgs(*FMsgs, text)) return;
   Save();
   Refill();
-  FocusRow(*this, 0);
+  FocusRow(0);
 }
 
 void TSerifScenarioMsgListView::ItemCopy() {
@@ -205,7 +183,7 @@ void TSerifScenarioMsgListView::ItemDelete() {
   if (index < 0 || index >= FMsgs->Count()) return;
   FMsgs->Delete(index);
   Refill();
-  FocusRow(*this, qMin(index, Items()->Count() - 1));
+  FocusRow(qMin(index, Items()->Count() - 1));
   Save();
 }
 
@@ -227,7 +205,7 @@ void TSerifScenarioMsgListView::keyPressEvent(QKeyEvent* Event) {
       msg->SetChara(FCharas->GetCharas(chara)->Name());
       msg->SetColor(FCharas->GetCharas(chara)->Color());
       Items()->SetCaption(focused, msg->Chara());
-      if (focused < FMsgs->Count() - 1) FocusRow(*this, focused + 1);
+      if (focused < FMsgs->Count() - 1) FocusRow(focused + 1);
       Save();
       viewport()->update();
       Event->accept();
@@ -241,13 +219,5 @@ void TSerifScenarioMsgListView::keyPressEvent(QKeyEvent* Event) {
 void TSerifScenarioMsgListView::DrawItem(QPainter& Painter, int Index, const QRect& Rect,
                                          TOwnerDrawState State) {
   const TSerifScenarioMsgItem* msg = FMsgs && Index < FMsgs->Count() ? FMsgs->GetMsgs(Index) : nullptr;
-  QColor back, text;
-  if (State.Selected) {
-    back = palette().color(QPalette::Active, QPalette::Highlight);
-    text = palette().color(QPalette::Active, QPalette::HighlightedText);
-  } else {
-    back = ColorFromBGR(msg ? msg->Color() : 0xFFFFFF);
-    text = ContrastColor(back, kScenarioListContrast);
-  }
-  DrawRow(*this, Painter, Rect, back, text, {Items()->Caption(Index), Items()->SubItem(Index, 0)});
+  DrawEntryRow(Painter, Index, Rect, State.Selected, msg ? msg->Color() : 0xFFFFFF, true);
 }

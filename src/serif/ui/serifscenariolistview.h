@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "controls/listviewex.h"
@@ -13,9 +14,53 @@ class TShortcutAction;
 // owns (not owned here) and write their files after the changes they make.
 // User-interface thread only.
 
+// What both lists share: two report columns, the focused row, rows painted
+// in their entry's colour and the popup menu's keys (Ctrl+Up, Ctrl+Down,
+// Ctrl+V and Delete) on the operations below.
+class TSerifScenarioListView : public TListViewEx {
+  Q_OBJECT
+ public:
+  ~TSerifScenarioListView() override;
+
+  virtual void ItemPaste() = 0;
+  virtual void ItemDelete() = 0;
+  void ItemUp() {}
+  void ItemDown() {}
+
+  TShortcutAction& Shortcuts() const { return *FShortcuts; }
+  // The focused row, -1 when none.
+  int FocusedRow() const;
+
+ protected:
+  TSerifScenarioListView(const QString& First, int FirstWidth, const QString& Second, QWidget* AOwner);
+
+  // New rows, one per entry of List (null: none) with the two texts Cells
+  // gives for it; the focused row stays, or moves up onto the last row.
+  template <typename TList, typename TCells>
+  void FillRows(const TList* List, TCells Cells) {
+    const int focused = FocusedRow();
+    Items()->Clear();
+    if (!List) return;
+    for (const auto* entry : *List) {
+      const auto [caption, sub] = Cells(*entry);
+      const int row = Items()->Add(caption);
+      Items()->SetSubItem(row, 0, sub);
+      Items()->SetData(row, QVariant::fromValue(const_cast<QObject*>(static_cast<const QObject*>(entry))));
+    }
+    if (focused >= 0) FocusRow(qMin(focused, Items()->Count() - 1));
+  }
+  // Makes Row the focused (and selected) row; outside the rows nothing is.
+  void FocusRow(int Row);
+  // Paints row Index in Color (0x00BBGGRR) with text that stands out on it,
+  // or highlighted when Selected; the text is greyed unless Enabled.
+  void DrawEntryRow(QPainter& Painter, int Index, const QRect& Rect, bool Selected, int Color, bool Enabled);
+
+  std::unique_ptr<TShortcutAction> FShortcuts;
+};
+
 // Speakers with their one-character keys: a letter or digit typed on a row
 // gives it that key (taken from any other row) and moves to the next row.
-class TSerifScenarioCharaListView : public TListViewEx {
+class TSerifScenarioCharaListView : public TSerifScenarioListView {
   Q_OBJECT
  public:
   explicit TSerifScenarioCharaListView(QWidget* AOwner = nullptr);
@@ -23,16 +68,11 @@ class TSerifScenarioCharaListView : public TListViewEx {
 
   void ShowCharas(TSerifScenarioCharaList* Charas);
   // Adds the speakers of the clipboard's text, then writes and shows the list.
-  void ItemPaste();
+  void ItemPaste() override;
   // Removes the selected row and writes the list.
-  void ItemDelete();
-  void ItemUp() {}
-  void ItemDown() {}
+  void ItemDelete() override;
 
   TSerifScenarioCharaList* Charas() const { return FCharas; }
-  TShortcutAction& Shortcuts() const { return *FShortcuts; }
-  // The focused row, -1 when none.
-  int FocusedRow() const;
 
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
@@ -43,12 +83,11 @@ class TSerifScenarioCharaListView : public TListViewEx {
 
   TSerifScenarioCharaList* FCharas = nullptr;
   std::unique_ptr<TSerifAnalyzerCharaList> FColors;
-  std::unique_ptr<TShortcutAction> FShortcuts;
 };
 
 // The script's lines: a letter or digit typed on a line gives it the speaker
 // with that key and moves to the next line.
-class TSerifScenarioMsgListView : public TListViewEx {
+class TSerifScenarioMsgListView : public TSerifScenarioListView {
   Q_OBJECT
  public:
   explicit TSerifScenarioMsgListView(QWidget* AOwner = nullptr);
@@ -57,19 +96,15 @@ class TSerifScenarioMsgListView : public TListViewEx {
   // Charas gives the speakers' keys; both lists are kept.
   void ShowMsg(TSerifScenarioCharaList* Charas, TSerifScenarioMsgList* Msgs);
   // Replaces the lines by the clipboard's; text without a line changes nothing.
-  void ItemPaste();
+  void ItemPaste() override;
   // Puts every line on the clipboard as speaker "＞" line, CR LF after each.
   void ItemCopy();
   // Removes the focused line and writes the list.
-  void ItemDelete();
+  void ItemDelete() override;
   // Empties the lines and the view.
   void ItemClear();
-  void ItemUp() {}
-  void ItemDown() {}
 
   TSerifScenarioMsgList* Msgs() const { return FMsgs; }
-  TShortcutAction& Shortcuts() const { return *FShortcuts; }
-  int FocusedRow() const;
 
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
@@ -81,5 +116,4 @@ class TSerifScenarioMsgListView : public TListViewEx {
 
   TSerifScenarioCharaList* FCharas = nullptr;
   TSerifScenarioMsgList* FMsgs = nullptr;
-  std::unique_ptr<TShortcutAction> FShortcuts;
 };
