@@ -13,6 +13,7 @@
 #include "host/simeditor/simulatededitor.h"
 #include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
+#include "support/expectedalias.h"
 
 namespace {
 
@@ -37,32 +38,7 @@ TEST(SlotFilling, EmptySlotsBorrowFromTheirNeighboursForThreeRounds) {
 }
 
 QByteArray BaseObject() {
-  return Lines({"[0]",
-                "layer=2",
-                "frame=30,110",
-                "[0.0]",
-                "effect.name=動画ファイル",
-                "再生位置=0.000,33333.300,再生範囲,0",
-                "再生速度=100.00",
-                "ファイル=girl1:400_600_9999_30_1.plenvikbase",
-                "トラック=0",
-                "ループ再生=0",
-                "音声付き=0",
-                "YUV=",
-                "[0.1]",
-                "effect.name=映像再生",
-                "X=0.00",
-                "Y=0.00",
-                "Z=0.00",
-                "中心X=0.00",
-                "中心Y=0.00",
-                "中心Z=0.00",
-                "X軸回転=0.00",
-                "Y軸回転=0.00",
-                "Z軸回転=0.00",
-                "拡大率=100.000",
-                "縦横比=0.000",
-                "透明度=0.00"});
+  return BaseVideoObject(QStringLiteral("girl1:400_600_9999_30_1.plenvikbase")).toUtf8();
 }
 
 QByteArray FaceFilter(int Index) {

@@ -11,46 +11,28 @@
 #include "serif/serifconfigitem.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifscenemsgitem.h"
+#include "support/expectedalias.h"
 
 namespace {
-
-// Lines with CR LF after each, as alias text ends them.
-QString Crlf(const QStringList& Items) { return Items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
 
 QString AudioObject(int Index, int Layer, int Start, int End, const QString& Range, const QString& File,
                     const QString& Volume, const QString& Pan) {
   const QString n = QString::number(Index);
-  return Crlf({"[" + n + "]", QStringLiteral("layer=%1").arg(Layer),
-               QStringLiteral("frame=%1,%2").arg(Start).arg(End), "group=1", "[" + n + ".0]",
-               "effect.name=音声ファイル", "再生位置=" + Range + ",再生範囲,0", "再生速度=100.00",
-               "ファイル=" + File, "トラック=0", "ループ再生=0", "[" + n + ".1]", "effect.name=音声再生",
-               "音量=" + Volume, "左右=" + Pan});
+  return CrlfText({"[" + n + "]", QStringLiteral("layer=%1").arg(Layer),
+                   QStringLiteral("frame=%1,%2").arg(Start).arg(End), "group=1", "[" + n + ".0]",
+                   "effect.name=音声ファイル", "再生位置=" + Range + ",再生範囲,0", "再生速度=100.00",
+                   "ファイル=" + File, "トラック=0", "ループ再生=0", "[" + n + ".1]", "effect.name=音声再生",
+                   "音量=" + Volume, "左右=" + Pan});
 }
 
 QString SerifObject(int Index, int Layer, int Start, int End, const QString& Serif) {
   const QString n = QString::number(Index);
-  return Crlf({"[" + n + "]",
-               QStringLiteral("layer=%1").arg(Layer),
-               QStringLiteral("frame=%1,%2").arg(Start).arg(End),
-               "group=1",
-               "[" + n + ".0]",
-               "effect.name=セリフ入力@Plenvik_Script",
-               "セリフ=" + Serif,
-               "[" + n + ".1]",
-               "effect.name=標準描画",
-               "X=0.00",
-               "Y=0.00",
-               "Z=0.00",
-               "中心X=0.00",
-               "中心Y=0.00",
-               "中心Z=0.00",
-               "X軸回転=0.00",
-               "Y軸回転=0.00",
-               "Z軸回転=0.00",
-               "拡大率=0.00",
-               "縦横比=0.000",
-               "透明度=0.00",
-               "合成モード=通常モード"});
+  return CrlfText(QStringList{"[" + n + "]", QStringLiteral("layer=%1").arg(Layer),
+                              QStringLiteral("frame=%1,%2").arg(Start).arg(End), "group=1", "[" + n + ".0]",
+                              "effect.name=セリフ入力@Plenvik_Script", "セリフ=" + Serif, "[" + n + ".1]",
+                              "effect.name=標準描画"} +
+                  ZeroPlacementLines() +
+                  QStringList{"拡大率=0.00", "縦横比=0.000", "透明度=0.00", "合成モード=通常モード"});
 }
 
 // The first line's text holds every character the serif escape handles.
