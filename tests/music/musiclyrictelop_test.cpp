@@ -1,16 +1,15 @@
 #include "music/musiclyrictelop.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "lyrictelopdescribe.h"
 #include "persistence/exception.h"
 #include "persistence/textfile.h"
+#include "support/filesizelimit.h"
 
 namespace {
 
@@ -438,29 +437,6 @@ TEST(LyricTelopMerge, LinesWithoutGroupsAreAnalysedAgain) {
   EXPECT_EQ(doc.Lines().First()->TrackIndex(), -1);
   EXPECT_EQ(doc.Syncs().Count(), 1);
 }
-
-// While it lives, no file this process writes may grow past Limit bytes; the
-// write fails as it does on a full disk.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t Limit) {
-    ::getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
-    limit.rlim_cur = Limit;
-    FSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~TFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  bool Set() const { return FSet; }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = SIG_DFL;
-  bool FSet = false;
-};
 
 TEST(LyricTelopFile, FailedSaveRaisesAndKeepsTheOldFile) {
   QTemporaryDir dir;

@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
 #include <functional>
 
 #include "filebytes.h"
 #include "persistence/exception.h"
+#include "support/filesizelimit.h"
 
 namespace {
 
@@ -52,32 +51,6 @@ class TSmallDisk {
  private:
   QTemporaryDir FDir;
   bool FMounted = false;
-};
-
-// While it lives, no file this process writes may grow past Limit bytes:
-// writes beyond it fail (EFBIG) as they do on a full disk, and the signal the
-// kernel sends with that is ignored.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t Limit) {
-    ::getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
-    limit.rlim_cur = Limit;
-    FSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~TFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-  bool Set() const { return FSet; }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = SIG_DFL;
-  bool FSet = false;
 };
 
 // A failed save raises EFileError naming the file and the system's reason,
