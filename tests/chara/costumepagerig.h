@@ -23,14 +23,7 @@
 #include "controls/listboxedit.h"
 #include "controls/listvieweditplugin.h"
 #include "host/testdatafolder.h"
-
-// Shows a top-level widget as the active window: in-place edits need the focus.
-inline bool ShowActive(QWidget& Window) {
-  Window.show();
-  QApplication::setActiveWindow(&Window);
-  Window.activateWindow();
-  return QTest::qWaitForWindowActive(&Window);
-}
+#include "support/showactive.h"
 
 // Eyes, mouth and a "!" element holding its parts one folder deeper. The
 // derivation gives, in this order: element "Eyes" (parts "*Open", "*Half",

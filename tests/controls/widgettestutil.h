@@ -8,15 +8,7 @@
 #include <QtTest/QTest>
 
 #include "persistence/colorbgr.h"
-
-// Shows a top-level widget and makes it the active window, so that focus
-// changes (which only happen in an active window) reach its children.
-inline bool ShowActive(QWidget& Window) {
-  Window.show();
-  QApplication::setActiveWindow(&Window);
-  Window.activateWindow();
-  return QTest::qWaitForWindowActive(&Window);
-}
+#include "support/showactive.h"
 
 // The colour of one pixel of what the widget paints.
 inline QColor PixelOf(QWidget& Widget, const QPoint& Pos) { return Widget.grab().toImage().pixelColor(Pos); }

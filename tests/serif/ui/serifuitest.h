@@ -10,17 +10,9 @@
 
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
+#include "support/showactive.h"
 
 // Helpers of the dialogue window's offscreen tests.
-
-// Shows a top-level widget and makes it the active window, so that focus
-// changes (which only happen in an active window) reach its children.
-inline bool ShowActive(QWidget& Window) {
-  Window.show();
-  QApplication::setActiveWindow(&Window);
-  Window.activateWindow();
-  return QTest::qWaitForWindowActive(&Window);
-}
 
 // Opens the value editor of grid row Row as a user does: select it, Enter
 // with the pointer over the value column.
