@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "benchmain.h"
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerhandover.h"
 #include "explorer/explorerlistviewpicture.h"
@@ -228,14 +229,4 @@ BENCHMARK(BM_SoundDragStart)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchmark::
 
 }  // namespace
 
-// Widgets need an application object, and it has to go before the program's
-// static objects do: made on the stack here, it is freed while Qt still works.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QApplication>(argc, argv); }

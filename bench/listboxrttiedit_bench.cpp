@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "controls/listboxrttiedit.h"
 
 namespace {
@@ -53,14 +54,4 @@ BENCHMARK(BM_CopyAndSave)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->U
 
 }  // namespace
 
-// Widgets need an application object, and it has to go before the program's
-// static objects do: made on the stack here, it is freed while Qt still works.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QApplication>(argc, argv); }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "benchmain.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyrictelopnote.h"
 #include "music/musiclyricteloprender.h"
@@ -99,13 +100,4 @@ BENCHMARK(BM_CaptionFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Fonts need an application object, made before any benchmark runs.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QGuiApplication>(argc, argv); }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <ctime>
 
+#include "benchmain.h"
 #include "largesong.h"
 #include "music/musicpianoroll.h"
 #include "music/musicpianorollrender.h"
@@ -75,14 +76,4 @@ void BM_PreviewPlaybackAllMarks(benchmark::State& State) { Play(State, true); }
 BENCHMARK(BM_PreviewPlayback)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPlaybackAllMarks)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Widgets need an application object, made before any benchmark runs and
-// freed while Qt still works.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QApplication>(argc, argv); }
