@@ -76,6 +76,17 @@ void TSerifScenarioListView::DrawEntryRow(QPainter& Painter, int Index, const QR
   }
 }
 
+void TSerifScenarioListView::KeyTaken(QKeyEvent* Event) {
+  Save();
+  viewport()->update();
+  Event->accept();
+}
+
+void TSerifScenarioListView::keyPressEvent(QKeyEvent* Event) {
+  if (FShortcuts->HandleKeyEvent(Event)) return;
+  TListViewEx::keyPressEvent(Event);
+}
+
 // ---- speakers
 
 TSerifScenarioCharaListView::TSerifScenarioCharaListView(QWidget* AOwner)
@@ -127,14 +138,10 @@ void TSerifScenarioCharaListView::keyPressEvent(QKeyEvent* Event) {
     } else if (FCharas->Count() > 0) {
       FocusRow(0);
     }
-    Save();
-    viewport()->update();
-    Event->accept();
+    KeyTaken(Event);
     return;
   }
-  // The popup menu's keys: the table stands in for the menu shortcuts.
-  if (FShortcuts->HandleKeyEvent(Event)) return;
-  TListViewEx::keyPressEvent(Event);
+  TSerifScenarioListView::keyPressEvent(Event);
 }
 
 void TSerifScenarioCharaListView::DrawItem(QPainter& Painter, int Index, const QRect& Rect,
@@ -206,14 +213,11 @@ void TSerifScenarioMsgListView::keyPressEvent(QKeyEvent* Event) {
       msg->SetColor(FCharas->GetCharas(chara)->Color());
       Items()->SetCaption(focused, msg->Chara());
       if (focused < FMsgs->Count() - 1) FocusRow(focused + 1);
-      Save();
-      viewport()->update();
-      Event->accept();
+      KeyTaken(Event);
       return;
     }
   }
-  if (FShortcuts->HandleKeyEvent(Event)) return;
-  TListViewEx::keyPressEvent(Event);
+  TSerifScenarioListView::keyPressEvent(Event);
 }
 
 void TSerifScenarioMsgListView::DrawItem(QPainter& Painter, int Index, const QRect& Rect,

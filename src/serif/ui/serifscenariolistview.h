@@ -54,6 +54,15 @@ class TSerifScenarioListView : public TListViewEx {
   // Paints row Index in Color (0x00BBGGRR) with text that stands out on it,
   // or highlighted when Selected; the text is greyed unless Enabled.
   void DrawEntryRow(QPainter& Painter, int Index, const QRect& Rect, bool Selected, int Color, bool Enabled);
+  // A key typed on a row changed the list: writes it, repaints the rows
+  // and keeps the key from going further.
+  void KeyTaken(QKeyEvent* Event);
+  // Writes the shown list to its file.
+  virtual void Save() = 0;
+
+  // The popup menu's keys, then the list's own: the table stands in for the
+  // menu shortcuts.
+  void keyPressEvent(QKeyEvent* Event) override;
 
   std::unique_ptr<TShortcutAction> FShortcuts;
 };
@@ -77,10 +86,9 @@ class TSerifScenarioCharaListView : public TSerifScenarioListView {
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void Save() override;
 
  private:
-  void Save();
-
   TSerifScenarioCharaList* FCharas = nullptr;
   std::unique_ptr<TSerifAnalyzerCharaList> FColors;
 };
@@ -109,10 +117,10 @@ class TSerifScenarioMsgListView : public TSerifScenarioListView {
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void keyPressEvent(QKeyEvent* Event) override;
+  void Save() override;
 
  private:
   void Refill();
-  void Save();
 
   TSerifScenarioCharaList* FCharas = nullptr;
   TSerifScenarioMsgList* FMsgs = nullptr;
