@@ -43,6 +43,11 @@ class TProjectManagerListBoxBase : public TListBoxEditColor {
   TFormConfirmDialog* Dialog() const { return FDialog; }
   TShortcutAction& Shortcuts() const { return *FShortcuts; }
 
+  // After ItemDelete removed a project, by button or by key: the project,
+  // already freed (compare the pointer, never follow it), and its absolute
+  // folder, so that the page can close the project if it was open.
+  std::function<void(QObject* Sender, const TProjectInfo* Project, const QString& Folder)> OnProjectDelete;
+
  protected:
   void InsertRow(int Index, TProjectInfo* Project);
   // Selects row Index and scrolls it into view; -1 leaves no row selected.
@@ -105,16 +110,20 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     FProjects->ProjectCopy(project, source);
   }
   // After "削除しますか？" is confirmed: the selected project and its folder
-  // go, the row above is selected (none after row 0), the list is saved.
+  // go, the row above is selected (none after row 0), the list is saved and
+  // OnProjectDelete is raised.
   void ItemDelete() override {
     if (!ConfirmDelete()) return;
     const int index = SelectedIndex();
     if (!HasProject(index)) return;
     if (IsEditing()) EndEdit(false);
+    const TProjectInfo* project = FProjects->Items(index);
+    const QString folder = FProjects->GetAbsoluteFolderByIndex(index);
     DeleteProjectAt(*FProjects, index, [this](int Index) { return FProjects->ProjectDelete(Index); });
     delete takeItem(index);
     SelectRow(index - 1);
     SaveToFile();
+    if (OnProjectDelete) OnProjectDelete(this, project, folder);
   }
   void ItemReName() override {
     const int index = SelectedIndex();

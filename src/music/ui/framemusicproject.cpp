@@ -25,9 +25,15 @@ TFrameMusicProject::TFrameMusicProject(QWidget* AOwner)
     const int index = ItemIndex();
     if (index >= 0 && OnProjectOpen) OnProjectOpen(this, index);
   });
+  // Only the pointer is compared: the project it named is freed.
+  FListBox->OnProjectDelete = [this](QObject*, const TProjectInfo* Project, const QString&) {
+    if (!FOpenProject || Project != FOpenProject) return;
+    FOpenProject = nullptr;
+    if (OnProjectClose) OnProjectClose(this);
+  };
 }
 
-TFrameMusicProject::~TFrameMusicProject() = default;
+TFrameMusicProject::~TFrameMusicProject() { FListBox->OnProjectDelete = nullptr; }
 
 void TFrameMusicProject::SetProjects(TMusicProjectList* Value) {
   FProjects = Value;
@@ -74,13 +80,7 @@ void TFrameMusicProject::Delete() {
   if (!FProjects) return;
   const int count = FProjects->Count();
   FListBox->ItemDelete();
-  if (FProjects->Count() == count) return;
-  // Only the pointer is compared: the project it named may be freed.
-  if (FOpenProject && FProjects->IndexOf(FOpenProject) < 0) {
-    FOpenProject = nullptr;
-    if (OnProjectClose) OnProjectClose(this);
-  }
-  ProjectChanged();
+  if (FProjects->Count() != count) ProjectChanged();
 }
 
 void TFrameMusicProject::Refresh() {

@@ -48,7 +48,8 @@ class TFrameMusicProject : public QWidget {
   std::function<void(QObject* Sender)> OnFileCopyOpenClick;
   // The list changed here (a copy, a delete, a move).
   std::function<void(QObject* Sender)> OnProjectChange;
-  // The open project was deleted here; the window closes it and resets its pages.
+  // The open project was deleted here (by the action bar or the list's
+  // Delete key); the window closes it and resets its pages.
   std::function<void(QObject* Sender)> OnProjectClose;
 
  private:

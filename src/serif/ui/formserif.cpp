@@ -134,7 +134,7 @@ void TFormSerif::BuildPages() {
   FProjectPage->SetProjects(FProjects.get());
 
   FProjectPage->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
-  FProjectPage->ListBox()->OnProjectDelete = [this](QObject*, const QString& Folder) {
+  FProjectPage->ListBox()->OnProjectDelete = [this](QObject*, const TProjectInfo*, const QString& Folder) {
     ProjectDeleted(Folder);
   };
   FCharaPage->OnChange = [this](QObject*) {

@@ -7,20 +7,6 @@
 #include "controls/guardedcall.h"
 #include "serif/ui/serifpagetoolbar.h"
 
-void TSerifProjectListBox::ItemDelete() {
-  const int index = SelectedIndex();
-  if (!Projects() || index < 0 || index >= Projects()->Count()) {
-    TProjectManagerListBox<TSerifProjectItem>::ItemDelete();
-    return;
-  }
-  const TSerifProjectItem* project = Projects()->Items(index);
-  const QString folder = Projects()->GetAbsoluteFolderByIndex(index);
-  TProjectManagerListBox<TSerifProjectItem>::ItemDelete();
-  for (int i = 0; i < Projects()->Count(); ++i)
-    if (Projects()->Items(i) == project) return;  // kept: the answer was no
-  if (OnProjectDelete) OnProjectDelete(this, folder);
-}
-
 TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +23,7 @@ TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
   AddSerifPageButton(FToolBar, QStringLiteral("下へ"), QStringLiteral("下へ移動"), 1,
                      [this] { tbDownClick(); });
   layout->addWidget(FToolBar);
-  FListBox = new TSerifProjectListBox(this);
+  FListBox = new TProjectManagerListBox<TSerifProjectItem>(this);
   FListBox->SetItemHeight(24);
   layout->addWidget(FListBox, 1);
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {

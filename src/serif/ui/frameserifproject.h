@@ -9,19 +9,6 @@
 
 class QToolBar;
 
-// The dialogue projects' list box: tells its owner which project a delete
-// removed, so an open project can be closed with it.
-class TSerifProjectListBox : public TProjectManagerListBox<TSerifProjectItem> {
-  Q_OBJECT
- public:
-  using TProjectManagerListBox<TSerifProjectItem>::TProjectManagerListBox;
-
-  void ItemDelete() override;
-
-  // After a project left the list: its folder, absolute, with a trailing "/".
-  std::function<void(QObject* Sender, const QString& Folder)> OnProjectDelete;
-};
-
 // The project page ("台本"): the dialogue projects with buttons to add, copy,
 // delete, rename and move them; a double click opens one. The project list
 // is the window's (not owned). User-interface thread only.
@@ -42,13 +29,13 @@ class TFrameSerifProject : public QWidget {
   void tbUpClick();
   void tbDownClick();
 
-  TSerifProjectListBox* ListBox() const { return FListBox; }
+  TProjectManagerListBox<TSerifProjectItem>* ListBox() const { return FListBox; }
   QToolBar* ToolBar() const { return FToolBar; }
 
   std::function<void(QObject* Sender, int Index)> OnProjectOpen;
 
  private:
   QToolBar* FToolBar;
-  QPointer<TSerifProjectListBox> FListBox;
+  QPointer<TProjectManagerListBox<TSerifProjectItem>> FListBox;
   TSerifProjectList* FProjects = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
@@ -123,6 +124,18 @@ TEST(FrameMusicProject, DeletingTheOpenProjectClosesIt) {
   rig.Click(kDelete);
   EXPECT_EQ(rig.Rows(), QStringList{"A"});
   EXPECT_EQ(rig.Log.size(), 3);
+}
+
+// The list's own Delete key removes a project past the action bar: the
+// open project must still be closed, not left pointing at a freed entry.
+TEST(FrameMusicProject, DeletingTheOpenProjectByItsKeyClosesIt) {
+  TProjectPage rig;
+  rig.Page.SetOpenProject(rig.Projects->GetProjects(1));
+  rig.Page.SetItemIndex(1);
+  QTest::keyClick(rig.Page.ListBox(), Qt::Key_Delete);
+  EXPECT_EQ(rig.Rows(), (QStringList{"A", "C"}));
+  EXPECT_EQ(rig.Page.OpenProject(), nullptr);
+  EXPECT_TRUE(rig.Log.contains(QStringLiteral("close")));
 }
 
 TEST(FrameMusicProject, MovesReportOnlyWhatMoved) {

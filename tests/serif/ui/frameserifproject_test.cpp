@@ -22,7 +22,7 @@ class ProjectPage : public ::testing::Test {
     Page.resize(300, 400);
     Page.SetProjects(Projects.get());
     Page.OnProjectOpen = [this](QObject*, int Index) { Events << QStringLiteral("open %1").arg(Index); };
-    Page.ListBox()->OnProjectDelete = [this](QObject*, const QString& Folder) {
+    Page.ListBox()->OnProjectDelete = [this](QObject*, const TProjectInfo*, const QString& Folder) {
       Events << "delete " + Folder;
     };
     Page.ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) { return TFormConfirmDialog::kResultOk; };
