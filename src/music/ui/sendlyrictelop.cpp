@@ -2,10 +2,9 @@
 
 #include "host/alias/aliasmanager.h"
 #include "host/alias/aliasmanagerinputbase.h"
-#include "host/editorlink.h"
 #include "music/aliasmanagerfilterlyrictelop.h"
 #include "music/musiclyrictelop.h"
-#include "persistence/exception.h"
+#include "music/ui/sendmusicalias.h"
 
 void FillLyricTelopAlias(TAliasManager& Manager, const QString& MusicFileName,
                          const TMusicLyricTelop& LyricTelop) {
@@ -23,18 +22,7 @@ void FillLyricTelopAlias(TAliasManager& Manager, const QString& MusicFileName,
 
 QString SendLyricTelop(const QString& MusicFileName, const TMusicLyricTelop& LyricTelop, int Layer,
                        bool Direct) {
-  if (Direct && Layer < 0) return QString();
-  if (!GAliasManager) throw Exception(QStringLiteral("The alias writer has not been made"));
-  TAliasManager& manager = *GAliasManager;
-  manager.Clear();
-  FillLyricTelopAlias(manager, MusicFileName, LyricTelop);
-  if (!Direct) {
-    manager.SaveToAlias();
-    return manager.FileName();
-  }
-  // The object starts one frame after the cursor; the editor takes the same
-  // number as its fourth argument.
-  const int frame = GetCursorFrame() + 1;
-  CreateAliasObject(frame, frame, Layer, manager.SaveToText());
-  return QString();
+  return SendMusicAlias(Layer, Direct, [&](TAliasManager& Manager) {
+    FillLyricTelopAlias(Manager, MusicFileName, LyricTelop);
+  });
 }

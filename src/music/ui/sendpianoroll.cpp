@@ -2,10 +2,9 @@
 
 #include "host/alias/aliasmanager.h"
 #include "host/alias/aliasmanagerinputbase.h"
-#include "host/editorlink.h"
 #include "music/aliasmanagerfilterpianoroll.h"
 #include "music/musicpianoroll.h"
-#include "persistence/exception.h"
+#include "music/ui/sendmusicalias.h"
 
 void FillPianoRollAlias(TAliasManager& Manager, const TMusicPianoRoll& PianoRoll) {
   TAliasManagerInputBase* base = Manager.AddBase();
@@ -19,18 +18,6 @@ void FillPianoRollAlias(TAliasManager& Manager, const TMusicPianoRoll& PianoRoll
 }
 
 QString SendPianoRoll(const TMusicPianoRoll& PianoRoll, int Layer, TPianoRollSendTarget Target) {
-  if (Target == TPianoRollSendTarget::Editor && Layer < 0) return QString();
-  if (!GAliasManager) throw Exception(QStringLiteral("The alias writer has not been made"));
-  TAliasManager& manager = *GAliasManager;
-  manager.Clear();
-  FillPianoRollAlias(manager, PianoRoll);
-  if (Target == TPianoRollSendTarget::File) {
-    manager.SaveToAlias();
-    return manager.FileName();
-  }
-  // The object starts one frame after the cursor; the editor takes the same
-  // number as its fourth argument.
-  const int frame = GetCursorFrame() + 1;
-  CreateAliasObject(frame, frame, Layer, manager.SaveToText());
-  return QString();
+  return SendMusicAlias(Layer, Target == TPianoRollSendTarget::Editor,
+                        [&](TAliasManager& Manager) { FillPianoRollAlias(Manager, PianoRoll); });
 }
