@@ -72,17 +72,7 @@ void TSectionFileManager::SaveToStrings(QStringList& SL) const {
 void TSectionFileManager::LoadFromFile(const QString& FileName) {
   Clear();
   if (!QFileInfo::exists(FileName)) return;
-  const QByteArray bytes = ReadWholeFile(FileName);
-  QByteArrayView body(bytes);
-  const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  body = body.sliced(skipped);
-  bool highByte = false;
-  qsizetype offset = 0;
-  if (!IsValidUTF8(body, highByte, &offset))
-    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
-                             .arg(FileName)
-                             .arg(offset + skipped));
-  LoadFromStrings(SplitTextLines(QString::fromUtf8(body)));
+  LoadFromStrings(LoadTextFileStrictUtf8(FileName));
 }
 
 void TSectionFileManager::SaveToFile(const QString& FileName) const {

@@ -73,6 +73,20 @@ QByteArray ReadWholeFile(const QString& FileName) {
   return bytes;
 }
 
+QStringList LoadTextFileStrictUtf8(const QString& FileName) {
+  const QByteArray bytes = ReadWholeFile(FileName);
+  QByteArrayView body(bytes);
+  const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  body = body.sliced(skipped);
+  bool highByte = false;
+  qsizetype offset = 0;
+  if (!IsValidUTF8(body, highByte, &offset))
+    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
+                             .arg(FileName)
+                             .arg(offset + skipped));
+  return SplitTextLines(QString::fromUtf8(body));
+}
+
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   QSaveFile file(FileName);

@@ -12,23 +12,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("Root");
 
-// The scene file is read as strict UTF-8 only: unlike the other stored
-// files it has no fallback to the ANSI code page, so a file that is not
-// UTF-8 is reported rather than read (and later saved) as something else.
-QStringList ReadStrictUtf8Lines(const QString& FileName) {
-  const QByteArray bytes = ReadWholeFile(FileName);
-  QByteArrayView body(bytes);
-  const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-  body = body.sliced(skipped);
-  bool highByte = false;
-  qsizetype offset = 0;
-  if (!IsValidUTF8(body, highByte, &offset))
-    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
-                             .arg(FileName)
-                             .arg(offset + skipped));
-  return SplitTextLines(QString::fromUtf8(body));
-}
-
 }  // namespace
 
 QString TSerifSceneItem::MsgsStr() const { return FVersion == 0 ? FMsgs.SerializeToText() : QString(); }
@@ -43,8 +26,11 @@ bool TSerifSceneList::LoadFromFile() {
     return false;
   }
   // Read and checked whole before the list is touched: a file that cannot
-  // be read leaves the scenes as they were.
-  LoadFromSceneLines(ReadStrictUtf8Lines(Filename()));
+  // be read leaves the scenes as they were. Strict UTF-8 only: unlike the
+  // other stored files it has no fallback to the ANSI code page, so a file
+  // that is not UTF-8 is reported rather than read (and later saved) as
+  // something else.
+  LoadFromSceneLines(LoadTextFileStrictUtf8(Filename()));
   return true;
 }
 
