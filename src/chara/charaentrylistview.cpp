@@ -1,12 +1,24 @@
 #include "chara/charaentrylistview.h"
 
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include "controls/guardedcall.h"
 #include "persistence/bitmapcache.h"
 
 TCharaEntryListView::TCharaEntryListView(const QString& CacheSub, const QString& ListName, QWidget* AOwner)
-    : TCharaThumbnailListView(CacheSub, AOwner), FListName(ListName) {}
+    : TCharaThumbnailListView(CacheSub, AOwner), FListName(ListName) {
+  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { ItemAdd(); });
+  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
+  FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
+}
+
+void TCharaEntryListView::keyPressEvent(QKeyEvent* Event) {
+  if (FShortcuts.HandleKeyEvent(Event)) return;
+  TCharaThumbnailListView::keyPressEvent(Event);
+}
 
 void TCharaEntryListView::SelectRow(int Index) {
   SelectClear();
