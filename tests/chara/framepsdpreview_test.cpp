@@ -33,24 +33,13 @@ class TCountingPreview : public TFramePSDPreview {
   }
 };
 
-// 200 x 100: red on the left half, blue on the right.
-psdtest::Document HalvesDocument() {
-  using namespace psdtest;
-  Document d;
-  d.Width = 200;
-  d.Height = 100;
-  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
-              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
-  return d;
-}
-
 void Settle(int Ms) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The halves picture in a preview that counts its renders, not yet shown.
+// The red and blue picture in a preview that counts its renders, not yet shown.
 class FramePSDPreview : public ::testing::Test {
  protected:
   QTemporaryDir Dir;
@@ -59,7 +48,7 @@ class FramePSDPreview : public ::testing::Test {
   TCountingPreview Preview;
 
   void SetUp() override {
-    Image.LoadFromFile(WritePsd(Dir, "h.psd", HalvesDocument()));
+    Image.LoadFromFile(WritePsd(Dir, "h.psd", RedBlueDocument()));
     Preview.SetPsdImage(&Image);
     Preview.Clock.start();
   }
