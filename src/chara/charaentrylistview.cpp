@@ -129,24 +129,6 @@ void TCharaEntryListView::Refresh() {
 
 QString TCharaEntryListView::ThumbnailSource(int) const { return FPSDFileName; }
 
-void TCharaEntryListView::DoThumbnailDblClick() {
-  const int index = ItemIndex();
-  ThumbnailScaleItem* item = ScaleItem(index);
-  if (!item || !PreparePicture(index) || !RenderPicture()) return;
-  FEditKey = ThumbnailKey(index);
-  BeginEditThumbnail(item);
-}
-
-void TCharaEntryListView::DoScaleEdited() {
-  const int index = EditIndex();
-  if (!HasEntry(index)) return;
-  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
-  ForgetThumbnails(ThumbnailKey(index));
-  FEditKey.clear();
-  ReLoadThumbnail(index);
-  SaveList();
-}
-
 void TCharaEntryListView::wheelEvent(QWheelEvent* Event) {
   if (!Event->modifiers().testFlag(Qt::ControlModifier)) {
     TCharaThumbnailListView::wheelEvent(Event);

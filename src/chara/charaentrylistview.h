@@ -77,8 +77,7 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   TShortcutAction& Shortcuts() { return FShortcuts; }
 
   QString ThumbnailSource(int Index) const override;
-  void DoThumbnailDblClick() override;
-  void DoScaleEdited() override;
+  void SaveCutout() override { SaveList(); }
   void DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) override;
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
@@ -92,7 +91,5 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   QString FListName;
   QString FPSDFileName;
   int FZoomIndex = 2;
-  // The key the thumbnail had when its cut-out edit began.
-  QString FEditKey;
   TShortcutAction FShortcuts;
 };
