@@ -1,12 +1,24 @@
 #include "chara/charaentrylistview.h"
 
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include "controls/guardedcall.h"
 #include "persistence/bitmapcache.h"
 
 TCharaEntryListView::TCharaEntryListView(const QString& CacheSub, const QString& ListName, QWidget* AOwner)
-    : TCharaThumbnailListView(CacheSub, AOwner), FListName(ListName) {}
+    : TCharaThumbnailListView(CacheSub, AOwner), FListName(ListName) {
+  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
+  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
+  FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { ItemAdd(); });
+  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
+  FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
+}
+
+void TCharaEntryListView::keyPressEvent(QKeyEvent* Event) {
+  if (FShortcuts.HandleKeyEvent(Event)) return;
+  TCharaThumbnailListView::keyPressEvent(Event);
+}
 
 void TCharaEntryListView::SelectRow(int Index) {
   SelectClear();
@@ -116,24 +128,6 @@ void TCharaEntryListView::Refresh() {
 }
 
 QString TCharaEntryListView::ThumbnailSource(int) const { return FPSDFileName; }
-
-void TCharaEntryListView::DoThumbnailDblClick() {
-  const int index = ItemIndex();
-  ThumbnailScaleItem* item = ScaleItem(index);
-  if (!item || !PreparePicture(index) || !RenderPicture()) return;
-  FEditKey = ThumbnailKey(index);
-  BeginEditThumbnail(item);
-}
-
-void TCharaEntryListView::DoScaleEdited() {
-  const int index = EditIndex();
-  if (!HasEntry(index)) return;
-  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
-  ForgetThumbnails(ThumbnailKey(index));
-  FEditKey.clear();
-  ReLoadThumbnail(index);
-  SaveList();
-}
 
 void TCharaEntryListView::wheelEvent(QWheelEvent* Event) {
   if (!Event->modifiers().testFlag(Qt::ControlModifier)) {

@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "chara/charathumbnaillistview.h"
+#include "controls/shortcutaction.h"
 
 // What the costume list and the expression list share: rows that are the
 // entries of one stored list over one character's PSD, four zoom steps
-// (Ctrl + wheel), moves up and down, renaming in place and the cut-out
-// editor opened by a double click. Each change is saved through SaveList.
+// (Ctrl + wheel), moves up and down, renaming in place, the cut-out editor
+// opened by a double click and the keys for moving (Ctrl+Up, Ctrl+Down),
+// adding (Ctrl+D), copying (Ctrl+C) and deleting (Delete). Each change is
+// saved through SaveList.
 // User-interface thread only.
 class TCharaEntryListView : public TCharaThumbnailListView {
   Q_OBJECT
@@ -70,11 +73,14 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   virtual void CopyEntry(int From, int To) = 0;
   virtual void DeleteEntry(int Index) = 0;
 
+  // The list's keys; a list adds its own after the shared ones.
+  TShortcutAction& Shortcuts() { return FShortcuts; }
+
   QString ThumbnailSource(int Index) const override;
-  void DoThumbnailDblClick() override;
-  void DoScaleEdited() override;
+  void SaveCutout() override { SaveList(); }
   void DoCaptionEdited(int Item, const QString& NewCaption, bool& Accept) override;
   void wheelEvent(QWheelEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
 
  protected:
   // Sizes the thumbnails for the zoom step; the lists call it once they
@@ -85,6 +91,5 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   QString FListName;
   QString FPSDFileName;
   int FZoomIndex = 2;
-  // The key the thumbnail had when its cut-out edit began.
-  QString FEditKey;
+  TShortcutAction FShortcuts;
 };

@@ -16,11 +16,6 @@ const QString kNewCostumeName = QStringLiteral("新しい立ち絵");
 TCharaListView::TCharaListView(QWidget* AOwner)
     : TCharaEntryListOf(QStringLiteral("CharaPSD/Cache"), QStringLiteral("Costume list"), AOwner) {
   ApplyZoom();
-  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
-  FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { ItemAdd(); });
-  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
-  FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
 }
 
 TCharaListView::~TCharaListView() = default;
@@ -71,7 +66,6 @@ void TCharaListView::keyPressEvent(QKeyEvent* Event) {
   }
   // The list's own shortcuts change costumes, which only the editor's
   // copy of the tool offers from the keyboard.
-  FShortcuts.SetEnabled(GAviUtl2Plugin);
-  if (FShortcuts.HandleKeyEvent(Event)) return;
+  Shortcuts().SetEnabled(GAviUtl2Plugin);
   TCharaEntryListView::keyPressEvent(Event);
 }

@@ -5,7 +5,6 @@
 
 #include "chara/charaentrylistof.h"
 #include "chara/charapsditem.h"
-#include "controls/shortcutaction.h"
 
 // The costume list of a character: one thumbnail per costume (the
 // character's PSD in the costume's visibility, cut out as the costume says)
@@ -35,6 +34,4 @@ class TCharaListView : public TCharaEntryListOf<TCharaPSDList, TCharaPSDItem> {
 
  private:
   void MoveItem(int From, int To) override;
-
-  TShortcutAction FShortcuts;
 };

@@ -161,26 +161,6 @@ void TCharaPSDListView::DoGetHint(int Index, QString& AHint) {
   AHint = chara ? CharaBaseName(chara->FileName()) : QString();
 }
 
-void TCharaPSDListView::DoThumbnailDblClick() {
-  const int index = ItemIndex();
-  TCharaItem* chara = Chara(index);
-  if (!chara || !PreparePicture(index) || !RenderPicture()) return;
-  FEditKey = ThumbnailKey(index);
-  BeginEditThumbnail(chara);
-}
-
-void TCharaPSDListView::DoScaleEdited() {
-  const int index = EditIndex();
-  if (!Chara(index)) return;
-  // Both the cut-out the edit began with and the one it ended with are
-  // drawn again from the PSD.
-  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
-  ForgetThumbnails(ThumbnailKey(index));
-  FEditKey.clear();
-  ReLoadThumbnail(index);
-  SaveCharas();
-}
-
 void TCharaPSDListView::keyPressEvent(QKeyEvent* Event) {
   FShortcuts.SetEnabled(FEnableShorcut);
   if (FShortcuts.HandleKeyEvent(Event)) return;

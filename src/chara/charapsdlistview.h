@@ -58,8 +58,7 @@ class TCharaPSDListView : public TCharaThumbnailListView {
   ThumbnailScaleItem* ScaleItem(int Index) const override;
   void DoGetDisplayText(int Index, int Column, QString& Text) override;
   void DoGetHint(int Index, QString& AHint) override;
-  void DoThumbnailDblClick() override;
-  void DoScaleEdited() override;
+  void SaveCutout() override { SaveCharas(); }
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
@@ -69,6 +68,4 @@ class TCharaPSDListView : public TCharaThumbnailListView {
   TCharaList* FCharas = nullptr;
   TShortcutAction FShortcuts;
   bool FEnableShorcut = false;
-  // The key the edited thumbnail had when its edit began.
-  QString FEditKey;
 };

@@ -235,6 +235,24 @@ void TCharaThumbnailListView::ThumbnailDrawMessage(int Index) {
   TListViewThumbnailEditScale::ThumbnailDrawMessage(Index);
 }
 
+void TCharaThumbnailListView::DoThumbnailDblClick() {
+  const int index = ItemIndex();
+  ThumbnailScaleItem* item = ScaleItem(index);
+  if (!item || !PreparePicture(index) || !RenderPicture()) return;
+  FEditKey = ThumbnailKey(index);
+  BeginEditThumbnail(item);
+}
+
+void TCharaThumbnailListView::DoScaleEdited() {
+  const int index = EditIndex();
+  if (!ScaleItem(index)) return;
+  if (!FEditKey.isEmpty()) ForgetThumbnails(FEditKey);
+  ForgetThumbnails(ThumbnailKey(index));
+  FEditKey.clear();
+  ReLoadThumbnail(index);
+  SaveCutout();
+}
+
 void TCharaThumbnailListView::ForgetThumbnails(const QString& Prefix) {
   QSet<QString> keys;
   for (const TBitmapCacheItem* entry : *FCache)

@@ -72,6 +72,13 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
 
   void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
   void ThumbnailDrawMessage(int Index) override;
+  // Opens the cut-out editor on the selected row over its full picture.
+  void DoThumbnailDblClick() override;
+  // Both the cut-out the edit began with and the one it ended with are
+  // drawn again from the PSD; then the list is stored (SaveCutout).
+  void DoScaleEdited() override;
+  // Stores the list whose row's cut-out was edited.
+  virtual void SaveCutout() = 0;
 
   // Drops the thumbnails of every key that begins with Prefix, at every
   // size, from the disk cache and from memory.
@@ -98,4 +105,6 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   int FLoadedCount = -1;
   bool FLoadFailed = false;
   bool FRendering = false;
+  // The key the edited thumbnail had when its edit began.
+  QString FEditKey;
 };

@@ -60,19 +60,72 @@ void ApplyBounds(TRTTIFormBounds& Bound, QWidget* Form) {
 
 }  // namespace
 
-TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool | Qt::WindowStaysOnTopHint) {
+TFormCharaWindow::TFormCharaWindow(QWidget* AOwner, Qt::WindowFlags Flags, const QString& Kind)
+    : QWidget(AOwner, Flags), FKind(Kind) {
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  FModels = std::make_unique<TCharaWindowModels>();
+  FLayout = new QHBoxLayout(this);
+  FLayout->setContentsMargins(0, 0, 0, 0);
+  FLayout->setSpacing(0);
+  FFrameList = AddCharacterColumn(*this, *FLayout, FModels->PsdImage);
+  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
+    RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
+  };
+  FFrameList->OnError = [this](const QString& Message) { ShowError(Message); };
+}
+
+// The windows have freed their pages by now (they hold the picture and the
+// lists); the window's own handlers are gone too, so none may run.
+TFormCharaWindow::~TFormCharaWindow() {
+  if (!FFrameList) return;
+  FFrameList->OnListClick = nullptr;
+  FFrameList->OnError = nullptr;
+  delete FFrameList.data();
+}
+
+TFrameListViewChara* TFormCharaWindow::FrameList() const { return FFrameList; }
+
+void TFormCharaWindow::ShowError(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message);
+}
+
+void TFormCharaWindow::ShowCharaList() {
+  if (!FFrameList) return;
+  FFrameList->ShowList(&FModels->Charas);
+  ShowFirstChara();
+}
+
+void TFormCharaWindow::ShowFirstChara() {
+  if (!FFrameList || FModels->Charas.Count() == 0) return;
+  FFrameList->SetItemIndex(0);
+  ShowChara(FModels->Charas.GetPSDs(0));
+}
+
+bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
+  if (!Chara) return false;
+  for (const QString& error : FModels->Load(*Chara)) ShowError(error);
+  return true;
+}
+
+void TFormCharaWindow::closeEvent(QCloseEvent* Event) {
+  RunGuarded(FKind + QStringLiteral(" FormClose"), [this] {
+    FormBound().FormToSelf(this);
+    FormBound().SaveToFile();
+  });
+  Event->accept();
+}
+
+TFormChara::TFormChara(QWidget* AOwner)
+    : TFormCharaWindow(AOwner, Qt::Window | Qt::Tool | Qt::WindowStaysOnTopHint,
+                       QStringLiteral("Character")) {
   setObjectName(QStringLiteral("FormChara"));
   setWindowTitle(QStringLiteral("服装と表情"));
   resize(kClientWidth, kClientHeight);
-  SetAppFolderRoot(QStringLiteral("Plenvik"));
   FBound = std::make_unique<TFormCharaBound>();
   FBound->SetFilename(GetAppSubFolder(QStringLiteral("Dress")) + QStringLiteral("DressWindow.ini"));
-  FModels = std::make_unique<TCharaWindowModels>();
-
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  FFrameList = AddCharacterColumn(*this, *layout, FModels->PsdImage);
 
   auto* panelPage = new QWidget(this);
   panelPage->setObjectName(QStringLiteral("PanelPage"));
@@ -94,7 +147,7 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
   FPanelFace->setObjectName(QStringLiteral("PanelFace"));
   pageLayout->addWidget(FPanelPSD, 1);
   pageLayout->addWidget(FPanelFace, 1);
-  layout->addWidget(panelPage, 1);
+  Layout().addWidget(panelPage, 1);
 
   FTBarManager = new TToolBarPanelManager(this);
   FTBarManager->AddPanel(FPanelPSD);
@@ -103,16 +156,12 @@ TFormChara::TFormChara(QWidget* AOwner) : QWidget(AOwner, Qt::Window | Qt::Tool 
     RunGuarded(QStringLiteral("Character page change"), [this] { PageChange(); });
   };
 
-  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
-    RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
-  };
-  FFramePSD->SetPsdImage(&FModels->PsdImage);
+  FFramePSD->SetPsdImage(&Models().PsdImage);
   FFramePSD->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetPSDZoomIndex(ZoomIndex); });
-  FFrameFace->SetPsdImage(&FModels->PsdImage);
+  FFrameFace->SetPsdImage(&Models().PsdImage);
   FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
   FFrameFace->OnChange = [](QObject*) {};
   const auto error = [this](const QString& Message) { ShowError(Message); };
-  FFrameList->OnError = error;
   FFramePSD->OnError = error;
   FFrameFace->OnError = error;
 
@@ -126,19 +175,10 @@ TFormChara::~TFormChara() {
   // The pages hold the picture and the lists: they go before the models.
   delete FFrameFace.data();
   delete FFramePSD.data();
-  delete FFrameList.data();
 }
 
-TFrameListViewChara* TFormChara::FrameList() const { return FFrameList; }
 TFrameListViewCharaPSD* TFormChara::FramePSD() const { return FFramePSD; }
 TFrameListViewFace* TFormChara::FrameFace() const { return FFrameFace; }
-
-void TFormChara::ShowError(const QString& Message) {
-  if (OnError)
-    OnError(Message);
-  else
-    ShowCharaMessage(this, Message);
-}
 
 void TFormChara::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
@@ -151,42 +191,25 @@ void TFormChara::FormShow() {
   ApplyBounds(*FBound, this);
   FTBarManager->Attach(FToolBar);
   FTBarManager->Activate(0);
-  if (!FFrameList) return;
-  FFrameList->ShowList(&FModels->Charas);
-  if (FModels->Charas.Count() > 0) {
-    FFrameList->SetItemIndex(0);
-    ShowChara(FModels->Charas.GetPSDs(0));
-  }
-}
-
-void TFormChara::closeEvent(QCloseEvent* Event) {
-  RunGuarded(QStringLiteral("Character FormClose"), [this] {
-    FBound->FormToSelf(this);
-    FBound->SaveToFile();
-  });
-  Event->accept();
+  ShowCharaList();
 }
 
 void TFormChara::ShowChara(TCharaItem* Chara) {
-  if (!Chara) return;
-  const QStringList errors = FModels->Load(*Chara);
-  for (const QString& error : errors) ShowError(error);
+  if (!LoadChara(Chara)) return;
   if (FFramePSD) {
     FFramePSD->SetZoomIndex(FBound->PSDZoomIndex());
-    FFramePSD->ShowList(Chara->FileName(), &FModels->CharaPSDs, &FModels->Elements);
+    FFramePSD->ShowList(Chara->FileName(), &Models().CharaPSDs, &Models().Elements);
   }
   if (FFrameFace) {
     FFrameFace->SetZoomIndex(FBound->FaceZoomIndex());
-    FFrameFace->ShowList(Chara->FileName(), &FModels->Faces);
+    FFrameFace->ShowList(Chara->FileName(), &Models().Faces);
   }
 }
 
 void TFormChara::DropFiles(const QStringList& FileNames) {
   // Reached from the drop target and by name: nothing may escape.
   RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] {
-    if (!FFrameList || !FFrameList->DropANMFiles(FileNames) || FModels->Charas.Count() == 0) return;
-    FFrameList->SetItemIndex(0);
-    ShowChara(FModels->Charas.GetPSDs(0));
+    if (FrameList() && FrameList()->DropANMFiles(FileNames)) ShowFirstChara();
   });
 }
 
@@ -199,7 +222,7 @@ void TFormChara::PageChange() {
   if (FFrameFace) FFrameFace->ViewChange(false);
   // The expression editor leaves its expression in the picture: the picture
   // goes back to the selected costume, or to the file's own state.
-  TPSDImageAviUtl2& picture = FModels->PsdImage;
+  TPSDImageAviUtl2& picture = Models().PsdImage;
   const TCharaPSDItem* costume =
       FFramePSD && FFramePSD->ListView() ? FFramePSD->ListView()->SelectedCostume() : nullptr;
   if (costume)
@@ -209,79 +232,42 @@ void TFormChara::PageChange() {
   picture.Invalidate();
 }
 
-TFormCharaFace::TFormCharaFace(QWidget* AOwner) : QWidget(AOwner, Qt::Window) {
+TFormCharaFace::TFormCharaFace(QWidget* AOwner)
+    : TFormCharaWindow(AOwner, Qt::Window, QStringLiteral("Expression")) {
   setObjectName(QStringLiteral("FormCharaFace"));
   setWindowTitle(QStringLiteral("表情"));
   resize(kClientWidth, kClientHeight);
-  SetAppFolderRoot(QStringLiteral("Plenvik"));
   FBound = std::make_unique<TFormCharaFaceBound>();
   FBound->SetFilename(GetAppSubFolder(QStringLiteral("Face")) + QStringLiteral("FaceWindow.ini"));
-  FModels = std::make_unique<TCharaWindowModels>();
 
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  FFrameList = AddCharacterColumn(*this, *layout, FModels->PsdImage);
   QWidget* face = FFrameFace = new TFrameListViewFace();
   QWidget* panelFace = FillingPanel(this, face);
   panelFace->setObjectName(QStringLiteral("PanelFace"));
-  layout->addWidget(panelFace, 1);
+  Layout().addWidget(panelFace, 1);
 
-  FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
-    RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
-  };
-  FFrameFace->SetPsdImage(&FModels->PsdImage);
+  FFrameFace->SetPsdImage(&Models().PsdImage);
   FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
   FFrameFace->OnChange = [](QObject*) {};
-  const auto error = [this](const QString& Message) { ShowError(Message); };
-  FFrameList->OnError = error;
-  FFrameFace->OnError = error;
+  FFrameFace->OnError = [this](const QString& Message) { ShowError(Message); };
 }
 
-TFormCharaFace::~TFormCharaFace() {
-  delete FFrameFace.data();
-  delete FFrameList.data();
-}
+TFormCharaFace::~TFormCharaFace() { delete FFrameFace.data(); }
 
-TFrameListViewChara* TFormCharaFace::FrameList() const { return FFrameList; }
 TFrameListViewFace* TFormCharaFace::FrameFace() const { return FFrameFace; }
-
-void TFormCharaFace::ShowError(const QString& Message) {
-  if (OnError)
-    OnError(Message);
-  else
-    ShowCharaMessage(this, Message);
-}
 
 void TFormCharaFace::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (Event->spontaneous()) return;
-  RunGuarded(QStringLiteral("Expression FormShow"), [this] { FormShow(); });
-}
-
-void TFormCharaFace::FormShow() {
-  ApplyBounds(*FBound, this);
-  if (!FFrameList) return;
-  FFrameList->ShowList(&FModels->Charas);
-  if (FModels->Charas.Count() > 0) {
-    FFrameList->SetItemIndex(0);
-    ShowChara(FModels->Charas.GetPSDs(0));
-  }
-}
-
-void TFormCharaFace::closeEvent(QCloseEvent* Event) {
-  RunGuarded(QStringLiteral("Expression FormClose"), [this] {
-    FBound->FormToSelf(this);
-    FBound->SaveToFile();
+  RunGuarded(QStringLiteral("Expression FormShow"), [this] {
+    ApplyBounds(*FBound, this);
+    ShowCharaList();
   });
-  Event->accept();
 }
 
 void TFormCharaFace::ShowChara(TCharaItem* Chara) {
-  if (!Chara) return;
-  for (const QString& error : FModels->Load(*Chara)) ShowError(error);
+  if (!LoadChara(Chara)) return;
   if (FFrameFace) {
     FFrameFace->SetZoomIndex(FBound->FaceZoomIndex());
-    FFrameFace->ShowList(Chara->FileName(), &FModels->Faces);
+    FFrameFace->ShowList(Chara->FileName(), &Models().Faces);
   }
 }

@@ -10,6 +10,7 @@
 #include "controls/dropfile.h"
 #include "controls/rttiformbounds.h"
 
+class QHBoxLayout;
 class QToolBar;
 class TFrameListViewChara;
 class TFrameListViewCharaPSD;
@@ -39,12 +40,52 @@ class TFormCharaFaceBound : public TRTTIFormBounds {
   using TRTTIFormBounds::TRTTIFormBounds;
 };
 
+// What both character windows share: the character column on the left,
+// the selected character's models with the one picture the window's pages
+// share, error reports, and the bounds file, the only file the window
+// itself saves, on close. User-interface thread only.
+class TFormCharaWindow : public QWidget {
+  Q_OBJECT
+ public:
+  ~TFormCharaWindow() override;
+
+  // Loads Chara's files and shows them on the window's pages; null does
+  // nothing.
+  virtual void ShowChara(TCharaItem* Chara) = 0;
+
+  TCharaWindowModels& Models() { return *FModels; }
+  TFrameListViewChara* FrameList() const;
+
+  // Shows an error text to the user; a warning box unless replaced.
+  std::function<void(const QString& Message)> OnError;
+
+ protected:
+  // Kind names the window in the guarded steps' reports.
+  TFormCharaWindow(QWidget* AOwner, Qt::WindowFlags Flags, const QString& Kind);
+
+  // The window's row: the character column first, the pages after it.
+  QHBoxLayout& Layout() const { return *FLayout; }
+  virtual TRTTIFormBounds& FormBound() = 0;
+  // Lists the characters and shows the first one.
+  void ShowCharaList();
+  // Selects and shows character 0 when there is one.
+  void ShowFirstChara();
+  // Loads Chara's files, reporting what failed; false for null.
+  bool LoadChara(TCharaItem* Chara);
+  void ShowError(const QString& Message);
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  QString FKind;
+  std::unique_ptr<TCharaWindowModels> FModels;
+  QHBoxLayout* FLayout;
+  QPointer<TFrameListViewChara> FFrameList;
+};
+
 // The character tool's window: the character list on the left, and on the
 // right the costume page or the expression page, switched by two buttons.
-// PSD files dropped on it become characters. It owns the selected
-// character's models and the one picture its pages share, and saves only
-// its bounds file, on close. User-interface thread only.
-class TFormChara : public QWidget {
+// PSD files dropped on it become characters. User-interface thread only.
+class TFormChara : public TFormCharaWindow {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 448;
@@ -53,41 +94,32 @@ class TFormChara : public QWidget {
   explicit TFormChara(QWidget* AOwner = nullptr);
   ~TFormChara() override;
 
-  // Loads Chara's files and shows them on both pages; null does nothing.
-  void ShowChara(TCharaItem* Chara);
+  void ShowChara(TCharaItem* Chara) override;
   // The drop: adds the PSDs among FileNames and then shows character 0.
   Q_INVOKABLE void DropFiles(const QStringList& FileNames);
   // 0 "立ち絵", 1 "表情".
   void ShowPage(int Index);
   int PageIndex() const;
 
-  TCharaWindowModels& Models() { return *FModels; }
   TFormCharaBound& Bound() { return *FBound; }
-  TFrameListViewChara* FrameList() const;
   TFrameListViewCharaPSD* FramePSD() const;
   TFrameListViewFace* FrameFace() const;
   QToolBar* ToolBar() const { return FToolBar; }
   TDropFile& Drop() { return FDrop; }
 
-  // Shows an error text to the user; a warning box unless replaced.
-  std::function<void(const QString& Message)> OnError;
-
  protected:
+  TRTTIFormBounds& FormBound() override { return *FBound; }
   void showEvent(QShowEvent* Event) override;
-  void closeEvent(QCloseEvent* Event) override;
 
  private:
   void FormShow();
   void PageChange();
-  void ShowError(const QString& Message);
 
-  std::unique_ptr<TCharaWindowModels> FModels;
   std::unique_ptr<TFormCharaBound> FBound;
   TToolBarPanelManager* FTBarManager;
   QToolBar* FToolBar;
   QWidget* FPanelPSD;
   QWidget* FPanelFace;
-  QPointer<TFrameListViewChara> FFrameList;
   QPointer<TFrameListViewCharaPSD> FFramePSD;
   QPointer<TFrameListViewFace> FFrameFace;
   TDropFile FDrop;
@@ -95,7 +127,7 @@ class TFormChara : public QWidget {
 };
 
 // The expression window: the character list and the expression page only.
-class TFormCharaFace : public QWidget {
+class TFormCharaFace : public TFormCharaWindow {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 624;
@@ -104,25 +136,16 @@ class TFormCharaFace : public QWidget {
   explicit TFormCharaFace(QWidget* AOwner = nullptr);
   ~TFormCharaFace() override;
 
-  void ShowChara(TCharaItem* Chara);
+  void ShowChara(TCharaItem* Chara) override;
 
-  TCharaWindowModels& Models() { return *FModels; }
   TFormCharaFaceBound& Bound() { return *FBound; }
-  TFrameListViewChara* FrameList() const;
   TFrameListViewFace* FrameFace() const;
 
-  std::function<void(const QString& Message)> OnError;
-
  protected:
+  TRTTIFormBounds& FormBound() override { return *FBound; }
   void showEvent(QShowEvent* Event) override;
-  void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void FormShow();
-  void ShowError(const QString& Message);
-
-  std::unique_ptr<TCharaWindowModels> FModels;
   std::unique_ptr<TFormCharaFaceBound> FBound;
-  QPointer<TFrameListViewChara> FFrameList;
   QPointer<TFrameListViewFace> FFrameFace;
 };

@@ -2,18 +2,13 @@
 
 #include <QButtonGroup>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "chara/aviutl2psd.h"
 #include "chara/charalistview.h"
-#include "chara/charamessage.h"
 #include "chara/charapsditem.h"
 #include "chara/costumename.h"
-#include "chara/formpsdpreview.h"
 #include "chara/framecharapsdedit.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "controls/actionicons.h"
@@ -28,29 +23,6 @@
 
 namespace {
 
-constexpr int kButtonWidth = 39;
-constexpr int kButtonHeight = 54;
-constexpr int kSeparatorWidth = 8;
-
-// The buttons that share one click handler, by their tag.
-enum TToolTag { ttAdd, ttCopy, ttDelete, ttUp, ttDown };
-
-// A picture for the buttons the standard action bar has none for: the
-// glyph drawn in the middle of a 32 x 32 square.
-QImage GlyphIcon(const QString& Glyph) {
-  QImage image(kActionIconSize, kActionIconSize, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QFont font = painter.font();
-  font.setPixelSize(20);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(QColor(0x30, 0x50, 0x90));
-  painter.drawText(image.rect(), Qt::AlignCenter, Glyph);
-  return image;
-}
-
 QString TempFolderPath() {
   const QString root = AppFolderRoot();
   return root.isEmpty() ? QString() : root + QStringLiteral("Temp/");
@@ -59,36 +31,11 @@ QString TempFolderPath() {
 }  // namespace
 
 TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
-    : QWidget(AOwner), FShortcuts(std::make_unique<TShortcutAction>()) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  FPanelView = new QWidget(this);
-  auto* viewLayout = new QVBoxLayout(FPanelView);
-  viewLayout->setContentsMargins(0, 0, 0, 0);
-  viewLayout->setSpacing(0);
-  viewLayout->addWidget(MakeToolBar());
-  FListView = new TCharaListView(FPanelView);
-  viewLayout->addWidget(FListView);
-  layout->addWidget(FPanelView);
-
-  FPanelEdit = new QWidget(this);
-  auto* editLayout = new QVBoxLayout(FPanelEdit);
-  editLayout->setContentsMargins(0, 0, 0, 0);
-  editLayout->setSpacing(0);
-  FPanelMenu = new QWidget(FPanelEdit);
-  FPanelMenu->setFixedHeight(24);
-  auto* menuLayout = new QHBoxLayout(FPanelMenu);
-  menuLayout->setContentsMargins(0, 0, 0, 0);
-  FBtnClose = new QPushButton(QStringLiteral("閉じる"), FPanelMenu);
-  FBtnClose->setObjectName(QStringLiteral("btnClose"));
-  menuLayout->addWidget(FBtnClose);
-  editLayout->addWidget(FPanelMenu);
-  FFrameEdit = new TFrameCharaPSDEdit(FPanelEdit);
-  editLayout->addWidget(FFrameEdit, 1);
-  FPanelEdit->hide();
-  layout->addWidget(FPanelEdit);
+    : TFrameListViewEntry(AOwner), FShortcuts(std::make_unique<TShortcutAction>()) {
+  QWidget* toolBar = MakeToolBar();
+  FListView = new TCharaListView(PanelView());
+  FFrameEdit = new TFrameCharaPSDEdit(PanelEdit());
+  SetPieces(toolBar, FListView, FFrameEdit);
 
   FFrameEdit->OnChange = [this](QObject*) {
     RunGuarded(QStringLiteral("Costume editor change"), [this] { CostumeUpdate(); });
@@ -101,7 +48,7 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
   };
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Costume list click"), [this] { ListClick(); }); });
-  connect(FBtnClose, &QPushButton::clicked, this,
+  connect(CloseButton(), &QPushButton::clicked, this,
           [this] { RunGuarded(QStringLiteral("btnClose"), [this] { ViewChange(false); }); });
   // Keys reach the table only through the list view, which exists then.
   FShortcuts->Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListView->ItemUp(); });
@@ -141,68 +88,35 @@ TFrameListViewCharaPSD::~TFrameListViewCharaPSD() {
   FShortcuts.reset();
   delete FDrag.data();
   delete FListView.data();
-  if (FFormPreview) {
-    // Closing stores the window's bounds (and frees it); a hidden one is
-    // freed without.
-    if (FFormPreview->isVisible())
-      FFormPreview->close();
-    else
-      delete FFormPreview.data();
-  }
-}
-
-QToolButton* TFrameListViewCharaPSD::AddButton(QWidget* Bar, const QString& Name, const QString& Caption,
-                                               const QString& Hint, const QImage& Icon) {
-  auto* button = new QToolButton(Bar);
-  button->setObjectName(Name);
-  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  button->setAutoRaise(true);
-  button->setIconSize(QSize(kActionIconSize, kActionIconSize));
-  button->setIcon(QIcon(QPixmap::fromImage(Icon)));
-  button->setText(Caption);
-  if (!Hint.isEmpty()) button->setToolTip(Hint);
-  button->setFixedSize(std::max(kButtonWidth, button->sizeHint().width()), kButtonHeight);
-  Bar->layout()->addWidget(button);
-  return button;
 }
 
 QWidget* TFrameListViewCharaPSD::MakeToolBar() {
-  auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("ToolBar1"));
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto separator = [&] { layout->addSpacing(kSeparatorWidth); };
+  QWidget* bar = NewToolBar();
+  // The list's own buttons share one click handler.
   auto tagged = [&](const QString& Name, const QString& Caption, const QString& Hint, int Image, int Tag) {
     QToolButton* button = AddButton(bar, Name, Caption, Hint, DrawActionIcon(Image));
     connect(button, &QToolButton::clicked, this,
             [this, Tag] { RunGuarded(QStringLiteral("tsClick"), [this, Tag] { ToolClick(Tag); }); });
     return button;
   };
-  auto plain = [&](const QString& Name, const QString& Caption, const QString& Hint, const QImage& Icon,
-                   std::function<void()> Proc) {
-    QToolButton* button = AddButton(bar, Name, Caption, Hint, Icon);
-    connect(button, &QToolButton::clicked, this, [Name, Proc = std::move(Proc)] { RunGuarded(Name, Proc); });
-    return button;
-  };
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QStringLiteral("データを新規作成"), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("データを削除する"), 5, ttDelete);
-  plain(QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), DrawActionIcon(8), [this] {
+  AddButton(bar, QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), DrawActionIcon(8), [this] {
     if (FListView) FListView->Refresh();
   });
   tagged(QStringLiteral("tbUp"), QStringLiteral("上へ"), QStringLiteral("上へ移動"), 0, ttUp);
-  separator();
+  AddSeparator(bar);
   tagged(QStringLiteral("tbDown"), QStringLiteral("下へ"), QStringLiteral("下へ移動"), 1, ttDown);
   // Reading and writing reach the editor's focused object: only the
   // editor's copy of the tool has one.
-  plain(QStringLiteral("tbRead"), QStringLiteral("読込"), QString(), DrawActionIcon(10), [this] {
+  AddButton(bar, QStringLiteral("tbRead"), QStringLiteral("読込"), QString(), DrawActionIcon(10), [this] {
     ReadFromEditor();
   })->setEnabled(GAviUtl2Plugin);
-  plain(QStringLiteral("tbWrite"), QStringLiteral("書込"), QStringLiteral("立ち絵の設定を反映"),
-        DrawActionIcon(11), [this] { WriteToEditor(); })
+  AddButton(bar, QStringLiteral("tbWrite"), QStringLiteral("書込"), QStringLiteral("立ち絵の設定を反映"),
+            DrawActionIcon(11), [this] { WriteToEditor(); })
       ->setEnabled(GAviUtl2Plugin);
-  separator();
+  AddSeparator(bar);
   auto* modes = new QButtonGroup(bar);
   modes->setExclusive(true);
   const struct {
@@ -220,56 +134,21 @@ QWidget* TFrameListViewCharaPSD::MakeToolBar() {
     modes->addButton(button);
   }
   Button(QStringLiteral("tbPSD"))->setChecked(true);
-  separator();
-  plain(QStringLiteral("tbZoomIn"), QStringLiteral("拡大"), QStringLiteral("サムネイル表示を拡大"),
-        GlyphIcon(QStringLiteral("＋")), [this] {
-          if (FListView) FListView->ZoomIn();
-        });
-  plain(QStringLiteral("tbZoomOut"), QStringLiteral("縮小"), QStringLiteral("サムネイル表示を縮小"),
-        GlyphIcon(QStringLiteral("－")), [this] {
-          if (FListView) FListView->ZoomOut();
-        });
-  layout->addStretch(1);
+  AddSeparator(bar);
+  AddButton(bar, QStringLiteral("tbZoomIn"), QStringLiteral("拡大"), QStringLiteral("サムネイル表示を拡大"),
+            GlyphIcon(QStringLiteral("＋")), [this] {
+              if (FListView) FListView->ZoomIn();
+            });
+  AddButton(bar, QStringLiteral("tbZoomOut"), QStringLiteral("縮小"), QStringLiteral("サムネイル表示を縮小"),
+            GlyphIcon(QStringLiteral("－")), [this] {
+              if (FListView) FListView->ZoomOut();
+            });
   return bar;
-}
-
-QToolButton* TFrameListViewCharaPSD::Button(const QString& Name) const {
-  return findChild<QToolButton*>(Name);
 }
 
 TCharaListView* TFrameListViewCharaPSD::ListView() const { return FListView; }
 TFrameCharaPSDEdit* TFrameListViewCharaPSD::FrameEdit() const { return FFrameEdit; }
 TDragShellFile* TFrameListViewCharaPSD::Drag() const { return FDrag; }
-
-void TFrameListViewCharaPSD::ToolClick(int Tag) {
-  if (!FListView) return;
-  switch (Tag) {
-    case ttAdd:
-      FListView->ItemAdd();
-      break;
-    case ttCopy:
-      FListView->ItemCopy();
-      break;
-    case ttDelete:
-      FListView->ItemDelete();
-      break;
-    case ttUp:
-      FListView->ItemUp();
-      break;
-    case ttDown:
-      FListView->ItemDown();
-      break;
-    default:
-      break;
-  }
-}
-
-void TFrameListViewCharaPSD::ShowError(const QString& Message) {
-  if (OnError)
-    OnError(Message);
-  else
-    ShowCharaMessage(this, Message);
-}
 
 void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs,
                                       TPSDElementList* Elements) {
@@ -285,54 +164,16 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
   FrameResize();
 }
 
-void TFrameListViewCharaPSD::SetPsdImage(TPSDImageAviUtl2* Value) {
-  FPsdImage = Value;
+void TFrameListViewCharaPSD::EditorShowImage(TPSDImageAviUtl2* Value) {
   if (FFrameEdit) FFrameEdit->SetPsdImage(Value);
-  if (FFormPreview) FFormPreview->ShowImage(Value);
-}
-
-TFormPSDPreview* TFrameListViewCharaPSD::FormPreview() const { return FFormPreview.data(); }
-
-TFormPSDPreview* TFrameListViewCharaPSD::Preview() {
-  if (!FFormPreview) {
-    FFormPreview = new TFormPSDPreview(this);
-    FFormPreview->ShowImage(FPsdImage);
-  }
-  return FFormPreview;
-}
-
-void TFrameListViewCharaPSD::PreviewView() {
-  if (FFormPreview && FFormPreview->isVisible()) FFormPreview->View();
-}
-
-bool TFrameListViewCharaPSD::Editing() const { return !FPanelEdit->isHidden(); }
-
-void TFrameListViewCharaPSD::ViewChange(bool Edited) {
-  if (Edited) {
-    FPanelEdit->show();
-    FPanelView->hide();
-    Preview()->show();
-    Preview()->View();
-  } else {
-    if (FFormPreview) FFormPreview->hide();
-    FPanelView->show();
-    FPanelEdit->hide();
-  }
-}
-
-void TFrameListViewCharaPSD::SetZoomIndex(int Value) {
-  if (FListView) FListView->SetZoomIndex(Value);
-}
-
-void TFrameListViewCharaPSD::SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value) {
-  if (FListView) FListView->OnZoomChange = std::move(Value);
 }
 
 void TFrameListViewCharaPSD::ListClick() {
   TCharaPSDItem* costume = FListView ? FListView->SelectedCostume() : nullptr;
-  if (!costume || !FPsdImage) return;
-  FPsdImage->SetLayerVisibleString(costume->Dress().LayerStr());
-  FPsdImage->Render();
+  TPSDImageAviUtl2* image = PsdImage();
+  if (!costume || !image) return;
+  image->SetLayerVisibleString(costume->Dress().LayerStr());
+  image->Render();
   if (FFrameEdit) FFrameEdit->ShowPSD(costume, FElements);
 }
 
@@ -340,15 +181,16 @@ void TFrameListViewCharaPSD::CostumeUpdate() {
   if (!FListView) return;
   const int index = FListView->ItemIndex();
   TCharaPSDItem* costume = FListView->Costume(index);
-  if (!costume || !FPsdImage) return;
+  TPSDImageAviUtl2* image = PsdImage();
+  if (!costume || !image) return;
   // While the editor previews a part the picture is not the costume: the
   // costume keeps its own selection and is named from it.
-  const QString shown = FPsdImage->LayerVisibleString();
+  const QString shown = image->LayerVisibleString();
   const QString own = FFrameEdit ? FFrameEdit->CostumeLayerStr() : shown;
-  if (own != shown) FPsdImage->SetLayerVisibleString(own);
+  if (own != shown) image->SetLayerVisibleString(own);
   costume->Dress().SetLayerStr(own);
-  costume->SetName(CostumeAutoName(*FPsdImage));
-  if (own != shown) FPsdImage->SetLayerVisibleString(shown);
+  costume->SetName(CostumeAutoName(*image));
+  if (own != shown) image->SetLayerVisibleString(shown);
   FListView->UpdateCaption(index);
   PreviewView();
   FListView->SaveList();
@@ -394,13 +236,14 @@ QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
   const QString path = DragFileName();
   if (!costume || path.isEmpty()) return QString();
   const TCostumeDragMode mode = DragMode();
+  TPSDImageAviUtl2* image = PsdImage();
   // A character whose PSD could not be read has no picture to hand over.
-  const bool pictureShown = FPsdImage && FPsdImage->Width() > 0 && FPsdImage->Height() > 0;
+  const bool pictureShown = image && image->Width() > 0 && image->Height() > 0;
   if (mode != TCostumeDragMode::dmCostume && !pictureShown) return QString();
   try {
     switch (mode) {
       case TCostumeDragMode::dmCharacter:
-        return SendCharaPSD(FPSDFileName, *FPsdImage, costume);
+        return SendCharaPSD(FPSDFileName, *image, costume);
       case TCostumeDragMode::dmCostume: {
         GAliasManager->SetObjectName(QString());
         GAliasManager->Clear();
@@ -409,10 +252,10 @@ QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
         return GAliasManager->FileName();
       }
       case TCostumeDragMode::dmPicture: {
-        FPsdImage->SetLayerVisibleString(costume->Dress().LayerStr());
-        FPsdImage->Render();
+        image->SetLayerVisibleString(costume->Dress().LayerStr());
+        image->Render();
         TBitmapEx bitmap;
-        bitmap.SetImage(FPsdImage->Bitmap());
+        bitmap.SetImage(image->Bitmap());
         GetAppSubFolder(QStringLiteral("Temp"));
         bitmap.SaveToFile(path);
         return path;
@@ -425,15 +268,4 @@ QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
     ShowError(own ? own->Message() : QString::fromLocal8Bit(e.what()));
   }
   return QString();
-}
-
-void TFrameListViewCharaPSD::FrameResize() {
-  if (!FListView) return;
-  if (FListView->ColumnCount() > 1) FListView->ColumnAlign(1);
-  FListView->SetHorzScrollBarVisible(false);
-}
-
-void TFrameListViewCharaPSD::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
-  RunGuarded(QStringLiteral("FrameResize"), [this] { FrameResize(); });
 }

@@ -2,18 +2,15 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
-#include <functional>
 #include <memory>
 
-class QPushButton;
-class QToolButton;
+#include "chara/framelistviewentry.h"
+
 class TCharaListView;
 class TCharaPSDItem;
 class TCharaPSDList;
 class TDragShellFile;
 class TFrameCharaPSDEdit;
-class TFormPSDPreview;
 class TPSDElementList;
 class TPSDImageAviUtl2;
 class TShortcutAction;
@@ -30,7 +27,7 @@ enum class TCostumeDragMode { dmCharacter, dmCostume, dmPicture };
 // costume script object or a rendered picture, written when the drag
 // starts. The window's picture, the costume list and the elements are not
 // owned. User-interface thread only.
-class TFrameListViewCharaPSD : public QWidget {
+class TFrameListViewCharaPSD : public TFrameListViewEntry {
   Q_OBJECT
  public:
   explicit TFrameListViewCharaPSD(QWidget* AOwner = nullptr);
@@ -39,15 +36,6 @@ class TFrameListViewCharaPSD : public QWidget {
   // Shows the costumes of the character whose PSD is PSDFileName; an empty
   // list gets one costume "新しい立ち絵" in memory. Returns to the list view.
   void ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs, TPSDElementList* Elements);
-  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
-  void SetPsdImage(TPSDImageAviUtl2* Value);
-  // True: the edit view with the preview window; false: the list.
-  void ViewChange(bool Edited);
-  bool Editing() const;
-
-  void SetZoomIndex(int Value);
-  void SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value);
-
   // The selected costume takes the window picture's visibility and the name
   // it makes; saved, recaptioned and redrawn (the editor's changes).
   void CostumeUpdate();
@@ -68,43 +56,22 @@ class TFrameListViewCharaPSD : public QWidget {
   TCharaListView* ListView() const;
   TFrameCharaPSDEdit* FrameEdit() const;
   TDragShellFile* Drag() const;
-  // The preview window while it exists.
-  TFormPSDPreview* FormPreview() const;
-  QWidget* PanelView() const { return FPanelView; }
-  QWidget* PanelEdit() const { return FPanelEdit; }
-  QToolButton* Button(const QString& Name) const;
-
-  // Shows an error text to the user; a warning box unless replaced.
-  std::function<void(const QString& Message)> OnError;
 
  protected:
-  void resizeEvent(QResizeEvent* Event) override;
+  void EditorShowImage(TPSDImageAviUtl2* Value) override;
 
  private:
   QWidget* MakeToolBar();
-  QToolButton* AddButton(QWidget* Bar, const QString& Name, const QString& Caption, const QString& Hint,
-                         const QImage& Icon);
-  void ToolClick(int Tag);
   void ListClick();
-  void FrameResize();
-  void ShowError(const QString& Message);
-  TFormPSDPreview* Preview();
-  void PreviewView();
 
   QString FPSDFileName;
   TCharaPSDList* FCharaPSDs = nullptr;
   TPSDElementList* FElements = nullptr;
-  TPSDImageAviUtl2* FPsdImage = nullptr;
 
-  QWidget* FPanelView;
-  QWidget* FPanelEdit;
-  QWidget* FPanelMenu;
-  QPushButton* FBtnClose;
   QPointer<TCharaListView> FListView;
   QPointer<TFrameCharaPSDEdit> FFrameEdit;
   QPointer<TDragShellFile> FDrag;
   std::unique_ptr<TShortcutAction> FShortcuts;
-  QPointer<TFormPSDPreview> FFormPreview;
   // The costume under the press that may become a drag; -1 when none.
   int FDragRow = -1;
   bool FDragPending = false;

@@ -2,15 +2,12 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
-#include <memory>
 
-class QPushButton;
-class QToolButton;
+#include "chara/framelistviewentry.h"
+
 class TCharaFaceList;
 class TDragShellFile;
-class TFormPSDPreview;
 class TFrameFaceEdit;
 class TListViewFace;
 class TPSDImageAviUtl2;
@@ -22,7 +19,7 @@ class TPSDImageAviUtl2;
 // A drag out of the list carries the selected expression as an expression
 // script object. The window's picture and the expression list are not
 // owned. User-interface thread only.
-class TFrameListViewFace : public QWidget {
+class TFrameListViewFace : public TFrameListViewEntry {
   Q_OBJECT
  public:
   explicit TFrameListViewFace(QWidget* AOwner = nullptr);
@@ -32,15 +29,6 @@ class TFrameListViewFace : public QWidget {
   // empty list gets one expression "新しい表情" in memory. Returns to the
   // list view.
   void ShowList(const QString& PSDFileName, TCharaFaceList* Faces);
-  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
-  void SetPsdImage(TPSDImageAviUtl2* Value);
-  // True: the editor with the preview window; false: the list.
-  void ViewChange(bool Edited);
-  bool Editing() const;
-
-  void SetZoomIndex(int Value);
-  void SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value);
-
   // Writes the selected expression as the alias writer's temporary object
   // and returns its path; empty without a selection.
   QString WriteDragFile();
@@ -48,35 +36,21 @@ class TFrameListViewFace : public QWidget {
   TListViewFace* ListView() const;
   TFrameFaceEdit* FrameEdit() const;
   TDragShellFile* Drag() const;
-  TFormPSDPreview* FormPreview() const;
-  QToolButton* Button(const QString& Name) const;
-  QPushButton* CloseButton() const { return FBtnClose; }
 
   // Never raised by the page itself.
   std::function<void(QObject* Sender)> OnChange;
-  std::function<void(const QString& Message)> OnError;
 
  protected:
-  void resizeEvent(QResizeEvent* Event) override;
+  void EditorShowImage(TPSDImageAviUtl2* Value) override;
 
  private:
   QWidget* MakeToolBar();
-  void ToolClick(int Tag);
   void ListDblClick();
   void FaceChange();
-  void FrameResize();
-  void ShowError(const QString& Message);
-  TFormPSDPreview* Preview();
-  void PreviewView();
 
   TCharaFaceList* FFaces = nullptr;
-  TPSDImageAviUtl2* FPsdImage = nullptr;
 
-  QWidget* FPanelView;
-  QWidget* FPanelEdit;
-  QPushButton* FBtnClose;
   QPointer<TListViewFace> FListView;
   QPointer<TFrameFaceEdit> FFrameEdit;
   QPointer<TDragShellFile> FDrag;
-  QPointer<TFormPSDPreview> FFormPreview;
 };

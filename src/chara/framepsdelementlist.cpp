@@ -1,41 +1,24 @@
 #include "chara/framepsdelementlist.h"
 
-#include <QKeyEvent>
-#include <QVBoxLayout>
-
 #include "chara/psd/psdelementlist.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
 #include "controls/listboxrows.h"
 
-TFramePSDElementList::TFramePSDElementList(QWidget* AOwner) : QWidget(AOwner) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  FPanelTool = new QWidget(this);
-  FPanelTool->setObjectName(QStringLiteral("PanelTool"));
-  FPanelTool->setFixedHeight(TFrameToolBarAction::kButtonHeight);
-  FFrameToolBar = new TFrameToolBarAction(FPanelTool);
+TFramePSDElementList::TFramePSDElementList(QWidget* AOwner) : TFrameToolListBox(AOwner) {
   FListBox = new TListBoxRTTIEditColor<TPSDElementItem>(this);
-  FListBox->SetItemHeight(24);
-  layout->addWidget(FPanelTool);
-  layout->addWidget(FListBox, 1);
+  SetListBox(FListBox);
 
   connect(FListBox, &QListWidget::clicked, this,
           [this] { RunGuarded(QStringLiteral("Element list click"), [this] { ListClick(); }); });
-  connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { FListBox->ItemReName(); });
   FListBox->OnDataChange = [this](QObject*) { SaveElements(); };
-  FListBox->installEventFilter(this);
-  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListBox->ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { FListBox->ItemDown(); });
-  FShortcuts.Add(Qt::Key_F2, Qt::NoModifier, [this] { FListBox->ItemReName(); });
+  Shortcuts().Add(Qt::Key_F2, Qt::NoModifier, [this] { FListBox->ItemReName(); });
 }
 
 TFramePSDElementList::~TFramePSDElementList() {
   // Nothing reaches the owner while the frame comes down.
   OnListClick = nullptr;
   FListBox->OnDataChange = nullptr;
-  FListBox->removeEventFilter(this);
 }
 
 void TFramePSDElementList::ShowList(TPSDElementList* Elements) {
@@ -59,10 +42,10 @@ void TFramePSDElementList::ShowList(TPSDElementList* Elements) {
 }
 
 void TFramePSDElementList::ShowToolBar() {
-  FFrameToolBar->Clear();
-  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] { FListBox->ItemUp(); });
-  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] { FListBox->ItemDown(); });
-  FFrameToolBar->resize(FFrameToolBar->minimumWidth(), TFrameToolBarAction::kButtonHeight);
+  ToolBar()->Clear();
+  ToolBar()->Add(TToolBarActionKind::taUp, [this] { FListBox->ItemUp(); });
+  ToolBar()->Add(TToolBarActionKind::taDown, [this] { FListBox->ItemDown(); });
+  FitToolBar();
 }
 
 TPSDElementItem* TFramePSDElementList::SelectedElement() const {
@@ -74,20 +57,10 @@ QString TFramePSDElementList::GetSelectElementName() const {
   return element ? element->Caption() : QString();
 }
 
-int TFramePSDElementList::ItemIndex() const { return FListBox->SelectedIndex(); }
-
-void TFramePSDElementList::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
-
 void TFramePSDElementList::ListClick() {
   if (OnListClick) OnListClick(this, SelectedElement());
 }
 
 void TFramePSDElementList::SaveElements() {
   if (FElements) RunGuarded(QStringLiteral("Element file"), [this] { FElements->SaveToFile(); });
-}
-
-bool TFramePSDElementList::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FListBox && Event->type() == QEvent::KeyPress && !FListBox->IsEditing())
-    if (FShortcuts.HandleKeyEvent(static_cast<QKeyEvent*>(Event))) return true;
-  return QWidget::eventFilter(Watched, Event);
 }

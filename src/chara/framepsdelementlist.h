@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 
+#include "chara/frametoollistbox.h"
 #include "controls/listboxrttiedit.h"
-#include "controls/shortcutaction.h"
 
-class TFrameToolBarAction;
 class TPSDElementItem;
 class TPSDElementList;
 
@@ -14,7 +12,7 @@ class TPSDElementList;
 // click reports the element, a double click (or F2) renames it in place, and
 // every move or rename rewrites the element file. The list is not owned and
 // must outlive its display (ShowList(nullptr) lets go of it).
-class TFramePSDElementList : public QWidget {
+class TFramePSDElementList : public TFrameToolListBox {
   Q_OBJECT
  public:
   explicit TFramePSDElementList(QWidget* AOwner = nullptr);
@@ -27,26 +25,17 @@ class TFramePSDElementList : public QWidget {
   // The selected element's caption, empty when none is selected.
   QString GetSelectElementName() const;
   TPSDElementItem* SelectedElement() const;
-  int ItemIndex() const;
-  void SetItemIndex(int Value);
 
   TListBoxRTTIEditColor<TPSDElementItem>* ListBox() const { return FListBox; }
-  TFrameToolBarAction* ToolBar() const { return FFrameToolBar; }
 
   // A click on the list (and ShowList): the element, null when none.
   std::function<void(QObject* Sender, TPSDElementItem* Element)> OnListClick;
-
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void ShowToolBar();
   void ListClick();
   void SaveElements();
 
-  QWidget* FPanelTool;
-  TFrameToolBarAction* FFrameToolBar;
   TListBoxRTTIEditColor<TPSDElementItem>* FListBox;
   TPSDElementList* FElements = nullptr;
-  TShortcutAction FShortcuts;
 };

@@ -1,42 +1,25 @@
 #include "chara/framepsdelementpartslist.h"
 
-#include <QKeyEvent>
-#include <QVBoxLayout>
-
 #include "chara/charapsdpartslots.h"
 #include "chara/partsloticons.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psdpreviewlayer.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
-#include "controls/listboxrows.h"
 
-TFramePSDElementPartsList::TFramePSDElementPartsList(QWidget* AOwner) : QWidget(AOwner) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  FPanelTool = new QWidget(this);
-  FPanelTool->setObjectName(QStringLiteral("PanelTool"));
-  FPanelTool->setFixedHeight(TFrameToolBarAction::kButtonHeight);
-  FFrameToolBar = new TFrameToolBarAction(FPanelTool);
+TFramePSDElementPartsList::TFramePSDElementPartsList(QWidget* AOwner) : TFrameToolListBox(AOwner) {
   FListBox = new TListBoxEditPart<TPSDElementPart>(this);
-  FListBox->SetItemHeight(24);
   FillPartSlotImages(FImageListEye, FImageListTalk, FImageListSong);
   FListBox->SetImageLists(&FImageListEye, &FImageListTalk, &FImageListSong);
-  layout->addWidget(FPanelTool);
-  layout->addWidget(FListBox, 1);
+  SetListBox(FListBox);
 
   connect(FListBox, &QListWidget::clicked, this,
           [this] { RunGuarded(QStringLiteral("Part list click"), [this] { ListClick(); }); });
-  connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { FListBox->ItemReName(); });
   // A rename has set the part's caption already; a move has reordered the
   // parts. The costume's owner hears of the caption, the element file's
   // owner of both.
   FListBox->OnEdited = [this](QObject*, int, const QString&) { DoChange(); };
   FListBox->OnDataChange = [this](QObject*) { DoCaptionChange(); };
-  FListBox->installEventFilter(this);
-  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListBox->ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { FListBox->ItemDown(); });
 }
 
 TFramePSDElementPartsList::~TFramePSDElementPartsList() {
@@ -45,7 +28,6 @@ TFramePSDElementPartsList::~TFramePSDElementPartsList() {
   OnCaptionChange = nullptr;
   FListBox->OnEdited = nullptr;
   FListBox->OnDataChange = nullptr;
-  FListBox->removeEventFilter(this);
 }
 
 void TFramePSDElementPartsList::ShowList(TCharaPSDItem* Config, const QString& Element,
@@ -70,11 +52,11 @@ void TFramePSDElementPartsList::ShowList(TCharaPSDItem* Config, const QString& E
 void TFramePSDElementPartsList::SetPopupMenu(QMenu* Menu) { FListBox->SetPopupMenu(Menu); }
 
 void TFramePSDElementPartsList::ShowToolBar() {
-  FFrameToolBar->Clear();
-  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] { FListBox->ItemUp(); });
-  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] { FListBox->ItemDown(); });
-  FFrameToolBar->Add(TToolBarActionKind::taReverse, [this] { Reverse(); });
-  FFrameToolBar->resize(FFrameToolBar->minimumWidth(), TFrameToolBarAction::kButtonHeight);
+  ToolBar()->Clear();
+  ToolBar()->Add(TToolBarActionKind::taUp, [this] { FListBox->ItemUp(); });
+  ToolBar()->Add(TToolBarActionKind::taDown, [this] { FListBox->ItemDown(); });
+  ToolBar()->Add(TToolBarActionKind::taReverse, [this] { Reverse(); });
+  FitToolBar();
 }
 
 TPSDElementPart* TFramePSDElementPartsList::SelectedPart() const {
@@ -90,10 +72,6 @@ int TFramePSDElementPartsList::GetSelectItemElementPartsIndex() const {
   const TPSDElementPart* part = SelectedPart();
   return part ? part->ElementPartIndex() : -1;
 }
-
-int TFramePSDElementPartsList::ItemIndex() const { return FListBox->SelectedIndex(); }
-
-void TFramePSDElementPartsList::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
 
 int TFramePSDElementPartsList::ItemHeight() const { return FListBox->ItemHeight(); }
 
@@ -157,10 +135,4 @@ void TFramePSDElementPartsList::DoChange() {
 
 void TFramePSDElementPartsList::DoCaptionChange() {
   if (OnCaptionChange) OnCaptionChange(this);
-}
-
-bool TFramePSDElementPartsList::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FListBox && Event->type() == QEvent::KeyPress && !FListBox->IsEditing())
-    if (FShortcuts.HandleKeyEvent(static_cast<QKeyEvent*>(Event))) return true;
-  return QWidget::eventFilter(Watched, Event);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 
+#include "chara/frametoollistbox.h"
 #include "chara/listboxeditpart.h"
 #include "chara/psd/psdelementlist.h"
 #include "controls/imagelist.h"
-#include "controls/shortcutaction.h"
 
 class QMenu;
-class TFrameToolBarAction;
 class TPSDImageAviUtl2;
 class TPSDPreviewLayer;
 
@@ -18,7 +16,7 @@ class TPSDPreviewLayer;
 // part in the picture (a preview); the eye and mouth page assigns the
 // selected part to the costume's slots, and the rows show which slots each
 // part holds. Costume, parts, picture and preview record are not owned.
-class TFramePSDElementPartsList : public QWidget {
+class TFramePSDElementPartsList : public TFrameToolListBox {
   Q_OBJECT
  public:
   explicit TFramePSDElementPartsList(QWidget* AOwner = nullptr);
@@ -37,8 +35,6 @@ class TFramePSDElementPartsList : public QWidget {
   QString GetSelectPartsName() const;
   int GetSelectItemElementPartsIndex() const;
   TPSDElementPart* SelectedPart() const;
-  int ItemIndex() const;
-  void SetItemIndex(int Value);
   int ItemHeight() const;
   QString Element() const { return FElement; }
 
@@ -58,7 +54,6 @@ class TFramePSDElementPartsList : public QWidget {
   void Reverse();
 
   TListBoxEditPart<TPSDElementPart>* ListBox() const { return FListBox; }
-  TFrameToolBarAction* ToolBar() const { return FFrameToolBar; }
   const TImageList& ImageListEye() const { return FImageListEye; }
   const TImageList& ImageListTalk() const { return FImageListTalk; }
   const TImageList& ImageListSong() const { return FImageListSong; }
@@ -71,9 +66,6 @@ class TFramePSDElementPartsList : public QWidget {
   // order).
   std::function<void(QObject* Sender)> OnCaptionChange;
 
- protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
-
  private:
   void ShowToolBar();
   void ListClick();
@@ -81,8 +73,6 @@ class TFramePSDElementPartsList : public QWidget {
   void DoChange();
   void DoCaptionChange();
 
-  QWidget* FPanelTool;
-  TFrameToolBarAction* FFrameToolBar;
   TListBoxEditPart<TPSDElementPart>* FListBox;
   TImageList FImageListEye, FImageListTalk, FImageListSong;
   TPSDElementParts* FParts = nullptr;
@@ -90,5 +80,4 @@ class TFramePSDElementPartsList : public QWidget {
   QString FElement;
   TPSDImageAviUtl2* FPSDImage = nullptr;
   TPSDPreviewLayer* FPreviewLayer = nullptr;
-  TShortcutAction FShortcuts;
 };

@@ -1,7 +1,6 @@
 #include "chara/listviewface.h"
 
 #include <QFileInfo>
-#include <QKeyEvent>
 
 #include "chara/charafaceitem.h"
 #include "chara/psd/psdimageaviutl2.h"
@@ -21,12 +20,7 @@ QString FaceKeyText(const TListViewFaceParts& Faces) {
 TListViewFace::TListViewFace(QWidget* AOwner)
     : TCharaEntryListOf(QStringLiteral("Face/Cache"), QStringLiteral("Expression list"), AOwner) {
   ApplyZoom();
-  FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
-  FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
-  FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { ItemAdd(); });
-  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
-  FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
-  FShortcuts.Add(Qt::Key_F2, Qt::NoModifier, [this] { ItemEditName(); });
+  Shortcuts().Add(Qt::Key_F2, Qt::NoModifier, [this] { ItemEditName(); });
 }
 
 TListViewFace::~TListViewFace() = default;
@@ -66,9 +60,4 @@ bool TListViewFace::PreparePicture(int Index) {
   face->Faces().ElementToPSD(*PSDImage());
   PSDImage()->Invalidate();
   return true;
-}
-
-void TListViewFace::keyPressEvent(QKeyEvent* Event) {
-  if (FShortcuts.HandleKeyEvent(Event)) return;
-  TCharaEntryListView::keyPressEvent(Event);
 }

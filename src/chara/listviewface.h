@@ -5,7 +5,6 @@
 
 #include "chara/charaentrylistof.h"
 #include "chara/charafaceitem.h"
-#include "controls/shortcutaction.h"
 
 class TListViewFaceParts;
 
@@ -34,10 +33,7 @@ class TListViewFace : public TCharaEntryListOf<TCharaFaceList, TCharaFaceItem> {
  protected:
   QString ThumbnailKey(int Index) const override;
   bool PreparePicture(int Index) override;
-  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void MoveItem(int From, int To) override;
-
-  TShortcutAction FShortcuts;
 };

@@ -30,6 +30,17 @@ inline psdtest::Document ThreeElementDocument() {
   return d;
 }
 
+// A 200 by 100 picture: red on the left half, blue on the right.
+inline psdtest::Document RedBlueDocument() {
+  using namespace psdtest;
+  Document d;
+  d.Width = 200;
+  d.Height = 100;
+  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
+              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
+  return d;
+}
+
 // Writes Document as Name in Dir and returns its path.
 inline QString WritePsd(const QTemporaryDir& Dir, const QString& Name, const psdtest::Document& Document) {
   const QString path = Dir.filePath(Name);

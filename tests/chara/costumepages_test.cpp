@@ -30,6 +30,18 @@ struct TPageCase {
   std::function<QList<QObject*>(QWidget* Page)> Pieces;
 };
 
+// The eye and mouth page and the animation page are wired alike: every
+// report they make counts as an event.
+template <typename TPage>
+QWidget* MakeElementPage(TCostumeRig& Rig, int& Events) {
+  auto* page = new TPage;
+  page->SetPSDImage(&Rig.Image);
+  page->OnChange = [&Events](QObject*) { ++Events; };
+  page->OnListClick = [&Events](QObject*) { ++Events; };
+  page->ShowConfig(Rig.Costume, &Rig.Elements);
+  return page;
+}
+
 std::vector<TPageCase> PageCases() {
   return {
       {"dress",
@@ -43,15 +55,7 @@ std::vector<TPageCase> PageCases() {
        },
        [](QWidget*) {},
        [](QWidget* Page) { return QList<QObject*>{static_cast<TFrameCharaPSDDress*>(Page)->TreeView()}; }},
-      {"eye and mouth",
-       [](TCostumeRig& Rig, int& Events) -> QWidget* {
-         auto* page = new TFrameCharaPSDLipTalk;
-         page->SetPSDImage(&Rig.Image);
-         page->OnChange = [&Events](QObject*) { ++Events; };
-         page->OnListClick = [&Events](QObject*) { ++Events; };
-         page->ShowConfig(Rig.Costume, &Rig.Elements);
-         return page;
-       },
+      {"eye and mouth", MakeElementPage<TFrameCharaPSDLipTalk>,
        [](QWidget* Page) {
          auto* page = static_cast<TFrameCharaPSDLipTalk*>(Page);
          ClickRow(page->FrameParts()->ListBox(), 2);
@@ -72,15 +76,7 @@ std::vector<TPageCase> PageCases() {
          auto* page = static_cast<TFrameCharaPSDConfig*>(Page);
          return QList<QObject*>{page->PanelBase(), page->PanelLipSong()};
        }},
-      {"animation",
-       [](TCostumeRig& Rig, int& Events) -> QWidget* {
-         auto* page = new TFrameCharaPSDAnime;
-         page->SetPSDImage(&Rig.Image);
-         page->OnChange = [&Events](QObject*) { ++Events; };
-         page->OnListClick = [&Events](QObject*) { ++Events; };
-         page->ShowConfig(Rig.Costume, &Rig.Elements);
-         return page;
-       },
+      {"animation", MakeElementPage<TFrameCharaPSDAnime>,
        [](QWidget* Page) {
          auto* page = static_cast<TFrameCharaPSDAnime*>(Page);
          ClickRow(page->FrameParts()->FrameParts()->ListBox(), 1);

@@ -25,17 +25,6 @@
 
 namespace {
 
-// A 200 x 100 character: red on the left half, blue on the right.
-psdtest::Document RedBlueDocument() {
-  using namespace psdtest;
-  Document d;
-  d.Width = 200;
-  d.Height = 100;
-  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
-              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
-  return d;
-}
-
 // The view with its thumbnail hooks reachable.
 class TTestCharaView : public TCharaPSDListView {
  public:

@@ -27,6 +27,7 @@
 #include "chara/psd/psdimageaviutl2.h"
 #include "charatest.h"
 #include "controls/dragshellfile.h"
+#include "entrypagetest.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorinterface.h"
 #include "host/editorlink.h"
@@ -81,32 +82,17 @@ void ShowLayer(TPSDImageAviUtl2& Image, const QString& Name, bool Visible) {
   Image.Invalidate();
 }
 
-class CostumePage : public ::testing::Test {
+class CostumePage : public EntryPageTest<TFrameListViewCharaPSD> {
  public:
-  TTestDataFolder Folder;
-  QTemporaryDir Dir;
-  QString Psd;
-  TPSDImageAviUtl2 Picture;
   TCharaPSDList Costumes;
   TPSDElementList Elements;
-  QStringList Errors;
-  std::unique_ptr<TFrameListViewCharaPSD> Page;
 
   void SetUp() override {
-    GAliasManager = std::make_unique<TAliasManager>();
-    Psd = WritePsd(Dir, "girl.psd", CostumeDocument());
-    Picture.LoadFromFile(Psd);
     Costumes.SetFileName(GetAppSubFolder("Chara") + "girl.Ini");
-    Page = std::make_unique<TFrameListViewCharaPSD>();
-    Page->OnError = [this](const QString& Message) { Errors << Message; };
-    Page->SetPsdImage(&Picture);
-    Page->resize(400, 500);
-    Page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPage(CostumeDocument()));
   }
   void TearDown() override {
-    Page.reset();
-    GAliasManager.reset();
+    EntryPageTest::TearDown();
     GAviUtl2Plugin = false;
   }
 

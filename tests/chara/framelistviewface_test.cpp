@@ -26,6 +26,7 @@
 #include "chara/psd/psdimageaviutl2.h"
 #include "charatest.h"
 #include "controls/dragshellfile.h"
+#include "entrypagetest.h"
 #include "host/alias/aliasmanager.h"
 #include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
@@ -34,31 +35,13 @@
 
 namespace {
 
-class FacePage : public ::testing::Test {
+class FacePage : public EntryPageTest<TFrameListViewFace> {
  public:
-  TTestDataFolder Folder;
-  QTemporaryDir Dir;
-  QString Psd;
-  TPSDImageAviUtl2 Picture;
   TCharaFaceList Faces;
-  QStringList Errors;
-  std::unique_ptr<TFrameListViewFace> Page;
 
   void SetUp() override {
-    GAliasManager = std::make_unique<TAliasManager>();
-    Psd = WritePsd(Dir, "girl.psd", ThreeElementDocument());
-    Picture.LoadFromFile(Psd);
     Faces.SetFilename(GetAppSubFolder("Face") + "girl.Ini");
-    Page = std::make_unique<TFrameListViewFace>();
-    Page->OnError = [this](const QString& Message) { Errors << Message; };
-    Page->SetPsdImage(&Picture);
-    Page->resize(400, 500);
-    Page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Page.get()));
-  }
-  void TearDown() override {
-    Page.reset();
-    GAliasManager.reset();
+    ASSERT_NO_FATAL_FAILURE(ShowPage(ThreeElementDocument()));
   }
 
   TListViewFace& View() { return *Page->ListView(); }

@@ -33,101 +33,92 @@ class TCountingPreview : public TFramePSDPreview {
   }
 };
 
-// 200 x 100: red on the left half, blue on the right.
-psdtest::Document HalvesDocument() {
-  using namespace psdtest;
-  Document d;
-  d.Width = 200;
-  d.Height = 100;
-  d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
-              SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
-  return d;
-}
-
 void Settle(int Ms) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The red and blue picture in a preview that counts its renders, not yet shown.
+class FramePSDPreview : public ::testing::Test {
+ protected:
+  QTemporaryDir Dir;
+  TPSDImageAviUtl2 Image;
+  int RectChanges = 0;
+  TCountingPreview Preview;
+
+  void SetUp() override {
+    Image.LoadFromFile(WritePsd(Dir, "h.psd", RedBlueDocument()));
+    Preview.SetPsdImage(&Image);
+    Preview.Clock.start();
+  }
+  // Shows the preview with a 200 x 200 picture area.
+  void Show() {
+    Preview.resize(216, 216);
+    Preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Preview));
+  }
+};
+
 }  // namespace
 
-TEST(FramePSDPreview, ABurstOfRequestsRendersOnceAfterTheLast) {
-  QTemporaryDir dir;
-  TPSDImageAviUtl2 image;
-  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
-  TCountingPreview preview;
-  preview.SetPsdImage(&image);
-  preview.Clock.start();
+TEST_F(FramePSDPreview, ABurstOfRequestsRendersOnceAfterTheLast) {
+  Preview.Clock.start();
   qint64 last = 0;
   for (int i = 0; i < 10; ++i) {
-    preview.ViewImage();
-    last = preview.Clock.elapsed();
+    Preview.ViewImage();
+    last = Preview.Clock.elapsed();
   }
-  EXPECT_EQ(preview.Renders, 0);
+  EXPECT_EQ(Preview.Renders, 0);
   Settle(150);
-  EXPECT_EQ(preview.Renders, 1);
-  EXPECT_GE(preview.LastRenderMs - last, TFramePSDPreview::kDelayMs - 1);
-  EXPECT_TRUE(image.Rendered());
+  EXPECT_EQ(Preview.Renders, 1);
+  EXPECT_GE(Preview.LastRenderMs - last, TFramePSDPreview::kDelayMs - 1);
+  EXPECT_TRUE(Image.Rendered());
 }
 
-TEST(FramePSDPreview, ZoomStopsAtOneAndEightAndKeepsOrJumpsTheScrollPosition) {
-  QTemporaryDir dir;
-  TPSDImageAviUtl2 image;
-  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
-  TFramePSDPreview preview;
-  preview.SetPsdImage(&image);
-  preview.resize(216, 216);
-  preview.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-  preview.ShowImage();
-  const QSize client = preview.ScrollBox()->viewport()->size();
+TEST_F(FramePSDPreview, ZoomStopsAtOneAndEightAndKeepsOrJumpsTheScrollPosition) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Preview.ShowImage();
+  const QSize client = Preview.ScrollBox()->viewport()->size();
 
-  preview.WheelZoom(-120);  // out from 1x: nothing
-  EXPECT_EQ(preview.ScaleIndex(), 0);
-  preview.WheelZoom(120);  // 1.5x
-  EXPECT_EQ(preview.ImagePsd()->size(),
+  Preview.WheelZoom(-120);  // out from 1x: nothing
+  EXPECT_EQ(Preview.ScaleIndex(), 0);
+  Preview.WheelZoom(120);  // 1.5x
+  EXPECT_EQ(Preview.ImagePsd()->size(),
             QSize(int(std::nearbyint(client.width() * 1.5)), int(std::nearbyint(client.height() * 1.5))));
-  preview.WheelZoom(120);  // 2x
-  ASSERT_EQ(preview.Scale(), 2);
-  QScrollBar* h = preview.ScrollBox()->horizontalScrollBar();
-  QScrollBar* v = preview.ScrollBox()->verticalScrollBar();
+  Preview.WheelZoom(120);  // 2x
+  ASSERT_EQ(Preview.Scale(), 2);
+  QScrollBar* h = Preview.ScrollBox()->horizontalScrollBar();
+  QScrollBar* v = Preview.ScrollBox()->verticalScrollBar();
   h->setValue(31);
   v->setValue(40);
-  preview.WheelZoom(120);  // 4x: positions doubled
-  EXPECT_EQ(preview.Scale(), 4);
-  EXPECT_EQ(preview.ImagePsd()->size(), client * 4);
+  Preview.WheelZoom(120);  // 4x: positions doubled
+  EXPECT_EQ(Preview.Scale(), 4);
+  EXPECT_EQ(Preview.ImagePsd()->size(), client * 4);
   EXPECT_EQ(h->value(), 62);
   EXPECT_EQ(v->value(), 80);
-  preview.WheelZoom(120);
-  preview.WheelZoom(120);  // beyond 8x: nothing
-  EXPECT_EQ(preview.Scale(), 8);
-  EXPECT_EQ(preview.ImagePsd()->size(), client * 8);
+  Preview.WheelZoom(120);
+  Preview.WheelZoom(120);  // beyond 8x: nothing
+  EXPECT_EQ(Preview.Scale(), 8);
+  EXPECT_EQ(Preview.ImagePsd()->size(), client * 8);
 
-  preview.WheelZoom(-1);  // out to 4x: a quarter of the image
-  EXPECT_EQ(preview.Scale(), 4);
+  Preview.WheelZoom(-1);  // out to 4x: a quarter of the Image
+  EXPECT_EQ(Preview.Scale(), 4);
   EXPECT_EQ(h->value(), client.width() * 4 / 4);
   EXPECT_EQ(v->value(), client.height() * 4 / 4);
 }
 
-TEST(FramePSDPreview, PicturesAreFittedCentredAndMirroredByTheFlipMode) {
-  QTemporaryDir dir;
-  TPSDImageAviUtl2 image;
-  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
-  TFramePSDPreview preview;
-  preview.SetPsdImage(&image);
-  preview.resize(216, 216);  // a 200 x 200 picture area
-  preview.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+TEST_F(FramePSDPreview, PicturesAreFittedCentredAndMirroredByTheFlipMode) {
+  ASSERT_NO_FATAL_FAILURE(Show());  // a 200 x 200 picture area
   struct TCase {
     int Flip;
     QColor Left, Right;
   } cases[] = {
       {0, Qt::red, Qt::blue}, {1, Qt::blue, Qt::red}, {2, Qt::red, Qt::blue}, {3, Qt::blue, Qt::red}};
   for (const TCase& c : cases) {
-    image.SetFlipMode(c.Flip);
-    preview.ShowImage();
-    const QImage shot = preview.ImagePsd()->grab().toImage();
+    Image.SetFlipMode(c.Flip);
+    Preview.ShowImage();
+    const QImage shot = Preview.ImagePsd()->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(200, 200));
     // 200 x 100 fills the width, 50 pixels of checkerboard above and below.
     EXPECT_EQ(shot.pixelColor(20, 100), c.Left) << c.Flip;
@@ -139,25 +130,18 @@ TEST(FramePSDPreview, PicturesAreFittedCentredAndMirroredByTheFlipMode) {
   }
 }
 
-TEST(FramePSDPreview, DraggingPansByTheDistanceFromThePressPoint) {
-  QTemporaryDir dir;
-  TPSDImageAviUtl2 image;
-  image.LoadFromFile(WritePsd(dir, "h.psd", HalvesDocument()));
-  TFramePSDPreview preview;
-  preview.SetPsdImage(&image);
-  int rectChanges = 0;
-  preview.OnRectChange = [&](QObject*) { ++rectChanges; };
-  preview.resize(216, 216);
-  preview.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-  preview.WheelZoom(120);
-  preview.WheelZoom(120);
-  QScrollBar* h = preview.ScrollBox()->horizontalScrollBar();
-  QScrollBar* v = preview.ScrollBox()->verticalScrollBar();
+TEST_F(FramePSDPreview, DraggingPansByTheDistanceFromThePressPoint) {
+  // The count lives in the fixture: the preview outlives this body.
+  Preview.OnRectChange = [this](QObject*) { ++RectChanges; };
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Preview.WheelZoom(120);
+  Preview.WheelZoom(120);
+  QScrollBar* h = Preview.ScrollBox()->horizontalScrollBar();
+  QScrollBar* v = Preview.ScrollBox()->verticalScrollBar();
   h->setValue(50);
   v->setValue(50);
-  rectChanges = 0;
-  QWidget* area = preview.ImagePsd();
+  RectChanges = 0;
+  QWidget* area = Preview.ImagePsd();
   QTest::mousePress(area, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(area, QPoint(90, 80));
   EXPECT_EQ(h->value(), 60);
@@ -165,7 +149,7 @@ TEST(FramePSDPreview, DraggingPansByTheDistanceFromThePressPoint) {
   QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(90, 80));
   QTest::mouseMove(area, QPoint(10, 10));
   EXPECT_EQ(h->value(), 60);
-  EXPECT_GE(rectChanges, 1);
+  EXPECT_GE(RectChanges, 1);
 }
 
 TEST(FormPSDPreview, EveryPreviewWindowOpensWhereTheLastOneWasClosed) {

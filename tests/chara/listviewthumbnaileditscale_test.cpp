@@ -21,13 +21,7 @@ namespace {
 class TScaleList : public TListViewThumbnailEditScale {
  public:
   TScaleList() {
-    using namespace psdtest;
-    Document d;
-    d.Width = 200;
-    d.Height = 100;
-    d.Layers = {SolidLayer("!red", 0, 0, 100, 100, 255, 0, 0),
-                SolidLayer("!blue", 100, 0, 200, 100, 0, 0, 255)};
-    PSDImage()->LoadFromFile(WritePsd(FDir, "c.psd", d));
+    PSDImage()->LoadFromFile(WritePsd(FDir, "c.psd", RedBlueDocument()));
     PSDImage()->Render();
     OnGetDisplayBitmap = [this](QObject*, int Index, QImage& Bitmap) {
       if (ThumbnailScaleItem* item = ScaleItem(Index)) DrawScaledThumbnail(Bitmap, *item);

@@ -1,0 +1,198 @@
+#include "chara/framelistviewentry.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "chara/charaentrylistview.h"
+#include "chara/charamessage.h"
+#include "chara/formpsdpreview.h"
+#include "controls/actionicons.h"
+#include "controls/guardedcall.h"
+
+namespace {
+
+constexpr int kButtonWidth = 39;
+constexpr int kButtonHeight = 54;
+constexpr int kSeparatorWidth = 8;
+
+}  // namespace
+
+QImage GlyphIcon(const QString& Glyph) {
+  QImage image(kActionIconSize, kActionIconSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font = painter.font();
+  font.setPixelSize(20);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0x30, 0x50, 0x90));
+  painter.drawText(image.rect(), Qt::AlignCenter, Glyph);
+  return image;
+}
+
+TFrameListViewEntry::TFrameListViewEntry(QWidget* AOwner) : QWidget(AOwner) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  FPanelView = new QWidget(this);
+  auto* viewLayout = new QVBoxLayout(FPanelView);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->setSpacing(0);
+  layout->addWidget(FPanelView);
+
+  FPanelEdit = new QWidget(this);
+  auto* editLayout = new QVBoxLayout(FPanelEdit);
+  editLayout->setContentsMargins(0, 0, 0, 0);
+  editLayout->setSpacing(0);
+  auto* menu = new QWidget(FPanelEdit);
+  menu->setFixedHeight(24);
+  auto* menuLayout = new QHBoxLayout(menu);
+  menuLayout->setContentsMargins(0, 0, 0, 0);
+  FBtnClose = new QPushButton(QStringLiteral("閉じる"), menu);
+  FBtnClose->setObjectName(QStringLiteral("btnClose"));
+  menuLayout->addWidget(FBtnClose);
+  editLayout->addWidget(menu);
+  FPanelEdit->hide();
+  layout->addWidget(FPanelEdit);
+}
+
+TFrameListViewEntry::~TFrameListViewEntry() {
+  if (FFormPreview) {
+    // Closing stores the window's bounds (and frees it); a hidden one is
+    // freed without.
+    if (FFormPreview->isVisible())
+      FFormPreview->close();
+    else
+      delete FFormPreview.data();
+  }
+}
+
+void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor) {
+  static_cast<QBoxLayout*>(ToolBar->layout())->addStretch(1);
+  FPanelView->layout()->addWidget(ToolBar);
+  FPanelView->layout()->addWidget(List);
+  static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(Editor, 1);
+  FEntryList = List;
+}
+
+QWidget* TFrameListViewEntry::NewToolBar() {
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("ToolBar1"));
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return bar;
+}
+
+QToolButton* TFrameListViewEntry::AddButton(QWidget* Bar, const QString& Name, const QString& Caption,
+                                            const QString& Hint, const QImage& Icon,
+                                            std::function<void()> Proc) {
+  auto* button = new QToolButton(Bar);
+  button->setObjectName(Name);
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  button->setIconSize(QSize(kActionIconSize, kActionIconSize));
+  button->setIcon(QIcon(QPixmap::fromImage(Icon)));
+  button->setText(Caption);
+  if (!Hint.isEmpty()) button->setToolTip(Hint);
+  button->setFixedSize(std::max(kButtonWidth, button->sizeHint().width()), kButtonHeight);
+  Bar->layout()->addWidget(button);
+  if (Proc)
+    connect(button, &QToolButton::clicked, this, [Name, Proc = std::move(Proc)] { RunGuarded(Name, Proc); });
+  return button;
+}
+
+void TFrameListViewEntry::AddSeparator(QWidget* Bar) {
+  static_cast<QBoxLayout*>(Bar->layout())->addSpacing(kSeparatorWidth);
+}
+
+QToolButton* TFrameListViewEntry::Button(const QString& Name) const { return findChild<QToolButton*>(Name); }
+
+void TFrameListViewEntry::ToolClick(int Tag) {
+  if (!FEntryList) return;
+  switch (Tag) {
+    case ttAdd:
+      FEntryList->ItemAdd();
+      break;
+    case ttCopy:
+      FEntryList->ItemCopy();
+      break;
+    case ttDelete:
+      FEntryList->ItemDelete();
+      break;
+    case ttUp:
+      FEntryList->ItemUp();
+      break;
+    case ttDown:
+      FEntryList->ItemDown();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFrameListViewEntry::ShowError(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message);
+}
+
+void TFrameListViewEntry::SetPsdImage(TPSDImageAviUtl2* Value) {
+  FPsdImage = Value;
+  EditorShowImage(Value);
+  if (FFormPreview) FFormPreview->ShowImage(Value);
+}
+
+TFormPSDPreview* TFrameListViewEntry::FormPreview() const { return FFormPreview.data(); }
+
+TFormPSDPreview* TFrameListViewEntry::Preview() {
+  if (!FFormPreview) {
+    FFormPreview = new TFormPSDPreview(this);
+    FFormPreview->ShowImage(FPsdImage);
+  }
+  return FFormPreview;
+}
+
+void TFrameListViewEntry::PreviewView() {
+  if (FFormPreview && FFormPreview->isVisible()) FFormPreview->View();
+}
+
+bool TFrameListViewEntry::Editing() const { return !FPanelEdit->isHidden(); }
+
+void TFrameListViewEntry::ViewChange(bool Edited) {
+  if (Edited) {
+    FPanelEdit->show();
+    FPanelView->hide();
+    Preview()->show();
+    Preview()->View();
+  } else {
+    if (FFormPreview) FFormPreview->hide();
+    FPanelView->show();
+    FPanelEdit->hide();
+  }
+}
+
+void TFrameListViewEntry::SetZoomIndex(int Value) {
+  if (FEntryList) FEntryList->SetZoomIndex(Value);
+}
+
+void TFrameListViewEntry::SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value) {
+  if (FEntryList) FEntryList->OnZoomChange = std::move(Value);
+}
+
+void TFrameListViewEntry::FrameResize() {
+  if (!FEntryList) return;
+  if (FEntryList->ColumnCount() > 1) FEntryList->ColumnAlign(1);
+  FEntryList->SetHorzScrollBarVisible(false);
+}
+
+void TFrameListViewEntry::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  RunGuarded(QStringLiteral("FrameResize"), [this] { FrameResize(); });
+}

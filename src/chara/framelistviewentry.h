@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+class QToolButton;
+class TCharaEntryListView;
+class TFormPSDPreview;
+class TPSDImageAviUtl2;
+
+// A picture for the tool bar buttons the standard action bar has none for:
+// the glyph drawn in the middle of an action icon's square.
+QImage GlyphIcon(const QString& Glyph);
+
+// What the costume page and the expression page share: the list view under
+// its tool bar, the edit view (a "閉じる" bar over the editor) that replaces
+// it, the preview window shown while the edit view is, zoom, the list's
+// five tool buttons and error reports. Each page makes its own tool bar,
+// list and editor and hands them over with SetPieces. The window's picture
+// is not owned. User-interface thread only.
+class TFrameListViewEntry : public QWidget {
+  Q_OBJECT
+ public:
+  ~TFrameListViewEntry() override;
+
+  TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
+  // The picture the editor and the preview window show.
+  void SetPsdImage(TPSDImageAviUtl2* Value);
+  // True: the edit view with the preview window; false: the list.
+  void ViewChange(bool Edited);
+  bool Editing() const;
+
+  void SetZoomIndex(int Value);
+  void SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value);
+
+  // The preview window while it exists.
+  TFormPSDPreview* FormPreview() const;
+  QWidget* PanelView() const { return FPanelView; }
+  QWidget* PanelEdit() const { return FPanelEdit; }
+  QPushButton* CloseButton() const { return FBtnClose; }
+  QToolButton* Button(const QString& Name) const;
+
+  // Shows an error text to the user; a warning box unless replaced.
+  std::function<void(const QString& Message)> OnError;
+
+ protected:
+  explicit TFrameListViewEntry(QWidget* AOwner);
+
+  // The buttons that act on the list itself.
+  enum TToolTag { ttAdd, ttCopy, ttDelete, ttUp, ttDown };
+
+  // Puts ToolBar over List in the list view and Editor under the close bar
+  // in the edit view (each becomes the panel's child); List is the one the
+  // shared buttons, zoom and resizing act on while it exists.
+  void SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor);
+  // The page's editor takes the picture SetPsdImage is given.
+  virtual void EditorShowImage(TPSDImageAviUtl2* Value) = 0;
+  // An empty tool bar "ToolBar1" buttons are added to from the left.
+  QWidget* NewToolBar();
+  // A button with its icon over its caption at the end of Bar; clicking it
+  // runs Proc guarded under the button's name, when given.
+  QToolButton* AddButton(QWidget* Bar, const QString& Name, const QString& Caption, const QString& Hint,
+                         const QImage& Icon, std::function<void()> Proc = nullptr);
+  void AddSeparator(QWidget* Bar);
+  void ToolClick(int Tag);
+  void ShowError(const QString& Message);
+  // The preview window, made on first use.
+  TFormPSDPreview* Preview();
+  // Redraws the preview window while it shows.
+  void PreviewView();
+  void FrameResize();
+  void resizeEvent(QResizeEvent* Event) override;
+
+ private:
+  TPSDImageAviUtl2* FPsdImage = nullptr;
+  QWidget* FPanelView;
+  QWidget* FPanelEdit;
+  QPushButton* FBtnClose;
+  QPointer<TCharaEntryListView> FEntryList;
+  QPointer<TFormPSDPreview> FFormPreview;
+};
