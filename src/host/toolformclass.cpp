@@ -57,10 +57,15 @@ QWidget* CreateToolForm(TToolFormClass& FormClass) {
 
 QWidget* ShowToolForm(TToolFormClass& FormClass, const QString& Title) {
   if (FormClass.Shown && FormClass.Form) {
-    FormClass.Form->show();
-    FormClass.Form->raise();
-    FormClass.Form->activateWindow();
-    return FormClass.Form;
+    // A minimised window (the dialogue window minimises itself where the
+    // desktop has no notification area) comes back as it was before: raising
+    // and activating alone leave it off the screen.
+    QWidget* form = FormClass.Form;
+    if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
   }
   if (!FormClass.Create) return nullptr;
   QWidget* form = CreateToolForm(FormClass);

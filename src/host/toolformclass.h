@@ -31,10 +31,10 @@ extern TToolFormClass GFormToolBar, GFormChara, GFormCharaFace, GFormSerif, GFor
 // factory reach the caller.
 QWidget* CreateToolForm(TToolFormClass& FormClass);
 
-// Shows the class's window and brings it to the front when it is shown;
-// otherwise makes a new one titled Title and shows it. Null when the class has
-// no factory. When showing fails, the new window is freed, the reference and
-// flag cleared, and the exception goes on to the caller.
+// Shows the class's window and brings it to the front (back from minimised)
+// when it is shown; otherwise makes a new one titled Title and shows it. Null
+// when the class has no factory. When showing fails, the new window is freed,
+// the reference and flag cleared, and the exception goes on to the caller.
 QWidget* ShowToolForm(TToolFormClass& FormClass, const QString& Title);
 
 // Asks the class's window, when one lives, to close for good and frees it:

@@ -21,6 +21,10 @@ TFrameSerifWatcher::TFrameSerifWatcher(QWidget* AOwner) : QWidget(AOwner) {
   FbtnStartStop->setFixedSize(75, 25);
   FLabelStatus = new QLabel(QStringLiteral("停止"), this);
   FLabelWatch = new QLabel(this);
+  // A long status text is cut at the window's edge: it must not widen the
+  // window past its designed width.
+  FLabelStatus->setMinimumWidth(1);
+  FLabelWatch->setMinimumWidth(1);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(FbtnStartStop);

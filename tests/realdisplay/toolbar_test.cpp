@@ -22,23 +22,6 @@ QString VisibleHint() {
   return QString();
 }
 
-// The windows in the window manager's stacking order, bottom first.
-QStringList StackingOrder() {
-  const QString answer = RunTool(QStringLiteral("xprop"),
-                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  QStringList ids;
-  for (const QString& part : answer.mid(answer.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
-    ids << QString::number(part.trimmed().toULongLong(nullptr, 16));
-  return ids;
-}
-
-bool Above(QWidget* Upper, QWidget* Lower) {
-  const QStringList order = StackingOrder();
-  const qsizetype upper = order.indexOf(QString::number(Upper->winId()));
-  const qsizetype lower = order.indexOf(QString::number(Lower->winId()));
-  return upper >= 0 && lower >= 0 && upper > lower;
-}
-
 class RealToolBar : public RealDisplay {
  protected:
   TTestDataFolder Folder;
@@ -80,7 +63,7 @@ TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
   Activate(&Other);
   EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
       << XNetWmState(Bar).join(u' ').toStdString();
-  EXPECT_TRUE(WaitUntil([&] { return Above(Bar, &Other); })) << "the active window went over the tool bar";
+  EXPECT_TRUE(WaitUntil([&] { return XAbove(Bar, &Other); })) << "the active window went over the tool bar";
 
   // A real click on "音楽" starts the tool; the tool bar leaves the screen.
   TToolbarCaptionItem* music = Button(QStringLiteral("音楽"));
@@ -101,7 +84,7 @@ TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
   EXPECT_TRUE(WaitMapped(Bar));
   EXPECT_TRUE(XNetWmState(Bar).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
   Activate(&Other);
-  EXPECT_TRUE(WaitUntil([&] { return Above(Bar, &Other); }));
+  EXPECT_TRUE(WaitUntil([&] { return XAbove(Bar, &Other); }));
 }
 
 TEST_F(RealToolBar, HintsShowWhileAnotherWindowIsActive) {

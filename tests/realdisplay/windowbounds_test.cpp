@@ -13,10 +13,6 @@
 #include "host/testdatafolder.h"
 #include "realdisplay/xsession.h"
 
-inline void PrintTo(const QPoint& Value, std::ostream* Out) {
-  *Out << "(" << Value.x() << ", " << Value.y() << ")";
-}
-
 namespace {
 
 // A tool window as the tools keep their bounds: loaded and placed when shown,

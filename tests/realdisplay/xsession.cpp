@@ -163,6 +163,48 @@ QStringList XNetWmState(QWidget* Window) {
   return names;
 }
 
+QString XVisibleName(QWidget* Window) {
+  const QString answer = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window),
+                                                           QStringLiteral("_NET_WM_VISIBLE_NAME")});
+  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("= \"(.*)\"")).match(answer);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString XWmState(QWidget* Window) {
+  const QString answer =
+      RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("WM_STATE")});
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("window state: (\\w+)")).match(answer);
+  return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
+}
+
+int XMotifDecorations(QWidget* Window) {
+  const QString answer = RunTool(
+      QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_MOTIF_WM_HINTS")});
+  // Flags, functions, decorations, ...; flag 2 says the decorations count.
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("=\\s*(0x[0-9a-f]+),\\s*0x[0-9a-f]+,\\s*(0x[0-9a-f]+)"))
+          .match(answer);
+  if (!match.hasMatch() || !(match.captured(1).toInt(nullptr, 16) & 2)) return -1;
+  return match.captured(2).toInt(nullptr, 16);
+}
+
+QStringList XStackingOrder() {
+  const QString answer = RunTool(QStringLiteral("xprop"),
+                                 {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  QStringList ids;
+  for (const QString& part : answer.mid(answer.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
+    ids << QString::number(part.trimmed().toULongLong(nullptr, 16));
+  return ids;
+}
+
+bool XAbove(QWidget* Upper, QWidget* Lower) {
+  const QStringList order = XStackingOrder();
+  const qsizetype upper = order.indexOf(WindowId(Upper));
+  const qsizetype lower = order.indexOf(WindowId(Lower));
+  return upper >= 0 && lower >= 0 && upper > lower;
+}
+
 void MovePointer(const QPoint& Global) {
   RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                       QString::number(Global.x()), QString::number(Global.y())});

@@ -4,11 +4,21 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
 
 class QWidget;
+
+// Readable places and sizes in the failure messages.
+inline void PrintTo(const QPoint& Value, std::ostream* Out) {
+  *Out << "(" << Value.x() << ", " << Value.y() << ")";
+}
+inline void PrintTo(const QSize& Value, std::ostream* Out) {
+  *Out << Value.width() << " x " << Value.height();
+}
 
 // Helpers for tests on a real X server: waiting for the window manager, asking
 // it what it shows, and moving the real pointer. User-interface thread only.
@@ -47,6 +57,19 @@ QPoint XClientTopLeft(QWidget* Window);
 QRect XFrameRect(QWidget* Window);
 // The names in Window's _NET_WM_STATE as the window manager set it.
 QStringList XNetWmState(QWidget* Window);
+// The title the window manager shows on Window's frame.
+QString XVisibleName(QWidget* Window);
+// Window's ICCCM state as the window manager set it: "Normal", "Iconic" or
+// "Withdrawn" (also when it has none).
+QString XWmState(QWidget* Window);
+// The decorations Window asks the window manager for (the Motif hints'
+// decoration bits: 0x20 minimise button, 0x40 maximise button), or -1 when it
+// leaves them to the window manager.
+int XMotifDecorations(QWidget* Window);
+// The managed windows in the window manager's stacking order, bottom first.
+QStringList XStackingOrder();
+// True when the window manager stacks Upper above Lower.
+bool XAbove(QWidget* Upper, QWidget* Lower);
 
 // Puts the real pointer on the screen point Global and waits until it is there.
 void MovePointer(const QPoint& Global);

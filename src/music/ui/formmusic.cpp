@@ -137,10 +137,10 @@ void TFormMusic::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   if (Event->spontaneous()) return;
   RunGuarded(QStringLiteral("FormMusic FormShow"), [this] {
-    if (FBound->LoadFromFile())
-      FBound->SelfToForm(this);
-    else
-      FBound->InitializeFromForm(this);
+    // Without a bounds file the window opens centred at its own size, not
+    // wherever the window manager would put it.
+    if (!FBound->LoadFromFile()) FBound->InitializeFromForm(this);
+    FBound->SelfToForm(this);
     GFormMusicShown = true;
     FTBarManager->Clear();
     FTBarManager->Attach(FToolBar1);
