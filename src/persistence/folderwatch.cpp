@@ -40,6 +40,10 @@ void TFolderWatch::Start() {
   settings.NotifyFilter = FNotifyFilter;
   settings.FirstScanDone = FFirstScanDone;
   for (const QString& extension : FExtFilters) settings.ExtFilters.append(extension.toLower());
+  // Read here, not by the worker: a file written between this call and the
+  // worker's first moment would otherwise count as already there and never
+  // be reported.
+  if (FFirstScanDone) settings.Present = TakeFolderSnapshot(FFolderPath, settings.ExtFilters);
   FSerial = ++FLastSerial;
   // postEvent is safe from any thread, and the watch outlives its worker
   // (Stop waits for it), so the worker may address the watch directly.

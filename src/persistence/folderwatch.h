@@ -48,7 +48,8 @@ class TFolderWatch : public QObject {
   void SetIncludeSubFolders(bool Value);
   void SetNotifyFilter(quint32 Value);
 
-  // When true, files already present at Start are not reported. Read at Start.
+  // When true, files already present at Start are not reported: Start reads
+  // the folder itself then, on the calling thread. Read at Start.
   bool FirstScanDone() const { return FFirstScanDone; }
   void SetFirstScanDone(bool Value) { FFirstScanDone = Value; }
   // Extensions (with the dot, any case) whose files are ignored. Read at Start.

@@ -31,7 +31,7 @@ void TFolderWatchThread::run() {
   // A folder that cannot be watched ends the worker quietly: no scan, no report.
   if (!FNotification->Watch(FSettings.FolderPath, FSettings.IncludeSubFolders, FSettings.NotifyFilter))
     return;
-  if (FSettings.FirstScanDone) FLastSnapshot = TakeFolderSnapshot(FSettings.FolderPath, FSettings.ExtFilters);
+  if (FSettings.FirstScanDone) FLastSnapshot = FSettings.Present;
   Rescan();
   while (!Terminated()) {
     switch (FNotification->Wait(kWaitSliceMs)) {

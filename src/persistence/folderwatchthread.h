@@ -28,6 +28,10 @@ class TFolderWatchThread : public QThread {
     quint32 NotifyFilter = 0;
     bool FirstScanDone = false;
     QStringList ExtFilters;  // lower case
+    // With FirstScanDone, the files there when watching was asked for, taken
+    // by the owner before the worker starts: whatever appears later is new,
+    // however late the worker begins to run.
+    TFolderSnapshot Present;
   };
   using TDeliver = std::function<void(TFolderWatchBatch)>;
 

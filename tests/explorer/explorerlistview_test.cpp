@@ -194,7 +194,7 @@ TEST_F(ExplorerView, SoundDragWritesItsObjectOnlyWhenADragStarts) {
   Rig.Show(view, Rig.MediaFolder());
   view.Files().Files(0)->SetFadeMode(3);
   view.SetItemIndex(0);
-  TDragRecorder drags(view);
+  TViewDragRecorder drags(view);
   const QString temp = Rig.Alias.FileName();
   QFile::remove(temp);
 
@@ -222,7 +222,7 @@ TEST_F(ExplorerView, PlainAndAliasDragsCarryTheFileItself) {
     view->resize(300, 200);
     Rig.Show(*view, Rig.MediaFolder());
     view->SetItemIndex(0);
-    TDragRecorder drags(*view);
+    TViewDragRecorder drags(*view);
     drags.PressOn(0, true);
     EXPECT_EQ(drags.Files, QStringList{Rig.Path(QStringLiteral("clip.object"))}) << style;
   }

@@ -17,6 +17,7 @@
 #include "host/alias/aliasmanager.h"
 #include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
+#include "support/dragrecorder.h"
 
 // A data folder of its own, a media folder to show and the folder table
 // that names the media folder's list file.
@@ -65,31 +66,12 @@ class TExplorerViewRig {
 };
 
 // Every drag the view starts, recorded instead of run.
-struct TDragRecorder {
-  explicit TDragRecorder(TExplorerListViewBase& View) : FView(View) {
-    View.DragSource().SetDragExecutor([this](QWidget*, std::unique_ptr<QMimeData> Data) {
-      for (const QUrl& url : Data->urls()) {
-        Files << url.toLocalFile();
-        Contents << FileBytes(url.toLocalFile());
-      }
-      return Qt::CopyAction;
-    });
-  }
+struct TViewDragRecorder : TDragRecorder {
+  explicit TViewDragRecorder(TExplorerListViewBase& View) : TDragRecorder(View.DragSource()), FView(View) {}
   // Presses on row Row and, when Drag, moves far enough for a drag.
   void PressOn(int Row, bool Drag) {
-    QWidget* target = FView.viewport();
-    const QPoint at = FView.visualRect(FView.Items()->index(Row)).center();
-    Send(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    if (Drag) Send(target, QEvent::MouseMove, at + QPoint(0, 40), Qt::LeftButton);
-    Send(target, QEvent::MouseButtonRelease, at + QPoint(0, Drag ? 40 : 0), Qt::NoButton);
+    PressAt(FView.viewport(), FView.visualRect(FView.Items()->index(Row)).center(), Drag);
   }
-  static void Send(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
-    QMouseEvent event(Type, QPointF(At), QPointF(Target->mapToGlobal(At)),
-                      Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, Qt::NoModifier);
-    QApplication::sendEvent(Target, &event);
-  }
-  QStringList Files;
-  QList<QByteArray> Contents;
 
  private:
   TExplorerListViewBase& FView;

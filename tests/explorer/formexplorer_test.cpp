@@ -81,7 +81,7 @@ class ExplorerWindow : public ::testing::Test {
     EXPECT_NE(view, nullptr);
     if (!view) return QByteArray();
     view->SetItemIndex(0);
-    TDragRecorder drags(*view);
+    TViewDragRecorder drags(*view);
     drags.PressOn(0, true);
     EXPECT_EQ(drags.Files, QStringList{GAliasManager->FileName()});
     return drags.Contents.value(0);

@@ -124,6 +124,18 @@ TEST_F(FolderWatch, FirstScanDoneDeliversOneEmptyBatch) {
   EXPECT_EQ(Batches[0].Calls, QStringList({"change"}));
 }
 
+// Only what is there when Start is called counts as already there: a voice
+// file written the moment after is reported, however late the worker runs.
+TEST_F(FolderWatch, FirstScanDoneReportsAFileWrittenRightAfterStart) {
+  WriteFile("old.wav");
+  StartOn(Dir.path(), true);
+  WriteFile("new.wav");
+  const TBatch* change = WaitForChange();
+  ASSERT_NE(change, nullptr) << "the new file was taken for one already there";
+  EXPECT_EQ(change->Add, QStringList{Path("new.wav")});
+  EXPECT_TRUE(change->Del.isEmpty());
+}
+
 TEST_F(FolderWatch, RenameAndRewriteComeInOneBatchInEventOrder) {
   WriteFile("a.wav");
   WriteFile("m.wav", "old", QDateTime::currentDateTime().addSecs(-10));
