@@ -1,7 +1,9 @@
 // The whole plug-in inside the simulated editor: the launcher opens the
-// character, expression, Explorer and music tools by their own buttons, one real job is done in each the way
-// a user does it (drops, clicks, drags, typed text), and what each hands over arrives on the editor's
-// timeline. The plug-in's code is reached only through its windows, as the editor's user reaches it.
+// character, expression, dialogue, Explorer and music tools by their own
+// buttons, one real job is done in each the way a user does it (drops,
+// clicks, drags, typed text, a folder dialog), and what each hands over
+// arrives on the editor's timeline. The plug-in's code is reached only
+// through its windows, as the editor's user reaches it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -10,9 +12,12 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -20,13 +25,16 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <iostream>
+#include <thread>
 
 #include "host/plugin/extensionrig.h"
 #include "psdtreebuilder.h"
+#include "support/silentwave.h"
 
 namespace {
 
@@ -156,7 +164,7 @@ class WholeProduct : public Extension {
     Button(ControlId)->click();
     QWidget* window = ShownWindow(ClassName);
     // Laid out, as a window is by the time a user reaches it.
-    if (window) QTest::qWaitForWindowExposed(window);
+    if (window && !QTest::qWaitForWindowExposed(window)) return nullptr;
     QCoreApplication::processEvents();
     return window;
   }
@@ -173,6 +181,7 @@ class WholeProduct : public Extension {
   }
 
   void CostumeAndExpression();
+  void VoiceLines();
   void SongCaptions();
   void ExplorerPicture();
 };
@@ -212,7 +221,7 @@ void WholeProduct::CostumeAndExpression() {
     const auto body = [layers] {
       return layers->findItems(QStringLiteral("Body"), Qt::MatchExactly | Qt::MatchRecursive);
     };
-    QTest::qWaitFor([&] { return !body().isEmpty(); }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !body().isEmpty(); }, 5000));
     ASSERT_EQ(body().size(), 1);
     QTest::mouseClick(layers->viewport(), Qt::LeftButton, {}, layers->visualItemRect(body()[0]).center());
     ClickClose(chara);
@@ -264,6 +273,119 @@ void WholeProduct::CostumeAndExpression() {
   EXPECT_TRUE(Close(face));
 }
 
+// Ten voice lines a voice program writes into the watched folder, imported
+// while the dialogue window watches, then sent to the editor in one go.
+void WholeProduct::VoiceLines() {
+  const QString voices = Work.filePath(QStringLiteral("voices"));
+  ASSERT_TRUE(QDir().mkpath(voices));
+  QPointer<QWidget> serif = Open(1003, "TFormSerif");
+  ASSERT_NE(serif, nullptr);
+  auto* projects = Part<QListWidget>(serif, "TSerifProjectListBox");
+  ASSERT_NE(projects, nullptr);
+  ASSERT_GE(projects->count(), 1);
+  DoubleClick(projects->viewport(), projects->visualItemRect(projects->item(0)).center());
+  QToolBar* pages = BarWith(serif, QStringLiteral("監視"));
+  ASSERT_NE(pages, nullptr);
+
+  // The watched folder chosen in the watcher page's folder dialog.
+  ActionOf(pages, QStringLiteral("監視"))->trigger();
+  QCoreApplication::processEvents();  // the grid sizes its columns
+  auto* grid = Part<QAbstractItemView>(Part(serif, "TFrameSerifWatcherList"), "TListViewRTTI");
+  ASSERT_NE(grid, nullptr);
+  int folderRow = -1;
+  for (int i = 0; i < grid->model()->rowCount(); ++i)
+    if (grid->model()->index(i, 0).data().toString() == QStringLiteral("Folder")) folderRow = i;
+  ASSERT_GE(folderRow, 0);
+  // The grid asks the pointer which column a double click is in.
+  auto* header = grid->findChild<QHeaderView*>();
+  ASSERT_NE(header, nullptr);
+  const QRect row = grid->visualRect(grid->model()->index(folderRow, 0));
+  const QPoint cell(header->sectionViewportPosition(1) + 10, row.center().y());
+  QCursor::setPos(grid->viewport()->mapToGlobal(cell));
+  DoubleClick(grid->viewport(), cell);
+  QPushButton* browse = nullptr;
+  for (QPushButton* button : grid->viewport()->findChildren<QPushButton*>())
+    if (button->isVisible() && button->text() == QStringLiteral("..")) browse = button;
+  ASSERT_NE(browse, nullptr);
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->setDirectory(voices);
+    dialog->selectFile(voices);
+    answered = true;
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  browse->click();
+  ASSERT_TRUE(answered);
+
+  // Watching, while the voice program writes its pairs.
+  QWidget* status = Part(serif, "TFrameSerifWatcher");
+  ASSERT_NE(status, nullptr);
+  QPushButton* startStop = status->findChild<QPushButton*>();
+  startStop->click();
+  const auto statusText = [status] {
+    QStringList texts;
+    for (QLabel* label : status->findChildren<QLabel*>()) texts << label->text();
+    return texts.join(u' ');
+  };
+  ASSERT_TRUE(statusText().contains(QStringLiteral("監視中"))) << statusText().toStdString();
+  ActionOf(pages, QStringLiteral("セリフ"))->trigger();
+  QStringList said;
+  for (int i = 1; i <= 10; ++i) said << QStringLiteral("%1番目のセリフです").arg(i);
+  QTest::qWait(300);
+  std::thread writer([&] {
+    for (int i = 0; i < 10; ++i) {
+      const QString base = voices + QStringLiteral("/voice-%1").arg(i);
+      const QString speaker = i % 2 ? QStringLiteral("花子") : QStringLiteral("太郎");
+      QFile text(base + QStringLiteral(".txt"));
+      if (text.open(QIODevice::WriteOnly)) text.write((speaker + QStringLiteral("＞") + said[i]).toUtf8());
+      text.close();
+      QFile wave(base + QStringLiteral(".wav"));
+      if (wave.open(QIODevice::WriteOnly)) wave.write(SilentWave(0.2));
+      wave.close();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  auto* lines = Part<QListWidget>(Part(serif, "TFrameSerifSceneMsg"), "TSerifSceneMsgListBoxEditor");
+  ASSERT_NE(lines, nullptr);
+  const bool arrived = QTest::qWaitFor([&] { return lines->count() == 10; }, 20000);
+  writer.join();
+  ASSERT_TRUE(arrived) << lines->count();
+  // Inside the editor the button goes on to the inflow state, then stops.
+  startStop->click();
+  startStop->click();
+  EXPECT_FALSE(statusText().contains(QStringLiteral("監視中")));
+
+  // All ten sent: each line a voice and its text, one after the other.
+  Editor.SetCursor(0, 100);
+  const size_t before = Editor.Objects().size();
+  QToolBar* lineTools = BarWith(Part(serif, "TFrameSerifSceneMsg"), QStringLiteral("全送"));
+  ASSERT_NE(lineTools, nullptr);
+  Editor.ClearCalls();
+  ActionOf(lineTools, QStringLiteral("全送"))->trigger();
+  EXPECT_EQ(Editor.CallNames().count(QStringLiteral("CreateObjectFromAlias")), 1);
+  QStringList texts;
+  QList<int> textLayers, voiceLayers, starts;
+  for (const TSimulatedEditor::TObject* object : ObjectsFrom(before)) {
+    if (const auto* input = SectionOf(object, QStringLiteral("セリフ入力@Plenvik_Script"))) {
+      texts << input->Value(QStringLiteral("セリフ"));
+      textLayers << object->Layer;
+      starts << object->FrameStart;
+    } else {
+      voiceLayers << object->Layer;
+    }
+  }
+  EXPECT_EQ(texts, said);
+  ASSERT_EQ(starts.size(), 10);
+  EXPECT_GT(starts[0], 100);
+  for (int i = 1; i < starts.size(); ++i) EXPECT_GT(starts[i], starts[i - 1]) << i;
+  // The cast the import made: both speakers on the default text and voice layers.
+  EXPECT_EQ(textLayers, QList<int>(10, 0));
+  EXPECT_EQ(voiceLayers, QList<int>(10, 1));
+  EXPECT_TRUE(Close(serif));
+}
+
 // A real song dropped on the music window; its lyric typed, synced to the
 // notes and sent as captions onto layer 3 at the editor's cursor.
 void WholeProduct::SongCaptions() {
@@ -312,6 +434,11 @@ void WholeProduct::SongCaptions() {
   for (QPushButton* button : send->findChildren<QPushButton*>())
     if (button->text() == QStringLiteral("指定レイヤーに送信")) button->click();
 
+  // One object, one frame after the cursor, on the chosen layer.
+  ASSERT_EQ(Editor.CallNames().count(QStringLiteral("CreateObjectFromAlias")), 1);
+  for (const TSimulatedEditor::TCall& call : Editor.Calls)
+    if (call.Entry == QStringLiteral("CreateObjectFromAlias"))
+      EXPECT_EQ(call.Args.mid(1), QStringList({"2", "41", "41"}));
   const QList<TSimulatedEditor::TObject*> placed = ObjectsFrom(before);
   ASSERT_EQ(placed.size(), 1);
   EXPECT_EQ(placed[0]->Layer, 2);
@@ -367,11 +494,14 @@ void WholeProduct::ExplorerPicture() {
 
 TEST_F(WholeProduct, EveryToolHandsItsWorkToTheEditor) {
   ASSERT_TRUE(Work.isValid());
+
   CostumeAndExpression();
   if (HasFatalFailure()) return;
   ExplorerPicture();
   if (HasFatalFailure()) return;
   SongCaptions();
+  if (HasFatalFailure()) return;
+  VoiceLines();
   if (HasFatalFailure()) return;
   const QString log = Log->Texts().join(u'\n');
   EXPECT_FALSE(log.contains(QStringLiteral("xception"))) << log.toStdString();
