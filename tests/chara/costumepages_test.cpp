@@ -1,6 +1,6 @@
 // The costume and animation pages together: torn down in every order with a
 // preview shown, driven over a PSD written by another program, and grabbed
-// as pictures (written to PLENVIK_GRAB_DIR when it is set; see README).
+// as pictures that must show more than a blank page.
 #include <gtest/gtest.h>
 
 #include <QDir>
