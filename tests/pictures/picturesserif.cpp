@@ -2,12 +2,15 @@
 #include <QList>
 #include <memory>
 
+#include "persistence/clipboard.h"
 #include "pictures/pictures.h"
 #include "pictures/pictureshooter.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifsceneitem.h"
 #include "serif/ui/formserif.h"
+#include "serif/ui/frameserifscenario.h"
+#include "serif/ui/serifscenariolistview.h"
 
 namespace {
 
@@ -49,6 +52,15 @@ void GrabSerifWindow(TPictureShooter& Shooter, const QString& Scratch) {
   form.show();
   FillProject(form.Projects().GetAbsoluteFolderByIndex(0) + u'/', Scratch + QStringLiteral("/voice"));
   form.OpenProject(0);
+  // A script pasted as the voice program's users paste it: speakers first,
+  // then the lines (on the offscreen platform the clipboard is the
+  // program's own).
+  const QString script = QStringLiteral(
+      "太郎＞おはよう。今日は早いね\n花子＞うん、朝から撮影があるの！\n太郎＞がんばって\n"
+      "花子＞ありがとう。行ってきます\n");
+  SetClipboardText(script);
+  form.ScenarioPage()->CharaView()->ItemPaste();
+  form.ScenarioPage()->MsgView()->ItemPaste();
   // In the order of the page buttons.
   const char* names[] = {"projects", "script", "lines",    "corrections",
                          "cast",     "watch",  "settings", "display"};
