@@ -9,6 +9,6 @@ class TPictureShooter;
 // one, chosen by the caller.
 void GrabHostWindows(TPictureShooter& Shooter);
 void GrabCharaWindows(TPictureShooter& Shooter, const QString& Scratch);
-void GrabSerifWindow(TPictureShooter& Shooter, const QString& Scratch);
+void GrabSerifWindow(TPictureShooter& Shooter);
 void GrabMusicWindows(TPictureShooter& Shooter, const QString& Scratch);
 void GrabExplorerWindow(TPictureShooter& Shooter, const QString& Scratch);

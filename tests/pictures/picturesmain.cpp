@@ -31,6 +31,11 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt wants a private runtime folder; a machine without a desktop session
+  // has none.
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
   // The tools' debug output would bury what this program reports.
   QLoggingCategory::setFilterRules(QStringLiteral("plenvik.debugoutput=false"));
   QApplication app(argc, argv);
@@ -60,7 +65,7 @@ int main(int argc, char* argv[]) {
   TPictureShooter shooter(out);
   GrabHostWindows(shooter);
   GrabCharaWindows(shooter, scratch.path());
-  GrabSerifWindow(shooter, scratch.path());
+  GrabSerifWindow(shooter);
   GrabMusicWindows(shooter, scratch.path());
   GrabExplorerWindow(shooter, scratch.path());
   FreeModuleObjects();

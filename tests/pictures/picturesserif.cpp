@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <memory>
 
@@ -47,26 +48,34 @@ void FillProject(const QString& Folder, const QString& VoiceFolder) {
 
 }  // namespace
 
-void GrabSerifWindow(TPictureShooter& Shooter, const QString& Scratch) {
-  TFormSerif form;
-  form.show();
-  FillProject(form.Projects().GetAbsoluteFolderByIndex(0) + u'/', Scratch + QStringLiteral("/voice"));
-  form.OpenProject(0);
-  // A script pasted as the voice program's users paste it: speakers first,
-  // then the lines (on the offscreen platform the clipboard is the
-  // program's own).
-  const QString script = QStringLiteral(
-      "太郎＞おはよう。今日は早いね\n花子＞うん、朝から撮影があるの！\n太郎＞がんばって\n"
-      "花子＞ありがとう。行ってきます\n");
-  SetClipboardText(script);
-  form.ScenarioPage()->CharaView()->ItemPaste();
-  form.ScenarioPage()->MsgView()->ItemPaste();
-  // In the order of the page buttons.
-  const char* names[] = {"projects", "script", "lines",    "corrections",
-                         "cast",     "watch",  "settings", "display"};
-  const QList<QAction*> buttons = form.PageButtons();
-  for (int i = 0; i < buttons.size() && i < int(std::size(names)); ++i) {
-    buttons[i]->trigger();
-    Shooter.Shoot(&form, QStringLiteral("serif-") + QString::fromLatin1(names[i]));
+void GrabSerifWindow(TPictureShooter& Shooter) {
+  // The watch page shows the voice folder's path: one that is the same on
+  // every run keeps the picture the same. It is removed again when it was
+  // made here and is still empty.
+  const QString voice = QDir::tempPath() + QStringLiteral("/ボイス");
+  const bool madeVoice = !QFileInfo::exists(voice);
+  {
+    TFormSerif form;
+    form.show();
+    FillProject(form.Projects().GetAbsoluteFolderByIndex(0) + u'/', voice);
+    form.OpenProject(0);
+    // A script pasted as the voice program's users paste it: speakers first,
+    // then the lines (on the offscreen platform the clipboard is the
+    // program's own).
+    const QString script = QStringLiteral(
+        "太郎＞おはよう。今日は早いね\n花子＞うん、朝から撮影があるの！\n太郎＞がんばって\n"
+        "花子＞ありがとう。行ってきます\n");
+    SetClipboardText(script);
+    form.ScenarioPage()->CharaView()->ItemPaste();
+    form.ScenarioPage()->MsgView()->ItemPaste();
+    // In the order of the page buttons.
+    const char* names[] = {"projects", "script", "lines",    "corrections",
+                           "cast",     "watch",  "settings", "display"};
+    const QList<QAction*> buttons = form.PageButtons();
+    for (int i = 0; i < buttons.size() && i < int(std::size(names)); ++i) {
+      buttons[i]->trigger();
+      Shooter.Shoot(&form, QStringLiteral("serif-") + QString::fromLatin1(names[i]));
+    }
   }
+  if (madeVoice) QDir().rmdir(voice);
 }
