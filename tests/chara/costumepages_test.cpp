@@ -1,6 +1,6 @@
 // The costume and animation pages together: torn down in every order with a
 // preview shown, driven over a PSD written by another program, and grabbed
-// as pictures (written to PLENVIK_GRAB_DIR when it is set; see README).
+// as pictures that must show more than a blank page.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -179,12 +179,9 @@ int Colours(const QImage& Picture, int Limit) {
   return int(seen.size());
 }
 
-// The pages as a person sees them. With PLENVIK_GRAB_DIR set the pictures
-// are written there as PNG files, one per page.
+// The pages as a person sees them: each draws far more than a blank page.
 TEST(CostumePages, EachPageGrabsAPicture) {
   TCostumeRig rig;
-  const QString folder = qEnvironmentVariable("PLENVIK_GRAB_DIR");
-  if (!folder.isEmpty()) QDir().mkpath(folder);
   rig.Costume->Base().SetFaceStyle(1);
   AssignFirstParts(rig);
   TCharaPSDAnimeItem* anime = rig.Costume->Animes().AddNew();
@@ -199,8 +196,6 @@ TEST(CostumePages, EachPageGrabsAPicture) {
     EXPECT_EQ(picture.size(), Page.size()) << Name.toStdString();
     // Lists, captions and icons: far more than a blank background.
     EXPECT_GE(Colours(picture, 16), 16) << Name.toStdString();
-    if (!folder.isEmpty())
-      EXPECT_TRUE(picture.save(QDir(folder).filePath(Name + ".png"))) << Name.toStdString();
   };
   TFrameCharaPSDDress dress;
   dress.SetPsdImage(&rig.Image);

@@ -122,13 +122,6 @@ TEST(CharaWalkThrough, DropMakeACostumeAndAnExpressionAndSendThem) {
       rows->RowCombo(i)->setCurrentIndex(rows->RowCombo(i)->findText("*Closed"));
   EXPECT_EQ(models.Faces[0]->Name(), "Closed");
   window->FrameFace()->CloseButton()->click();
-  // The window as the README shows it, when PLENVIK_GRAB_DIR names a folder.
-  const QString grabFolder = qEnvironmentVariable("PLENVIK_GRAB_DIR");
-  if (!grabFolder.isEmpty()) {
-    ASSERT_TRUE(faces->WaitWorker(10000));
-    QDir().mkpath(grabFolder);
-    EXPECT_TRUE(window->grab().save(grabFolder + "/chara-window.png"));
-  }
 
   // 4. Both sent to the simulated editor, as the drags write them.
   TSimulatedEditor editor;

@@ -7,10 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <memory>
 
 #include "controls/dropfile.h"
@@ -19,9 +17,7 @@
 #include "explorer/frameexplorerhist.h"
 #include "explorer/frameexplorerlistview.h"
 #include "host/alias/aliasmanager.h"
-#include "host/hostmodule.h"
 #include "host/testdatafolder.h"
-#include "realdisplay/explorergrab.h"
 #include "realdisplay/xsession.h"
 
 namespace {
@@ -123,53 +119,3 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
 }
 
 }  // namespace
-
-int RunExplorerGrab(int argc, char** argv) {
-  const QString out = QString::fromLocal8Bit(argv[2]);
-  QApplication app(argc, argv);
-  TTestDataFolder data;
-  CreateModuleObjects();
-  int result = 1;
-  {
-    // The user's Pictures folder and a folder of scenes to show.
-    const QString pictures = data.Home() + QStringLiteral("/Pictures/");
-    QDir().mkpath(pictures);
-    WriteScene(pictures + QStringLiteral("camera.png"), QSize(160, 120), QColor(90, 150, 230),
-               QColor(90, 120, 60));
-    QTemporaryDir media;
-    const QString scenes = media.filePath(QStringLiteral("背景素材"));
-    QDir().mkpath(scenes);
-    struct TScene {
-      const char* Name;
-      QColor Sky, Ground;
-    };
-    const TScene table[] = {{"夕焼け", QColor(240, 120, 60), QColor(70, 60, 50)},
-                            {"海", QColor(80, 160, 240), QColor(30, 90, 170)},
-                            {"森", QColor(150, 200, 240), QColor(40, 120, 50)},
-                            {"夜空", QColor(20, 30, 80), QColor(20, 20, 30)},
-                            {"雪山", QColor(170, 200, 240), QColor(235, 240, 250)},
-                            {"草原", QColor(120, 190, 250), QColor(110, 170, 60)}};
-    for (const TScene& scene : table)
-      WriteScene(scenes + u'/' + QString::fromUtf8(scene.Name) + QStringLiteral(".png"), QSize(320, 240),
-                 scene.Sky, scene.Ground);
-
-    auto* window = new TFormExplorer;
-    window->setWindowTitle(QStringLiteral("Ovelund Explorer"));
-    window->resize(TFormExplorer::kClientWidth, 560);
-    window->OnRefuse = [](const QString& Message) { std::fprintf(stderr, "%s\n", qPrintable(Message)); };
-    if (ShowFramed(window)) {
-      window->OpenOrAddFolder(scenes);
-      if (ThumbnailsDrawn(window)) {
-        WaitUntil([] { return false; }, 300);
-        const QRect frame = XFrameRect(window);
-        const QPixmap shot =
-            window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        result = shot.save(out, "PNG") ? 0 : 1;
-      }
-    }
-    delete window;
-  }
-  FreeModuleObjects();
-  if (result != 0) std::fprintf(stderr, "the Explorer window could not be grabbed\n");
-  return result;
-}

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "realdisplay/droptargetprogram.h"
-#include "realdisplay/explorergrab.h"
 
 void SetOnRealDisplay(bool Value);
 
@@ -13,7 +12,6 @@ void SetOnRealDisplay(bool Value);
 // otherwise offscreen, where every test skips.
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kDropTargetOption) == 0) return RunDropTargetProgram(argc, argv);
-  if (argc > 2 && std::strcmp(argv[1], kGrabExplorerOption) == 0) return RunExplorerGrab(argc, argv);
   const bool onX = qgetenv("QT_QPA_PLATFORM") == "xcb" && !qgetenv("DISPLAY").isEmpty();
   if (!onX) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);

@@ -376,9 +376,8 @@ TEST_F(TMusicWindow, WalkThroughWithRealSongs) {
 
 namespace {
 
-// The window as the README shows it: the lyric page of a project with a
-// typed lyric. With PLENVIK_GRAB_DIR set, the picture is written there as
-// "music-window.png" (the README's picture).
+// The window as a user sees it: the lyric page of a project with a typed
+// lyric draws more than its background.
 TEST_F(TMusicWindow, PictureOfTheLyricPage) {
   Form->AddProjectFromFile(Write("うた.mid", SmallMidi()));
   Form->FrameProject()->ShowList();
@@ -388,10 +387,6 @@ TEST_F(TMusicWindow, PictureOfTheLyricPage) {
   const QImage picture = Form->grab().toImage();
   ASSERT_EQ(picture.size(), Form->size() * picture.devicePixelRatio());
   EXPECT_NE(picture.pixel(5, 5), picture.pixel(picture.width() / 2, picture.height() / 2));
-  const QString folder = qEnvironmentVariable("PLENVIK_GRAB_DIR");
-  if (folder.isEmpty()) return;
-  const QString file = QDir(folder).filePath("music-window.png");
-  EXPECT_TRUE(picture.save(file, "PNG")) << file.toStdString();
 }
 
 }  // namespace
