@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,7 +75,16 @@ TFrameListViewEntry::~TFrameListViewEntry() {
 
 void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor) {
   static_cast<QBoxLayout*>(ToolBar->layout())->addStretch(1);
-  FPanelView->layout()->addWidget(ToolBar);
+  // A bar wider than the page is cut at the page's edge, as a tool bar is;
+  // in the page's own layout its buttons would be squeezed over each other.
+  auto* clip = new QScrollArea(FPanelView);
+  clip->setFrameShape(QFrame::NoFrame);
+  clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  clip->setWidgetResizable(true);
+  clip->setWidget(ToolBar);
+  clip->setFixedHeight(ToolBar->sizeHint().height());
+  FPanelView->layout()->addWidget(clip);
   FPanelView->layout()->addWidget(List);
   static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(Editor, 1);
   FEntryList = List;
