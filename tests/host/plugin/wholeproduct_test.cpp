@@ -280,7 +280,9 @@ void WholeProduct::VoiceLines() {
   ASSERT_TRUE(QDir().mkpath(voices));
   QPointer<QWidget> serif = Open(1003, "TFormSerif");
   ASSERT_NE(serif, nullptr);
-  auto* projects = Part<QListWidget>(serif, "TSerifProjectListBox");
+  QWidget* projectPage = Part(serif, "TFrameSerifProject");
+  ASSERT_NE(projectPage, nullptr);
+  auto* projects = projectPage->findChild<QListWidget*>();
   ASSERT_NE(projects, nullptr);
   ASSERT_GE(projects->count(), 1);
   DoubleClick(projects->viewport(), projects->visualItemRect(projects->item(0)).center());
