@@ -22,6 +22,7 @@
 #include "persistence/appfolder.h"
 #include "persistence/debugoutput.h"
 #include "support/debugcapture.h"
+#include "support/windowevents.h"
 
 namespace {
 
@@ -168,13 +169,7 @@ TEST_F(DesktopStart, TheToolBarOpensTheExplorer) {
   EXPECT_TRUE(explorer->isVisible());
   EXPECT_FALSE(bar->isVisible());
   explorer->close();
-  QElapsedTimer clock;
-  clock.start();
-  while (explorer && clock.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  EXPECT_TRUE(explorer.isNull());
+  EXPECT_TRUE(WaitUntilFreed(explorer));
   EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
 }
 
@@ -211,13 +206,7 @@ TEST_F(DesktopStart, TheToolBarOpensTheCharacterWindows) {
     EXPECT_TRUE(c.FormClass->Shown);
     EXPECT_FALSE(bar->isVisible());
     window->close();
-    QElapsedTimer clock;
-    clock.start();
-    while (window && clock.elapsed() < 5000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(WaitUntilFreed(window));
     EXPECT_FALSE(c.FormClass->Shown);
     EXPECT_TRUE(bar->isVisible()) << "the tool bar comes back";
   }

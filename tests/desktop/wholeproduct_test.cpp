@@ -59,6 +59,7 @@
 #include "serif/ui/formserif.h"
 #include "support/debugcapture.h"
 #include "support/dragrecorder.h"
+#include "support/windowevents.h"
 
 namespace {
 
@@ -126,26 +127,8 @@ class WholeProduct : public ::testing::Test {
   void Close(QWidget* Window) {
     QPointer<QWidget> window = Window;
     window->close();
-    QElapsedTimer clock;
-    clock.start();
-    while (window && clock.elapsed() < 5000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    ASSERT_TRUE(window.isNull()) << "the window frees itself when closed";
+    ASSERT_TRUE(WaitUntilFreed(window)) << "the window frees itself when closed";
     EXPECT_TRUE(Bar->isVisible()) << "the tool bar comes back";
-  }
-
-  // Drops Files on Window as a file manager does.
-  static void DropOn(QWidget* Window, const QStringList& Files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& file : Files) urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Window, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Window, &drop);
   }
 
   // Drags row Row of List out of the window; the one file the drag carried.
@@ -172,7 +155,7 @@ void WholeProduct::PsdWindow(const QString& Psd, QString& CostumeLayers) {
   ASSERT_NE(window, nullptr);
   QStringList errors;
   window->OnError = [&errors](const QString& Message) { errors << Message; };
-  DropOn(window, {Psd});
+  DropFilesOn(window, {Psd});
   ASSERT_EQ(window->Models().Charas.Count(), 1);
   EXPECT_EQ(window->Models().PsdImage.FileName(), Psd);
 
@@ -326,7 +309,7 @@ void WholeProduct::MusicWindow(const QString& Song) {
   ASSERT_NE(window, nullptr);
   QStringList messages;
   window->OnMessage = [&messages](const QString& Text) { messages << Text; };
-  DropOn(window, {Song});
+  DropFilesOn(window, {Song});
   ASSERT_EQ(window->Projects().Count(), 1);
   ASSERT_TRUE(window->OpenProject(0));
   const TSongData& song = window->SongData();
@@ -376,7 +359,7 @@ void WholeProduct::ExplorerWindow(const QString& Picture) {
   ASSERT_NE(window, nullptr);
   QStringList refusals;
   window->OnRefuse = [&refusals](const QString& Message) { refusals << Message; };
-  DropOn(window, {Picture});
+  DropFilesOn(window, {Picture});
   EXPECT_EQ(window->FrameExplorer()->Folder(), QFileInfo(Picture).path() + u'/');
   TExplorerListViewBase* view = window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);

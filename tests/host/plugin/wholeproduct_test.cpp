@@ -35,6 +35,7 @@
 #include "host/plugin/extensionrig.h"
 #include "psdtreebuilder.h"
 #include "support/silentwave.h"
+#include "support/windowevents.h"
 
 namespace {
 
@@ -69,18 +70,6 @@ QToolBar* BarWith(const QWidget* Root, const QString& Text) {
   for (QToolBar* bar : Root->findChildren<QToolBar*>())
     if (ActionOf(bar, Text)) return bar;
   return nullptr;
-}
-
-// Files dragged from a file manager and dropped on Target.
-void DropOn(QWidget* Target, const QStringList& Paths) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : Paths) urls << QUrl::fromLocalFile(path);
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Target, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Target, &drop);
 }
 
 void SendMouse(QWidget* Target, QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
@@ -203,7 +192,7 @@ void WholeProduct::CostumeAndExpression() {
   }
   QWidget* chara = Open(1001, "TFormChara");
   ASSERT_NE(chara, nullptr);
-  DropOn(chara, {psd});
+  DropFilesOn(chara, {psd});
   ChooseNewestCharacter(chara);
   auto* costumes = Part<QAbstractItemView>(chara, "TCharaListView");
   ASSERT_NE(costumes, nullptr);
@@ -403,7 +392,7 @@ void WholeProduct::SongCaptions() {
   QFile::setPermissions(song, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QWidget* music = Open(1005, "TFormMusic");
   ASSERT_NE(music, nullptr);
-  DropOn(music, {song});
+  DropFilesOn(music, {song});
   QWidget* projectPage = Part(music, "TFrameMusicProject");
   ASSERT_NE(projectPage, nullptr);
   auto* projects = projectPage->findChild<QListWidget*>();
@@ -477,7 +466,7 @@ void WholeProduct::ExplorerPicture() {
   Editor.SetRateScale(60, 1);
   QWidget* explorer = Open(1004, "TFormExplorer");
   ASSERT_NE(explorer, nullptr);
-  DropOn(explorer, {pictures});
+  DropFilesOn(explorer, {pictures});
   auto* files = Part<QAbstractItemView>(explorer, "TExplorerListViewPicture");
   ASSERT_NE(files, nullptr);
   ASSERT_EQ(files->model()->rowCount(), 1);
