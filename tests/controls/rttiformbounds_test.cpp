@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "controls/monitorlist.h"
+#include "persistence/filebytes.h"
 
 inline void PrintTo(const QPoint& Value, std::ostream* Out) {
   *Out << "(" << Value.x() << ", " << Value.y() << ")";
@@ -17,12 +18,6 @@ inline void PrintTo(const QRect& Value, std::ostream* Out) {
 }
 
 namespace {
-
-QByteArray FileBytes(const QString& Path) {
-  QFile f(Path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Path.toStdString();
-  return f.readAll();
-}
 
 // Monitors given by the test: bounds and work area of each.
 class TFakeMonitors : public TMonitorList {

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include "support/scenepicture.h"
+
 // Believable material for the pictures, all generated, so that every run
 // draws the same windows whether or not anything else is on the machine.
 
@@ -13,9 +15,6 @@ QString WriteCharacterPsd(const QString& Folder, const QString& Name);
 
 // A short song with a lyric (UTF-8 UST), written as Path.
 void WriteSong(const QString& Path);
-
-// A landscape: sky above, ground below, a sun; a PNG of Size.
-void WriteScene(const QString& Path, QSize Size, QColor Sky, QColor Ground);
 
 // Seconds of a quiet tone as 16-bit mono PCM WAVE.
 void WriteWave(const QString& Path, double Seconds);

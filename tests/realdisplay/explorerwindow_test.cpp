@@ -19,31 +19,13 @@
 #include "host/alias/aliasmanager.h"
 #include "host/testdatafolder.h"
 #include "realdisplay/xsession.h"
+#include "support/scenepicture.h"
 
 namespace {
 
 QByteArray FileBytes(const QString& Path) {
   QFile file(Path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A picture of Size with a sky-to-ground gradient and a sun, so thumbnails
-// look like photographs.
-void WriteScene(const QString& Path, QSize Size, QColor Sky, QColor Ground) {
-  QImage image(Size, QImage::Format_RGB32);
-  QPainter p(&image);
-  QLinearGradient gradient(0, 0, 0, Size.height());
-  gradient.setColorAt(0, Sky);
-  gradient.setColorAt(0.6, Sky.lighter(140));
-  gradient.setColorAt(0.61, Ground);
-  gradient.setColorAt(1, Ground.darker(150));
-  p.fillRect(image.rect(), gradient);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 230, 120));
-  p.drawEllipse(QPointF(Size.width() * 0.7, Size.height() * 0.3), Size.height() * 0.12, Size.height() * 0.12);
-  p.end();
-  image.save(Path);
 }
 
 // Waits until the shown folder's thumbnails are all drawn.
