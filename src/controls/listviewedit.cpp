@@ -171,8 +171,12 @@ void TListViewEdit::mouseMoveEvent(QMouseEvent* Event) {
   const QModelIndex row = indexAt(pos);
   const int column = ColumnAt(pos.x());
   FCellHint.clear();
-  if (row.isValid() && column >= 0)
-    if (TListViewRowItem* setting = CellSetting(column, row.row())) FCellHint = setting->Hint;
+  if (row.isValid() && column >= 0) FCellHint = CellHintAt(column, row.row());
+}
+
+QString TListViewEdit::CellHintAt(int C, int R) {
+  const TListViewRowItem* setting = CellSetting(C, R);
+  return setting ? setting->Hint : QString();
 }
 
 bool TListViewEdit::viewportEvent(QEvent* Event) {

@@ -42,6 +42,8 @@ class TListViewEdit : public TListViewEx {
   QWidget* ComponentEdit() const { return FComponentEdit; }
   // The hint of the cell under the pointer, and whether it is shown.
   QString CellHint() const { return FCellHint; }
+  // The hint cell (column C, row R) shows under the pointer.
+  virtual QString CellHintAt(int C, int R);
 
   // Opens the editor of column EditColumn (-1: the column under the pointer)
   // in the selected row.

@@ -21,6 +21,9 @@ TListViewEx::TListViewEx(QWidget* AOwner)
   FHeader->setStretchLastSection(false);
   FHeader->setMinimumSectionSize(0);
   FHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The free width goes to one column, so another may end narrower than
+  // its caption: it ends in an ellipsis and its hint gives it whole.
+  FHeader->setTextElideMode(Qt::ElideRight);
   connect(FHeader, &QHeaderView::sectionResized, this, [this] { RowsChanged(); });
   FItems->SetImages(&FImages);
   setModel(FItems);
@@ -134,7 +137,9 @@ int TListViewEx::ColumnCount() const { return FColumns.columnCount(); }
 int TListViewEx::AddColumn(const QString& Caption, int Width) {
   const int column = ColumnCount();
   FColumns.setColumnCount(column + 1);
-  FColumns.setHorizontalHeaderItem(column, new QStandardItem(Caption));
+  auto* header = new QStandardItem(Caption);
+  header->setToolTip(Caption);
+  FColumns.setHorizontalHeaderItem(column, header);
   FHeader->resizeSection(column, qMax(0, Width));
   RowsChanged();
   return column;

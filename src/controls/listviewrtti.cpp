@@ -5,6 +5,15 @@
 #include "controls/listvieweditplugin.h"
 #include "persistence/colorbgr.h"
 
+namespace {
+
+// Text starts this far into a cell, and a cell ends this far short of its
+// column's right edge.
+constexpr int kCaptionMargin = 5;
+constexpr int kCaptionRightGap = 8;
+
+}  // namespace
+
 TListViewRTTI::TListViewRTTI(QWidget* AOwner) : TListViewEdit(AOwner) {
   SetFixedStyle(TListViewEditFixedStyle::fsVerticalFixedColumn);
   SetViewStyle(TViewStyle::vsReport);
@@ -88,6 +97,26 @@ void TListViewRTTI::DoChange(const QString& EditStr, int aColumn, int aIndex) {
   if (OnDataChange) OnDataChange(this);
 }
 
+QString TListViewRTTI::RowCaption(int Index) {
+  const TListViewRowItem* setting = CellSetting(0, Index);
+  if (!setting) return QString();
+  return setting->Caption.isEmpty() ? Items()->Caption(Index) : setting->Caption;
+}
+
+QString TListViewRTTI::DrawnCaption(int Index) {
+  // The caption column has a designed width; a longer caption ends in an
+  // ellipsis and its hint gives it whole.
+  return fontMetrics().elidedText(RowCaption(Index), Qt::ElideRight, qMax(0, CaptionRoom()));
+}
+
+int TListViewRTTI::CaptionRoom() const { return ColumnWidth(0) - kCaptionMargin - kCaptionRightGap; }
+
+QString TListViewRTTI::CellHintAt(int C, int R) {
+  const QString hint = TListViewEdit::CellHintAt(C, R);
+  if (C != 0 || DrawnCaption(R) == RowCaption(R)) return hint;
+  return hint.isEmpty() ? RowCaption(R) : RowCaption(R) + u'\n' + hint;
+}
+
 void TListViewRTTI::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
   Painter.fillRect(Rect, State.Selected || State.Focused ? ColorFromBGR(0xCCCCCC) : QColor(Qt::white));
   if (ColumnCount() == 0 || VisibleIndexes().isEmpty()) return;
@@ -105,16 +134,15 @@ void TListViewRTTI::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TO
 
   for (int c = 0; c < ColumnCount(); ++c) {
     QRect cell(Rect.left() + ColumnLeft(c), Rect.top(), 0, Rect.height());
-    cell.setRight(Rect.left() + ColumnRight(c) - 8);
+    cell.setRight(Rect.left() + ColumnRight(c) - kCaptionRightGap);
     if (c == 0) {
       setting->Value = GetCells(0, Index);
       Painter.setPen(setting->ColorFont);
-      DrawTextAt(Painter, cell, cell.left() + 5, cell.top() + 2,
-                 setting->Caption.isEmpty() ? Items()->Caption(Index) : setting->Caption);
+      DrawTextAt(Painter, cell, cell.left() + kCaptionMargin, cell.top() + 2, DrawnCaption(Index));
       continue;
     }
     setting->Value = FPropertys.GetValue(setting->PName);
-    cell.setLeft(cell.left() + 5);
+    cell.setLeft(cell.left() + kCaptionMargin);
     Painter.setPen(Qt::black);
     ListViewEditPluginList().Draw(setting->EditType, Painter, cell, *setting);
   }

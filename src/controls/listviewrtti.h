@@ -30,6 +30,13 @@ class TListViewRTTI : public TListViewEdit {
   // Removes the items, the columns and every declared row.
   void Clear() override;
 
+  // The caption of visible row Index as declared, as drawn, and the width
+  // its cell leaves for it.
+  QString RowCaption(int Index);
+  QString DrawnCaption(int Index);
+  int CaptionRoom() const;
+  QString CellHintAt(int C, int R) override;
+
   std::function<void(QObject* Sender)> OnDataChange;
 
  protected:

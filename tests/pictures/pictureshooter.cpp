@@ -25,6 +25,8 @@ void TPictureShooter::Shoot(QWidget* Window, const QString& Name) {
   }
   if (!Window->isVisible()) Window->show();
   Settle();
+  if (OnShot) OnShot(Window, Name);
+  if (FFolder.isEmpty()) return;
   const QImage picture = Window->grab().toImage();
   const QString file = QDir(FFolder).filePath(Name + QStringLiteral(".png"));
   if (picture.isNull() || !picture.save(file, "PNG"))

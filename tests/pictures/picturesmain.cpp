@@ -5,25 +5,13 @@
 // or changed.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontDatabase>
 #include <QLoggingCategory>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "controls/listvieweditplugin.h"
-#include "host/hostmodule.h"
 #include "host/testdatafolder.h"
-#include "host/toolformset.h"
 #include "pictures/pictures.h"
 #include "pictures/pictureshooter.h"
-
-namespace {
-
-constexpr const char* kFontFamily = "IPAGothic";
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -39,16 +27,11 @@ int main(int argc, char* argv[]) {
   // The tools' debug output would bury what this program reports.
   QLoggingCategory::setFilterRules(QStringLiteral("plenvik.debugoutput=false"));
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  // Without it the offscreen platform draws kanji as empty boxes.
-  if (!QFontDatabase::families().contains(QString::fromLatin1(kFontFamily))) {
+  if (!UsePictureLook()) {
     std::fprintf(stderr, "plenvik_pictures: the font %s is not installed (Debian: fonts-ipafont-gothic)\n",
-                 kFontFamily);
+                 kPictureFontFamily);
     return 1;
   }
-  QFont font(QString::fromLatin1(kFontFamily));
-  font.setPointSizeF(QApplication::font().pointSizeF());
-  QApplication::setFont(font);
 
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QDir().mkpath(out);
@@ -58,17 +41,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "plenvik_pictures: no temporary folder\n");
     return 1;
   }
-  CreateModuleObjects();
-  RegisterLibraryEditors();
-  InstallToolForms();
-  RegisterStandardTools();
   TPictureShooter shooter(out);
-  GrabHostWindows(shooter);
-  GrabCharaWindows(shooter, scratch.path());
-  GrabSerifWindow(shooter);
-  GrabMusicWindows(shooter, scratch.path());
-  GrabExplorerWindow(shooter, scratch.path());
-  FreeModuleObjects();
+  GrabAllWindows(shooter, scratch.path());
 
   for (const QString& file : shooter.Written()) std::printf("%s\n", qPrintable(file));
   for (const QString& error : shooter.Errors())

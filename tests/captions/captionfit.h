@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// A caption drawn wider (or, when it wraps, taller) than the room its
+// widget leaves for it: the user sees it cut.
+struct TCaptionFault {
+  QString Where;   // the widget's class and object names, window first
+  QString Text;    // the caption as written
+  int Needed = 0;  // pixels the caption needs
+  int Room = 0;    // pixels it has
+};
+
+// Every clipped caption among Window's shown widgets: labels, buttons, tabs,
+// header sections, group box titles and property grid captions. The room
+// of a widget is what its ancestors leave visible of it, except that a
+// scroll area's content counts as whole. Captions shortened with an
+// ellipsis whose full text is the widget's tooltip count as fitting.
+QList<TCaptionFault> FindClippedCaptions(QWidget* Window);
+
+QString DescribeCaptionFault(const TCaptionFault& Fault);

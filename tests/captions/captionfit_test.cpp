@@ -1,0 +1,125 @@
+#include "captions/captionfit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "controls/listviewrtti.h"
+#include "host/testdatafolder.h"
+#include "pictures/pictures.h"
+#include "pictures/pictureshooter.h"
+
+namespace {
+
+class CaptionFit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!UsePictureLook()) GTEST_SKIP() << kPictureFontFamily << " is not installed";
+  }
+  void TearDown() override { QApplication::setFont(QFont()); }
+};
+
+QStringList Faults(QWidget* Window) {
+  QStringList faults;
+  for (const TCaptionFault& fault : FindClippedCaptions(Window)) faults << DescribeCaptionFault(fault);
+  return faults;
+}
+
+// The checker itself: a caption of each kind too wide for its widget is
+// found, the same caption given room is not, and an ellipsis counts as
+// fitting only with the full text as the hint.
+TEST_F(CaptionFit, FindsEachKindOfCutCaption) {
+  const QString caption = QStringLiteral("出力待ち時間(秒)");
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* label = new QLabel(caption);
+  auto* button = new QPushButton(caption);
+  auto* check = new QCheckBox(caption);
+  auto* tabs = new QTabBar;
+  tabs->addTab(caption);
+  tabs->setUsesScrollButtons(false);
+  auto* box = new QGroupBox(caption);
+  auto* tree = new QTreeView;
+  QStandardItemModel model(0, 1);
+  model.setHorizontalHeaderLabels({caption});
+  tree->setModel(&model);
+  auto* elided = new QLabel(QStringLiteral("出力待ち…"));
+  elided->setToolTip(caption);
+  for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button),
+                     static_cast<QWidget*>(check), static_cast<QWidget*>(tabs), static_cast<QWidget*>(box),
+                     static_cast<QWidget*>(tree), static_cast<QWidget*>(elided)})
+    layout->addWidget(w);
+  window.show();
+  EXPECT_EQ(Faults(&window), QStringList()) << "every caption has its size hint";
+
+  for (QWidget* w :
+       {static_cast<QWidget*>(label), static_cast<QWidget*>(button), static_cast<QWidget*>(check),
+        static_cast<QWidget*>(tabs), static_cast<QWidget*>(box), static_cast<QWidget*>(elided)})
+    w->setFixedWidth(40);
+  tree->header()->setStretchLastSection(false);
+  tree->header()->resizeSection(0, 40);
+  QApplication::processEvents();
+  const QStringList faults = Faults(&window);
+  for (const char* kind : {"QLabel", "QPushButton", "QCheckBox", "QTabBar", "QGroupBox", "QHeaderView"})
+    EXPECT_EQ(faults.filter(QString::fromLatin1(kind)).size(), 1) << kind << "\n"
+                                                                  << faults.join(u'\n').toStdString();
+  EXPECT_EQ(faults.size(), 6) << faults.join(u'\n').toStdString();
+
+  // A label cut by its parent rather than by its own width.
+  QWidget narrow;
+  narrow.resize(60, 30);
+  auto* wide = new QLabel(caption, &narrow);
+  wide->resize(wide->sizeHint());
+  narrow.show();
+  EXPECT_EQ(Faults(&narrow).size(), 1);
+}
+
+// The property grid draws its captions itself.
+TEST_F(CaptionFit, FindsCutGridCaption) {
+  QObject object;
+  object.setObjectName(QStringLiteral("x"));
+  TListViewRTTI grid;
+  grid.resize(300, 200);
+  grid.AddCaption(QStringLiteral("objectName"), QStringLiteral("出力待ち時間(秒)"),
+                  QStringLiteral("待ち時間"), Qt::white, 2);
+  grid.LoadFromObject(&object);
+  grid.show();
+  grid.SetFixedWidth(200);
+  EXPECT_EQ(Faults(&grid), QStringList());
+  grid.SetFixedWidth(60);
+  // Too narrow, the caption ends in an ellipsis and the hint tells the rest.
+  EXPECT_EQ(Faults(&grid), QStringList());
+  EXPECT_TRUE(grid.DrawnCaption(0).endsWith(QChar(0x2026))) << grid.DrawnCaption(0).toStdString();
+  EXPECT_EQ(grid.CellHintAt(0, 0), QStringLiteral("出力待ち時間(秒)\n待ち時間"));
+  EXPECT_EQ(grid.CellHintAt(1, 0), QStringLiteral("待ち時間"));
+}
+
+// Every window and page of every tool as the pictures show them.
+TEST_F(CaptionFit, EveryCaptionOfEveryToolWindowFits) {
+  QLoggingCategory::setFilterRules(QStringLiteral("plenvik.debugoutput=false"));
+  TTestDataFolder data;
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  TPictureShooter shooter;
+  QStringList faults;
+  shooter.OnShot = [&faults](QWidget* Window, const QString& Name) {
+    for (const TCaptionFault& fault : FindClippedCaptions(Window))
+      faults << Name + QStringLiteral(": ") + DescribeCaptionFault(fault);
+  };
+  GrabAllWindows(shooter, scratch.path());
+  EXPECT_EQ(shooter.Errors(), QStringList());
+  EXPECT_EQ(faults, QStringList()) << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
