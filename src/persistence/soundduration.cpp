@@ -16,9 +16,31 @@ struct TWaveFormat {
   quint16 Channels = 0;
   quint32 SamplesPerSec = 0;
   quint16 BitsPerSample = 0;
+  // The sample format an extensible "fmt " names in its GUID's first four
+  // bytes; 0 when the GUID is not one of the plain wave formats.
+  quint32 SubFormat = 0;
 };
 
 constexpr quint16 kWaveFormatPcm = 1;
+constexpr quint16 kWaveFormatIeeeFloat = 3;
+constexpr quint16 kWaveFormatExtensible = 0xFFFE;
+// An extensible "fmt " is the 16 bytes of every format, a 2-byte extension
+// size (22), valid bits, channel mask and the sub-format GUID.
+constexpr int kExtensibleFmtSize = 40;
+constexpr int kSubFormatOffset = 24;
+// The GUID of every sub-format that is a plain wave format tag, after its
+// first four bytes (which hold the tag).
+constexpr char kWaveGuidTail[12] = {0x00, 0x00,       0x10, 0x00, char(0x80), 0x00,
+                                    0x00, char(0xAA), 0x00, 0x38, char(0x9B), 0x71};
+
+// Formats whose frames are whole samples of BitsPerSample bits each, so that
+// the data length gives the frame count: PCM and floating point, plain or
+// as the sub-format of an extensible header (which sox and voice programs
+// write for more than 16 bits or more than two channels).
+bool FrameSizeKnown(const TWaveFormat& Format) {
+  const quint32 tag = Format.FormatTag == kWaveFormatExtensible ? Format.SubFormat : Format.FormatTag;
+  return tag == kWaveFormatPcm || tag == kWaveFormatIeeeFloat;
+}
 
 bool ReadExactly(QIODevice& Device, char* Buffer, qint64 Count) {
   return Device.read(Buffer, Count) == Count;
@@ -47,14 +69,19 @@ double WaveDuration(QIODevice& Device) {
     const quint32 size = qFromLittleEndian<quint32>(chunk + 4);
     if (memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16) return 0;
-      char fmt[16];
-      if (!ReadExactly(Device, fmt, 16)) return 0;
+      char fmt[kExtensibleFmtSize];
+      const int head = size >= quint32(kExtensibleFmtSize) ? kExtensibleFmtSize : 16;
+      if (!ReadExactly(Device, fmt, head)) return 0;
+      format = TWaveFormat();
       format.FormatTag = qFromLittleEndian<quint16>(fmt);
       format.Channels = qFromLittleEndian<quint16>(fmt + 2);
       format.SamplesPerSec = qFromLittleEndian<quint32>(fmt + 4);
       format.BitsPerSample = qFromLittleEndian<quint16>(fmt + 14);
+      if (head == kExtensibleFmtSize &&
+          memcmp(fmt + kSubFormatOffset + 4, kWaveGuidTail, sizeof kWaveGuidTail) == 0)
+        format.SubFormat = qFromLittleEndian<quint32>(fmt + kSubFormatOffset);
       haveFormat = true;
-      if (!Skip(Device, qint64(size) - 16 + (size & 1))) break;
+      if (!Skip(Device, qint64(size) - head + (size & 1))) break;
     } else {
       if (memcmp(chunk, "data", 4) == 0) {
         dataLength = size;
@@ -64,7 +91,7 @@ double WaveDuration(QIODevice& Device) {
       if (!Skip(Device, qint64(size) + (size & 1))) break;
     }
   }
-  if (!haveFormat || !haveData || format.FormatTag != kWaveFormatPcm || format.Channels == 0 ||
+  if (!haveFormat || !haveData || !FrameSizeKnown(format) || format.Channels == 0 ||
       format.BitsPerSample == 0 || format.SamplesPerSec == 0)
     return 0;
   const unsigned bytesPerFrame = unsigned(format.Channels) * format.BitsPerSample / 8;

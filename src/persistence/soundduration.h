@@ -11,8 +11,9 @@ class QIODevice;
 // GetMediaDuration; 0 when the file does not exist.
 double GetSoundDuration(const QString& FileName);
 
-// Length of a PCM wave file from its "fmt " and "data" chunks; 0 when the file
-// does not exist, cannot be read or is not PCM.
+// Length of a wave file from its "fmt " and "data" chunks; 0 when the file
+// does not exist, cannot be read or holds samples of no known frame size
+// (known: PCM and IEEE float, plain or as an extensible header's sub-format).
 double GetWaveDuration(const QString& FileName);
 // The same for a device open for reading, read from its current position.
 double GetWaveDuration(QIODevice& Device);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -34,6 +36,14 @@ QByteArray Fmt(quint16 Tag, quint16 Channels, quint32 Rate, quint16 Bits, int Si
   QByteArray body = LE16(Tag) + LE16(Channels) + LE32(Rate) + LE32(Rate * Channels * Bits / 8) +
                     LE16(quint16(Channels * Bits / 8)) + LE16(Bits);
   body.resize(Size, '\0');
+  return Chunk("fmt ", body);
+}
+
+// A WAVE_FORMAT_EXTENSIBLE header whose sub-format GUID carries SubTag.
+QByteArray Extensible(quint16 SubTag, quint16 Channels, quint32 Rate, quint16 Bits) {
+  const QByteArray guidTail = QByteArray::fromHex("000000001000800000aa00389b71");
+  QByteArray body = Fmt(0xFFFE, Channels, Rate, Bits, 16).mid(8) + LE16(22) + LE16(Bits) + LE32(3) +
+                    LE16(SubTag) + guidTail;
   return Chunk("fmt ", body);
 }
 
@@ -72,8 +82,13 @@ TEST(WaveDuration, ChunkLayouts) {
       {"later fmt replaces an earlier one", Riff(Fmt(3, 2, 44100, 32) + kCdFormat + Data(176400)), 1.0},
       {"chunks after both are ignored", Riff(kCdFormat + Data(176400) + Fmt(3, 2, 44100, 32)), 1.0},
       {"RIFF size field wrong", "RIFF" + LE32(4) + "WAVE" + kCdFormat + Data(176400), 1.0},
-      {"extensible fmt", Riff(Fmt(0xFFFE, 2, 44100, 16, 40) + Data(176400)), 0},
-      {"IEEE float", Riff(Fmt(3, 2, 44100, 32) + Data(176400)), 0},
+      {"IEEE float", Riff(Fmt(3, 2, 44100, 32) + Data(176400)), 0.5},
+      {"extensible PCM", Riff(Extensible(1, 2, 44100, 16) + Data(176400)), 1.0},
+      {"extensible float, 6 channels", Riff(Extensible(3, 6, 48000, 32) + Data(288000)), 0.25},
+      {"extensible of an unknown sub-format", Riff(Extensible(2, 2, 44100, 16) + Data(176400)), 0},
+      {"extensible with a foreign GUID", Riff(Fmt(0xFFFE, 2, 44100, 16, 40) + Data(176400)), 0},
+      {"extensible cut to 16 bytes", Riff(Fmt(0xFFFE, 2, 44100, 16) + Data(176400)), 0},
+      {"A-law", Riff(Fmt(6, 1, 8000, 8) + Data(8000)), 0},
       {"short fmt then data", Riff(Chunk("fmt ", QByteArray(14, '\x01')) + Data(176400)), 0},
       {"no data chunk", Riff(kCdFormat), 0},
       {"no fmt chunk", Riff(Data(176400)), 0},
@@ -153,10 +168,54 @@ TEST(WaveDuration, RealFilesFromOtherPrograms) {
       {"goaudio-list-before-data.wav", 91908.0 / 6 / 44100},
       // JUNK and bext before a 40-byte fmt of plain PCM, 24-bit stereo 48 kHz, 6 data bytes.
       {"hound-nonstandard-01-bext-junk.wav", 6.0 / 6 / 48000},
-      // Extensible format: not plain PCM.
-      {"hound-extensible-24in32-48k-stereo.wav", 0},
+      // Extensible PCM, 24 valid bits in 32-bit containers: 16 data bytes.
+      {"hound-extensible-24in32-48k-stereo.wav", 16.0 / 8 / 48000},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(GetWaveDuration(folder + c.Name), c.Seconds) << c.Name;
+}
+
+// Files as sox writes them (sox chooses the extensible header by itself for
+// more than 16 bits or more than two channels), each length compared with
+// the one sox reports.
+TEST(WaveDuration, FilesWrittenBySox) {
+  const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+  if (sox.isEmpty()) GTEST_SKIP() << "sox is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* Name;
+    const char* Options;
+    quint16 Tag;
+  } cases[] = {
+      {"16-bit mono", "-r 48000 -b 16 -c 1", 1},
+      {"24-bit stereo", "-r 44100 -b 24 -c 2", 0xFFFE},
+      {"24-bit stereo, plain header", "-r 44100 -b 24 -c 2 -t wavpcm", 1},
+      {"32-bit float", "-r 22050 -e floating-point -b 32 -c 1", 3},
+      {"64-bit float stereo", "-r 8000 -e floating-point -b 64 -c 2", 3},
+      {"16-bit, 6 channels", "-r 48000 -b 16 -c 6", 0xFFFE},
+      {"32-bit integer", "-r 16000 -b 32 -c 1", 0xFFFE},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".wav"));
+    QStringList args = {QStringLiteral("-n")};
+    args += QString::fromLatin1(c.Options).split(u' ');
+    args += {path, QStringLiteral("synth"), QStringLiteral("0.7317"), QStringLiteral("sine"),
+             QStringLiteral("440")};
+    QProcess write;
+    write.start(sox, args);
+    ASSERT_TRUE(write.waitForFinished(30000) && write.exitCode() == 0) << c.Name;
+    QProcess ask;
+    ask.start(sox, {QStringLiteral("--info"), QStringLiteral("-D"), path});
+    ASSERT_TRUE(ask.waitForFinished(30000) && ask.exitCode() == 0) << c.Name;
+    const double reported = ask.readAllStandardOutput().trimmed().toDouble();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qFromLittleEndian<quint16>(file.read(22).constData() + 20), c.Tag)
+        << c.Name << ": the header sox wrote";
+    file.close();
+    ASSERT_GT(reported, 0.7) << c.Name;
+    EXPECT_NEAR(GetWaveDuration(path), reported, 1e-6) << c.Name;
+  }
 }
 
 }  // namespace
