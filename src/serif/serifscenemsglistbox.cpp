@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "controls/guardedcall.h"
 #include "controls/listboxdelegate.h"
@@ -64,6 +65,11 @@ TSerifSceneMsgListBox::TSerifSceneMsgListBox(QWidget* AOwner) : QListWidget(AOwn
   FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FMemo->setContextMenuPolicy(Qt::NoContextMenu);
+  // Laid over the item's own text, the memo would look like the item
+  // itself: a frame in the selection colour shows that editing has begun,
+  // against the white of the memo and the navy of a selected item alike.
+  FMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 2px solid %1; background: white; }")
+                           .arg(palette().color(QPalette::Active, QPalette::Highlight).name()));
   FMemo->installEventFilter(this);
   connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { ResizeMemo(); });
 }
@@ -298,7 +304,7 @@ void TSerifSceneMsgListBoxEditor::DrawItem(QPainter& Painter, int Index, const Q
   DrawTextAt(Painter, Rect, Rect.left() + 12, Rect.top() + 1, chara);
 
   if (IsEditing() && EditingIndex() == Index) return;
-  const QStringList rows = (msg ? msg->Voice() : item(Index)->text()).remove(u'\r').split(u'\n');
+  const QStringList rows = RowsAtWidth(Index, Rect.width());
   const QFontMetrics metrics(Painter.font());
   Painter.setPen(ContrastColor(body));
   const QStringList markers = RowMarkers(int(rows.size()), FLineIndex);
@@ -308,4 +314,41 @@ void TSerifSceneMsgListBoxEditor::DrawItem(QPainter& Painter, int Index, const Q
     DrawTextAt(Painter, Rect, x, y, rows[i]);
     DrawTextAt(Painter, Rect, x + metrics.horizontalAdvance(rows[i]) + 4, y, markers[i]);
   }
+}
+
+QStringList TSerifSceneMsgListBoxEditor::FullRows(int Index) const {
+  const TSerifSceneMsgItem* msg = MsgOf(Index);
+  const QListWidgetItem* row = item(Index);
+  if (!msg && !row) return {};
+  return (msg ? msg->Voice() : row->text()).remove(u'\r').split(u'\n');
+}
+
+QStringList TSerifSceneMsgListBoxEditor::RowsAtWidth(int Index, int Width) const {
+  QStringList rows = FullRows(Index);
+  const QFontMetrics metrics(font());
+  const QStringList markers = RowMarkers(int(rows.size()), FLineIndex);
+  // The item's height counts its breaks only, so a long row cannot wrap:
+  // it is cut where its marker still fits before the right margin.
+  for (int i = 0; i < rows.size(); ++i) {
+    const int room = Width - 2 * kMargin - 4 - metrics.horizontalAdvance(markers[i]);
+    rows[i] = metrics.elidedText(rows[i], Qt::ElideRight, qMax(0, room));
+  }
+  return rows;
+}
+
+QStringList TSerifSceneMsgListBoxEditor::DrawnRows(int Index) const {
+  const QListWidgetItem* row = item(Index);
+  return row ? RowsAtWidth(Index, visualItemRect(row).width()) : QStringList();
+}
+
+bool TSerifSceneMsgListBoxEditor::viewportEvent(QEvent* Event) {
+  if (Event->type() != QEvent::ToolTip) return TSerifSceneMsgListBox::viewportEvent(Event);
+  const auto* help = static_cast<QHelpEvent*>(Event);
+  const int index = indexAt(help->pos()).row();
+  const QStringList full = FullRows(index);
+  if (index >= 0 && DrawnRows(index) != full)
+    QToolTip::showText(help->globalPos(), full.join(u'\n'), viewport());
+  else
+    QToolTip::hideText();
+  return true;
 }

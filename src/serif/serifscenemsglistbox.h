@@ -96,6 +96,10 @@ class TSerifSceneMsgListBoxEditor : public TSerifSceneMsgListBox {
   void ItemEnterSelPrev();
   void ItemEnterSelNext();
 
+  // The text rows of item Index as drawn at its width: a row too long for
+  // the item, with its marker after it, ends in an ellipsis.
+  QStringList DrawnRows(int Index) const;
+
   // The speaker tab's text and colour (0x00BBGGRR) of item Index.
   std::function<void(QObject* Sender, int Index, QString& Chara, int& Color)> OnRequestChara;
 
@@ -103,8 +107,12 @@ class TSerifSceneMsgListBoxEditor : public TSerifSceneMsgListBox {
   void DoEdited() override;
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, bool Active) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  // The hint over an item that is drawn cut is its whole line.
+  bool viewportEvent(QEvent* Event) override;
 
  private:
+  QStringList FullRows(int Index) const;
+  QStringList RowsAtWidth(int Index, int Width) const;
   void RestoreIndex(int Index);
   // Stores Voice in the focused line and its item; Measure for a changed
   // number of rows.

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include "controls/widgettestutil.h"
@@ -159,6 +160,64 @@ TEST_F(LineListBox, TheMemoEditsInPlace) {
   Box.setCurrentRow(-1);
   Box.BeginEdit();
   EXPECT_FALSE(Box.IsEditing());
+}
+
+// A row wider than the list ends in an ellipsis before its marker, and the
+// hint over the item gives the whole line.
+TEST_F(LineListBox, ALongRowEndsInAnEllipsisAndTheHintGivesItWhole) {
+  const QString longRow = QString(40, QChar(u'あ'));
+  Add(QStringLiteral("太郎"), QStringLiteral("短い\r\n") + longRow);
+  Add(QStringLiteral("花子"), QStringLiteral("短い"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  const QFontMetrics metrics(Box.font());
+  const int room = Box.viewport()->width() - 2 * Box.Margin();
+  const QStringList rows = Box.DrawnRows(0);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0], QStringLiteral("短い"));
+  EXPECT_TRUE(rows[1].endsWith(QChar(0x2026))) << rows[1].toStdString();
+  EXPECT_TRUE(longRow.startsWith(rows[1].chopped(1)));
+  EXPECT_LE(metrics.horizontalAdvance(rows[1]) + 4 + metrics.horizontalAdvance(QStringLiteral("←")), room);
+  EXPECT_EQ(Box.DrawnRows(1), QStringList{QStringLiteral("短い")});
+
+  auto hintAt = [&](int Index) {
+    const QPoint at = Box.visualItemRect(Box.item(Index)).center();
+    QHelpEvent help(QEvent::ToolTip, at, Box.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(Box.viewport(), &help);
+    QApplication::processEvents();
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  // (A hint once shown fades out a while later, so the item without one
+  // comes first.)
+  EXPECT_EQ(hintAt(1), QString()) << "a line shown whole needs no hint";
+  EXPECT_EQ(hintAt(0), QStringLiteral("短い\n") + longRow);
+
+  // Wide enough, the row is drawn whole.
+  Box.resize(metrics.horizontalAdvance(longRow) + 100, 400);
+  EXPECT_EQ(Box.DrawnRows(0)[1], longRow);
+}
+
+// Editing must show where it happens: the memo has a frame that stands out
+// from both its own white and the item's navy around it.
+TEST_F(LineListBox, TheMemoIsFramed) {
+  Add(QStringLiteral("太郎"), QStringLiteral("前"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  Box.setCurrentRow(0);
+  Box.BeginEdit();
+  QPlainTextEdit* memo = Box.Memo();
+  ASSERT_TRUE(memo->isVisible());
+  EXPECT_GE(memo->frameWidth(), 2);
+  const QImage image = memo->grab().toImage();
+  const QColor edge = image.pixelColor(0, image.height() / 2);
+  const QColor inside = image.pixelColor(image.width() - memo->frameWidth() - 4, image.height() / 2);
+  EXPECT_EQ(inside, QColor(Qt::white));
+  auto distance = [](const QColor& A, const QColor& B) {
+    return qAbs(A.red() - B.red()) + qAbs(A.green() - B.green()) + qAbs(A.blue() - B.blue());
+  };
+  EXPECT_GT(distance(edge, inside), 200) << edge.name().toStdString();
+  EXPECT_GT(distance(edge, Bgr(0x800000)), 200) << edge.name().toStdString();
+  Box.EndEdit(false);
 }
 
 TEST_F(LineListBox, TheSpeakerTabTakesTheOwnersColourAndReadableText) {
