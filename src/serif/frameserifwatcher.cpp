@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
 #include "persistence/colorbgr.h"
@@ -21,15 +22,23 @@ TFrameSerifWatcher::TFrameSerifWatcher(QWidget* AOwner) : QWidget(AOwner) {
   FbtnStartStop->setFixedSize(75, 25);
   FLabelStatus = new QLabel(QStringLiteral("停止"), this);
   FLabelWatch = new QLabel(this);
-  // A long status text is cut at the window's edge: it must not widen the
-  // window past its designed width.
+  // A long status text must not widen the window past its designed width,
+  // nor be cut at its edge: the texts stand one above the other beside the
+  // button and wrap, and the bar grows a row instead. The watch text takes
+  // no row while it is empty.
   FLabelStatus->setMinimumWidth(1);
   FLabelWatch->setMinimumWidth(1);
+  FLabelStatus->setWordWrap(true);
+  FLabelWatch->setWordWrap(true);
+  FLabelWatch->hide();
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(0);
+  texts->addWidget(FLabelStatus);
+  texts->addWidget(FLabelWatch);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(FbtnStartStop);
-  layout->addWidget(FLabelStatus);
-  layout->addWidget(FLabelWatch, 1);
+  layout->addWidget(FbtnStartStop, 0, Qt::AlignTop);
+  layout->addLayout(texts, 1);
   connect(FbtnStartStop, &QPushButton::clicked, this,
           [this] { RunGuarded(QStringLiteral("SerifWatcher start/stop"), [this] { btnStartStopClick(); }); });
 }
@@ -55,7 +64,10 @@ void TFrameSerifWatcher::btnStartStopClick() {
   RaiseChange();
 }
 
-void TFrameSerifWatcher::ShowWatch(const QString& Text) { FLabelWatch->setText(Text); }
+void TFrameSerifWatcher::ShowWatch(const QString& Text) {
+  FLabelWatch->setText(Text);
+  FLabelWatch->setVisible(!Text.isEmpty());
+}
 
 void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, bool Bold) {
   FLabelStatus->setText(Text);

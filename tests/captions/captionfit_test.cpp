@@ -1,4 +1,4 @@
-#include "captions/captionfit.h"
+#include "captionfit/captionfit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,13 @@
 #include <QTreeView>
 
 #include "controls/listviewrtti.h"
+#include "host/hostmodule.h"
 #include "host/testdatafolder.h"
 #include "pictures/pictures.h"
 #include "pictures/pictureshooter.h"
+#include "serif/frameserifwatcher.h"
+#include "serif/serifwatcheritem.h"
+#include "serif/ui/formserif.h"
 
 namespace {
 
@@ -120,6 +124,30 @@ TEST_F(CaptionFit, EveryCaptionOfEveryToolWindowFits) {
   GrabAllWindows(shooter, scratch.path());
   EXPECT_EQ(shooter.Errors(), QStringList());
   EXPECT_EQ(faults, QStringList()) << faults.join(u'\n').toStdString();
+}
+
+// The pictures show one watch status; the status bar has a few, the
+// longest of which must fit the window's designed width as well.
+TEST_F(CaptionFit, EveryWatchStatusOfTheDialogueWindowFits) {
+  TTestDataFolder data;
+  CreateModuleObjects();
+  {
+    TFormSerif form;
+    form.show();
+    TSerifWatcherList empty;
+    TSerifWatcherList noFolder;
+    noFolder.AddNew();
+    TFrameSerifWatcher* bar = form.StatusBar();
+    for (TSerifWatcherList* watchers : {static_cast<TSerifWatcherList*>(nullptr), &empty, &noFolder}) {
+      bar->ShowStatus(watchers);
+      bar->ShowWatch(QStringLiteral("解析中"));
+      QApplication::processEvents();
+      const QString status = bar->LabelStatus()->text();
+      EXPECT_EQ(Faults(&form), QStringList()) << status.toStdString();
+      EXPECT_LE(form.width(), 292) << status.toStdString() << ": the window grew past its designed width";
+    }
+  }
+  FreeModuleObjects();
 }
 
 }  // namespace

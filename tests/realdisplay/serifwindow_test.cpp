@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QtTest/QTest>
 
 #include "realdisplay/toolwindow.h"
 #include "serif/frameserifwatcher.h"
@@ -36,10 +37,10 @@ TEST_F(RealSerifWindow, FirstStartCentredOnTopWithOnlyTheCloseBox) {
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 
-// Closing the window while its watchers run must not end them; with no
-// notification area to hide in, the window is minimised, and the launcher
-// brings it back where it was.
-TEST_F(RealSerifWindow, ClosedWhileWatchingWithoutATrayItMinimisesAndTheLauncherBringsItBack) {
+// Closing the window while its watchers run must not end them. With no
+// notification area to hide in (and no task bar to bring back a minimised
+// window) the window stays where it is, and its title says it is watching.
+TEST_F(RealSerifWindow, ClosedWhileWatchingWithoutATrayItStaysOpenAndSaysSo) {
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "this X session has a notification area";
   QTemporaryDir voices;
   QPointer<TFormSerif> window = static_cast<TFormSerif*>(Open(Serif));
@@ -52,37 +53,27 @@ TEST_F(RealSerifWindow, ClosedWhileWatchingWithoutATrayItMinimisesAndTheLauncher
   window->StatusBar()->ShowStatus(&watchers);
   window->StatusBar()->btnStartStop()->click();
   ASSERT_TRUE(window->IsWatching());
+  EXPECT_TRUE(WaitUntil([&] { return XVisibleName(window) == QStringLiteral("セリフ管理 - 監視中"); }))
+      << XVisibleName(window).toStdString();
   const QPoint corner = XClientTopLeft(window);
 
   Activate(window);
   RunTool(QStringLiteral("xdotool"),
           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
-  // Minimised once the window manager has taken it off the screen and the
-  // program has seen it go, as when the user turns to the launcher later.
-  EXPECT_TRUE(WaitUntil([&] {
-    return window.isNull() ||
-           (XWmState(window) == QStringLiteral("Iconic") && !window->windowHandle()->isExposed());
-  })) << "the window manager did not minimise the window";
+  // Long enough for the window manager and the program to have acted.
+  QTest::qWait(500);
   ASSERT_FALSE(window.isNull()) << "the window closed for good while watching";
-  EXPECT_TRUE(XNetWmState(window).contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
-  EXPECT_TRUE(window->IsWatching());
-  EXPECT_TRUE(Serif.Shown);
-
-  ShowToolForm(Serif, QStringLiteral("Ovelund セリフ編集"));
-  EXPECT_EQ(Serif.Form, window.data()) << "a second window was made";
-  EXPECT_TRUE(WaitUntil([&] { return XWmState(window) == QStringLiteral("Normal"); }))
-      << "the launcher left the window minimised";
-  EXPECT_TRUE(WaitMapped(window));
+  EXPECT_EQ(XWmState(window), QStringLiteral("Normal"));
   EXPECT_FALSE(XNetWmState(window).contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
-  // The window manager may animate the way back.
-  EXPECT_TRUE(WaitUntil([&] { return XClientTopLeft(window) == corner; }))
-      << "the window came back at " << testing::PrintToString(XClientTopLeft(window)) << ", not at "
-      << testing::PrintToString(corner);
+  EXPECT_TRUE(window->windowHandle()->isExposed());
+  EXPECT_EQ(XClientTopLeft(window), corner);
+  EXPECT_EQ(XVisibleName(window), QStringLiteral("セリフ管理 - 監視中"));
   EXPECT_TRUE(window->IsWatching());
 
-  // Stopped, a close ends the window.
+  // Stopped, the title is the plain one again and a close ends the window.
   window->StatusBar()->btnStartStop()->click();
   ASSERT_FALSE(window->IsWatching());
+  EXPECT_TRUE(WaitUntil([&] { return XVisibleName(window) == QStringLiteral("セリフ管理"); }));
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 

@@ -30,6 +30,7 @@
 
 namespace {
 
+const QString kCaption = QStringLiteral("セリフ管理");
 constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 441;
 constexpr int kPageButtonWidth = 35;
@@ -47,7 +48,7 @@ QString ExceptionText(const std::exception& E) {
 TFormSerif::TFormSerif(QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
-  setWindowTitle(QStringLiteral("セリフ管理"));
+  setWindowTitle(kCaption);
   setWindowIcon(ProgramIcon());
   QFont font(QStringLiteral("Segoe UI"));
   font.setPixelSize(12);
@@ -231,6 +232,7 @@ void TFormSerif::ShowProject() {
   // The watchers follow the project; the watch state stays as it is.
   FInflow->SetProject(project);
   FStatusBar->ShowStatus(Watchers());
+  ShowWatchTitle();
   FCharaPage->ShowList(project ? &project->Charas() : nullptr);
   FConfigPage->ShowItem(project ? &project->Config() : nullptr);
   FAliasPage->ShowList();
@@ -275,11 +277,20 @@ void TFormSerif::WatcherChange() {
   // stops, and the status bar shows it.
   if (FProject) FProject->Watchers().Stop();
   FStatusBar->ShowStatus(Watchers());
+  ShowWatchTitle();
 }
 
 void TFormSerif::WatchStateChange(int State) {
   FInflow->SetWatchState(State);
   FStatusBar->ShowStatus(Watchers());
+  ShowWatchTitle();
+}
+
+void TFormSerif::ShowWatchTitle() {
+  // With a notification area a close hides the window there; without one
+  // the window stays open while watching, and the title tells the user why.
+  const bool tray = TrayAvailable && TrayAvailable();
+  setWindowTitle(IsWatching() && !tray ? kCaption + QStringLiteral(" - 監視中") : kCaption);
 }
 
 void TFormSerif::SaveScenes() {
@@ -329,7 +340,12 @@ bool TFormSerif::FormClose() {
       FTray->show();
       hide();
     } else {
-      showMinimized();
+      // Nothing could bring back a hidden or minimised window where no
+      // notification area and no task bar are: it stays open, and its
+      // title says why.
+      ShowWatchTitle();
+      raise();
+      activateWindow();
     }
     return true;
   }

@@ -112,6 +112,7 @@ class TFormSerif : public QWidget {
   void EnterPosChange();
   void WatcherChange();
   void WatchStateChange(int State);
+  void ShowWatchTitle();
   // The open project's watchers, or the empty list while none is open.
   TSerifWatcherList* Watchers();
   void PanelChange(int Index);

@@ -240,15 +240,18 @@ TEST_F(SerifWindow, WhileWatchingACloseOnlyHidesAndAChangedWatcherStopsIt) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(form.Tray()->isVisible());
 
-  // Without a notification area the window stays reachable: minimised.
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("セリフ管理"));
+
+  // Without a notification area nothing could bring a hidden or minimised
+  // window back: it stays open, and its title says it is watching.
   tray = false;
   form.close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(Form.isNull());
   EXPECT_TRUE(form.isVisible());
-  EXPECT_TRUE(form.isMinimized());
+  EXPECT_FALSE(form.isMinimized());
   EXPECT_FALSE(form.Tray()->isVisible());
-  form.showNormal();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("セリフ管理 - 監視中"));
 
   // A change on the watcher page stops watching, visibly; the button starts
   // it again.
@@ -256,9 +259,11 @@ TEST_F(SerifWindow, WhileWatchingACloseOnlyHidesAndAChangedWatcherStopsIt) {
   EXPECT_FALSE(form.IsWatching());
   EXPECT_EQ(form.StatusBar()->WatchState(), 0);
   EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("待機中"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("セリフ管理"));
   form.StatusBar()->btnStartStop()->click();
   EXPECT_TRUE(form.IsWatching());
   EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("監視中"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("セリフ管理 - 監視中"));
 
   // Closing for good (the plug-in's unload) ends it even while watching.
   form.RequestClose();

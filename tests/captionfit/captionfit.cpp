@@ -1,4 +1,4 @@
-#include "captions/captionfit.h"
+#include "captionfit/captionfit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

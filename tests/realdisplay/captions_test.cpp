@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QTemporaryDir>
+
+#include "captionfit/captionfit.h"
+#include "host/testdatafolder.h"
+#include "pictures/pictures.h"
+#include "pictures/pictureshooter.h"
+#include "realdisplay/xsession.h"
+
+namespace {
+
+// The caption check of every tool window again, with the X server's own
+// fonts as a user's desktop has them rather than the pictures' font.
+class RealCaptions : public RealDisplay {};
+
+TEST_F(RealCaptions, EveryCaptionOfEveryToolWindowFitsWithTheDesktopsFont) {
+  TTestDataFolder data;
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  TPictureShooter shooter;
+  QStringList faults;
+  shooter.OnShot = [&faults](QWidget* Window, const QString& Name) {
+    for (const TCaptionFault& fault : FindClippedCaptions(Window))
+      faults << Name + QStringLiteral(": ") + DescribeCaptionFault(fault);
+  };
+  GrabAllWindows(shooter, scratch.path());
+  EXPECT_EQ(shooter.Errors(), QStringList());
+  EXPECT_EQ(faults, QStringList()) << QApplication::font().toString().toStdString() << "\n"
+                                   << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
