@@ -294,6 +294,13 @@ TEST_F(VoiceImport, TheLineBreakPositionApplies) {
   Config.SetEnterPos(2);
   EXPECT_TRUE(Run(Pair(QStringLiteral("a"), QStringLiteral("太郎＞あいうえお"))));
   EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あい\r\nうえお"));
+  // A line has one break, where the setting puts it: one written in the
+  // voice text gives way to it, or goes when the setting has none.
+  EXPECT_TRUE(Run(Pair(QStringLiteral("b"), QStringLiteral("太郎＞あいう\r\nえお"))));
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あい\r\nうえお"));
+  Config.SetEnterPos(0);
+  EXPECT_TRUE(Run(Pair(QStringLiteral("c"), QStringLiteral("太郎＞あいう\r\nえお"))));
+  EXPECT_EQ(Msgs.GetMsgs(0)->Voice(), QStringLiteral("あいうえお"));
 }
 
 TEST_F(VoiceImport, AVanishedOrOddPartnerFailsItsPairAlone) {
