@@ -31,6 +31,7 @@
 namespace {
 
 const QString kCaption = QStringLiteral("セリフ管理");
+const QString kWatchMark = QStringLiteral(" - 監視中");
 constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 441;
 constexpr int kPageButtonWidth = 35;
@@ -289,8 +290,11 @@ void TFormSerif::WatchStateChange(int State) {
 void TFormSerif::ShowWatchTitle() {
   // With a notification area a close hides the window there; without one
   // the window stays open while watching, and the title tells the user why.
+  // The title may be the one the tool registry gave; only the mark changes.
   const bool tray = TrayAvailable && TrayAvailable();
-  setWindowTitle(IsWatching() && !tray ? kCaption + QStringLiteral(" - 監視中") : kCaption);
+  QString title = windowTitle();
+  if (title.endsWith(kWatchMark)) title.chop(kWatchMark.size());
+  setWindowTitle(IsWatching() && !tray ? title + kWatchMark : title);
 }
 
 void TFormSerif::SaveScenes() {
