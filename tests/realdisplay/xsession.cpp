@@ -109,8 +109,11 @@ bool DragTitleBar(QWidget* Window, const QPoint& Offset) {
   const QPoint grip = XClientTopLeft(Window) + QPoint(Window->width() / 3, -extents[2] / 2);
   const QPoint to = grip + Offset;
   const auto xdotool = [](const QString& Action, const QPoint& At) {
-    QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(At.x()),
-                          QString::number(At.y())};
+    // "--sync" waits for the pointer to move: where it already stands at
+    // At (the end of a drag just before), it would wait for ever.
+    QStringList arguments{QStringLiteral("mousemove")};
+    if (QCursor::pos() != At) arguments << QStringLiteral("--sync");
+    arguments << QString::number(At.x()) << QString::number(At.y());
     if (!Action.isEmpty()) arguments << Action << QStringLiteral("1");
     RunTool(QStringLiteral("xdotool"), arguments);
   };
