@@ -1,13 +1,18 @@
 // The song model on a large song: a generated Standard MIDI File of 16
 // tracks, 100,000 notes, 1,000 tempo changes and a few thousand Shift-JIS
-// lyrics. Parsing with the rebuild should take at most 100 ms on one core;
-// writing and reading the song text file at most 1 s each. A second song
-// sings 600,000 characters, to show what the lyric entries cost.
+// lyrics. Parsing with the rebuild should take at most 50 ms on one core in
+// a fresh process, where every page the notes take is touched for the first
+// time; writing and reading the song text file at most 1 s each. A second
+// song sings 600,000 characters, to show what the lyric entries cost.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 
 #include "music/songdata.h"
 #include "music/songmusicfile.h"
@@ -89,6 +94,28 @@ void BM_ParseAndRebuild(benchmark::State& State) {
 }
 BENCHMARK(BM_ParseAndRebuild)->Unit(benchmark::kMillisecond);
 
+constexpr char kParseOnce[] = "--parse-once=";
+constexpr char kWriteSong[] = "--write-song=";  // for a profiler: the song, written where it is told
+
+// What a user meets: the first song read by a program that has just
+// started, with no heap or page left over from an earlier parse. Each
+// iteration starts this program anew, which parses the file once and
+// prints the milliseconds the parse took.
+void BM_ParseInFreshProcess(benchmark::State& State) {
+  const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  for (auto _ : State) {
+    QProcess child;
+    child.start(program, {QString::fromLatin1(kParseOnce) + Files().Music});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+      State.SkipWithError("the parsing process failed");
+      break;
+    }
+    State.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble() / 1000);
+  }
+  State.SetItemsProcessed(State.iterations() * kNotes);
+}
+BENCHMARK(BM_ParseInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
 void BM_SaveSongText(benchmark::State& State) {
   TSongData song;
   LoadFromMusicFile(Files().Music, song);
@@ -153,3 +180,26 @@ void BM_RebuildManyLyrics(benchmark::State& State) {
 BENCHMARK(BM_RebuildManyLyrics)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], kParseOnce, sizeof kParseOnce - 1) == 0) {
+    const QString file = QString::fromLocal8Bit(argv[1] + sizeof kParseOnce - 1);
+    QElapsedTimer timer;
+    timer.start();
+    TSongData song;
+    LoadFromMusicFile(file, song);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (song.Notes().Count() != kNotes) return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+  }
+  if (argc == 2 && std::strncmp(argv[1], kWriteSong, sizeof kWriteSong - 1) == 0) {
+    QFile file(QString::fromLocal8Bit(argv[1] + sizeof kWriteSong - 1));
+    return file.open(QIODevice::WriteOnly) && file.write(MakeSong()) > 0 ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

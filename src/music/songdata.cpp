@@ -189,10 +189,14 @@ void TSongData::Rebuild() {
     if (!names.contains(track->TrackIndex())) names.insert(track->TrackIndex(), track->TrackName());
   FTracks->Clear();
   QHash<int, TSongTrackItem*> byIndex;
+  TSongTrackItem* last = nullptr;  // notes come track by track: mostly the track before
   for (TSongNoteItem* note : *FNotes) {
-    TSongTrackItem*& track = byIndex[note->TrackIndex()];
-    if (!track) track = FTracks->AddTrackName(note->TrackIndex(), names.value(note->TrackIndex()));
-    track->Notes().Add(note);
+    if (!last || last->TrackIndex() != note->TrackIndex()) {
+      TSongTrackItem*& track = byIndex[note->TrackIndex()];
+      if (!track) track = FTracks->AddTrackName(note->TrackIndex(), names.value(note->TrackIndex()));
+      last = track;
+    }
+    last->Notes().Add(note);
   }
 
   const TSongAIUEO dictionary;
@@ -221,7 +225,8 @@ void TSongData::SaveToStrings(QStringList& Lines) const {
       WritePropertyLines(*List.ItemAt(i), Lines);
     }
   };
-  addList(QStringLiteral("Note"), *FNotes);
+  open(QStringLiteral("Note"), kOuter[0], kOuter[1]);
+  FNotes->SaveToStrings(Lines, kInner[0], kInner[1]);
   addList(QStringLiteral("Track"), *FTracks);
   addList(QStringLiteral("Tempo"), *FTempos);
   addList(QStringLiteral("Beat"), *FBeats);

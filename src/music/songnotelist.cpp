@@ -3,93 +3,176 @@
 #include <algorithm>
 #include <cstring>
 
-void TSongNoteItem::CopyFrom(const TSongNoteItem& Source) {
-  SetStartSec(Source.StartSec());
-  SetEndSec(Source.EndSec());
-  SetKey(Source.Key());
-  SetLyric(Source.Lyric());
-  SetVelocity(Source.Velocity());
-  SetTrackIndex(Source.TrackIndex());
-  SetLyricAIUEO(Source.LyricAIUEO());
-}
+#include "persistence/exception.h"
+#include "persistence/propertytext.h"
+#include "persistence/sectionfilemanager.h"
 
-TSongNoteList::TStartKey TSongNoteList::StartKey(int TrackIndex, double StartSec) {
-  // Equal times must give equal keys: -0 is folded onto 0.
-  const double time = StartSec == 0 ? 0.0 : StartSec;
+namespace {
+
+// Equal times must give equal keys: -0 is folded onto 0.
+quint64 TimeBits(double Sec) {
+  const double time = Sec == 0 ? 0.0 : Sec;
   quint64 bits;
   std::memcpy(&bits, &time, sizeof bits);
-  return {TrackIndex, bits};
+  return bits;
 }
 
-quint64 TSongNoteList::TrackKey(int TrackIndex, int Key) {
-  return (quint64(quint32(TrackIndex)) << 32) | quint32(Key);
+void PushOpen(std::vector<int>& Open, int Index) {
+  Open.insert(std::upper_bound(Open.begin(), Open.end(), Index), Index);
 }
 
-void TSongNoteList::ForgetIndexes() {
+void RemoveOpen(std::vector<int>& Open, int Index) {
+  const auto it = std::lower_bound(Open.begin(), Open.end(), Index);
+  if (it != Open.end() && *it == Index) Open.erase(it);
+}
+
+}  // namespace
+
+void TSongNoteItem::CopyFrom(const TSongNoteItem& Source) {
+  const bool hasNoteOn = FHasNoteOn;
+  *this = Source;
+  FHasNoteOn = hasNoteOn;
+}
+
+void TSongNoteItem::SerializeToStrings(QStringList& Dest) const {
+  WriteGadgetPropertyLines(this, staticMetaObject, Dest);
+}
+
+void TSongNoteItem::DeserializeFromStrings(const QStringList& Src) {
+  ReadGadgetPropertyLines(this, staticMetaObject, Src);
+}
+
+TSongNoteList::TSongNoteList() = default;
+TSongNoteList::~TSongNoteList() = default;
+
+TSongNoteItem* TSongNoteList::GetNotes(int Index) const {
+  if (Index < 0 || Index >= FCount)
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+  return At(Index);
+}
+
+TSongNoteItem* TSongNoteList::AddNew() {
+  if (size_t(FCount >> kBlockBits) == FBlocks.size())
+    FBlocks.push_back(std::make_unique<TSongNoteItem[]>(size_t(kBlockSize)));
+  return At(FCount++);
+}
+
+void TSongNoteList::ForgetTracks() {
+  FTracks.clear();
+  FTrackByIndex.clear();
   FByStart.clear();
-  FOpenByKey.clear();
-  FIndexedCount = -1;  // a count no list has: rebuilt on next use
+  FLastTrack = -1;
+  FTrackedCount = 0;
 }
 
 void TSongNoteList::Clear() {
-  TSongList<TSongNoteItem>::Clear();
-  ForgetIndexes();
+  FBlocks.clear();
+  FCount = 0;
+  ForgetTracks();
 }
 
 void TSongNoteList::MoveItemsFrom(TSongNoteList& Source) {
-  TSongList<TSongNoteItem>::MoveItemsFrom(Source);
-  Source.ForgetIndexes();
-  ForgetIndexes();
+  if (&Source == this) return;
+  FBlocks = std::move(Source.FBlocks);
+  FCount = std::exchange(Source.FCount, 0);
+  FTracks = std::move(Source.FTracks);
+  FTrackByIndex = std::move(Source.FTrackByIndex);
+  FByStart = std::move(Source.FByStart);
+  FLastTrack = std::exchange(Source.FLastTrack, -1);
+  FTrackedCount = std::exchange(Source.FTrackedCount, 0);
+  Source.Clear();
 }
 
-void TSongNoteList::SyncIndexes() {
-  if (FIndexedCount == Count()) return;
-  FByStart.clear();
-  FOpenByKey.clear();
-  for (int i = 0; i < Count(); ++i) {
-    const TSongNoteItem* note = Items(i);
-    FByStart.insert(StartKey(note->TrackIndex(), note->StartSec()), i);
-    if (note->EndSec() < 0) FOpenByKey[TrackKey(note->TrackIndex(), note->Key())].push_back(i);
+void TSongNoteList::Assign(const TSongNoteList& Source) {
+  if (&Source == this) return;
+  Clear();
+  for (const TSongNoteItem* note : Source) AddNew()->CopyFrom(*note);
+}
+
+bool TSongNoteList::HasTrack(int TrackIndex) const {
+  return (FLastTrack >= 0 && FTracks[size_t(FLastTrack)].TrackIndex == TrackIndex) ||
+         FTrackByIndex.contains(TrackIndex);
+}
+
+TSongNoteList::TTrackNotes& TSongNoteList::Track(int TrackIndex) {
+  if (FLastTrack >= 0 && FTracks[size_t(FLastTrack)].TrackIndex == TrackIndex)
+    return FTracks[size_t(FLastTrack)];
+  auto found = FTrackByIndex.constFind(TrackIndex);
+  if (found == FTrackByIndex.cend()) {
+    FTracks.push_back({});
+    FTracks.back().TrackIndex = TrackIndex;
+    found = FTrackByIndex.insert(TrackIndex, int(FTracks.size()) - 1);
   }
-  FIndexedCount = Count();
+  FLastTrack = found.value();
+  return FTracks[size_t(FLastTrack)];
 }
 
-TSongNoteItem* TSongNoteList::AppendNote(int TrackIndex, double StartSec) {
+void TSongNoteList::SyncTracks() {
+  if (FTrackedCount == FCount) return;
+  // Notes were added without the readers' calls: every track is made anew.
+  ForgetTracks();
+  for (int i = 0; i < FCount; ++i) {
+    const TSongNoteItem* note = At(i);
+    TTrackNotes& track = Track(note->TrackIndex());
+    if (track.InOrder && !track.Notes.empty() && !(note->StartSec() >= At(track.Notes.back())->StartSec()))
+      track.InOrder = false;
+    track.Notes.push_back(i);
+    if (note->EndSec() < 0) track.OpenOf(note->Key()).push_back(i);
+  }
+  for (const TTrackNotes& track : FTracks)
+    if (!track.InOrder)
+      for (const int i : track.Notes) FByStart.insert({track.TrackIndex, TimeBits(At(i)->StartSec())}, i);
+  FTrackedCount = FCount;
+}
+
+int TSongNoteList::FindStart(TTrackNotes& Track, double StartSec) {
+  if (!Track.InOrder) return FByStart.value({Track.TrackIndex, TimeBits(StartSec)}, -1);
+  if (Track.Notes.empty()) return -1;
+  // Mostly the time is the track's latest, or later still.
+  const double latest = At(Track.Notes.back())->StartSec();
+  if (latest < StartSec) return -1;
+  if (TimeBits(latest) == TimeBits(StartSec)) return Track.Notes.back();
+  // Starts rise along the track: the last note at StartSec stands just
+  // before the first note that starts later.
+  const auto later = std::upper_bound(Track.Notes.begin(), Track.Notes.end(), StartSec,
+                                      [this](double Sec, int Index) { return Sec < At(Index)->StartSec(); });
+  if (later == Track.Notes.begin()) return -1;
+  const int index = *std::prev(later);
+  return TimeBits(At(index)->StartSec()) == TimeBits(StartSec) ? index : -1;
+}
+
+TSongNoteItem* TSongNoteList::AppendNote(TTrackNotes& Track, double StartSec) {
+  const int index = FCount;
   TSongNoteItem* note = AddNew();
-  note->SetTrackIndex(TrackIndex);
+  note->SetTrackIndex(Track.TrackIndex);
   note->SetStartSec(StartSec);
   note->SetEndSec(-1);
-  FByStart.insert(StartKey(TrackIndex, StartSec), Count() - 1);
-  FIndexedCount = Count();
+  if (Track.InOrder && !Track.Notes.empty() && !(StartSec >= At(Track.Notes.back())->StartSec())) {
+    // Time ran backwards in this track (or is no number): from now on it is
+    // looked up by time.
+    Track.InOrder = false;
+    for (const int i : Track.Notes) FByStart.insert({Track.TrackIndex, TimeBits(At(i)->StartSec())}, i);
+  }
+  Track.Notes.push_back(index);
+  if (!Track.InOrder) FByStart.insert({Track.TrackIndex, TimeBits(StartSec)}, index);
+  FTrackedCount = FCount;
   return note;
 }
 
-void TSongNoteList::PushOpen(int TrackIndex, int Key, int Index) {
-  std::vector<int>& open = FOpenByKey[TrackKey(TrackIndex, Key)];
-  open.insert(std::upper_bound(open.begin(), open.end(), Index), Index);
-}
-
-void TSongNoteList::RemoveOpen(int TrackIndex, int Key, int Index) {
-  const auto found = FOpenByKey.find(TrackKey(TrackIndex, Key));
-  if (found == FOpenByKey.end()) return;
-  std::vector<int>& open = found.value();
-  const auto it = std::lower_bound(open.begin(), open.end(), Index);
-  if (it != open.end() && *it == Index) open.erase(it);
-}
-
 TSongNoteItem* TSongNoteList::AddNoteOn(int TrackIndex, int Key, int Velocity, double StartSec) {
-  SyncIndexes();
-  const int found = FByStart.value(StartKey(TrackIndex, StartSec), -1);
-  TSongNoteItem* note = found >= 0 ? Items(found) : nullptr;
+  SyncTracks();
+  TTrackNotes& track = Track(TrackIndex);
+  const int found = FindStart(track, StartSec);
+  TSongNoteItem* note = found >= 0 ? At(found) : nullptr;
   if (note && !note->HasNoteOn()) {
     // A lyric came first and made the note: the note-on completes it.
     if (note->EndSec() < 0) {
-      RemoveOpen(TrackIndex, note->Key(), found);
-      PushOpen(TrackIndex, Key, found);
+      RemoveOpen(track.OpenOf(note->Key()), found);
+      PushOpen(track.OpenOf(Key), found);
     }
   } else {
-    note = AppendNote(TrackIndex, StartSec);
-    PushOpen(TrackIndex, Key, Count() - 1);
+    note = AppendNote(track, StartSec);
+    PushOpen(track.OpenOf(Key), FCount - 1);
   }
   note->SetKey(Key);
   note->SetVelocity(Velocity);
@@ -98,33 +181,50 @@ TSongNoteItem* TSongNoteList::AddNoteOn(int TrackIndex, int Key, int Velocity, d
 }
 
 TSongNoteItem* TSongNoteList::AddLyric(int TrackIndex, double StartSec, const QString& Lyric) {
-  SyncIndexes();
-  const int found = FByStart.value(StartKey(TrackIndex, StartSec), -1);
-  TSongNoteItem* note = found >= 0 ? Items(found) : nullptr;
+  SyncTracks();
+  TTrackNotes& track = Track(TrackIndex);
+  const int found = FindStart(track, StartSec);
+  TSongNoteItem* note = found >= 0 ? At(found) : nullptr;
   if (!note) {
-    note = AppendNote(TrackIndex, StartSec);
-    PushOpen(TrackIndex, 0, Count() - 1);
+    note = AppendNote(track, StartSec);
+    PushOpen(track.OpenOf(0), FCount - 1);
   }
   note->SetLyric(Lyric);
   return note;
 }
 
 void TSongNoteList::AddNoteOff(int TrackIndex, int Key, double TimeSec) {
-  const int index = IndexOfTrackKey(TrackIndex, Key);
-  if (index < 0) return;
-  Items(index)->SetEndSec(TimeSec);
-  FOpenByKey[TrackKey(TrackIndex, Key)].pop_back();
+  SyncTracks();
+  if (!HasTrack(TrackIndex)) return;
+  std::vector<int>& open = Track(TrackIndex).OpenOf(Key);
+  if (open.empty()) return;
+  At(open.back())->SetEndSec(TimeSec);
+  open.pop_back();
 }
 
 int TSongNoteList::IndexOfStartSec(int TrackIndex, double StartSec) {
-  SyncIndexes();
-  return FByStart.value(StartKey(TrackIndex, StartSec), -1);
+  SyncTracks();
+  if (!HasTrack(TrackIndex)) return -1;
+  return FindStart(Track(TrackIndex), StartSec);
 }
 
 int TSongNoteList::IndexOfTrackKey(int TrackIndex, int Key) {
-  SyncIndexes();
-  const auto found = FOpenByKey.constFind(TrackKey(TrackIndex, Key));
-  return found == FOpenByKey.cend() || found->empty() ? -1 : found->back();
+  SyncTracks();
+  if (!HasTrack(TrackIndex)) return -1;
+  const std::vector<int>& open = Track(TrackIndex).OpenOf(Key);
+  return open.empty() ? -1 : open.back();
+}
+
+void TSongNoteList::SaveToStrings(QStringList& ts, const QString& ALeft, const QString& ARight) const {
+  for (int i = 0; i < FCount; ++i) {
+    ts.append(ALeft + QString::number(i) + ARight);
+    At(i)->SerializeToStrings(ts);
+  }
+}
+
+void TSongNoteList::LoadFromStrings(const QStringList& ts, const QString& ALeft, const QString& ARight) {
+  ForEachNumberedSection(ts, ALeft, ARight,
+                         [this](const QStringList& Lines) { AddNew()->DeserializeFromStrings(Lines); });
 }
 
 namespace {
@@ -139,7 +239,7 @@ int FirstSounding(const TNotes& Notes, int Count, double Sec) {
 }  // namespace
 
 int TSongNoteList::IndexOfSec(double Sec) const {
-  return FirstSounding([this](int i) { return Items(i); }, Count(), Sec);
+  return FirstSounding([this](int i) { return At(i); }, Count(), Sec);
 }
 
 int TSongNoteListEx::IndexOfSec(double Sec) const {

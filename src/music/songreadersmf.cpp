@@ -46,11 +46,18 @@ int SystemDataLength(quint8 Status) {
   }
 }
 
+constexpr qsizetype kReserveEventsMax = 4000000;
+
 // All numbers are big-endian. Every read checks against the end of the
 // current chunk (or of the file, between chunks).
 class TSmfParser {
  public:
-  explicit TSmfParser(QByteArrayView Bytes) : FBytes(Bytes), FEnd(Bytes.size()) {}
+  explicit TSmfParser(QByteArrayView Bytes) : FBytes(Bytes), FEnd(Bytes.size()) {
+    // An event takes at least three bytes of the file. Room for all of them
+    // at once spares the copies of a growing list; the pages nobody writes
+    // cost nothing, and a huge file asks for no more than a real song does.
+    FEvents.reserve(size_t(std::min<qsizetype>(Bytes.size() / 3, kReserveEventsMax)));
+  }
 
   void Parse() {
     ReadHeader();
@@ -243,10 +250,11 @@ void TSongReaderSMF::LoadFromBytes(QByteArrayView Bytes, TSongData& SongData) {
   TSongNoteList& notes = SongData.Notes();
   qint64 lastTick = -1;
   double lastSec = 0;
+  int tempoPoint = -1;  // a track's ticks rise: its tempo point is found by walking on
   for (const TSmfEvent& event : parser.Events()) {
     if (event.Tick != lastTick) {
       lastTick = event.Tick;
-      lastSec = tempoList.DeltaToSec(event.Tick, division);
+      lastSec = tempoList.DeltaToSec(event.Tick, division, tempoPoint);
     }
     switch (event.Kind) {
       case TSmfEventKind::TrackName:

@@ -38,7 +38,18 @@ double TSongTempoList::DeltaToSec(qint64 Delta, int Division) const {
     else
       high = middle;
   }
-  if (low == 0) return TicksToSec(Delta, Division, kDefaultTempo);
-  const TSongTempoItem* point = Items(low - 1);
+  return SecFromPoint(low - 1, Delta, Division);
+}
+
+double TSongTempoList::DeltaToSec(qint64 Delta, int Division, int& Point) const {
+  if (Division <= 0) return 0;
+  if (Point >= Count() || (Point >= 0 && Items(Point)->Tick() > Delta)) Point = -1;
+  while (Point + 1 < Count() && Items(Point + 1)->Tick() <= Delta) ++Point;
+  return SecFromPoint(Point, Delta, Division);
+}
+
+double TSongTempoList::SecFromPoint(int Point, qint64 Delta, int Division) const {
+  if (Point < 0) return TicksToSec(Delta, Division, kDefaultTempo);
+  const TSongTempoItem* point = Items(Point);
   return point->Sec() + TicksToSec(Delta - point->Tick(), Division, point->Tempo());
 }

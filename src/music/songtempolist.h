@@ -42,5 +42,12 @@ class TSongTempoList : public TSongList<TSongTempoItem> {
   // Seconds of a tick: from the last point at or before it, else at 500,000
   // microseconds per quarter note from tick 0. 0 when Division is not positive.
   double DeltaToSec(qint64 Delta, int Division) const;
+  // The same for ticks that mostly rise, as a track's events do: Point is
+  // the point the last call stopped at (-1 at first), searched on from there
+  // and left where this tick's point is.
+  double DeltaToSec(qint64 Delta, int Division, int& Point) const;
   TSongTempoItem* GetTempos(int Index) const { return Items(Index); }
+
+ private:
+  double SecFromPoint(int Point, qint64 Delta, int Division) const;
 };

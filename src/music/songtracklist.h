@@ -1,5 +1,6 @@
 #pragma once
 
+#include "music/songlist.h"
 #include "music/songlyriclist.h"
 #include "music/songnotelist.h"
 

@@ -305,8 +305,31 @@ std::optional<QDateTime> ParseStoredDateTime(QStringView Text) {
   return std::nullopt;
 }
 
-std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaProperty& Property) {
-  const QVariant value = Property.read(&Instance);
+namespace {
+
+// What holds the stored values: an object, or a plain value that declares
+// its properties (a gadget), by its address.
+struct TStoredInstance {
+  QObject* Object = nullptr;
+  void* Gadget = nullptr;
+  const QMetaObject* Class = nullptr;
+
+  static TStoredInstance Of(const QObject& Object) {
+    return {const_cast<QObject*>(&Object), nullptr, Object.metaObject()};
+  }
+  QVariant Read(const QMetaProperty& Property) const {
+    return Object ? Property.read(Object) : Property.readOnGadget(Gadget);
+  }
+  void Write(const QMetaProperty& Property, const QVariant& Value) const {
+    if (Object)
+      Property.write(Object, Value);
+    else
+      Property.writeOnGadget(Gadget, Value);
+  }
+};
+
+std::optional<QString> ValueText(const TStoredInstance& Instance, const QMetaProperty& Property) {
+  const QVariant value = Instance.Read(Property);
   if (Property.isEnumType()) return EnumText(Property, value);
   const int id = Property.metaType().id();
   switch (id) {
@@ -351,20 +374,18 @@ std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaPro
   return std::nullopt;
 }
 
-namespace {
-
-void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Value) {
+void ApplyValue(const TStoredInstance& Instance, const QMetaProperty& Property, QStringView Value) {
   if (Property.isEnumType()) {
-    if (const auto ordinal = EnumValue(Property, Value)) Property.write(&Instance, QVariant(*ordinal));
+    if (const auto ordinal = EnumValue(Property, Value)) Instance.Write(Property, QVariant(*ordinal));
     return;
   }
   const int id = Property.metaType().id();
   if (id == QMetaType::Bool) {
     const QStringView text = Trimmed(Value);
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-      Property.write(&Instance, true);
+      Instance.Write(Property, true);
     else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-      Property.write(&Instance, false);
+      Instance.Write(Property, false);
     return;
   }
   if (IsIntegerType(id)) {
@@ -373,7 +394,7 @@ void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Va
     const qint64 number = parsed && *parsed >= low && *parsed <= high ? *parsed : 0;
     QVariant v(number);
     v.convert(Property.metaType());
-    Property.write(&Instance, v);
+    Instance.Write(Property, v);
     return;
   }
   switch (id) {
@@ -382,50 +403,44 @@ void ApplyValue(QObject& Instance, const QMetaProperty& Property, QStringView Va
       if (const auto real = ParseStoredReal(Value)) {
         QVariant v(*real);
         v.convert(Property.metaType());
-        Property.write(&Instance, v);
+        Instance.Write(Property, v);
       }
       return;
     case QMetaType::QDateTime:
-      if (const auto when = ParseStoredDateTime(Value)) Property.write(&Instance, *when);
+      if (const auto when = ParseStoredDateTime(Value)) Instance.Write(Property, *when);
       return;
     case QMetaType::QDate:
-      if (const auto when = ParseStoredDateTime(Value)) Property.write(&Instance, when->date());
+      if (const auto when = ParseStoredDateTime(Value)) Instance.Write(Property, when->date());
       return;
     case QMetaType::QTime: {
       const QTime time = QTime::fromString(Trimmed(Value).toString(), Qt::ISODateWithMs);
-      if (time.isValid()) Property.write(&Instance, time);
+      if (time.isValid()) Instance.Write(Property, time);
       return;
     }
     case QMetaType::QString:
-      Property.write(&Instance, Value.toString());
+      Instance.Write(Property, Value.toString());
       return;
     case QMetaType::QChar:
-      Property.write(&Instance, Value.isEmpty() ? QChar() : Value.front());
+      Instance.Write(Property, Value.isEmpty() ? QChar() : Value.front());
       return;
     default:
       break;
   }
   if (IsObjectProperty(Property)) {
-    if (QObject* object = Property.read(&Instance).value<QObject*>())
+    if (QObject* object = Instance.Read(Property).value<QObject*>())
       ReadPropertyLines(*object, SplitTextLines(Value));
   }
 }
 
-}  // namespace
-
-void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, const QString& Value) {
-  ApplyValue(Instance, Property, Value);
-}
-
-void WritePropertyLines(const QObject& Instance, QStringList& Dest) {
-  for (const QMetaProperty& property : StoredProperties(*Instance.metaObject())) {
-    if (const auto text = PropertyValueText(Instance, property))
+void WriteLines(const TStoredInstance& Instance, QStringList& Dest) {
+  for (const QMetaProperty& property : StoredProperties(*Instance.Class)) {
+    if (const auto text = ValueText(Instance, property))
       Dest.append(QLatin1String(property.name()) + u'=' + EscapePropertyValue(*text));
   }
 }
 
-void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
-  const QList<QMetaProperty> properties = StoredProperties(*Instance.metaObject());
+void ReadLines(const TStoredInstance& Instance, const QStringList& Src) {
+  const QList<QMetaProperty> properties = StoredProperties(*Instance.Class);
   for (const QString& line : Src) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0) continue;
@@ -442,4 +457,30 @@ void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
       break;
     }
   }
+}
+
+}  // namespace
+
+std::optional<QString> PropertyValueText(const QObject& Instance, const QMetaProperty& Property) {
+  return ValueText(TStoredInstance::Of(Instance), Property);
+}
+
+void ApplyPropertyValueText(QObject& Instance, const QMetaProperty& Property, const QString& Value) {
+  ApplyValue(TStoredInstance::Of(Instance), Property, Value);
+}
+
+void WritePropertyLines(const QObject& Instance, QStringList& Dest) {
+  WriteLines(TStoredInstance::Of(Instance), Dest);
+}
+
+void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
+  ReadLines(TStoredInstance::Of(Instance), Src);
+}
+
+void WriteGadgetPropertyLines(const void* Gadget, const QMetaObject& Class, QStringList& Dest) {
+  WriteLines({nullptr, const_cast<void*>(Gadget), &Class}, Dest);
+}
+
+void ReadGadgetPropertyLines(void* Gadget, const QMetaObject& Class, const QStringList& Src) {
+  ReadLines({nullptr, Gadget, &Class}, Src);
 }

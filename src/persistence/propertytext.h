@@ -55,3 +55,7 @@ void WritePropertyLines(const QObject& Instance, QStringList& Dest);
 // Applies lines to Instance: keys are compared without letter case, later
 // lines win, unknown keys and lines without "=" are skipped.
 void ReadPropertyLines(QObject& Instance, const QStringList& Src);
+// The same for a plain value of a class with Q_GADGET, given by its address
+// and its class.
+void WriteGadgetPropertyLines(const void* Gadget, const QMetaObject& Class, QStringList& Dest);
+void ReadGadgetPropertyLines(void* Gadget, const QMetaObject& Class, const QStringList& Src);

@@ -96,6 +96,14 @@ void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts,
 
 void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
                           const std::function<TRTTIPersistentIni*()>& AddNew) {
+  ForEachNumberedSection(ts, ALeft, ARight, [&](const QStringList& Lines) {
+    TRTTIPersistentIni* item = AddNew();
+    item->DeserializeFromStrings(*item, Lines);
+  });
+}
+
+void ForEachNumberedSection(const QStringList& ts, const QString& ALeft, const QString& ARight,
+                            const std::function<void(const QStringList&)>& Apply) {
   TSectionFileManager sections;
   sections.SetBrackets(ALeft, ARight);
   sections.LoadFromStrings(ts);
@@ -103,7 +111,6 @@ void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QSt
   for (int i = 0;; ++i) {
     const std::optional<QStringList> lines = sections.GetSection(QString::number(i));
     if (!lines) return;
-    TRTTIPersistentIni* item = AddNew();
-    item->DeserializeFromStrings(*item, *lines);
+    Apply(*lines);
   }
 }

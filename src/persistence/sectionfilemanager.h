@@ -83,3 +83,7 @@ void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts,
 // the first number that has none, applies each to a new item from AddNew.
 void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
                           const std::function<TRTTIPersistentIni*()>& AddNew);
+// Parses ts with the given brackets and hands Apply the lines of the sections
+// "0", "1", … in that order, up to the first number that has none.
+void ForEachNumberedSection(const QStringList& ts, const QString& ALeft, const QString& ARight,
+                            const std::function<void(const QStringList&)>& Apply);

@@ -98,6 +98,48 @@ TEST(SongNoteList, NoteOffClosesTheLatestOpenNoteOfItsKey) {
   EXPECT_EQ(notes.IndexOfSec(2.0), -1);
 }
 
+TEST(SongNoteList, ATrackWhoseTimesRunBackwardsStillFindsItsNotes) {
+  // Readers add a track's events in rising time; a hand-edited file may not.
+  TSongNoteList notes;
+  notes.AddNoteOn(0, 60, 100, 2.0);
+  notes.AddNoteOn(0, 62, 100, 1.0);  // earlier than the note before it
+  notes.AddLyric(0, 2.0, "あ");
+  notes.AddLyric(0, 1.0, "い");
+  notes.AddNoteOn(0, 64, 100, 1.0);  // a chord at 1.0: a note of its own
+  notes.AddLyric(0, 0.5, "う");      // no note at 0.5: one is made
+  notes.AddNoteOff(0, 62, 1.5);
+  ASSERT_EQ(notes.Count(), 4);
+  EXPECT_EQ(notes.GetNotes(0)->Lyric(), "あ");
+  EXPECT_EQ(notes.GetNotes(1)->Lyric(), "い");
+  EXPECT_EQ(notes.GetNotes(1)->EndSec(), 1.5);
+  EXPECT_EQ(notes.GetNotes(2)->Key(), 64);
+  EXPECT_EQ(notes.GetNotes(3)->StartSec(), 0.5);
+  EXPECT_EQ(notes.IndexOfStartSec(0, 1.0), 2);
+  EXPECT_EQ(notes.IndexOfStartSec(0, 2.0), 0);
+  EXPECT_EQ(notes.IndexOfStartSec(0, 0.75), -1);
+
+  // Notes made another way are found as well, and keep their addresses
+  // while more notes come.
+  TSongNoteList copy;
+  copy.Assign(notes);
+  const TSongNoteItem* first = copy.GetNotes(0);
+  for (int i = 0; i < 5000; ++i) copy.AddNoteOn(1, 60, 100, i * 0.1);
+  EXPECT_EQ(copy.GetNotes(0), first);
+  EXPECT_EQ(copy.IndexOfStartSec(0, 1.0), 2);
+  EXPECT_EQ(copy.IndexOfTrackKey(0, 60), 0);
+  EXPECT_EQ(copy.IndexOfStartSec(1, 4999 * 0.1), 5003);
+}
+
+TEST(SongTempoList, AWalkingSearchGivesTheTimesOfTheBisection) {
+  TSongTempoList map;
+  for (int i = 0; i < 50; ++i) map.AddTempo(100 + i * 480, 400000 + (i % 7) * 30000, 480);
+  // Rising ticks, as in a track, then a jump back, as at the next track.
+  const qint64 ticks[] = {0, 99, 100, 101, 700, 700, 5000, 30000, 10, 580, 24100, 24099, -5};
+  int point = -1;
+  for (const qint64 tick : ticks)
+    EXPECT_EQ(map.DeltaToSec(tick, 480, point), map.DeltaToSec(tick, 480)) << tick;
+}
+
 // A model with the given notes on track 0 and one tempo point at 0.
 struct TNote {
   double Start, End;
