@@ -180,8 +180,8 @@ TEST_F(TPreview, StepButtons) {
   EXPECT_EQ(Form->PanelTime()->text(), "00:00:083");
   EXPECT_EQ(Form->TrackBar1()->value(), 2);
 
-  // The buttons themselves: only "←" steps back, only "→" forward; "▶" and
-  // "■" step nowhere.
+  // The buttons themselves: only "←" steps back, only "→" forward (a step
+  // at the press, undone here by the other button); "▶" and "■" step nowhere.
   struct TCase {
     QPushButton* Button;
     TFormMusicPreviewButtonType Held;
@@ -201,6 +201,27 @@ TEST_F(TPreview, StepButtons) {
   Form->TimerMouseDownTimer();
   EXPECT_EQ(Form->PositionMs(), 83u);
   EXPECT_EQ(Render.Secs, std::vector<double>{0.083});
+}
+
+// A click is over long before the 100 ms repeat: the press itself steps, at
+// the start of the song too; a held button repeats from the press on.
+TEST_F(TPreview, EveryClickOfAStepButtonSteps) {
+  Form->show();
+  ASSERT_EQ(Form->PositionMs(), 0u);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 99u);
+  EXPECT_EQ(Form->PanelTime()->text(), "00:00:099");
+  QTest::mouseClick(Form->PanelLeft(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 66u);
+
+  QTest::mousePress(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 99u);
+  EXPECT_GT(Form->TimerMouseDown()->remainingTime(), 90);  // the repeat counts from the press
+  Form->TimerMouseDownTimer();
+  Form->TimerMouseDownTimer();
+  QTest::mouseRelease(Form->PanelRight(), Qt::LeftButton);
+  Form->TimerMouseDownTimer();  // released: no more steps
+  EXPECT_EQ(Form->PositionMs(), 165u);
 }
 
 // 1920 x 1080 in the 624 x 400 picture area: drawn 624 x 351 at top 24,
