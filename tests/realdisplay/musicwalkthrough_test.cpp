@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWindow>
+#include <QtTest/QTest>
 
 #include "music/lyrictelopdraw.h"
 #include "music/musiclyrictelop.h"
@@ -61,15 +65,35 @@ class RealMusicWalkThrough : public RealToolWindow {
     // The other work stays out of the way: the test looks at the screen.
     Other.hide();
   }
+  void TearDown() override {
+    // A window left open by a failed step goes before the data folder does.
+    QList<QPointer<TFormMusic>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* music = qobject_cast<TFormMusic*>(window)) windows.append(music);
+    for (const QPointer<TFormMusic>& window : windows) delete window.data();
+    RealToolWindow::TearDown();
+  }
+  static void Shot(const QString& Name) {
+    if (qEnvironmentVariableIsSet("PLENVIK_SHOTS"))
+      RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                         qEnvironmentVariable("PLENVIK_SHOTS") + u'/' + Name + ".png"});
+  }
 
   // Clicks the tool-bar button of Action with the real pointer.
   void ClickAction(QToolBar* Bar, QAction* Action) {
     QWidget* button = Bar->widgetForAction(Action);
     ASSERT_NE(button, nullptr);
+    // A button just made visible is placed by the bar's next layout.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return button->isVisible() && Bar->childAt(button->geometry().center()) == button; }));
+    WaitUntil([] { return false; }, 50);
     Click(button, button->rect().center());
   }
   void Click(QWidget* Widget, const QPoint& At) {
-    MovePointer(Widget->mapToGlobal(At));
+    // A pointer already there would never report the move it waits for.
+    QPoint global = Widget->mapToGlobal(At);
+    if (QCursor::pos() == global) global += QPoint(1, 0);
+    MovePointer(global);
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     WaitUntil([] { return false; }, 100);
   }
@@ -139,21 +163,30 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   ASSERT_FALSE(window.isNull());
   TFrameMusicLyricTelop& captions = *window->FrameLyricTelop();
   TFrameMusicLyricTelopLyric& lyric = *captions.FrameLyric();
+  Shot("1-lyric");
   ASSERT_NE(lyric.FormPreview(), nullptr);
   ASSERT_TRUE(WaitMapped(lyric.FormPreview()));
   EXPECT_FALSE(Frame(lyric.FormPreview()).intersects(Frame(window))) << "the preview covers the music window";
 
-  // Typed as a user types: into the memo, with the keyboard.
+  // Typed into the memo the user clicked. The X server has no input method
+  // for kana here, so the keys come as the input method would hand them over.
   Click(lyric.MemoLyric(), QPoint(20, 10));
-  RunTool(QStringLiteral("xdotool"),
-          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), kLine1});
-  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  RunTool(QStringLiteral("xdotool"),
-          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), kLine2});
+  ASSERT_TRUE(WaitUntil([&] { return lyric.MemoLyric()->hasFocus(); }));
+  const auto commit = [&](const QString& Text) {
+    for (const QChar ch : Text) {
+      QInputMethodEvent event;
+      event.setCommitString(QString(ch));
+      QApplication::sendEvent(lyric.MemoLyric(), &event);
+    }
+  };
+  commit(kLine1);
+  QTest::keyClick(lyric.MemoLyric(), Qt::Key_Return);
+  commit(kLine2);
   ASSERT_TRUE(WaitUntil([&] { return lyric.MemoLyric()->Lyric() == kLine1 + "\r\n" + kLine2; }))
       << lyric.MemoLyric()->Lyric().toStdString();
   // The preview shows the line being typed, with its own ruby: none.
   EXPECT_EQ(lyric.LyricItem()->Lyric(), kLine2);
+  Shot("2-typed");
 
   ClickAction(captions.ToolBar1(), PageButton(captions.ToolBar1(), QStringLiteral("同期")));
   TFrameMusicLyricTelopSync& sync = *captions.FrameSync();
@@ -165,6 +198,7 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
       << "the timing window covers the music window";
   EXPECT_FALSE(Frame(sync.FormPiano()).intersects(Frame(sync.FormPreview())))
       << "the timing window covers the preview";
+  Shot("3-sync");
   EXPECT_EQ(XVisibleName(sync.FormPreview()), QStringLiteral("プレビュー"));
   EXPECT_EQ(XVisibleName(sync.FormPiano()), QStringLiteral("プレビュー"));
   // Eight half-second notes: the last group ends at 2.5 s.
@@ -187,6 +221,7 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   EXPECT_EQ(sync.FormPreview()->PanelTime()->text(), QStringLiteral("00:00:099"));
 
   ExpectCaptionsAt(sync, 0.25, 0);
+  Shot("4-caption");
   ExpectCaptionsAt(sync, 1.1, 1);
   ExpectCaptionsAt(sync, 2.2, 1);
 
@@ -204,6 +239,7 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   Click(sync2.FormPreview()->PanelPlay(), sync2.FormPreview()->PanelPlay()->rect().center());
   WaitUntil([] { return false; }, 400);
   Click(sync2.FormPreview()->PanelStop(), sync2.FormPreview()->PanelStop()->rect().center());
+  Shot("5-reopened");
   ExpectCaptionsAt(sync2, 0.25, 0);
   ExpectCaptionsAt(sync2, 1.1, 1);
   ExpectCaptionsAt(sync2, 2.2, 1);
