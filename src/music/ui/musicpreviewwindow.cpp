@@ -82,12 +82,19 @@ QRect PlaceBesideWindow(const QRect& Anchor, const QSize& Wanted, const QSize& M
     QList<int> starts{Vertical(side) ? Anchor.top() : Anchor.left()};
     for (const QRect& t : Taken) starts.append(Vertical(side) ? t.bottom() + 1 : t.right() + 1);
     for (const int start : starts) {
-      // Cut along the strip to the room after Start when that is enough.
-      QSize size = wanted.boundedTo(strip.size());
+      // The whole size, moved back into the strip where it runs out; else
+      // cut along the strip to the room after Start when that is enough.
+      const QSize size = wanted.boundedTo(strip.size());
+      QRect rect = InStrip(strip, side, size, start);
+      if (!Overlaps(rect, Taken)) return rect;
       const int room = Vertical(side) ? strip.bottom() - start + 1 : strip.right() - start + 1;
-      if (Vertical(side) && room >= Minimum.height()) size.setHeight(std::min(size.height(), room));
-      if (!Vertical(side) && room >= Minimum.width()) size.setWidth(std::min(size.width(), room));
-      const QRect rect = InStrip(strip, side, size, start);
+      if (room < (Vertical(side) ? Minimum.height() : Minimum.width())) continue;
+      QSize cut = size;
+      if (Vertical(side))
+        cut.setHeight(std::min(cut.height(), room));
+      else
+        cut.setWidth(std::min(cut.width(), room));
+      rect = InStrip(strip, side, cut, start);
       if (!Overlaps(rect, Taken)) return rect;
     }
   }

@@ -26,9 +26,10 @@ void RestoreMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds, const Q
 
 // The frame of a window of size Wanted (grown to Minimum at least) placed
 // beside Anchor inside Area: to its right, else its left, else below, else
-// above, at Anchor's top (left) edge or stacked after one of Taken, never
-// over Anchor or any of Taken, and cut to the room on that side but not below
-// Minimum. Where no side has that room: on the roomiest side, clear of Anchor
+// above, from Anchor's top (left) edge or stacked after one of Taken and
+// moved back onto Area where it would run out, never over Anchor or any of
+// Taken; cut to the room there when the whole size does not fit, but not
+// below Minimum. Where no side has that room: on the roomiest side, clear of Anchor
 // and cut to its room; where none has any, at Anchor's right edge.
 QRect PlaceBesideWindow(const QRect& Anchor, const QSize& Wanted, const QSize& Minimum, const QRect& Area,
                         const QList<QRect>& Taken);

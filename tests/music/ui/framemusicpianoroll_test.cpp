@@ -126,6 +126,29 @@ TEST_F(TPianoRollPage, FirstShowWritesTheDocumentAndTheSecondReadsIt) {
   EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 333);
 }
 
+// The layer rows stand apart: each as high as its text with room above and
+// below, in the music window's font, one under the other.
+TEST_F(TPianoRollPage, LayerRowsReadApart) {
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(12);
+  Page->setFont(font);
+  Page->resize(421, 553);
+  Page->ShowItem(File, &Song);
+  ASSERT_TRUE(ShowActive(*Page));
+  QListWidget* layers = Page->FrameSend()->LBoxLayer();
+  const QFontMetrics metrics = layers->fontMetrics();
+  QRect above;
+  for (int i = 0; i < 3; ++i) {
+    const QRect row = layers->visualItemRect(layers->item(i));
+    const QRect text = metrics.boundingRect(layers->item(i)->text());
+    EXPECT_GE(row.height(), metrics.height() + 4)
+        << i << " row " << row.height() << " font " << metrics.height() << " text " << text.height();
+    EXPECT_GE(row.height(), text.height() + 4) << i;
+    if (i > 0) EXPECT_GE(row.top(), above.bottom() + 1) << i;
+    above = row;
+  }
+}
+
 // The music window hands over the projects folder and the project.
 TEST_F(TPianoRollPage, AProjectsDocumentLivesInItsFolder) {
   const QString projects = Project.filePath("Projects") + "/";
