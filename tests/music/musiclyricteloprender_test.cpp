@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "captionframe.h"
 #include "music/lyrictelopdraw.h"
 #include "music/musiclyrictelop.h"
 
@@ -88,22 +89,6 @@ void TimeLikeNotes(TMusicLyricTelop& Doc) {
   Doc.UpdateTime();
 }
 
-// The frame of one line alone, timed as it is in the whole document.
-QImage FrameOfLineAlone(const TMusicLyricTelop& Doc, int Line, double Sec) {
-  TMusicLyricTelop alone;
-  alone.LoadFromStrings({});
-  alone.UpdateFromLyrics({Doc.Lines().GetLines(Line)->Lyric()});
-  const TMusicLyricTelopGroupList& source = Doc.Lines().GetLines(Line)->Groups();
-  for (int i = 0; i < source.Count(); ++i) {
-    alone.Syncs().GetGroups(i)->SetStartSec(source.GetGroups(i)->StartSec());
-    alone.Syncs().GetGroups(i)->SetEndSec(source.GetGroups(i)->EndSec());
-  }
-  alone.UpdateTime();
-  QImage frame = BlackFrame();
-  DrawLyricTelopFrame(frame, alone, Sec);
-  return frame;
-}
-
 TEST(LyricTelopRender, ARowShowsTheLineWhoseTimeItIsWithItsOwnRuby) {
   QTemporaryDir dir;
   TMusicLyricTelop doc;
@@ -139,7 +124,8 @@ TEST(LyricTelopRender, ARowShowsTheLineWhoseTimeItIsWithItsOwnRuby) {
     for (const TDue& due : kDue) {
       SCOPED_TRACE(testing::Message() << (document == &doc ? "typed" : "reopened") << " at " << due.Sec);
       render.Render(due.Sec);
-      const QImage expected = due.Line < 0 ? BlackFrame() : FrameOfLineAlone(*document, due.Line, due.Sec);
+      const QImage expected =
+          due.Line < 0 ? BlackFrame() : CaptionFrameOfLineAlone(*document, due.Line, due.Sec, BlackFrame());
       EXPECT_TRUE(render.Bitmap() == expected);
       if (due.Line >= 0) EXPECT_LT(CountColor(render.Bitmap(), qRgb(0, 0, 0)), 1920 * 1080 - 500);
     }

@@ -21,7 +21,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
-#include "music/lyrictelopdraw.h"
+#include "music/captionframe.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloprender.h"
 #include "music/ui/formmusic.h"
@@ -121,18 +121,7 @@ class RealMusicWalkThrough : public RealToolWindow {
     preview.SetPositionSec(Sec);
     TMusicLyricTelop& doc = *Sync.Render()->LyricTelop();
     ASSERT_EQ(doc.Lines().Count(), 2);
-    TMusicLyricTelop alone;
-    alone.LoadFromStrings({});
-    alone.UpdateFromLyrics({doc.Lines().GetLines(DueLine)->Lyric()});
-    const TMusicLyricTelopGroupList& groups = doc.Lines().GetLines(DueLine)->Groups();
-    for (int i = 0; i < groups.Count(); ++i) {
-      alone.Syncs().GetGroups(i)->SetStartSec(groups.GetGroups(i)->StartSec());
-      alone.Syncs().GetGroups(i)->SetEndSec(groups.GetGroups(i)->EndSec());
-    }
-    alone.UpdateTime();
-    QImage expected(Sync.Render()->Bitmap().size(), Sync.Render()->Bitmap().format());
-    expected.fill(Qt::black);
-    DrawLyricTelopFrame(expected, alone, Sec);
+    const QImage expected = CaptionFrameOfLineAlone(doc, DueLine, Sec, Sync.Render()->Bitmap());
     EXPECT_TRUE(Sync.Render()->Bitmap() == expected) << "not the due line alone";
     // Ruby and characters both in the picture.
     int lit = 0;
@@ -231,6 +220,13 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   ASSERT_FALSE(window.isNull());
   TFrameMusicLyricTelop& again = *window->FrameLyricTelop();
   EXPECT_EQ(again.FrameLyric()->Lyric(), kLine1 + "\r\n" + kLine2);
+  // The lyric page's preview at once shows the line under the caret, with a
+  // slider as long as the captions.
+  QImage black = again.FrameLyric()->Render()->Bitmap();
+  black.fill(Qt::black);
+  EXPECT_FALSE(again.FrameLyric()->Render()->Bitmap() == black);
+  ASSERT_NE(again.FrameLyric()->FormPreview(), nullptr);
+  EXPECT_EQ(again.FrameLyric()->FormPreview()->TrackBar1()->maximum(), sliderMaximum);
   ClickAction(again.ToolBar1(), PageButton(again.ToolBar1(), QStringLiteral("同期")));
   TFrameMusicLyricTelopSync& sync2 = *again.FrameSync();
   ASSERT_NE(sync2.FormPreview(), nullptr);
