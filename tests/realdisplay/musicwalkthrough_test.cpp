@@ -30,6 +30,7 @@
 #include "music/ui/framemusiclyrictelop.h"
 #include "music/ui/framemusiclyricteloplyric.h"
 #include "music/ui/framemusiclyrictelopsync.h"
+#include "music/ui/framemusicpianoroll.h"
 #include "music/ui/musicpreviewpaintbox.h"
 #include "realdisplay/toolwindow.h"
 
@@ -239,6 +240,38 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   ExpectCaptionsAt(sync2, 0.25, 0);
   ExpectCaptionsAt(sync2, 1.1, 1);
   ExpectCaptionsAt(sync2, 2.2, 1);
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+}
+
+// A preview first opens beside the music window; where the user then puts
+// it, it opens again, on every page that shows one.
+TEST_F(RealMusicWalkThrough, PreviewsOpenBesideTheWindowAndKeepWhereTheUserPutsThem) {
+  QPointer<TFormMusic> window = OpenCaptions();
+  ASSERT_FALSE(window.isNull());
+  TFormMusicPreview* preview = window->FrameLyricTelop()->FrameLyric()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  const QRect music = Frame(window);
+  const QRect first = Frame(preview);
+  EXPECT_FALSE(first.intersects(music));
+  EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
+      << "not beside the music window: " << testing::PrintToString(first.topLeft());
+  EXPECT_GE(preview->width(), TFormMusicPreview::kMinimumWidth);
+
+  ASSERT_TRUE(DragTitleBar(preview, QPoint(-40, 60)));
+  const QPoint moved = XClientTopLeft(preview);
+  // The piano-roll page shows its own preview where the user left this one.
+  ClickAction(window->ToolBar1(), window->TbPianoRoll());
+  ASSERT_FALSE(preview->isVisible());
+  TFormMusicPreview* piano = window->FramePianoRoll()->FormPreview();
+  ASSERT_NE(piano, nullptr);
+  ASSERT_TRUE(WaitMapped(piano));
+  EXPECT_TRUE(WaitUntil([&] { return XClientTopLeft(piano) == moved; }))
+      << testing::PrintToString(XClientTopLeft(piano));
+  ClickAction(window->ToolBar1(), window->TbLyricTelop());
+  ASSERT_TRUE(WaitMapped(preview));
+  EXPECT_TRUE(WaitUntil([&] { return XClientTopLeft(preview) == moved; }))
+      << testing::PrintToString(XClientTopLeft(preview));
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 
