@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -91,10 +90,7 @@ class RealMusicWalkThrough : public RealToolWindow {
     Click(button, button->rect().center());
   }
   void Click(QWidget* Widget, const QPoint& At) {
-    // A pointer already there would never report the move it waits for.
-    QPoint global = Widget->mapToGlobal(At);
-    if (QCursor::pos() == global) global += QPoint(1, 0);
-    MovePointer(global);
+    MovePointer(Widget->mapToGlobal(At));
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
     WaitUntil([] { return false; }, 100);
   }
