@@ -55,6 +55,15 @@ void TListViewRTTI::LoadFromObject(QObject* aObject) {
   DoListViewAutoSize();
 }
 
+QString TListViewRTTI::CellValue(const TListViewRowItem& Row) const {
+  // A choice by number or by attached number reads an enumeration as the
+  // number it writes back: by its name it would match none of its choices
+  // and the cell would show nothing, or the identifier, to the user.
+  if (Row.EditType == EditIdComboBox || Row.EditType == EditIdComboBoxObject)
+    if (const auto value = FPropertys.EnumValue(Row.PName)) return QString::number(*value);
+  return FPropertys.GetValue(Row.PName);
+}
+
 QString TListViewRTTI::RowProperty(int Index) {
   const TListViewRowItem* setting = CellSetting(1, Index);
   return setting ? setting->PName : QString();
@@ -66,7 +75,7 @@ void TListViewRTTI::Refresh() {
   for (int n = 0; n < rows; ++n) {
     TListViewRowItem* setting = RowSettings().Rows(VisibleIndexes()[n]);
     if (n >= items->Count()) items->Add();
-    setting->Value = FPropertys.GetValue(setting->PName);
+    setting->Value = CellValue(*setting);
     items->SetCaption(n, setting->PName);
     items->SetSubItem(n, 0, setting->Value);
   }
@@ -85,7 +94,8 @@ void TListViewRTTI::Clear() {
 
 void TListViewRTTI::DoChanging(QString& EditStr, int aColumn, int aIndex) {
   // The editor starts from the object's value, not from the cell's text.
-  EditStr = FPropertys.GetValue(RowProperty(aIndex));
+  const TListViewRowItem* setting = CellSetting(1, aIndex);
+  EditStr = setting ? CellValue(*setting) : QString();
   TListViewEdit::DoChanging(EditStr, aColumn, aIndex);
 }
 
@@ -141,7 +151,7 @@ void TListViewRTTI::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TO
       DrawTextAt(Painter, cell, cell.left() + kCaptionMargin, cell.top() + 2, DrawnCaption(Index));
       continue;
     }
-    setting->Value = FPropertys.GetValue(setting->PName);
+    setting->Value = CellValue(*setting);
     cell.setLeft(cell.left() + kCaptionMargin);
     Painter.setPen(Qt::black);
     ListViewEditPluginList().Draw(setting->EditType, Painter, cell, *setting);

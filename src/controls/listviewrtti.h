@@ -48,6 +48,8 @@ class TListViewRTTI : public TListViewEdit {
   void BuildColumns();
   // The property of visible row Index, empty when none.
   QString RowProperty(int Index);
+  // The text of a row's value cell as its editor reads it.
+  QString CellValue(const TListViewRowItem& Row) const;
 
   TRTTIPropertyList FPropertys;
   int FFixedWidth = 160;

@@ -166,6 +166,12 @@ QString TRTTIPropertyList::GetValue(const QString& PropName) const {
   }
 }
 
+std::optional<int> TRTTIPropertyList::EnumValue(const QString& PropName) const {
+  const int index = IndexOf(PropName);
+  if (index < 0 || !FObject || !FProperties[index].isEnumType()) return std::nullopt;
+  return FProperties[index].read(FObject).toInt();
+}
+
 void TRTTIPropertyList::SetValue(const QString& PropName, const QString& Value) {
   const int index = IndexOf(PropName);
   if (index < 0 || !FObject) return;

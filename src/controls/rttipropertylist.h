@@ -4,6 +4,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QObject;
 
@@ -34,6 +35,9 @@ class TRTTIPropertyList {
   // Empty for an unknown name, an unsupported kind or a vanished object.
   QString GetValue(const QString& PropName) const;
   void SetValue(const QString& PropName, const QString& Value);
+  // The value of an enumeration property as its number (which SetValue
+  // takes too); none for any other property.
+  std::optional<int> EnumValue(const QString& PropName) const;
 
  private:
   QPointer<QObject> FObject;

@@ -1,5 +1,6 @@
 #include "music/lyrictelopdraw.h"
 
+#include <QHash>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,14 @@ void WipeWords(QImage& Target, const TMusicLyricTelopWordList& Words, bool Lyric
     if (sung < before.width())
       CopyPictureColumns(Target, word->X(), word->Y(), before, std::max<qint64>(sung, 0), before.width());
   }
+}
+
+// Whether Line takes the place of Other at Sec: once either has begun, the
+// one that began last (it is being sung); before that, the one due first.
+bool TakesPlace(const TMusicLyricTelopItem& Line, const TMusicLyricTelopItem& Other, double Sec) {
+  const bool begun = Line.StartSec() <= Sec;
+  if (begun != (Other.StartSec() <= Sec)) return begun;
+  return begun ? Line.StartSec() >= Other.StartSec() : Line.StartSec() < Other.StartSec();
 }
 
 }  // namespace
@@ -125,8 +134,19 @@ void RenderLineMotionColorLR(QImage& Target, const TMusicLyricTelopItem& Line, d
 
 void DrawLyricTelopFrame(QImage& Target, TMusicLyricTelop& Document, double Sec) {
   TMusicLyricTelopConfigRowList& rows = Document.Rows();
+  // Lines on the same row share one place on the screen, and the start
+  // offset of a line reaches into the time of the line before it: each place
+  // shows one line, never the characters of one under the ruby of another.
+  QHash<qint64, TMusicLyricTelopItem*> placed;
   for (TMusicLyricTelopItem* line : Document.Lines()) {
-    if (!line->IsView(Sec, &rows)) continue;
+    if (line->Groups().Count() == 0 || !line->IsView(Sec, &rows) || !InDrawWindow(*line, Sec, rows)) continue;
+    const qint64 place = qint64(line->Row()) * rows.RowOrFirst(line->RowIndex())->RowHeight();
+    const auto it = placed.constFind(place);
+    if (it == placed.constEnd() || TakesPlace(*line, **it, Sec)) placed.insert(place, line);
+  }
+  for (TMusicLyricTelopItem* line : Document.Lines()) {
+    const qint64 place = qint64(line->Row()) * rows.RowOrFirst(line->RowIndex())->RowHeight();
+    if (placed.value(place) != line) continue;
     // Lines that follow no track are laid out too: after a reload they have
     // no pictures, and nothing else would make them.
     if (!line->MakedBitmap()) line->LayoutAndRender(Target.width(), Target.height(), Document.Styles(), rows);

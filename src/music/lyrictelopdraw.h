@@ -32,8 +32,11 @@ void RenderLineNoMotion(QImage& Target, const TMusicLyricTelopItem& Line, double
 void RenderLineMotionColorLR(QImage& Target, const TMusicLyricTelopItem& Line, double Sec,
                              TMusicLyricTelopConfigRowList& Rows);
 
-// Paints every line of Document visible at Sec over Target (not cleared),
+// Paints the lines of Document visible at Sec over Target (not cleared),
 // first laying out, at Target's size, each line whose pictures are not made.
+// Where several visible lines share a row (the same height above the bottom)
+// only one is drawn: once any of them has begun, the one that began last;
+// before that, the one that begins first.
 void DrawLyricTelopFrame(QImage& Target, TMusicLyricTelop& Document, double Sec);
 
 // Paints the before pictures of every lyric and ruby character of Line at

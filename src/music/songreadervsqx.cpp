@@ -70,6 +70,7 @@ struct TVsqxNames {
   const char* Numerator;    // in "timeSig"
   const char* Denominator;  // in "timeSig"
   const char* TrackNumber;  // in "vsTrack"
+  const char* TrackName;    // in "vsTrack"
   const char* Part;         // in "vsTrack"
   const char* PartTick;     // in the part
   const char* NoteTick;     // in "note", from the start of its part
@@ -83,6 +84,7 @@ const TVsqxNames kVsq4Names = {.TempoTick = "t",
                                .Numerator = "nu",
                                .Denominator = "de",
                                .TrackNumber = "tNo",
+                               .TrackName = "name",
                                .Part = "vsPart",
                                .PartTick = "t",
                                .NoteTick = "t",
@@ -94,6 +96,7 @@ const TVsqxNames kVsq3Names = {.TempoTick = "posTick",
                                .Numerator = "nume",
                                .Denominator = "denomi",
                                .TrackNumber = "vsTrackNo",
+                               .TrackName = "trackName",
                                .Part = "musicalPart",
                                .PartTick = "posTick",
                                .NoteTick = "posTick",
@@ -129,7 +132,9 @@ void ReadTrack(const QDomElement& Track, const TVsqxNames& Names, TSongData& Son
   int trackIndex = 0;
   if (const auto number = ChildInt(Track, QLatin1String(Names.TrackNumber))) {
     trackIndex = *number;
-    SongData.Tracks().AddTrackName(trackIndex, QString());
+    // The name the singer's editor shows for the track, so the user finds it again here.
+    SongData.Tracks().AddTrackName(trackIndex,
+                                   Track.firstChildElement(QLatin1String(Names.TrackName)).text().trimmed());
   }
   const TSongTempoList& tempos = SongData.Tempos();
   const int division = SongData.Info().Division();

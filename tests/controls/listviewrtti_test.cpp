@@ -220,6 +220,28 @@ TEST(ListViewRTTI, TypedValuesUnderTheCAndAGermanLocale) {
   }
 }
 
+// An enumeration offered as a choice shows and takes the names of its
+// choices, by position or by attached number alike, never its identifier.
+TEST(ListViewRTTI, EnumerationChoicesShowTheirNames) {
+  for (const int editType : {EditIdComboBox, EditIdComboBoxObject}) {
+    SCOPED_TRACE(editType);
+    TGridRig rig;
+    TListViewRowItem* row = rig.Grid.AddCaption("Align", "揃え", "", Qt::yellow, editType);
+    row->Strings = {{"左寄せ", 0}, {"中央", 1}, {"右寄せ", 2}};
+    rig.Grid.LoadFromObject(&rig.Settings);
+    ASSERT_TRUE(ShowActive(rig.Grid));
+    EXPECT_EQ(rig.Rows(), QStringList{"Align=1"});  // the number its choices go by
+    auto* box = qobject_cast<QComboBox*>(rig.Open(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "中央");
+    box->view()->setCurrentIndex(box->view()->model()->index(2, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(rig.Settings.Align(), TGridKinds::alRight);
+    EXPECT_EQ(rig.Rows(), QStringList{"Align=2"});
+    EXPECT_EQ(rig.Reports.count("data"), 1);
+  }
+}
+
 TEST(ListViewRTTI, RowsArePaintedWithCaptionCellsAndEditorDrawing) {
   TGridRig rig;
   rig.Grid.AddCaption("Width", "幅", "", ColorFromBGR(0x80FFFF), EditIdText);

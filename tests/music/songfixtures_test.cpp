@@ -102,4 +102,26 @@ TEST(SongFixtures, RealSongFilesLoadAsTheyAreWritten) {
   }
 }
 
+// The track list shows a track by the name its song gives it; a song that
+// names none shows the number alone.
+TEST(SongFixtures, TracksReadWithTheNamesTheirSongsGive) {
+  const QString folder = QStringLiteral(PLENVIK_FIXTURES_DIR "/songs/");
+  if (!QDir(folder).exists()) GTEST_SKIP() << "no fixtures at " << folder.toStdString();
+  const std::pair<const char*, const char*> kCaptions[] = {
+      {"vsqx/3c1u-v4.vsqx", "Track 0:Track"},
+      {"vsqx/3c1u-v3.vsqx", "Track 0:KAITO_V3_Straight"},
+      {"midi/dmidiplayer-Schubert_Standchen.mid", "Track 1:Melody|Track 2:Piano1|Track 3:Piano2"},
+      {"ust/utaformatix-utau.ust", "Track 0:"},
+      {"midi/utaformatix-standard.mid", "Track 1:"},
+  };
+  for (const auto& [file, captions] : kCaptions) {
+    TSongData song;
+    ASSERT_TRUE(LoadFromMusicFile(folder + file, song)) << file;
+    QStringList shown;
+    for (const TSongTrackItem* track : song.Tracks())
+      if (track->Notes().Count() > 0) shown.append(track->Caption());
+    EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(captions)) << file;
+  }
+}
+
 }  // namespace

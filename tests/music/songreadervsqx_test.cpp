@@ -25,7 +25,7 @@ const QByteArray kVsq4 =
     "<vsq4 xmlns=\"http://www.yamaha.co.jp/vocaloid/schema/vsq4/\">"
     "<masterTrack><resolution>960</resolution><timeSig><m>0</m><nu>3</nu><de>8</de></timeSig>"
     "<tempo><t>0</t><v>6000</v></tempo><tempo><t>1920</t><v>12000</v></tempo></masterTrack>"
-    "<vsTrack><tNo>2</tNo>"
+    "<vsTrack><tNo>2</tNo><name><![CDATA[Track]]></name>"
     "<vsPart><t>1920</t>"
     "<note><t>0</t><dur>960</dur><n>60</n><v>64</v><y><![CDATA[あ]]></y></note>"
     "<NOTE><t>1920</t><dur>480</dur><n>62</n><y></y></NOTE>"
@@ -66,7 +66,9 @@ TEST(SongReaderVSQX, MasterTrackTracksAndParts) {
     EXPECT_EQ(song.Tempos().GetTempos(1)->Tempo(), 500000);
     EXPECT_EQ(song.Tempos().GetTempos(1)->Sec(), 2.0);
     ASSERT_EQ(song.Tracks().Count(), 2);
-    EXPECT_EQ(song.Tracks().GetTracks(0)->Caption(), "Track 2:");
+    // The track's name as the singer's editor shows it; none, none shown.
+    EXPECT_EQ(song.Tracks().GetTracks(0)->Caption(), "Track 2:Track");
+    EXPECT_EQ(song.Tracks().GetTracks(1)->Caption(), "Track 0:");
     EXPECT_EQ(song.Notes().GetNotes(0)->Velocity(), 100);
   }
 }

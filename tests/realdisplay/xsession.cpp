@@ -109,13 +109,14 @@ bool DragTitleBar(QWidget* Window, const QPoint& Offset) {
   const QPoint grip = XClientTopLeft(Window) + QPoint(Window->width() / 3, -extents[2] / 2);
   const QPoint to = grip + Offset;
   const auto xdotool = [](const QString& Action, const QPoint& At) {
-    // "--sync" waits for the pointer to move: where it already stands at
-    // At (the end of a drag just before), it would wait for ever.
-    QStringList arguments{QStringLiteral("mousemove")};
-    if (QCursor::pos() != At) arguments << QStringLiteral("--sync");
-    arguments << QString::number(At.x()) << QString::number(At.y());
+    QStringList arguments;
+    // A move to where the pointer already is never reports, and "--sync"
+    // would wait for it until the tool is given up.
+    if (QCursor::pos() != At)
+      arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(At.x())
+                << QString::number(At.y());
     if (!Action.isEmpty()) arguments << Action << QStringLiteral("1");
-    RunTool(QStringLiteral("xdotool"), arguments);
+    if (!arguments.isEmpty()) RunTool(QStringLiteral("xdotool"), arguments);
   };
   xdotool(QStringLiteral("mousedown"), grip);
   // The window manager takes the pointer some time after the press and
@@ -209,6 +210,8 @@ bool XAbove(QWidget* Upper, QWidget* Lower) {
 }
 
 void MovePointer(const QPoint& Global) {
+  // Already there: "--sync" would wait for a move that never comes.
+  if (QCursor::pos() == Global) return;
   RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                       QString::number(Global.x()), QString::number(Global.y())});
 }

@@ -227,7 +227,7 @@ void TFormMusicLyricTelopPreview::ScrTimeChange(int Position) {
 void TFormMusicLyricTelopPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RunGuarded(QStringLiteral("LyricTelopPreview FormShow"), [this] {
-    RestoreMusicPreviewBounds(*this, *FBound);
+    RestoreMusicPreviewBounds(*this, *FBound, QSize(kMinimumWidth, kMinimumHeight));
     SetTrackIndex(0);
     if (!FLayout) return;
     FormResize();

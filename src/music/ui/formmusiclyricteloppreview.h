@@ -107,6 +107,10 @@ class TFormMusicLyricTelopPreview : public QWidget {
 
   static constexpr int kClientWidth = 624;
   static constexpr int kClientHeight = 441;
+  // The smallest client area a first placement cuts it to: a few keys and
+  // beats over the lyric strip.
+  static constexpr int kMinimumWidth = 320;
+  static constexpr int kMinimumHeight = 240;
 
  protected:
   void showEvent(QShowEvent* Event) override;

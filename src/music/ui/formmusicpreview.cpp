@@ -93,10 +93,14 @@ TFormMusicPreview::TFormMusicPreview(QWidget* AOwner, TMMTimerClock Clock)
   connect(FPanelStop, &QPushButton::clicked, this,
           [this] { RunGuarded(QStringLiteral("Preview PanelStopClick"), [this] { PanelStopClick(); }); });
   // Only "←" steps back and only "→" forward; releasing either stops.
-  connect(FPanelLeft, &QPushButton::pressed, this,
-          [this] { FBtnType = TFormMusicPreviewButtonType::btLeft; });
-  connect(FPanelRight, &QPushButton::pressed, this,
-          [this] { FBtnType = TFormMusicPreviewButtonType::btRight; });
+  connect(FPanelLeft, &QPushButton::pressed, this, [this] {
+    RunGuarded(QStringLiteral("Preview PanelLeftMouseDown"),
+               [this] { StepButtonDown(TFormMusicPreviewButtonType::btLeft); });
+  });
+  connect(FPanelRight, &QPushButton::pressed, this, [this] {
+    RunGuarded(QStringLiteral("Preview PanelRightMouseDown"),
+               [this] { StepButtonDown(TFormMusicPreviewButtonType::btRight); });
+  });
   for (QPushButton* button : {FPanelLeft, FPanelRight})
     connect(button, &QPushButton::released, this, [this] { FBtnType = TFormMusicPreviewButtonType::btNil; });
 }
@@ -179,7 +183,17 @@ void TFormMusicPreview::TimerTimer() {
   ShowPosition();
 }
 
-void TFormMusicPreview::TimerMouseDownTimer() {
+void TFormMusicPreview::StepButtonDown(TFormMusicPreviewButtonType Button) {
+  FBtnType = Button;
+  // A click is shorter than the repeat: the press itself steps, and the
+  // repeat starts counting from it, so a held button steps again 100 ms on.
+  Step();
+  UpdateSlider();
+  ShowPosition();
+  if (FTimerMouseDown.isActive()) FTimerMouseDown.start();
+}
+
+void TFormMusicPreview::Step() {
   switch (FBtnType) {
     case TFormMusicPreviewButtonType::btLeft:
       if (FPositionMs > kStepMs - 1) FPositionMs -= kStepMs;
@@ -188,9 +202,13 @@ void TFormMusicPreview::TimerMouseDownTimer() {
       FPositionMs = FPositionMs > kMaxMs - kStepMs ? kMaxMs : FPositionMs + kStepMs;
       break;
     case TFormMusicPreviewButtonType::btNil:
-      if (FTimer->Enabled()) return;
       break;
   }
+}
+
+void TFormMusicPreview::TimerMouseDownTimer() {
+  if (FBtnType == TFormMusicPreviewButtonType::btNil && FTimer->Enabled()) return;
+  Step();
   UpdateSlider();
   ShowPosition();
 }
@@ -198,7 +216,7 @@ void TFormMusicPreview::TimerMouseDownTimer() {
 void TFormMusicPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RunGuarded(QStringLiteral("Preview FormShow"), [this] {
-    RestoreMusicPreviewBounds(*this, *FBound);
+    RestoreMusicPreviewBounds(*this, *FBound, QSize(kMinimumWidth, kMinimumHeight));
     SetPositionSec(0);
     FTimerMouseDown.start();
   });

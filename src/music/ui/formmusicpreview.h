@@ -27,7 +27,7 @@ std::uint32_t MusicPreviewMsFromSlider(int Position);
 
 // The music tool's "プレビュー" window: the picture of a render object (the
 // piano roll, the lyric captions) at a song position that the slider, the
-// step buttons "←" and "→" (33 ms every 100 ms while held) and playback
+// step buttons "←" and "→" (33 ms at the press, again every 100 ms while held) and playback
 // ("▶", "■") move. Playback advances the position by the real time between
 // the clock's 5 ms ticks; the picture, the time label and the slider follow
 // at most 60 times a second, on a grid counted from the press of "▶", so a
@@ -64,6 +64,9 @@ class TFormMusicPreview : public QWidget {
   // The held step button; the 100 ms timer steps while it is set.
   TFormMusicPreviewButtonType BtnType() const { return FBtnType; }
   void SetBtnType(TFormMusicPreviewButtonType Value) { FBtnType = Value; }
+  // A press of "←" (btLeft) or "→" (btRight): holds the button and steps
+  // once at once.
+  void StepButtonDown(TFormMusicPreviewButtonType Button);
   // One event of the 100 ms timer: a step for a held button, then the
   // slider and the picture (while playing, playback keeps them current).
   void TimerMouseDownTimer();
@@ -84,6 +87,10 @@ class TFormMusicPreview : public QWidget {
 
   static constexpr int kClientWidth = 624;
   static constexpr int kClientHeight = 441;
+  // The smallest client area a first placement cuts it to: the buttons, a
+  // short slider and a picture.
+  static constexpr int kMinimumWidth = 364;
+  static constexpr int kMinimumHeight = 240;
   static constexpr int kFramesPerSecond = 60;
   static constexpr std::uint32_t kStepMs = 33;
 
@@ -93,6 +100,8 @@ class TFormMusicPreview : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  // 33 ms back or forward for the held button, never below 0.
+  void Step();
   void UpdateSlider();
   void ShowPosition();
   void TrackBar1Change(int Position);

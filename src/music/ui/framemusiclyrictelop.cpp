@@ -129,6 +129,7 @@ void TFrameMusicLyricTelop::UpdateDocument(bool Sync) {
   if (FFrameSync) FFrameSync->ResetSelection();
   if (FFrameSync && Sync) FFrameSync->MakeLyricSync();
   FLyricTelop->UpdateTime();
+  if (FFrameLyric) FFrameLyric->SetMaxSec(FLyricTelop->MaxSec());
   if (!FLyricTelop->Filename().isEmpty()) FLyricTelop->SaveToFile();
 }
 

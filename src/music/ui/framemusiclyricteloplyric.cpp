@@ -144,11 +144,19 @@ void TFrameMusicLyricTelopLyric::SetLyric(const QString& Value) {
   if (!FMemoLyric) return;
   FMemoLyric->SetPlaceholderText(kHelpText);
   FMemoLyric->SetLyric(Value);
+  FLastLyricLine = FMemoLyric->CaretLine();
+  PreviewLine(FLastLyricLine);
+}
+
+void TFrameMusicLyricTelopLyric::SetMaxSec(double Value) {
+  FMaxSec = Value;
+  if (FFormPreview) FFormPreview->SetMaxSec(Value);
 }
 
 void TFrameMusicLyricTelopLyric::PreviewShow() {
   if (!FFormPreview) FFormPreview = new TFormMusicPreview(this);
   FFormPreview->SetRender(FRender.get());
+  FFormPreview->SetMaxSec(FMaxSec);
   FFormPreview->show();
   FFormPreview->View();
 }
@@ -164,10 +172,11 @@ void TFrameMusicLyricTelopLyric::ShowLyric() {
 }
 
 void TFrameMusicLyricTelopLyric::PreviewLine(int Line) {
-  if (!FMemoLyric || FMemoLyric->ShowingPlaceholder()) return;
+  if (!FMemoLyric) return;
   const QTextBlock block = FMemoLyric->document()->findBlockByNumber(Line);
-  if (Line < 0 || !block.isValid()) return;
-  FLyricItem->SetLyric(block.text());
+  // Nothing to preview shows nothing, not the line of another text.
+  const bool shown = !FMemoLyric->ShowingPlaceholder() && Line >= 0 && block.isValid();
+  FLyricItem->SetLyric(shown ? block.text() : QString());
   FLyricItem->AnalyzeLyricLine();
   const int width = FRender->Width();
   const int height = FRender->Height();

@@ -73,14 +73,18 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   ~TFrameMusicLyricTelopLyric() override;
 
   QString Lyric() const;
-  // Sets the help text, then the memo's text.
+  // Sets the help text, then the memo's text, and previews the line under
+  // the caret: a project shown again previews at once, not black.
   void SetLyric(const QString& Value);
+  // The preview slider's length, the captions' MaxSec (as the sync page's).
+  void SetMaxSec(double Value);
   TMusicLyricTelopTestRender* Render() const { return FRender.get(); }
   void PreviewShow();
   // Stores the window's bounds and hides it.
   void PreviewHide();
   void ShowLyric();
-  // Previews memo line Line when it is a line of the memo.
+  // Previews memo line Line; nothing (a black picture) when it is no line of
+  // the memo or the memo shows its help text.
   void PreviewLine(int Line);
 
   TMusicLyricTelopMemo* MemoLyric() const { return FMemoLyric; }
@@ -107,4 +111,5 @@ class TFrameMusicLyricTelopLyric : public QWidget {
   std::unique_ptr<TMusicLyricTelopConfigRowList> FRows;
   QPointer<TFormMusicPreview> FFormPreview;
   int FLastLyricLine = 0;
+  double FMaxSec = 0;
 };

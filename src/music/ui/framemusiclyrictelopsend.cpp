@@ -7,6 +7,7 @@
 
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"
+#include "music/ui/musiclayerlist.h"
 #include "music/ui/sendlyrictelop.h"
 
 TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* AOwner) : QWidget(AOwner) {
@@ -45,8 +46,7 @@ TFrameMusicLyricTelopSend::~TFrameMusicLyricTelopSend() {
 void TFrameMusicLyricTelopSend::ShowSend(const QString& SongFileName, TMusicLyricTelop* LyricTelop) {
   FSongFileName = SongFileName;
   FLyricTelop = LyricTelop;
-  FLBoxLayer->clear();
-  for (int i = 1; i <= kLayerCount; ++i) FLBoxLayer->addItem(QStringLiteral("レイヤー %1").arg(i));
+  FillMusicLayerList(*FLBoxLayer, kLayerCount);
 }
 
 void TFrameMusicLyricTelopSend::Button1Click() {

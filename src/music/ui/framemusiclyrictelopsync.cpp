@@ -26,6 +26,7 @@ namespace {
 constexpr double kMinLineSec = 0.1;
 constexpr double kLineStepSec = 0.1;
 constexpr double kWordStepSec = 1.0;
+constexpr int kTrackRowMargin = 4;
 
 }  // namespace
 
@@ -43,8 +44,11 @@ TFrameMusicLyricTelopSync::TFrameMusicLyricTelopSync(QWidget* AOwner)
   layout->addWidget(FToolBar1);
   auto* panel1 = new QWidget(this);
   auto* row = new QHBoxLayout(panel1);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(new QLabel(QStringLiteral("トラック"), panel1));
+  // Off the window's edge, where the frame would cut into the first character.
+  row->setContentsMargins(kTrackRowMargin, 2, kTrackRowMargin, 2);
+  FPanel2 = new QLabel(QStringLiteral("トラック"), panel1);
+  FPanel2->setMinimumWidth(FPanel2->fontMetrics().horizontalAdvance(FPanel2->text()) + 2 * kTrackRowMargin);
+  row->addWidget(FPanel2);
   FCBoxTrack = new QComboBox(panel1);
   row->addWidget(FCBoxTrack, 1);
   layout->addWidget(panel1);

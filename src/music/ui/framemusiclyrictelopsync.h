@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QToolBar;
 class TMusicLyricTelop;
 class TMusicLyricTelopGroupItem;
@@ -84,6 +85,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   TFrameMusicLyricTelopSyncLine* FrameLine() const { return FFrameLine; }
   TFrameMusicLyricTelopSyncWord* FrameWord() const { return FFrameWord; }
   QComboBox* CBoxTrack() const { return FCBoxTrack; }
+  QLabel* Panel2() const { return FPanel2; }
   QToolBar* ToolBar1() const { return FToolBar1; }
   QTimer* TimerDelay() { return &FTimerDelay; }
   TFormMusicPreview* FormPreview() const { return FFormPreview; }
@@ -107,6 +109,7 @@ class TFrameMusicLyricTelopSync : public QWidget {
   QToolBar* FToolBar1;
   QAction* FTbNormal;
   QAction* FTbDetail;
+  QLabel* FPanel2;  // "トラック"
   QComboBox* FCBoxTrack;
   QWidget* FPanelLine;
   QWidget* FPanelWord;

@@ -41,14 +41,43 @@ const TCaptionRow kCaptionRows[] = {
      "鍵盤上端から表示下端まで（横向きでは左端から打鍵線まで）の距離（px）"},
 };
 
+// What the user reads for each stored choice: the identifiers are the file's
+// words, not the user's.
+const std::pair<const char*, const char*> kChoiceNames[] = {
+    {"prsVertical", "縦（鍵盤が下、ノートが降りる）"},
+    {"prsHorizontal", "横（鍵盤が左、ノートが左へ進む）"},
+    {"smCircle", "円"},
+    {"smRect", "四角"},
+    {"cvTrackDOS", "トラック別（基本色）"},
+    {"cvTrackRainbow", "トラック別（虹色）"},
+    {"cvTrackSoft", "トラック別（淡い色）"},
+    {"cvTrackDark", "トラック別（濃い色）"},
+    {"cvKeyDOS", "音高別（基本色）"},
+    {"cvKeyRainbow", "音高別（虹色）"},
+    {"cvKeyScaleC_Blue", "音高別（ハ長調の音を青）"},
+    {"cvKeyLowDarkHighLight", "音高別（低音は暗く高音は明るく）"},
+    {"cvKeyWhiteBrightBlackDark", "音高別（白鍵は明るく黒鍵は暗く）"},
+    {"cvKeyTwelveTone", "音高別（十二音）"},
+    {"cvKeyOctaveBand", "音高別（オクターブごと）"},
+    {"cvKeyPitchGradient", "音高別（音の高さで段階的に）"},
+    {"cgsLinear", "なめらか"},
+    {"cgsStep", "段階"},
+};
+
 int EditTypeOf(const QMetaProperty& Property) {
-  if (Property.isEnumType()) return EditIdComboBoxStr;
+  if (Property.isEnumType()) return EditIdComboBoxObject;
   if (Property.metaType().id() == QMetaType::Bool) return EditIdBool;
   if (QByteArray(Property.name()).endsWith("Color")) return EditIdComboBoxColor;
   return EditIdText;
 }
 
 }  // namespace
+
+QString PianoRollChoiceName(const char* Identifier) {
+  for (const auto& [identifier, name] : kChoiceNames)
+    if (qstrcmp(identifier, Identifier) == 0) return QString::fromUtf8(name);
+  return QString::fromLatin1(Identifier);
+}
 
 void AddPianoRollConfigRows(TListViewRTTI& Grid) {
   const QColor buttonFace = QApplication::palette().color(QPalette::Button);
@@ -69,7 +98,7 @@ void AddPianoRollConfigRows(TListViewRTTI& Grid) {
     if (property.isEnumType()) {
       const QMetaEnum values = property.enumerator();
       for (int k = 0; k < values.keyCount(); ++k)
-        row->Strings.append({QString::fromLatin1(values.key(k)), k});
+        row->Strings.append({PianoRollChoiceName(values.key(k)), values.value(k)});
     }
   }
 }
@@ -113,7 +142,9 @@ TFrameMusicPianoRollConfig::TFrameMusicPianoRollConfig(QWidget* AOwner) : QWidge
   panel1->setFixedWidth(73);
   panel1->setAlignment(Qt::AlignCenter);
   menu->addWidget(panel1);
-  FCBoxStyle = new QComboBox(panelMenu);  // one style exists: nothing to choose yet
+  // One kind of piano roll exists; the box names it rather than stand empty.
+  FCBoxStyle = new QComboBox(panelMenu);
+  FCBoxStyle->addItem(PianoRollChoiceName("prsVertical"), int(TPianoRollStyle::prsVertical));
   menu->addWidget(FCBoxStyle, 1);
   layout->addWidget(panelMenu);
   FPanelV = new QWidget(this);

@@ -15,9 +15,13 @@ class TMusicPianoRollConfig;
 // Declares the piano-roll settings' rows on Grid, in this order: the ten
 // captioned size rows, the keyboard's shift and margin, then every other
 // setting in file order under its own name, each with the editor of its
-// kind (choices by name for the styles and the colour scheme, a truth value,
-// a colour, or text). Every row's caption cell has the button-face colour.
+// kind (a choice among the user's names for the styles and the colour
+// scheme, a truth value, a colour, or text). Every row's caption cell has the
+// button-face colour.
 void AddPianoRollConfigRows(TListViewRTTI& Grid);
+// The name the user reads for a stored choice of the piano-roll settings
+// ("prsVertical"); an identifier it does not know stands for itself.
+QString PianoRollChoiceName(const char* Identifier);
 
 // The settings of the vertical document style in a property grid. An edit
 // writes the setting into the document's settings and raises OnConfigChange.

@@ -7,6 +7,7 @@
 
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"
+#include "music/ui/musiclayerlist.h"
 #include "music/ui/sendpianoroll.h"
 
 TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AOwner) {
@@ -47,8 +48,7 @@ TFrameMusicPianoRollSend::~TFrameMusicPianoRollSend() {
 void TFrameMusicPianoRollSend::ShowSend(TMusicPianoRoll* PianoRoll) {
   FPianoRoll = PianoRoll;
   if (!FLBoxLayer) return;
-  FLBoxLayer->clear();
-  for (int i = 1; i <= kLayerCount; ++i) FLBoxLayer->addItem(QStringLiteral("レイヤー %1").arg(i));
+  FillMusicLayerList(*FLBoxLayer, kLayerCount);
 }
 
 void TFrameMusicPianoRollSend::Button1Click() {

@@ -18,6 +18,7 @@
 #include "host/testdatafolder.h"
 #include "music/aviutl2render.h"
 #include "music/ui/musicpreviewpaintbox.h"
+#include "music/ui/musicpreviewwindow.h"
 #include "persistence/appfolder.h"
 
 namespace {
@@ -180,8 +181,8 @@ TEST_F(TPreview, StepButtons) {
   EXPECT_EQ(Form->PanelTime()->text(), "00:00:083");
   EXPECT_EQ(Form->TrackBar1()->value(), 2);
 
-  // The buttons themselves: only "←" steps back, only "→" forward; "▶" and
-  // "■" step nowhere.
+  // The buttons themselves: only "←" steps back, only "→" forward (a step
+  // at the press, undone here by the other button); "▶" and "■" step nowhere.
   struct TCase {
     QPushButton* Button;
     TFormMusicPreviewButtonType Held;
@@ -201,6 +202,58 @@ TEST_F(TPreview, StepButtons) {
   Form->TimerMouseDownTimer();
   EXPECT_EQ(Form->PositionMs(), 83u);
   EXPECT_EQ(Render.Secs, std::vector<double>{0.083});
+}
+
+// A click is over long before the 100 ms repeat: the press itself steps, at
+// the start of the song too; a held button repeats from the press on.
+TEST_F(TPreview, EveryClickOfAStepButtonSteps) {
+  Form->show();
+  ASSERT_EQ(Form->PositionMs(), 0u);
+  for (int i = 0; i < 3; ++i) QTest::mouseClick(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 99u);
+  EXPECT_EQ(Form->PanelTime()->text(), "00:00:099");
+  QTest::mouseClick(Form->PanelLeft(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 66u);
+
+  QTest::mousePress(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 99u);
+  EXPECT_GT(Form->TimerMouseDown()->remainingTime(), 90);  // the repeat counts from the press
+  Form->TimerMouseDownTimer();
+  Form->TimerMouseDownTimer();
+  QTest::mouseRelease(Form->PanelRight(), Qt::LeftButton);
+  Form->TimerMouseDownTimer();  // released: no more steps
+  EXPECT_EQ(Form->PositionMs(), 165u);
+}
+
+// A first showing goes beside the music window (A, a 400 x 560 frame) on a
+// 1280 x 1024 screen, clear of it and of the tool's other windows.
+TEST(MusicPreviewPlacement, BesideTheMusicWindowWhereThereIsRoom) {
+  const QRect screen(0, 0, 1280, 1024);
+  const QSize wanted(626, 466), minimum(366, 265);
+  struct TCase {
+    const char* Name;
+    QRect Anchor;
+    QList<QRect> Taken;
+    QRect Expected;
+  };
+  const TCase cases[] = {
+      {"right, full size", QRect(40, 100, 400, 560), {}, QRect(440, 100, 626, 466)},
+      {"right, cut to the room", QRect(440, 200, 400, 560), {}, QRect(840, 200, 440, 466)},
+      {"left when the right is too narrow", QRect(800, 200, 400, 560), {}, QRect(174, 200, 626, 466)},
+      {"stacked under the first preview",
+       QRect(440, 200, 400, 560),
+       {QRect(840, 200, 440, 466)},
+       QRect(840, 666, 440, 358)},
+      {"low on the screen: moved up into it", QRect(40, 700, 400, 300), {}, QRect(440, 558, 626, 466)},
+      {"no room beside: below", QRect(300, 0, 680, 500), {}, QRect(300, 500, 626, 466)},
+  };
+  for (const TCase& c : cases) {
+    const QRect placed = PlaceBesideWindow(c.Anchor, wanted, minimum, screen, c.Taken);
+    EXPECT_EQ(placed, c.Expected) << c.Name;
+    EXPECT_FALSE(placed.intersects(c.Anchor)) << c.Name;
+    for (const QRect& t : c.Taken) EXPECT_FALSE(placed.intersects(t)) << c.Name;
+    EXPECT_TRUE(screen.contains(placed)) << c.Name;
+  }
 }
 
 // 1920 x 1080 in the 624 x 400 picture area: drawn 624 x 351 at top 24,

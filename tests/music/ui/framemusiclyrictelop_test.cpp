@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QtTest/QTest>
 
@@ -20,13 +22,18 @@
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "controls/toolbarpanelmanager.h"
+#include "controls/widgettestutil.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
 #include "host/simeditor/simulatededitor.h"
 #include "host/testdatafolder.h"
 #include "music/musiclyrictelop.h"
+#include "music/musiclyricteloprender.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
+#include "music/ui/formmusicpreview.h"
+#include "music/ui/framemusiclyricteloplyric.h"
+#include "music/ui/framemusiclyrictelopsync.h"
 #include "persistence/appfolder.h"
 
 namespace {
@@ -124,6 +131,51 @@ TEST_F(TLyricTelopHost, TheFirstOpenMakesTheFileAndNoTypedTextIsLost) {
   Host.reset();
   read.LoadFromFile();
   EXPECT_EQ(read.Base().Lyric(), "最後");
+}
+
+// Closing the window and opening the project again must show what was shown
+// before: the lyric page's caption of the line under the caret (not black),
+// and a slider as long as the captions, on both pages.
+TEST_F(TLyricTelopHost, AReopenedProjectPreviewsAsBefore) {
+  Show(Project);
+  TMusicLyricTelopMemo* memo = Host->FrameLyric()->MemoLyric();
+  ASSERT_TRUE(ShowActive(*Host));
+  memo->setFocus();
+  ASSERT_TRUE(memo->hasFocus());
+  memo->insertPlainText("[青空](あおぞら)に\nうたう");
+  memo->moveCursor(QTextCursor::Start);
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect().center());
+  const QImage typed = Host->FrameLyric()->Render()->Bitmap();
+  QImage black = typed;
+  black.fill(Qt::black);
+  ASSERT_FALSE(typed == black);
+  Page(1);
+  TFormMusicPreview* sync = Host->FrameSync()->FormPreview();
+  const int length = sync->TrackBar1()->maximum();
+  EXPECT_EQ(length, int(std::nearbyint(Host->LyricTelop().MaxSec() * 30)));
+  sync->SetPositionSec(0.5);
+  const QImage sung = Host->FrameSync()->Render()->Bitmap();
+  Page(0);
+  EXPECT_EQ(Host->FrameLyric()->FormPreview()->TrackBar1()->maximum(), length);
+
+  Host.reset();
+  Host = std::make_unique<TFrameMusicLyricTelop>();
+  Host->resize(400, 600);
+  Host->show();
+  Show(Project);
+  TFormMusicPreview* lyric = Host->FrameLyric()->FormPreview();
+  ASSERT_NE(lyric, nullptr);
+  EXPECT_TRUE(Host->FrameLyric()->Render()->Bitmap() == typed) << "the caret line is not shown again";
+  EXPECT_EQ(lyric->TrackBar1()->maximum(), length);
+  Page(1);
+  sync = Host->FrameSync()->FormPreview();
+  EXPECT_EQ(sync->TrackBar1()->maximum(), length);
+  sync->SetPositionSec(0.5);
+  EXPECT_TRUE(Host->FrameSync()->Render()->Bitmap() == sung);
+
+  // Another project without a lyric shows nothing of this one.
+  Show(Second);
+  EXPECT_TRUE(Host->FrameLyric()->Render()->Bitmap() == black);
 }
 
 TEST_F(TLyricTelopHost, TheSyncPageTimesTheMergedLinesAndF5EmptiesTheDocument) {

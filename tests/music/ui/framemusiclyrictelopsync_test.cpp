@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -104,6 +105,21 @@ TEST_F(TSyncPage, ShowingSyncsToTheFirstTrackAndRemembersIt) {
   none.MakeLyricSync();
   EXPECT_EQ(none.TrackIndex(), -1);
   EXPECT_FALSE(fresh.Syncs().GetGroups(0)->Synced());
+}
+
+// "トラック" stands whole and off the edge; a named track reads with its name.
+TEST_F(TSyncPage, TrackRowReadsWhole) {
+  QLabel* label = Page->Panel2();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "トラック");
+  EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+  EXPECT_GE(label->mapTo(Page.get(), QPoint(0, 0)).x(), 4);
+  EXPECT_LE(label->geometry().right(), Page->CBoxTrack()->geometry().left());
+
+  Song.Tracks().GetTracks(0)->SetTrackName("Vocal");
+  Page->ShowLyric();
+  EXPECT_EQ(Page->CBoxTrack()->itemText(0), "Track 0:Vocal");
+  EXPECT_EQ(Page->CBoxTrack()->itemText(1), "Track 3:");
 }
 
 TEST_F(TSyncPage, ArrowsWalkTheGroupsWithinTheirEnds) {

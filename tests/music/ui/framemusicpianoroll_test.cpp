@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -123,6 +126,29 @@ TEST_F(TPianoRollPage, FirstShowWritesTheDocumentAndTheSecondReadsIt) {
   EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 333);
 }
 
+// The layer rows stand apart: each as high as its text with room above and
+// below, in the music window's font, one under the other.
+TEST_F(TPianoRollPage, LayerRowsReadApart) {
+  QFont font(QStringLiteral("Segoe UI"));
+  font.setPixelSize(12);
+  Page->setFont(font);
+  Page->resize(421, 553);
+  Page->ShowItem(File, &Song);
+  ASSERT_TRUE(ShowActive(*Page));
+  QListWidget* layers = Page->FrameSend()->LBoxLayer();
+  const QFontMetrics metrics = layers->fontMetrics();
+  QRect above;
+  for (int i = 0; i < 3; ++i) {
+    const QRect row = layers->visualItemRect(layers->item(i));
+    const QRect text = metrics.boundingRect(layers->item(i)->text());
+    EXPECT_GE(row.height(), metrics.height() + 4)
+        << i << " row " << row.height() << " font " << metrics.height() << " text " << text.height();
+    EXPECT_GE(row.height(), text.height() + 4) << i;
+    if (i > 0) EXPECT_GE(row.top(), above.bottom() + 1) << i;
+    above = row;
+  }
+}
+
 // The music window hands over the projects folder and the project.
 TEST_F(TPianoRollPage, AProjectsDocumentLivesInItsFolder) {
   const QString projects = Project.filePath("Projects") + "/";
@@ -188,12 +214,12 @@ TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
       {"BlackKeyPadding", "黒鍵 余白", 9, EditIdText},
       {"KeyShift", "鍵盤 シフト", 10, EditIdText},
       {"KeyBottomMargin", "白鍵 下余白", 11, EditIdText},
-      {"Style", "", 12, EditIdComboBoxStr},
+      {"Style", "", 12, EditIdComboBoxObject},
       {"TimeScale", "", 13, EditIdText},
       {"WhiteKeyFillColor", "", 14, EditIdComboBoxColor},
       {"NoteMultiColor", "", -1, EditIdBool},
       {"NoteFillColor", "", -1, EditIdComboBoxColor},
-      {"ColorVariation", "", -1, EditIdComboBoxStr},
+      {"ColorVariation", "", -1, EditIdComboBoxObject},
   };
   for (const TRow& r : rows) {
     TListViewRowItem* row = Grid().RTTINames(r.Name);
@@ -203,9 +229,37 @@ TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
   }
   QStringList styles;
   for (const TRowString& s : Grid().RTTINames("Style")->Strings) styles << s.Text;
-  EXPECT_EQ(styles, (QStringList{"prsVertical", "prsHorizontal"}));
+  EXPECT_EQ(styles, (QStringList{"縦（鍵盤が下、ノートが降りる）", "横（鍵盤が左、ノートが左へ進む）"}));
   EXPECT_EQ(Grid().RTTINames("ColorVariation")->Strings.size(), 12);
-  EXPECT_EQ(Grid().Items()->SubItem(12, 0), "prsVertical");
+  // Every choice of every row reads as a name, never as the identifier.
+  for (int i = 0; i < Grid().Items()->Count(); ++i) {
+    const TListViewRowItem* row = Grid().RTTINames(Grid().Items()->Caption(i));
+    for (const TRowString& s : row->Strings) {
+      EXPECT_FALSE(s.Text.contains(QRegularExpression("^[a-z]+[A-Z]"))) << s.Text.toStdString();
+      EXPECT_FALSE(s.Text.isEmpty()) << row->PName.toStdString();
+    }
+  }
+  // The "種類" box names the one kind there is.
+  QComboBox* kind = Page->FrameConfig()->CBoxStyle();
+  ASSERT_EQ(kind->count(), 1);
+  EXPECT_EQ(kind->currentText(), "縦（鍵盤が下、ノートが降りる）");
+}
+
+// The style is picked by its name and stored by its identifier.
+TEST_F(TPianoRollPage, StyleIsChosenByNameAndStoredByIdentifier) {
+  Page->ShowItem(File, &Song);
+  ASSERT_TRUE(ShowActive(*Page));
+  TListViewRTTI& grid = Grid();
+  grid.CursorPos = [&grid] { return grid.viewport()->mapToGlobal(QPoint(grid.ColumnLeft(1) + 10, 5)); };
+  grid.SetItemIndex(12);  // Style
+  QTest::keyClick(&grid, Qt::Key_Return);
+  auto* box = qobject_cast<QComboBox*>(grid.ComponentEdit());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "縦（鍵盤が下、ノートが降りる）");
+  box->view()->setCurrentIndex(box->view()->model()->index(1, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  EXPECT_EQ(Page->PianoRoll().Config().Style(), TMusicPianoRollStyle::prsHorizontal);
+  EXPECT_TRUE(QString::fromUtf8(FileBytes(File)).contains("Style=prsHorizontal\r\n"));
 }
 
 // A typed time scale goes into the document, its file and the next frame.
