@@ -115,6 +115,9 @@ TEST_F(RealCharaWindows, OpenAPsdMakeACostumeAndAnExpressionAndReopen) {
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(WaitMapped(preview));
   ExpectBesideTheWindow(preview, window);
+  // The keyboard stays with the editor the user opened.
+  WaitUntil([] { return false; }, 200);
+  EXPECT_TRUE(window->isActiveWindow()) << "the preview took the keyboard";
   ASSERT_TRUE(DragTitleBar(preview, QPoint(24, 40)));
   const QPoint kept = XClientTopLeft(preview);
 
@@ -127,8 +130,8 @@ TEST_F(RealCharaWindows, OpenAPsdMakeACostumeAndAnExpressionAndReopen) {
   ASSERT_EQ(grid->Items()->Caption(row), QStringLiteral("X"));
   const QRect cell = grid->CellRect(1, row);
   ClickAt(grid->viewport(), cell.center(), 2,
-          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("37"),
-           QStringLiteral("key"), QStringLiteral("Return")});
+          {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("3"),
+           QStringLiteral("7"), QStringLiteral("Return")});
   EXPECT_TRUE(WaitUntil([&] { return models.CharaPSDs[added]->Base().X() == 37; }))
       << "the typed value was lost: X is " << models.CharaPSDs[added]->Base().X();
 
