@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,6 +19,7 @@
 #include "chara/charalistview.h"
 #include "chara/charapsdlistview.h"
 #include "chara/formpsdpreview.h"
+#include "chara/framecharapsdconfig.h"
 #include "chara/framecharapsdedit.h"
 #include "chara/framefaceedit.h"
 #include "chara/framelistviewchara.h"
@@ -24,7 +27,9 @@
 #include "chara/framelistviewface.h"
 #include "chara/listviewface.h"
 #include "charatest.h"
+#include "controls/configpanel.h"
 #include "controls/frametoolbaraction.h"
+#include "controls/listviewrtti.h"
 #include "host/alias/aliasmanager.h"
 #include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
@@ -207,6 +212,33 @@ TEST_F(CharaWindow, EveryToolButtonShowsWholeAtTheDesignedSize) {
     EXPECT_TRUE(ShowsWhole(button, Window));
     EXPECT_TRUE(button->isChecked());
   }
+}
+
+// The base settings hold more rows than the window's designed height: the
+// user scrolls to the last ones instead of losing them below the edge.
+TEST_F(CharaWindow, EverySettingRowCanBeReachedAtTheDesignedSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  Window->FramePSD()->ListView()->SelectRow(0);
+  Window->FramePSD()->ViewChange(true);
+  TFrameCharaPSDEdit* editor = Window->FramePSD()->FrameEdit();
+  editor->ToolBar1()->actions()[3]->trigger();
+  QCoreApplication::processEvents();
+  TListViewRTTI* grid = editor->FrameConfig()->PanelBase()->ListView();
+  ASSERT_TRUE(grid->isVisible());
+  const int last = grid->Items()->Count() - 1;
+  ASSERT_EQ(grid->Items()->Caption(last), "FaceStyle");
+  const auto lastRowShows = [&] {
+    const QRect row = grid->visualRect(grid->Items()->index(last));
+    const QRect inWindow(grid->viewport()->mapTo(Window, row.topLeft()), row.size());
+    return Window->rect().contains(inWindow);
+  };
+  auto* scroll = qobject_cast<QScrollArea*>(editor->FrameConfig()->findChild<QScrollArea*>());
+  ASSERT_NE(scroll, nullptr) << "the settings do not scroll";
+  scroll->ensureWidgetVisible(grid, 0, 0);
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(lastRowShows());
 }
 
 TEST_F(CharaWindow, AMissingOrDamagedPsdShowsNothingAndBuildsNoElementFile) {
