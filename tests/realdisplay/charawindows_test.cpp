@@ -11,6 +11,7 @@
 
 #include "chara/charaitem.h"
 #include "chara/charalistview.h"
+#include "chara/charapsditem.h"
 #include "chara/charapsdlistview.h"
 #include "chara/charatest.h"
 #include "chara/formchara.h"
@@ -100,10 +101,13 @@ TEST_F(RealCharaWindows, OpenAPsdMakeACostumeAndAnExpressionAndReopen) {
 
   // 2. "追加": the new costume shows its name and is selected.
   TCharaListView* costumes = window->FramePSD()->ListView();
-  const int before = models.CharaPSDs.Count();
+  QList<const TCharaPSDItem*> before;
+  for (const TCharaPSDItem* costume : models.CharaPSDs) before << costume;
   Click(window->FramePSD()->Button(QStringLiteral("tsAdd")));
-  ASSERT_TRUE(WaitUntil([&] { return models.CharaPSDs.Count() == before + 1; }));
-  const int added = before;
+  ASSERT_TRUE(WaitUntil([&] { return models.CharaPSDs.Count() == before.size() + 1; }));
+  // Wherever the list puts it.
+  int added = 0;
+  while (before.contains(models.CharaPSDs[added])) ++added;
   EXPECT_FALSE(costumes->Items()->Caption(added).isEmpty()) << "the new costume shows no name";
   EXPECT_EQ(costumes->Items()->Caption(added), models.CharaPSDs[added]->Name());
   EXPECT_EQ(costumes->ItemIndex(), added) << "the new costume is not selected";
