@@ -1,10 +1,12 @@
 #include "chara/formpsdpreview.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "chara/framepsdpreview.h"
 #include "controls/guardedcall.h"
+#include "controls/placebeside.h"
 #include "controls/rttiformbounds.h"
 #include "persistence/appfolder.h"
 
@@ -33,15 +35,35 @@ void TFormPSDPreview::View() { FFramePreview->ViewImage(); }
 void TFormPSDPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   RunGuarded(QStringLiteral("Preview FormShow"), [this] {
-    if (!FBound->LoadFromFile()) FBound->InitializeFromForm(this);
+    if (FBound->LoadFromFile()) {
+      FBound->SelfToForm(this);
+      return;
+    }
+    FBound->InitializeFromForm(this);
     FBound->SelfToForm(this);
+    PlaceBesideOwner();
   });
 }
 
-void TFormPSDPreview::closeEvent(QCloseEvent* Event) {
-  RunGuarded(QStringLiteral("Preview FormClose"), [this] {
+void TFormPSDPreview::PlaceBesideOwner() {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!owner || !owner->isVisible() || !owner->screen()) return;
+  // This window is not framed yet; its decorations will be the owner's.
+  const QRect frame = owner->frameGeometry();
+  const QRect client = owner->geometry();
+  const QMargins decorations(client.left() - frame.left(), client.top() - frame.top(),
+                             frame.right() - client.right(), frame.bottom() - client.bottom());
+  setGeometry(PlaceBeside(frame, size(), decorations, owner->screen()->availableGeometry()));
+}
+
+void TFormPSDPreview::hideEvent(QHideEvent* Event) {
+  QWidget::hideEvent(Event);
+  // Every showing opens where the last one was left, whichever page's
+  // preview that was; a window manager's own hiding (minimising) is no
+  // place to keep.
+  if (Event->spontaneous()) return;
+  RunGuarded(QStringLiteral("Preview FormHide"), [this] {
     FBound->FormToSelf(this);
     FBound->SaveToFile();
   });
-  Event->accept();
 }

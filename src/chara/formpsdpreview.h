@@ -9,9 +9,11 @@ class TRTTIFormBounds;
 
 // The stay-on-top "プレビュー" window of the costume and expression pages:
 // the preview frame filling it, its bounds in "PreviewWindow.ini" of the
-// data sub-folder "Dress", shared by every preview window. A close stores
-// the bounds and frees the window (Qt::WA_DeleteOnClose): a page keeps it in
-// a QPointer and destroys only what is still there. Hiding stores nothing.
+// data sub-folder "Dress", shared by every preview window. Every hiding,
+// closing included, stores the bounds; a showing takes them, and the first
+// one of all opens beside the window that owns the preview. A close frees
+// the window (Qt::WA_DeleteOnClose): a page keeps it in a QPointer and
+// destroys only what is still there.
 class TFormPSDPreview : public QWidget {
   Q_OBJECT
  public:
@@ -30,9 +32,12 @@ class TFormPSDPreview : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
-  void closeEvent(QCloseEvent* Event) override;
+  void hideEvent(QHideEvent* Event) override;
 
  private:
+  // Beside the owner's window, when that one shows.
+  void PlaceBesideOwner();
+
   std::unique_ptr<TRTTIFormBounds> FBound;
   TFramePSDPreview* FFramePreview;
   TPSDImageAviUtl2* FPsdImage = nullptr;

@@ -1,5 +1,6 @@
 #include "chara/framecharapsdconfig.h"
 
+#include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -25,18 +26,31 @@ TFrameCharaPSDConfig::TFrameCharaPSDConfig(QWidget* AOwner) : QWidget(AOwner) {
   FPanelTool->setObjectName(QStringLiteral("PanelTool"));
   FPanelTool->setFixedHeight(TFrameToolBarAction::kButtonHeight);
   FFrameToolBar = new TFrameToolBarAction(FPanelTool);
-  FPanelBase = new TConfigPanel(this);
-  FPanelEyeBlink = new TConfigPanel(this);
-  FPanelLipTalk = new TConfigPanel(this);
-  FPanelLipSong = new TConfigPanel(this);
+  // Each grid is as high as its rows, and the base grid has more than the
+  // window's designed height holds: the grids scroll, so no row is out of
+  // reach below the window's edge.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  auto* grids = new QWidget(scroll);
+  auto* gridLayout = new QVBoxLayout(grids);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  gridLayout->setSpacing(0);
+  FPanelBase = new TConfigPanel(grids);
+  FPanelEyeBlink = new TConfigPanel(grids);
+  FPanelLipTalk = new TConfigPanel(grids);
+  FPanelLipSong = new TConfigPanel(grids);
   layout->addWidget(FToolBar1);
   layout->addWidget(FPanelTool);
   for (TConfigPanel* panel : Panels()) {
-    layout->addWidget(panel);
+    gridLayout->addWidget(panel);
     panel->hide();
     panel->OnChange = [this](QObject*) { DoChange(); };
   }
-  layout->addStretch(1);
+  gridLayout->addStretch(1);
+  scroll->setWidget(grids);
+  layout->addWidget(scroll, 1);
   FTBarManager = new TToolBarPanelManager(this);
   FTBarManager->OnChange = [this](QObject*, int Index) { PageChange(Index); };
   FPanelTool->hide();

@@ -1,5 +1,6 @@
 #include "chara/framecharapsdedit.h"
 
+#include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +25,26 @@ QWidget* PagePanel(QWidget* Owner, QVBoxLayout* Layout, QWidget* Page) {
   layout->addWidget(Page);
   Layout->addWidget(panel, 1);
   return panel;
+}
+
+constexpr int kPageButtonWidth = 81;
+
+// The page buttons at their designed width where the bar holds all four so;
+// otherwise each as wide as its caption. A button the bar cannot hold goes
+// into its overflow menu, where the page it opens never shows as pressed.
+void FitPageButtons(QToolBar* Bar, int Width) {
+  // The style's margins around the items would push the buttons out of the
+  // bar's 23 pixels, cutting away the lower edge of the pressed one.
+  Bar->layout()->setContentsMargins(0, 0, 0, 0);
+  QList<QWidget*> buttons;
+  for (QAction* action : Bar->actions())
+    if (QWidget* button = Bar->widgetForAction(action)) buttons << button;
+  const QMargins margins = Bar->contentsMargins() + Bar->layout()->contentsMargins();
+  int designed = margins.left() + margins.right() + Bar->layout()->spacing() * int(buttons.size());
+  for (QWidget* button : std::as_const(buttons))
+    designed += qMax(kPageButtonWidth, button->sizeHint().width());
+  const int least = designed <= Width ? kPageButtonWidth : 0;
+  for (QWidget* button : std::as_const(buttons)) button->setMinimumSize(least, 23);
 }
 
 }  // namespace
@@ -110,8 +131,7 @@ void TFrameCharaPSDEdit::ShowPSD(TCharaPSDItem* Psd, TPSDElementList* Elements) 
   if (!FAttached) {
     FTBarManager->Attach(FToolBar1);
     FToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* action : FToolBar1->actions())
-      if (QWidget* button = FToolBar1->widgetForAction(action)) button->setMinimumSize(81, 23);
+    FitPageButtons(FToolBar1, width());
     FAttached = true;
   }
   for (QWidget* panel : {FPanelDress, FPanelLipTalk, FPanelAnime, FPanelConfig})
@@ -182,4 +202,9 @@ void TFrameCharaPSDEdit::DoPreview() {
 
 void TFrameCharaPSDEdit::DoEditCancel() {
   if (OnEditCancel) OnEditCancel(this);
+}
+
+void TFrameCharaPSDEdit::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  RunGuarded(QStringLiteral("Costume editor resize"), [this] { FitPageButtons(FToolBar1, width()); });
 }

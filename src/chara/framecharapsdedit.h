@@ -63,6 +63,7 @@ class TFrameCharaPSDEdit : public QWidget {
   std::function<void(QObject* Sender)> OnEditCancel;
 
  protected:
+  void resizeEvent(QResizeEvent* Event) override;
   virtual void DoChange();
   virtual void DoPreview();
   virtual void DoEditCancel();

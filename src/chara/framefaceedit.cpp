@@ -60,7 +60,12 @@ void TFaceElementEditPanel::BuildRows() {
     label->setFixedWidth(kLabelWidth);
     auto* combo = new QComboBox(panel);
     combo->addItem(kFaceNoPart);
-    for (const TPSDElementPart* part : element->Parts()) combo->addItem(part->Caption());
+    // An expression stores a part by its caption, so parts sharing one (a
+    // part folder and each layer inside it) are one and the same choice.
+    QStringList captions;
+    for (const TPSDElementPart* part : element->Parts())
+      if (!captions.contains(part->Caption())) captions << part->Caption();
+    combo->addItems(captions);
     combo->setCurrentIndex(0);
     layout->addWidget(label);
     layout->addWidget(combo, 1);

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kToolHeight = 89;
+
 QStringList RunOpenDialog(QWidget* Owner) {
   return QFileDialog::getOpenFileNames(Owner, QString(), QString(), QStringLiteral("PSD (*.psd *.PSD)"));
 }
@@ -25,10 +27,12 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   FPanelTool = new QWidget(this);
-  FPanelTool->setFixedHeight(89);
+  FPanelTool->setFixedHeight(kToolHeight);
   auto* toolLayout = new QVBoxLayout(FPanelTool);
   toolLayout->setContentsMargins(0, 0, 0, 0);
   FFrameToolBar = new TFrameToolBarAction(FPanelTool);
+  // The window's character column is far narrower than the six buttons.
+  FFrameToolBar->SetWrapable(true);
   toolLayout->addWidget(FFrameToolBar);
   layout->addWidget(FPanelTool);
 
@@ -81,6 +85,11 @@ void TFrameListViewChara::ShowToolBar() {
   FFrameToolBar->Add(TToolBarActionKind::taDown, [this] {
     if (FListView) FListView->ItemDown();
   });
+  FitToolPanel();
+}
+
+void TFrameListViewChara::FitToolPanel() {
+  FPanelTool->setFixedHeight(qMax(kToolHeight, FFrameToolBar->RowsHeight(width())));
 }
 
 void TFrameListViewChara::SetThumbnailSize(int W, int H) {
@@ -123,6 +132,7 @@ void TFrameListViewChara::ListClick() {
 }
 
 void TFrameListViewChara::FrameResize() {
+  FitToolPanel();
   if (!FListView || FListView->ColumnCount() == 0) return;
   FListView->ColumnAlign(0);
   FListView->SetHorzScrollBarVisible(false);

@@ -62,6 +62,8 @@ class TFrameListViewChara : public QWidget {
   void ShowToolBar();
   void ListClick();
   void FrameResize();
+  // The tool panel as high as the rows its buttons take at the frame's width.
+  void FitToolPanel();
   void RaiseListClick(TCharaItem* Chara);
 
   QWidget* FPanelTool;

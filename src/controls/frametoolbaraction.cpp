@@ -1,6 +1,7 @@
 #include "controls/frametoolbaraction.h"
 
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <array>
 
@@ -64,8 +65,7 @@ QToolButton* TFrameToolBarAction::Add(TToolBarActionKind Kind, std::function<voi
   connect(button, &QToolButton::clicked, this,
           [this, button] { RunProc(button->property(kTagProperty).toInt()); });
   button->show();
-  FActionToolBar->resize(FTotalWidth + 1, kButtonHeight);
-  setMinimumWidth(FTotalWidth + 1);
+  Grown();
   return button;
 }
 
@@ -74,8 +74,7 @@ QWidget* TFrameToolBarAction::AddSeparator(int AWidth) {
   separator->setGeometry(FTotalWidth + 1, 0, AWidth, kButtonHeight);
   separator->show();
   FTotalWidth += AWidth;
-  FActionToolBar->resize(FTotalWidth + 1, kButtonHeight);
-  setMinimumWidth(FTotalWidth + 1);
+  Grown();
   return separator;
 }
 
@@ -91,6 +90,51 @@ void TFrameToolBarAction::Clear() {
   FTotalWidth = 0;
   FActionToolBar->resize(0, kButtonHeight);
   setMinimumWidth(0);
+}
+
+void TFrameToolBarAction::Grown() {
+  if (FWrapable) {
+    int widest = 0;
+    for (QWidget* child : FActionToolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      widest = qMax(widest, child->width());
+    setMinimumWidth(widest + 1);
+    LayOut(width(), true);
+  } else {
+    FActionToolBar->resize(FTotalWidth + 1, kButtonHeight);
+    setMinimumWidth(FTotalWidth + 1);
+  }
+}
+
+void TFrameToolBarAction::SetWrapable(bool Value) {
+  if (FWrapable == Value) return;
+  FWrapable = Value;
+  if (!Value) LayOut(FTotalWidth + 1, true);
+  Grown();
+}
+
+int TFrameToolBarAction::RowsHeight(int Width) const { return LayOut(Width, false); }
+
+int TFrameToolBarAction::LayOut(int Width, bool Place) const {
+  int x = 0;
+  int y = 0;
+  int right = 0;
+  for (QWidget* child : FActionToolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (FWrapable && x > 0 && x + child->width() + 1 > Width) {
+      x = 0;
+      y += kButtonHeight;
+    }
+    if (Place) child->move(x + 1, y);
+    x += child->width();
+    right = qMax(right, x + 1);
+  }
+  const int height = y + kButtonHeight;
+  if (Place) FActionToolBar->resize(right, height);
+  return height;
+}
+
+void TFrameToolBarAction::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FWrapable) LayOut(Event->size().width(), true);
 }
 
 QList<QToolButton*> TFrameToolBarAction::Buttons() const {

@@ -49,6 +49,14 @@ class TFrameToolBarAction : public QWidget {
   // Number of procedures (separators not counted).
   int Count() const { return int(FProcs.size()); }
 
+  // Wrapping: buttons that do not fit the bar's width go on to further rows,
+  // so a narrow column shows them all. Off by default: the bar is then one
+  // row at least as wide as its buttons.
+  void SetWrapable(bool Value);
+  bool Wrapable() const { return FWrapable; }
+  // The height the buttons take at Width (one row unless wrapping).
+  int RowsHeight(int Width) const;
+
   QWidget* ActionToolBar() const { return FActionToolBar; }
   // The pictures of the action table, indexed by ImageIndex.
   const QList<QIcon>& ImageList() const { return FImgList; }
@@ -58,11 +66,19 @@ class TFrameToolBarAction : public QWidget {
   static constexpr int kButtonWidth = 39;
   static constexpr int kButtonHeight = 54;
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
   void RunProc(int Index);
+  // Places the buttons and separators in rows of Width (one row, as added,
+  // unless wrapping) and sizes the bar to them; returns their height.
+  int LayOut(int Width, bool Place) const;
+  void Grown();
 
   QWidget* FActionToolBar;
   QList<QIcon> FImgList;
   QList<std::function<void()>> FProcs;
   int FTotalWidth = 0;
+  bool FWrapable = false;
 };

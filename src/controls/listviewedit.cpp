@@ -1,5 +1,6 @@
 #include "controls/listviewedit.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -162,7 +163,36 @@ void TListViewEdit::keyPressEvent(QKeyEvent* Event) {
     RunGuarded(QStringLiteral("Cell edit"), [this] { EditBegin(-1); });
     return;
   }
+  if (TypesText(Event) && ItemIndex() >= 0 && !FEdited) {
+    bool typed = false;
+    RunGuarded(QStringLiteral("Cell edit"), [&] { typed = TypeIntoCell(Event); });
+    if (typed) {
+      Event->accept();
+      return;
+    }
+  }
   TListViewEx::keyPressEvent(Event);
+}
+
+bool TListViewEdit::TypesText(const QKeyEvent* Event) {
+  const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  return !Event->text().isEmpty() && Event->text().at(0).isPrint() && !(Event->modifiers() & commands);
+}
+
+bool TListViewEdit::TypeIntoCell(const QKeyEvent* Event) {
+  // A user who clicked a cell and types means that cell; over the caption
+  // column (or outside the columns) the value next to it.
+  const bool captions = FFixedStyle == TListViewEditFixedStyle::fsVerticalFixedColumn;
+  int column = Column();
+  if (column < 0 || (captions && column == 0)) column = captions ? 1 : 0;
+  EditBegin(column);
+  if (!FEdited || !FComponentEdit) return false;
+  QWidget* target = QApplication::focusWidget();
+  if (!target || (target != FComponentEdit && !FComponentEdit->isAncestorOf(target))) target = FComponentEdit;
+  QKeyEvent key(Event->type(), Event->key(), Event->modifiers(), Event->text(), Event->isAutoRepeat(),
+                Event->count());
+  QApplication::sendEvent(target, &key);
+  return true;
 }
 
 void TListViewEdit::mouseMoveEvent(QMouseEvent* Event) {

@@ -13,7 +13,8 @@ enum class TListViewEditFixedStyle { fsEditOnly, fsVertical, fsHorizontal, fsVer
 
 // A report list whose cells are edited in place by the registered cell
 // editors: a double click, or Enter on a selected row, opens the editor of
-// the cell under the pointer; scrolling closes it without writing.
+// the cell under the pointer, and so does typing, whose keys go on into the
+// editor; scrolling closes it without writing.
 class TListViewEdit : public TListViewEx {
   Q_OBJECT
  public:
@@ -73,6 +74,12 @@ class TListViewEdit : public TListViewEx {
   void EditAccepted(const QString& EditStr);
   void EditCancelled();
   int ColumnAt(int X) const;
+  // A key that types a character (no command modifier).
+  static bool TypesText(const QKeyEvent* Event);
+  // Opens the editor of the selected row's cell and hands it Event, the
+  // first key of the value, so that nothing typed right after a click on
+  // the cell is lost; false when no editor opened.
+  bool TypeIntoCell(const QKeyEvent* Event);
 
  private:
   int FEditIndex = -1;

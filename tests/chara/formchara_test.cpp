@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,12 +19,17 @@
 #include "chara/charalistview.h"
 #include "chara/charapsdlistview.h"
 #include "chara/formpsdpreview.h"
+#include "chara/framecharapsdconfig.h"
+#include "chara/framecharapsdedit.h"
 #include "chara/framefaceedit.h"
 #include "chara/framelistviewchara.h"
 #include "chara/framelistviewcharapsd.h"
 #include "chara/framelistviewface.h"
 #include "chara/listviewface.h"
 #include "charatest.h"
+#include "controls/configpanel.h"
+#include "controls/frametoolbaraction.h"
+#include "controls/listviewrtti.h"
 #include "host/alias/aliasmanager.h"
 #include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
@@ -158,6 +165,80 @@ TEST_F(CharaWindow, APageSwitchClosesTheEditViewsAndRestoresTheCostume) {
   EXPECT_FALSE(Window->FrameFace()->Editing());
   EXPECT_FALSE(Window->FrameFace()->FormPreview()->isVisible());
   EXPECT_EQ(picture.LayerVisibleString(), costume);
+}
+
+// Button lies wholly inside Area and every widget between them, so that
+// none of it is cut away.
+testing::AssertionResult ShowsWhole(const QWidget* Button, const QWidget* Area) {
+  if (!Button || !Button->isVisibleTo(Area)) return testing::AssertionFailure() << "not shown";
+  for (const QWidget* w = Button->parentWidget(); w; w = w->parentWidget()) {
+    const QRect inside(Button->mapTo(w, QPoint(0, 0)), Button->size());
+    if (!w->rect().contains(inside))
+      return testing::AssertionFailure()
+             << "cut by " << w->metaObject()->className() << " \"" << w->objectName().toStdString()
+             << "\" of " << w->width() << " x " << w->height() << " at " << inside.left() << ", "
+             << inside.top() << ", " << inside.width() << " x " << inside.height();
+    if (w == Area) return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "not inside the area";
+}
+
+// At the window's designed size every button of the character column and
+// every page button of the costume editor shows whole, and the editor's
+// page shows as pressed whichever it is.
+TEST_F(CharaWindow, EveryToolButtonShowsWholeAtTheDesignedSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  ASSERT_EQ(Window->size(), QSize(TFormChara::kClientWidth, TFormChara::kClientHeight));
+  QCoreApplication::processEvents();
+  const QList<QToolButton*> column = Window->FrameList()->ToolBar()->Buttons();
+  ASSERT_EQ(column.size(), 6);
+  for (QToolButton* button : column) EXPECT_TRUE(ShowsWhole(button, Window)) << button->text().toStdString();
+  EXPECT_EQ(Window->FrameList()->width(), 129);
+  for (QAction* page : Window->ToolBar()->actions())
+    EXPECT_TRUE(ShowsWhole(Window->ToolBar()->widgetForAction(page), Window)) << page->text().toStdString();
+
+  Window->FramePSD()->ListView()->SelectRow(0);
+  Window->FramePSD()->ViewChange(true);
+  QCoreApplication::processEvents();
+  QToolBar* pages = Window->FramePSD()->FrameEdit()->ToolBar1();
+  ASSERT_EQ(pages->actions().size(), 4);
+  for (QAction* page : pages->actions()) {
+    SCOPED_TRACE(page->text().toStdString());
+    page->trigger();
+    QCoreApplication::processEvents();
+    auto* button = qobject_cast<QToolButton*>(pages->widgetForAction(page));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(ShowsWhole(button, Window));
+    EXPECT_TRUE(button->isChecked());
+  }
+}
+
+// The base settings hold more rows than the window's designed height: the
+// user scrolls to the last ones instead of losing them below the edge.
+TEST_F(CharaWindow, EverySettingRowCanBeReachedAtTheDesignedSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  Window->FramePSD()->ListView()->SelectRow(0);
+  Window->FramePSD()->ViewChange(true);
+  TFrameCharaPSDEdit* editor = Window->FramePSD()->FrameEdit();
+  editor->ToolBar1()->actions()[3]->trigger();
+  QCoreApplication::processEvents();
+  TListViewRTTI* grid = editor->FrameConfig()->PanelBase()->ListView();
+  ASSERT_TRUE(grid->isVisible());
+  const int last = grid->Items()->Count() - 1;
+  ASSERT_EQ(grid->Items()->Caption(last), "FaceStyle");
+  const auto lastRowShows = [&] {
+    const QRect row = grid->visualRect(grid->Items()->index(last));
+    const QRect inWindow(grid->viewport()->mapTo(Window, row.topLeft()), row.size());
+    return Window->rect().contains(inWindow);
+  };
+  auto* scroll = qobject_cast<QScrollArea*>(editor->FrameConfig()->findChild<QScrollArea*>());
+  ASSERT_NE(scroll, nullptr) << "the settings do not scroll";
+  scroll->ensureWidgetVisible(grid, 0, 0);
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(lastRowShows());
 }
 
 TEST_F(CharaWindow, AMissingOrDamagedPsdShowsNothingAndBuildsNoElementFile) {

@@ -145,6 +145,29 @@ TEST_F(FacePage, TheEditorShowsEveryChoiceOfTheExpression) {
   EXPECT_FALSE(QFile::exists(Faces.Filename()));
 }
 
+// A part folder and every layer inside it are parts of one name; the
+// expression keeps only that name, so the editor offers it once.
+TEST_F(FacePage, APartFolderIsOneChoiceHoweverManyLayersItHolds) {
+  using namespace psdtest;
+  Document d = TreeDocument(
+      {Group("Eyes", {Group("*Open", {Leaf("white"), Leaf("pupil")}), Leaf("*Closed", true)}), Leaf("Body")});
+  d.Width = 40;
+  d.Height = 40;
+  Page.reset();
+  ASSERT_NO_FATAL_FAILURE(ShowPage(d));
+  const TPSDElementItem* eyes = Picture.Elements()[0];
+  ASSERT_EQ(eyes->Parts().Count(), 4) << "the folder and its two layers, and the closed eyes";
+  AddFace("x", {{"Eyes", "*Closed"}});
+  Show();
+  Edit(0);
+  QStringList items = Items(Row("Eyes"));
+  std::sort(items.begin() + 1, items.end());
+  EXPECT_EQ(items, QStringList({"(なし)", "*Closed", "*Open"}));
+  QComboBox* combo = Rows().RowCombo(Row("Eyes"));
+  combo->setCurrentIndex(combo->findText("*Open"));
+  EXPECT_EQ((*Stored())[0]->Faces()[0]->Part(), "*Open");
+}
+
 TEST_F(FacePage, AChoiceIsWrittenIntoTheExpressionThePictureAndTheFile) {
   AddFace("my own name", {{"Mouth", "*Gone"}, {"Tail", "*Long"}});
   Show();

@@ -152,30 +152,54 @@ TEST_F(FramePSDPreview, DraggingPansByTheDistanceFromThePressPoint) {
   EXPECT_GE(RectChanges, 1);
 }
 
-TEST(FormPSDPreview, EveryPreviewWindowOpensWhereTheLastOneWasClosed) {
+TEST(FormPSDPreview, EveryShowingOpensWhereTheLastOneWasLeft) {
   TTestDataFolder data;
   QPointer<TFormPSDPreview> costume = new TFormPSDPreview;
   EXPECT_EQ(costume->windowTitle(), QStringLiteral("プレビュー"));
-  // Hiding keeps nothing.
+  // Hidden when its page leaves the edit view, and shown again where the
+  // user had moved it.
   costume->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(costume.data()));
-  costume->hide();
-  EXPECT_FALSE(QFileInfo::exists(GetAppSubFolder("Dress") + "PreviewWindow.ini"));
-  // Closing keeps the place and frees the window.
-  costume->show();
   costume->move(123, 77);
   Settle(20);
   const QPoint place = costume->pos();
-  costume->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(costume.isNull());
+  costume->hide();
   EXPECT_TRUE(QFileInfo::exists(GetAppSubFolder("Dress") + "PreviewWindow.ini"));
-
+  costume->show();
+  Settle(20);
+  EXPECT_EQ(costume->pos(), place);
+  // The other page's preview opens there too, and so does one after a close.
   QPointer<TFormPSDPreview> expression = new TFormPSDPreview;
   expression->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(expression.data()));
   EXPECT_EQ(expression->pos(), place);
+  expression->hide();
+  costume->move(200, 90);
+  Settle(20);
+  costume->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(costume.isNull());
+  expression->show();
+  Settle(20);
+  EXPECT_EQ(expression->pos(), QPoint(200, 90));
   // The page destroys only a window that is still there.
   delete expression.data();
   EXPECT_TRUE(expression.isNull());
+}
+
+// With no place kept yet, the preview must not cover the window it belongs
+// to: it opens beside it.
+TEST(FormPSDPreview, TheFirstShowingIsBesideItsOwnersWindow) {
+  TTestDataFolder data;
+  QWidget owner;
+  owner.setGeometry(0, 60, 448, 478);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  auto* preview = new TFormPSDPreview(&owner);
+  preview->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+  EXPECT_FALSE(preview->frameGeometry().intersects(owner.frameGeometry()));
+  EXPECT_EQ(preview->frameGeometry().topLeft(),
+            QPoint(owner.frameGeometry().right() + 1, owner.frameGeometry().top()));
+  EXPECT_EQ(preview->size(), QSize(TFormPSDPreview::kClientWidth, TFormPSDPreview::kClientHeight));
 }

@@ -242,6 +242,44 @@ TEST(ListViewRTTI, EnumerationChoicesShowTheirNames) {
   }
 }
 
+// A user who clicks a value and types at once: every key reaches the value,
+// whatever editor the row has, and the value is written as when the editor
+// had been opened first.
+TEST(ListViewRTTI, KeysTypedRightAfterAClickOnACellAreTheNewValue) {
+  struct TCase {
+    const char* Name;
+    int EditType;
+    const char* Typed;
+    const char* After;
+  } cases[] = {
+      {"Width", EditIdText, "640", "Width=640"},
+      {"Caption", EditIdText, "台本", "Caption=台本"},
+      {"Color", EditIdComboBoxColor, "0,128,255", "Color=16744448"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGridRig rig;
+    rig.Grid.AddCaption("Visible", "表示", "", Qt::yellow, EditIdBool);
+    rig.Grid.AddCaption(c.Name, c.Name, "", Qt::yellow, c.EditType);
+    rig.Grid.LoadFromObject(&rig.Settings);
+    ASSERT_TRUE(ShowActive(rig.Grid));
+    const QPoint cell = rig.Grid.CellRect(1, 1).center();
+    rig.Grid.CursorPos = [&] { return rig.Grid.viewport()->mapToGlobal(cell); };
+    QTest::mouseClick(rig.Grid.viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(rig.Grid.ItemIndex(), 1);
+    // Each key goes where the keyboard is at that moment, as a user's do.
+    for (const QChar ch : QString::fromUtf8(c.Typed)) {
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
+      QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), key, QString(ch),
+                          Qt::NoModifier);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rig.Rows().value(1), QString::fromUtf8(c.After));
+    EXPECT_EQ(rig.Reports.count("data"), 1);
+  }
+}
+
 TEST(ListViewRTTI, RowsArePaintedWithCaptionCellsAndEditorDrawing) {
   TGridRig rig;
   rig.Grid.AddCaption("Width", "幅", "", ColorFromBGR(0x80FFFF), EditIdText);

@@ -191,3 +191,35 @@ TEST(FormBounds, MaximisedWindowReopensMaximisedOverItsNormalBounds) {
 }
 
 }  // namespace
+
+#include "controls/placebeside.h"
+
+namespace {
+
+// A helper window of 280 x 337 with a 4-pixel frame and a 20-pixel title
+// (288 x 361 framed) beside a 460 x 500 window on a 1280 x 1024 work area.
+TEST(PlaceBeside, TheFirstSideWithRoomOtherwiseTheWidestKeptOnTheScreen) {
+  const QRect work(0, 0, 1280, 1024);
+  const QSize client(280, 337);
+  const QMargins frame(4, 20, 4, 4);
+  struct TCase {
+    const char* Name;
+    QRect Anchor;
+    QPoint Client;
+  } cases[] = {
+      {"right, tops level", QRect(410, 262, 460, 500), QPoint(874, 282)},
+      {"right, moved up to stay on the screen", QRect(410, 800, 460, 200), QPoint(874, 683)},
+      {"left, no room right", QRect(800, 100, 460, 500), QPoint(516, 120)},
+      {"below, no room at either side", QRect(100, 10, 1100, 500), QPoint(104, 530)},
+      {"above", QRect(100, 600, 1100, 400), QPoint(104, 259)},
+      {"nowhere: the widest side, on the screen", QRect(200, 200, 1000, 700), QPoint(4, 220)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QRect placed = PlaceBeside(c.Anchor, client, frame, work);
+    EXPECT_EQ(placed, QRect(c.Client, client));
+    EXPECT_TRUE(work.contains(placed.marginsAdded(frame)));
+  }
+}
+
+}  // namespace

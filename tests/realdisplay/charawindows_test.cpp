@@ -1,6 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "chara/charaitem.h"
+#include "chara/charalistview.h"
+#include "chara/charapsditem.h"
+#include "chara/charapsdlistview.h"
+#include "chara/charatest.h"
 #include "chara/formchara.h"
+#include "chara/formpsdpreview.h"
+#include "chara/framecharapsdconfig.h"
+#include "chara/framecharapsdedit.h"
+#include "chara/framefaceedit.h"
+#include "chara/framelistviewchara.h"
+#include "chara/framelistviewcharapsd.h"
+#include "chara/framelistviewface.h"
+#include "chara/listviewface.h"
+#include "controls/configpanel.h"
+#include "controls/frametoolbaraction.h"
+#include "controls/listviewrtti.h"
 #include "realdisplay/toolwindow.h"
 
 namespace {
@@ -14,6 +39,170 @@ class RealCharaWindows : public RealToolWindow {
   }
   TToolFormClass Chara, Face;
 };
+
+// Clicks the real pointer Count times at Local of Widget, then runs the
+// xdotool steps of Then in the same breath, before the program has seen any
+// of it: a user who types straight after a click.
+void ClickAt(QWidget* Widget, const QPoint& Local, int Count = 1, const QStringList& Then = {}) {
+  const QPoint at = Widget->mapToGlobal(Local);
+  RunTool(QStringLiteral("xdotool"),
+          QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                      QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                      QString::number(Count), QStringLiteral("--delay"), QStringLiteral("80"),
+                      QStringLiteral("1")} +
+              Then);
+}
+
+void Click(QWidget* Widget) { ClickAt(Widget, Widget->rect().center()); }
+
+// A double click right of item Index's thumbnail, where it opens the editor.
+void EditEntry(TListViewThumbnailEditScale* List, int Index) {
+  const QRect square = List->ThumbnailSquare(Index);
+  ClickAt(List->viewport(), QPoint(square.right() + 30, square.center().y()), 2);
+}
+
+QWidget* PageButton(QToolBar* Bar, int Index) { return Bar->widgetForAction(Bar->actions().value(Index)); }
+
+// The first time the preview shows it opens beside the character window;
+// moved, it comes back where the user left it, for the costume's and the
+// expression's editor alike, also after the window was closed.
+void ExpectBesideTheWindow(QWidget* Preview, QWidget* Window) {
+  EXPECT_FALSE(XFrameRect(Preview).intersects(XFrameRect(Window)))
+      << "the preview " << testing::PrintToString(XFrameRect(Preview).topLeft()) << " covers the window "
+      << testing::PrintToString(XFrameRect(Window).topLeft());
+}
+
+// A user's whole path on a real display: a PSD opened with "開く", a costume
+// added, a value typed straight into its settings, an expression chosen, and
+// the window reopened. What the user made is shown, named and selected at
+// once, and the preview never covers the editor it belongs to.
+TEST_F(RealCharaWindows, OpenAPsdMakeACostumeAndAnExpressionAndReopen) {
+  QTemporaryDir dir;
+  const QString psd = WritePsd(dir, QStringLiteral("girl.psd"), ThreeElementDocument());
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  // A check that stops the walk early leaves no window behind for the next.
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  QStringList errors;
+  window->OnError = [&errors](const QString& Message) { errors << Message; };
+  TCharaWindowModels& models = window->Models();
+
+  // 1. The PSD chosen with "開く" is the character shown.
+  window->FrameList()->DlgOpen = [psd](QWidget*) { return QStringList{psd}; };
+  Click(window->FrameList()->ToolBar()->Buttons().value(0));
+  ASSERT_TRUE(WaitUntil([&] { return models.Charas.Count() == 1; }));
+  EXPECT_EQ(window->FrameList()->ItemIndex(), 0) << "the opened character is not selected";
+  EXPECT_EQ(models.PsdImage.FileName(), psd) << "the opened character is not shown";
+  if (models.PsdImage.FileName() != psd) {
+    TCharaPSDListView* characters = window->FrameList()->ListView();
+    ClickAt(characters->viewport(), characters->ThumbnailSquare(0).center());
+    ASSERT_TRUE(WaitUntil([&] { return models.PsdImage.FileName() == psd; }));
+  }
+
+  // 2. "追加": the new costume shows its name and is selected.
+  TCharaListView* costumes = window->FramePSD()->ListView();
+  QList<const TCharaPSDItem*> before;
+  for (const TCharaPSDItem* costume : models.CharaPSDs) before << costume;
+  Click(window->FramePSD()->Button(QStringLiteral("tsAdd")));
+  ASSERT_TRUE(WaitUntil([&] { return models.CharaPSDs.Count() == before.size() + 1; }));
+  // Wherever the list puts it.
+  int added = 0;
+  while (before.contains(models.CharaPSDs[added])) ++added;
+  EXPECT_FALSE(costumes->Items()->Caption(added).isEmpty()) << "the new costume shows no name";
+  EXPECT_EQ(costumes->Items()->Caption(added), models.CharaPSDs[added]->Name());
+  EXPECT_EQ(costumes->ItemIndex(), added) << "the new costume is not selected";
+
+  // 3. Its editor, with the preview beside the window.
+  EditEntry(costumes, added);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  TFormPSDPreview* preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  ExpectBesideTheWindow(preview, window);
+  // The keyboard stays with the editor the user opened.
+  WaitUntil([] { return false; }, 200);
+  EXPECT_TRUE(window->isActiveWindow()) << "the preview took the keyboard";
+  ASSERT_TRUE(DragTitleBar(preview, QPoint(24, 40)));
+  const QPoint kept = XClientTopLeft(preview);
+
+  // A value typed straight after the double click on its cell is kept.
+  TFrameCharaPSDEdit* editor = window->FramePSD()->FrameEdit();
+  Click(PageButton(editor->ToolBar1(), 3));
+  TListViewRTTI* grid = editor->FrameConfig()->PanelBase()->ListView();
+  ASSERT_TRUE(WaitUntil([&] { return grid->isVisible(); }));
+  const int row = 1;  // "X"
+  ASSERT_EQ(grid->Items()->Caption(row), QStringLiteral("X"));
+  const QRect cell = grid->CellRect(1, row);
+  ClickAt(grid->viewport(), cell.center(), 2,
+          {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("3"),
+           QStringLiteral("7"), QStringLiteral("Return")});
+  EXPECT_TRUE(WaitUntil([&] { return models.CharaPSDs[added]->Base().X() == 37; }))
+      << "the typed value was lost: X is " << models.CharaPSDs[added]->Base().X();
+
+  Click(window->FramePSD()->CloseButton());
+  ASSERT_TRUE(WaitUntil([&] { return !window->FramePSD()->Editing(); }));
+  EXPECT_TRUE(WaitMapped(preview, false));
+
+  // 4. An expression: its preview opens where the costume's was left.
+  Click(PageButton(window->ToolBar(), 1));
+  ASSERT_TRUE(WaitUntil([&] { return window->PageIndex() == 1; }));
+  TListViewFace* faces = window->FrameFace()->ListView();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return faces->Items()->Count() == models.Faces.Count() && faces->Items()->Count() > 0; }));
+  EditEntry(faces, 0);
+  ASSERT_TRUE(WaitUntil([&] { return window->FrameFace()->Editing(); }));
+  TFormPSDPreview* facePreview = window->FrameFace()->FormPreview();
+  ASSERT_NE(facePreview, nullptr);
+  ASSERT_TRUE(WaitMapped(facePreview));
+  EXPECT_EQ(XClientTopLeft(facePreview), kept);
+  ExpectBesideTheWindow(facePreview, window);
+  TFaceElementEditPanel* rows = window->FrameFace()->FrameEdit()->PanelElement();
+  int eyes = -1;
+  for (int i = 0; i < rows->RowCount(); ++i)
+    if (rows->RowCaption(i) == QStringLiteral("Eyes")) eyes = i;
+  ASSERT_GE(eyes, 0);
+  QComboBox* combo = rows->RowCombo(eyes);
+  Click(combo);
+  ASSERT_TRUE(WaitUntil([&] { return combo->view()->isVisible(); }));
+  const int closed = combo->findText(QStringLiteral("*Closed"));
+  ASSERT_GT(closed, 0);
+  QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+  for (int i = combo->currentIndex(); i < closed; ++i) keys << QStringLiteral("Down");
+  RunTool(QStringLiteral("xdotool"), keys << QStringLiteral("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return models.Faces[0]->Name() == QStringLiteral("Closed"); }))
+      << models.Faces[0]->Name().toStdString();
+  EXPECT_EQ(faces->Items()->Caption(0), QStringLiteral("Closed"));
+  Click(window->FrameFace()->CloseButton());
+  ASSERT_TRUE(WaitUntil([&] { return !window->FrameFace()->Editing(); }));
+  const QString costumeName = models.CharaPSDs[added]->Name();
+  const int costumeCount = models.CharaPSDs.Count();
+
+  // 5. Reopened: the same names, the character selected, the preview where
+  // it was left.
+  ASSERT_TRUE(CloseAsAUserDoes(window));
+  window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  window->OnError = [&errors](const QString& Message) { errors << Message; };
+  TCharaWindowModels& again = window->Models();
+  ASSERT_EQ(again.Charas.Count(), 1);
+  EXPECT_EQ(again.Charas[0]->Name(), QStringLiteral("girl"));
+  EXPECT_EQ(window->FrameList()->ItemIndex(), 0);
+  ASSERT_EQ(again.CharaPSDs.Count(), costumeCount);
+  EXPECT_EQ(again.CharaPSDs[added]->Name(), costumeName);
+  EXPECT_EQ(again.CharaPSDs[added]->Base().X(), 37);
+  EXPECT_EQ(window->FramePSD()->ListView()->Items()->Caption(added), costumeName);
+  ASSERT_GE(again.Faces.Count(), 1);
+  EXPECT_EQ(again.Faces[0]->Name(), QStringLiteral("Closed"));
+  costumes = window->FramePSD()->ListView();
+  EditEntry(costumes, added);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  EXPECT_EQ(XClientTopLeft(preview), kept);
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
 
 // The character window stays above the editor while the user works there;
 // the expression window is an ordinary one.
