@@ -55,7 +55,11 @@ void TFrameSerifWatcher::btnStartStopClick() {
   RaiseChange();
 }
 
-void TFrameSerifWatcher::ShowWatch(const QString& Text) { FLabelWatch->setText(Text); }
+void TFrameSerifWatcher::ShowWatch(const QString& Text) {
+  FLabelWatch->setText(Text);
+  // The bar is narrow and the text may name many files: all of it is in the hint.
+  FLabelWatch->setToolTip(Text);
+}
 
 void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, bool Bold) {
   FLabelStatus->setText(Text);

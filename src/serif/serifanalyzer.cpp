@@ -102,36 +102,61 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   }
   FJournal = LoadImportJournal(FSendFolder);
 
+  // Every copy is recorded, on disk, before it is made: whatever moment a
+  // kill comes at, the next import knows each copy this one may have left
+  // and each source it took.
   const QString stamp = (FClock ? FClock() : QDateTime::currentDateTime()).toString(kVoiceTimeStampFormat);
   bool complete = true;
-  QList<TSerifImportRecord> copied;
+  QList<TPlanned> planned;
+  QSet<QString> names;
   int number = 0;
   for (int i = 0; i < FFileNames.Count(); ++i) {
     TSerifAnalyzerFileItem& pair = *FFileNames.Items(i);
     if (!pair.Enabled()) continue;
     number = qMax(number, i);
-    if (ImportPair(pair, stamp, number, Listing, Msgs, copied))
-      ++number;
-    else
-      complete = false;
+    switch (PlanPair(pair, stamp, number, names, Listing, planned)) {
+      case TPlan::Planned:
+        ++number;
+        break;
+      case TPlan::Imported:
+        break;
+      case TPlan::Failed:
+        complete = false;
+        break;
+    }
   }
-  if (copied.isEmpty()) return complete;
-
-  // The sources are recorded, on disk, before any document names a copy:
-  // from then on a kill leaves enough behind to finish or undo the import.
-  FFiles->Flush(FSendFolder);
+  if (planned.isEmpty()) return complete;
+  QList<TSerifImportRecord> records;
+  for (const TPlanned& plan : std::as_const(planned)) records << plan.Files[0] << plan.Files[1];
   try {
-    SaveImportJournal(FSendFolder, FJournal + copied);
+    SaveImportJournal(FSendFolder, FJournal + records);
     FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
   } catch (const Exception& e) {
     Log(e.Message() + QStringLiteral("; nothing is imported"));
-    for (const TSerifImportRecord& record : std::as_const(copied))
+    for (const TSerifImportRecord& record : std::as_const(records))
       Problem(QStringLiteral("取り込めません"), record.Source);
-    RemoveCopies(copied);
-    Msgs.Clear();
     return false;
   }
+
+  QList<TSerifImportRecord> copied;
+  for (const TPlanned& plan : std::as_const(planned))
+    if (CopyPair(plan, Msgs))
+      copied << plan.Files[0] << plan.Files[1];
+    else
+      complete = false;
   FJournal += copied;
+  // The records of pairs that were not copied go, so that those pairs are
+  // taken when they come again; were this save lost, the next import would
+  // find their copies unnamed and remove them.
+  if (copied.size() != records.size()) try {
+      SaveImportJournal(FSendFolder, FJournal);
+      FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
+    } catch (const Exception& e) {
+      Log(e.Message());
+    }
+  if (copied.isEmpty()) return complete;
+  // The copies are on disk before the documents that name them.
+  FFiles->Flush(FSendFolder);
 
   // Lines that carry an order number in their file name take that order;
   // the exchange sort is the order users know from earlier versions.
@@ -239,43 +264,42 @@ void TSerifAnalyzer::RemoveCopies(const QList<TSerifImportRecord>& Copied) {
   }
 }
 
-bool TSerifAnalyzer::ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number,
-                                const TSerifFileListing* Listing, TSerifSceneMsgList& Msgs,
-                                QList<TSerifImportRecord>& Copied) {
+TSerifAnalyzer::TPlan TSerifAnalyzer::PlanPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp,
+                                               int& Number, QSet<QString>& Names,
+                                               const TSerifFileListing* Listing, QList<TPlanned>& Planned) {
   const QString sources[2] = {Pair.Txt(), Pair.Wav()};
   // A file of the project itself is no voice output: taking it would delete
   // a copy that a line already names (a watcher set to the project folder).
   for (const QString& source : sources)
     if (QFileInfo(source).canonicalPath() == QDir(FSendFolder).canonicalPath()) {
       Log(QStringLiteral("\"%1\" lies in the project folder; its pair stays").arg(source));
-      return false;
+      return TPlan::Failed;
     }
   std::optional<TSerifFileState> states[2] = {FFiles->Stat(sources[0]), FFiles->Stat(sources[1])};
   for (int k = 0; k < 2; ++k)
     if (!states[k]) {
       Log(QStringLiteral("\"%1\" is gone or not a plain file; its pair stays").arg(sources[k]));
-      return false;
+      return TPlan::Failed;
     }
   // Copied by an earlier import whose sources were not deleted yet: its
   // line exists, or will be dropped with its copies; it is never taken twice.
   if (IsJournaled(sources[0], *states[0]) && IsJournaled(sources[1], *states[1])) {
     Log(QStringLiteral("\"%1\" was imported already; its sources go once the scene is saved")
             .arg(sources[0]));
-    return true;
+    return TPlan::Imported;
   }
-  auto pending = [&](const QString& Why) {
-    Log(Why + QStringLiteral("; the pair waits for the next pass"));
-    FPendingFiles << sources[0] << sources[1];
-    return false;
-  };
   if (Listing)
     for (int k = 0; k < 2; ++k)
-      if (Listing->value(sources[k]) != *states[k])
-        return pending(QStringLiteral("\"%1\" changed since it was listed").arg(sources[k]));
+      if (Listing->value(sources[k]) != *states[k]) {
+        Log(QStringLiteral("\"%1\" changed since it was listed; the pair waits for the next pass")
+                .arg(sources[k]));
+        FPendingFiles << sources[0] << sources[1];
+        return TPlan::Failed;
+      }
   if (states[0]->Size > kMaxVoiceTextBytes) {
     Log(QStringLiteral("\"%1\" is too large for a voice text; its pair stays").arg(sources[0]));
     Problem(QStringLiteral("大きすぎるファイル"), sources[0]);
-    return false;
+    return TPlan::Failed;
   }
   if (states[1]->Size > kMaxVoiceWaveBytes) {
     Log(QStringLiteral("\"%1\" holds %2 bytes, more than a voice line (%3); its pair stays")
@@ -283,58 +307,72 @@ bool TSerifAnalyzer::ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Sta
             .arg(states[1]->Size)
             .arg(kMaxVoiceWaveBytes));
     Problem(QStringLiteral("大きすぎるファイル"), sources[1]);
-    return false;
+    return TPlan::Failed;
   }
 
-  // A name is taken when either half of it exists: never write over a file.
+  // A name is taken when either half of it exists or is planned: never
+  // write over a file.
   auto name = [&](const QString& Extension) {
     return Stamp + u'_' + QStringLiteral("%1").arg(Number, 3, 10, QChar(u'0')) + Extension;
   };
-  while (FFiles->Exists(FSendFolder + name(QStringLiteral(".txt"))) ||
-         FFiles->Exists(FSendFolder + name(QStringLiteral(".wav"))))
-    ++Number;
-  const QString targets[2] = {name(QStringLiteral(".txt")), name(QStringLiteral(".wav"))};
+  auto taken = [&](const QString& Name) {
+    return Names.contains(Name) || FFiles->Exists(FSendFolder + Name);
+  };
+  while (taken(name(QStringLiteral(".txt"))) || taken(name(QStringLiteral(".wav")))) ++Number;
+  TPlanned plan{&Pair,
+                {{sources[0], *states[0], name(QStringLiteral(".txt"))},
+                 {sources[1], *states[1], name(QStringLiteral(".wav"))}}};
+  Names << plan.Files[0].Copy << plan.Files[1].Copy;
+  Planned.append(plan);
+  return TPlan::Planned;
+}
 
+bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
+  const TSerifImportRecord* files = Plan.Files;
+  auto pending = [&](const QString& Why) {
+    Log(Why + QStringLiteral("; the pair waits for the next pass"));
+    FPendingFiles << files[0].Source << files[1].Source;
+    return false;
+  };
   QList<TSerifImportRecord> made;
   for (int k = 0; k < 2; ++k) {
     QString error;
-    if (!FFiles->CopyNew(sources[k], FSendFolder + targets[k], states[k]->Size, error)) {
+    if (!FFiles->CopyNew(files[k].Source, FSendFolder + files[k].Copy, files[k].State.Size, error)) {
       RemoveCopies(made);
-      if (FFiles->Stat(sources[k]) != states[k]) return pending(error);
+      if (FFiles->Stat(files[k].Source) != files[k].State) return pending(error);
       Log(error + QStringLiteral("; the pair stays"));
-      Problem(QStringLiteral("取り込めません"), sources[k]);
+      Problem(QStringLiteral("取り込めません"), files[k].Source);
       return false;
     }
-    made.append({sources[k], *states[k], targets[k]});
+    made.append(files[k]);
   }
   for (int k = 0; k < 2; ++k)
-    if (FFiles->Stat(sources[k]) != states[k] ||
-        FFiles->Stat(FSendFolder + targets[k]).value_or(TSerifFileState()).Size != states[k]->Size) {
+    if (FFiles->Stat(files[k].Source) != files[k].State ||
+        FFiles->Stat(FSendFolder + files[k].Copy).value_or(TSerifFileState()).Size != files[k].State.Size) {
       RemoveCopies(made);
-      return pending(QStringLiteral("\"%1\" changed while it was copied").arg(sources[k]));
+      return pending(QStringLiteral("\"%1\" changed while it was copied").arg(files[k].Source));
     }
 
   QString text;
   try {
-    text = LoadTextFileDetectEncoding(FSendFolder + targets[0]);
+    text = LoadTextFileDetectEncoding(FSendFolder + files[0].Copy);
   } catch (const Exception& e) {
     RemoveCopies(made);
     Log(e.Message() + QStringLiteral("; the pair stays"));
-    Problem(QStringLiteral("取り込めません"), sources[0]);
+    Problem(QStringLiteral("取り込めません"), files[0].Source);
     return false;
   }
-  const TSerifVoiceText parsed = ParseVoiceText(text, sources[0]);
+  const TSerifVoiceText parsed = ParseVoiceText(text, files[0].Source);
   TSerifSceneMsgItem* msg = Msgs.AddNew();
-  msg->SetFileNameText(targets[0]);
-  msg->SetFileNameWave(targets[1]);
+  msg->SetFileNameText(files[0].Copy);
+  msg->SetFileNameWave(files[1].Copy);
   msg->SetChara(parsed.Chara);
   msg->SetEmotion(parsed.Emotion);
   msg->SetVoice(parsed.Voice);
   msg->SetIndex(parsed.Index);
-  Pair.TextOrg = sources[0];
-  Pair.SetTxt(targets[0]);
-  Pair.SetWav(targets[1]);
-  Copied += made;
+  Plan.Pair->TextOrg = files[0].Source;
+  Plan.Pair->SetTxt(files[0].Copy);
+  Plan.Pair->SetWav(files[1].Copy);
   return true;
 }
 
@@ -349,9 +387,19 @@ bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& N
   QList<TSerifImportRecord> kept;
   const bool journaled = QFileInfo::exists(ImportJournalFile(folder));
   for (const TSerifImportRecord& record : LoadImportJournal(folder)) {
-    // A copy no line names was never imported: its source is the only
-    // one of its kind and stays in the watched folder.
-    if (!Named.contains(record.Copy)) continue;
+    // A copy no line names was never imported: it goes (with the temporary
+    // a kill may have left in its place), and its source is the only one of
+    // its kind and stays in the watched folder.
+    if (!Named.contains(record.Copy)) {
+      for (const QString& leftover : {record.Copy, record.Copy + QStringLiteral(".part")}) {
+        QString error;
+        if (FFiles->Exists(folder + leftover) && !FFiles->Remove(folder + leftover, error)) {
+          Log(error);
+          settled = false;
+        }
+      }
+      continue;
+    }
     const std::optional<TSerifFileState> source = FFiles->Stat(record.Source);
     if (!source) continue;  // already gone
     // Written again since it was copied, or its copy is gone: the watched
@@ -370,13 +418,16 @@ bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& N
     }
   }
 
-  // Copies and temporaries of imports that never reached a saved line.
-  static const QRegularExpression copyName(
-      QStringLiteral("^\\d{8}_\\d{6}_\\d{3}_\\d{3,}\\.(txt|wav)(\\.part)?$"),
+  // Temporaries of copies are never named by a line: any that an import
+  // left (also from before the journal was kept) go. Whole copies that no
+  // line names go only when the journal lists them, since a line the
+  // scene file failed to give back must not lose its voice.
+  static const QRegularExpression partName(
+      QStringLiteral("^\\d{8}_\\d{6}_\\d{3}_\\d{3,}\\.(txt|wav)\\.part$"),
       QRegularExpression::CaseInsensitiveOption);
   const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
   for (const QString& entry : entries) {
-    if (!copyName.match(entry).hasMatch() || Named.contains(entry)) continue;
+    if (!partName.match(entry).hasMatch()) continue;
     QString error;
     if (!FFiles->Remove(folder + entry, error)) {
       Log(error);

@@ -61,12 +61,13 @@ QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes);
 //
 // An import is a transaction in three steps, so that a kill or a full disk
 // at any moment leaves every pair exactly once, in the watched folder or
-// named by a saved line: Execute copies (each copy complete under a
-// temporary name before it takes its own) and records the sources in the
-// project's import journal; the caller then saves the documents that name
-// the copies; only after that does Settle delete the sources. Settle also
-// finishes what a killed import left: sources whose copies are named go,
-// copies and temporaries that no line names go, the journal goes.
+// named by a saved line: Execute records the sources and the names of
+// their copies in the project's import journal, then copies (each copy
+// complete under a temporary name before it takes its own); the caller then
+// saves the documents that name the copies; only after that does Settle
+// delete the sources. Settle also finishes what a killed import left:
+// sources whose copies are named go, journaled copies that no line names go,
+// temporaries go, the journal goes.
 //
 // Pairs are imported one by one: a pair that is incomplete (HalfFiles),
 // still being written (PendingFiles) or fails leaves its files where they
@@ -101,10 +102,10 @@ class TSerifAnalyzer {
 
   // Call once the documents naming the copies are saved (or when the
   // project was just read), with the names the saved lines hold: deletes the
-  // journaled sources whose copies are named and are unchanged, and every
-  // import copy or temporary of ProjectFolder that no line names. False when
-  // a source or leftover could not be deleted (it is kept in the journal and
-  // tried again next time).
+  // journaled sources whose copies are named and are unchanged, the
+  // journaled copies that no line names, and every temporary of a copy in
+  // ProjectFolder. False when something could not be deleted (a source that
+  // stays is kept in the journal and tried again next time).
   bool Settle(const QString& ProjectFolder, const QSet<QString>& Named);
   // True when an earlier import's sources still wait for Settle.
   bool HasJournal(const QString& ProjectFolder) const;
@@ -135,9 +136,14 @@ class TSerifAnalyzer {
  private:
   bool PairFiles(const QStringList& FileNames, int& ErrLine);
   void SortByNumber();
-  bool ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number,
-                  const TSerifFileListing* Listing, TSerifSceneMsgList& Msgs,
-                  QList<TSerifImportRecord>& Copied);
+  struct TPlanned {
+    TSerifAnalyzerFileItem* Pair;
+    TSerifImportRecord Files[2];  // text, wave
+  };
+  enum class TPlan { Planned, Imported, Failed };
+  TPlan PlanPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number, QSet<QString>& Names,
+                 const TSerifFileListing* Listing, QList<TPlanned>& Planned);
+  bool CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs);
   bool IsJournaled(const QString& Source, const TSerifFileState& State) const;
   void RemoveCopies(const QList<TSerifImportRecord>& Copied);
   void Problem(const QString& Kind, const QString& Path);

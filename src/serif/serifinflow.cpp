@@ -21,6 +21,7 @@ void TSerifInflow::Route(bool On) {
     watchers.Stop();
     watchers.OnDetectedFiles = nullptr;
     watchers.OnWaitFiles = nullptr;
+    watchers.OnHalfPairs = nullptr;
     return;
   }
   watchers.OnDetectedFiles = [this](TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {

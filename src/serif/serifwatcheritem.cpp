@@ -176,10 +176,11 @@ void TSerifWatcherItem::Pass() {
     else
       it = FHalf.erase(it);
   if (!batch.isEmpty()) {
-    QStringList halves = FHalf.keys();
+    QStringList halves;
+    for (auto it = FHalf.cbegin(); it != FHalf.cend(); ++it)
+      if (!batch.contains(it.key())) halves.append(it.key());
     halves.sort();
-    for (const QString& path : std::as_const(halves))
-      if (!batch.contains(path)) batch.prepend(path);
+    batch = halves + batch;
   }
   if (!settled) {
     // Still being written: the whole batch waits, so that no pair is torn

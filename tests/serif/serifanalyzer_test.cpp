@@ -450,10 +450,11 @@ TEST_F(VoiceImport, ASourceThatCannotBeDeletedStaysAndSoDoesItsLine) {
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
 }
 
-// Files under the names of import copies that no line names are what a
-// killed import leaves: the import never writes over them, and Settle
-// removes them.
-TEST_F(VoiceImport, LeftoverCopiesAreNeverOverwrittenAndGoWhenSettled) {
+// Files under the names of import copies are never written over. Settle
+// removes the temporaries a killed copy left; a whole copy that no line
+// names stays unless the journal says an import made it (a line the scene
+// file lost must not lose its voice too).
+TEST_F(VoiceImport, LeftoverCopiesAreNeverOverwrittenAndTemporariesGoWhenSettled) {
   ASSERT_TRUE(QDir().mkpath(Project));
   WriteFileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt"), "left 0");
   WriteFileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav"), "left 2");
@@ -477,7 +478,8 @@ TEST_F(VoiceImport, LeftoverCopiesAreNeverOverwrittenAndGoWhenSettled) {
   for (const TSerifSceneMsgItem* msg : Msgs) named << msg->FileNameText() << msg->FileNameWave();
   EXPECT_TRUE(Analyzer.Settle(Project, named));
   QStringList expected(named.begin(), named.end());
-  expected << QStringLiteral("notes.txt");
+  expected << QStringLiteral("notes.txt") << Stamp(0, 0) + QStringLiteral(".txt")
+           << Stamp(0, 2) + QStringLiteral(".wav");
   expected.sort();
   EXPECT_EQ(Entries(Project), expected);
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));

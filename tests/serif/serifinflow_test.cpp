@@ -496,6 +496,25 @@ TEST_F(Inflow, TenDroppedLinesReachTheSceneTheEditorAndTheDisk) {
 
 namespace {
 
+// A voice program's "clear output" deletes the watched folder and makes it
+// again; the lines it writes afterwards are imported all the same.
+TEST_F(Inflow, AWatchedFolderDeletedAndMadeAgainKeepsImporting) {
+  Project->Watchers().GetWatchers(0)->SetDelaySec(0.2);
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  QTest::qWait(300);
+  ASSERT_TRUE(QDir(Voice).removeRecursively());
+  QTest::qWait(800);
+  ASSERT_TRUE(QDir().mkpath(Voice));
+  QTest::qWait(100);
+  Put(QStringLiteral("a.txt"), "太郎＞もどった");
+  Put(QStringLiteral("a.wav"), SilentWave(0.05));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Imports == QList<int>({1}); }, 10000));
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  Route.SetProject(nullptr);
+}
+
 // The real folder watch and real timing, as a busy voice program writes:
 // waves seconds before their texts and the reverse, then bursts of fifty
 // pairs in a shuffled order with small pauses. Every line arrives exactly
