@@ -22,28 +22,37 @@ mkdir -p "$project" "$voice"
 random() { od -An -N4 -tu4 /dev/urandom | tr -d ' '; }
 now_ms() { date +%s%3N; }
 
-# How long one import of 50 pairs takes, start-up included (the quickest of
-# three): the kills fall anywhere within it, and a little after.
-took=
-for round in 1 2 3; do
-  "$driver" stage "$voice" "calibrate$round" 50 >>"$ids"
+# How long the driver takes with nothing to import (start-up and exit) and
+# with 50 pairs, the quickest of three each: the kills fall anywhere in the
+# import itself, from a little before it to a little after.
+timed() {
   start=$(now_ms)
   "$driver" import "$project" "$voice"
-  this=$(($(now_ms) - start))
+  echo $(($(now_ms) - start))
+}
+idle= took=
+for round in 1 2 3; do
+  this=$(timed)
+  [ -z "$idle" ] || [ "$this" -lt "$idle" ] && idle=$this
+  "$driver" stage "$voice" "calibrate$round" 50 >>"$ids"
+  this=$(timed)
   [ -z "$took" ] || [ "$this" -lt "$took" ] && took=$this
   "$driver" check "$project" "$voice" "$ids" --final >/dev/null
 done
+from=$((idle * 3 / 4))
+span=$((took - from + (took - idle) / 4 + 1))
 
 field() { echo "$2" | sed -n "s/.*$1 \([0-9]*\).*/\1/p"; }
 killed=0
 # Where the kills fell, told by what they left: nothing yet, copies that no
-# line names, the journal before the scene was saved, the journal after it
+# line names without a journal (not expected: the journal comes first), the
+# journal before the scene was saved (copying), the journal after it
 # (sources being deleted), or a finished import.
-before=0 copying=0 saving=0 deleting=0 after=0
+before=0 unjournaled=0 saving=0 deleting=0 after=0
 lines=$(field lines "$("$driver" check "$project" "$voice" "$ids")")
 for run in $(seq 1 "$runs"); do
   "$driver" stage "$voice" "r$run" $((10 + $(random) % 41)) >>"$ids"
-  delay=$(($(random) % (took + took / 5 + 1)))
+  delay=$((from + $(random) % span))
   "$driver" import "$project" "$voice" &
   pid=$!
   sleep "$(awk "BEGIN { print $delay / 1000 }")"
@@ -56,7 +65,7 @@ for run in $(seq 1 "$runs"); do
     if [ "$(field journal "$left")" -eq 1 ]; then
       if [ "$(field lines "$left")" -gt "$lines" ]; then deleting=$((deleting + 1)); else saving=$((saving + 1)); fi
     elif [ "$(field unnamed "$left")" -gt 0 ]; then
-      copying=$((copying + 1))
+      unjournaled=$((unjournaled + 1))
     elif [ "$(field lines "$left")" -gt "$lines" ]; then
       after=$((after + 1))
     else
@@ -74,4 +83,4 @@ result=$("$driver" check "$project" "$voice" "$ids" --final) || {
   echo "last import: $result"
   exit 1
 }
-echo "$runs runs, $killed killed (at 0-$((took + took / 5)) ms of a $took ms run): $before before the copies, $copying while copying, $saving before the scene was saved, $deleting while deleting the sources, $after after the import; every check passed; after a last import: $result"
+echo "$runs runs, $killed killed (at $from-$((from + span)) ms; start-up $idle ms, import of 50 pairs $took ms): $before before the import, $saving while copying (journal written, scene not yet saved), $deleting while deleting the sources, $after after the import, $unjournaled with copies not journaled; every check passed; after a last import: $result"
