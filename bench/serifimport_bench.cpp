@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -85,11 +86,16 @@ void BM_ImportPairs(benchmark::State& State) {
     if (!analyzer.Execute(msgs, cast, project, batch, config, errLine, &listing) ||
         msgs.Count() != State.range(0))
       State.SkipWithError("the import failed");
+    // The scene's save lies between (measured by the stored-list benchmark);
+    // the lines stand for it here.
+    QSet<QString> named;
+    for (const TSerifSceneMsgItem* msg : msgs) named << msg->FileNameText() << msg->FileNameWave();
+    if (!analyzer.Settle(project, named)) State.SkipWithError("the sources were not deleted");
     total += bytes;
   }
   State.SetBytesProcessed(total);
   State.SetItemsProcessed(State.iterations() * State.range(0));
-  State.SetLabel("pairs: list, copy, check, read, measure, delete");
+  State.SetLabel("pairs: list, copy, check, read, measure, journal, delete");
 }
 BENCHMARK(BM_ImportPairs)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -32,6 +32,11 @@ class TChangeNotification {
   // removed or moved away).
   virtual bool Rearm() = 0;
 
+  // Watches the folder of Watch again after Rearm found it gone (a folder
+  // deleted and made again under the same name). False while the folder
+  // does not exist.
+  virtual bool Rewatch() = 0;
+
   // Thread-safe and sticky: the current and every later Wait or Pause return
   // at once.
   virtual void Interrupt() = 0;

@@ -50,11 +50,25 @@ void TFolderWatchThread::run() {
         // change made during the scan signals again instead of being lost.
         const bool watchable = FNotification->Rearm();
         Rescan();
-        if (!watchable) return;
+        // The folder went away (a program clearing its output deletes it
+        // and makes it again): watch it again once it is back, and report
+        // what it then holds, instead of going quiet for good.
+        if (!watchable) {
+          if (!AwaitFolder()) return;
+          Rescan();
+        }
         break;
       }
     }
   }
+}
+
+bool TFolderWatchThread::AwaitFolder() {
+  while (!Terminated()) {
+    if (FNotification->Rewatch()) return true;
+    if (!FNotification->Pause(kWaitSliceMs)) return false;
+  }
+  return false;
 }
 
 void TFolderWatchThread::Rescan() {

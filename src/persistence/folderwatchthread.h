@@ -18,6 +18,8 @@ struct TFolderWatchBatch {
 
 // The worker of a folder watch: waits for the folder's change notification,
 // rescans the folder and hands every batch to Deliver, on its own thread.
+// A folder removed while watched is reported emptied, then watched again
+// as soon as a folder of that name exists.
 // Its settings are copies taken when it is made. The owner stops it with
 // Terminate and wait(), then frees it; it is not freed when it ends.
 class TFolderWatchThread : public QThread {
@@ -46,6 +48,9 @@ class TFolderWatchThread : public QThread {
 
  private:
   void Rescan();
+  // Waits until the watched folder exists again and is watched; false when
+  // told to terminate first.
+  bool AwaitFolder();
   bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
 
   const TSettings FSettings;

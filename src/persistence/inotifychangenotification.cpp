@@ -48,12 +48,17 @@ class TInotifyChangeNotification final : public TChangeNotification {
     // Sub-folders made later must be watched too, so the subtree always
     // hears of new folders, whatever the filter says.
     FMask = Subtree ? (mask | IN_CREATE | IN_MOVED_TO) : mask;
-    FRootWd = inotify_add_watch(FInotifyFd, QFile::encodeName(root).constData(),
-                                FMask | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF);
-    if (FRootWd < 0) return false;
-    FFolders.insert(FRootWd, root);
-    if (FSubtree) AddSubFolders(root);
-    return true;
+    FRoot = root;
+    return AddRoot();
+  }
+
+  bool Rewatch() override {
+    if (FInotifyFd < 0 || FRoot.isEmpty() || !QFileInfo(FRoot).isDir()) return false;
+    // The old folder may live on elsewhere (moved away): its watches go.
+    for (auto it = FFolders.cbegin(); it != FFolders.cend(); ++it) inotify_rm_watch(FInotifyFd, it.key());
+    FFolders.clear();
+    Rearm();  // drops the events of the old watches
+    return AddRoot();
   }
 
   TWaitResult Wait(int TimeoutMs) override {
@@ -122,6 +127,14 @@ class TInotifyChangeNotification final : public TChangeNotification {
   }
 
  private:
+  bool AddRoot() {
+    FRootWd = inotify_add_watch(FInotifyFd, QFile::encodeName(FRoot).constData(),
+                                FMask | IN_ONLYDIR | IN_DELETE_SELF | IN_MOVE_SELF);
+    if (FRootWd < 0) return false;
+    FFolders.insert(FRootWd, FRoot);
+    if (FSubtree) AddSubFolders(FRoot);
+    return true;
+  }
   void AddFolder(const QString& Folder) {
     // A folder we cannot watch (gone again, or the watch limit reached) is
     // skipped: its changes are simply not heard.
@@ -137,6 +150,7 @@ class TInotifyChangeNotification final : public TChangeNotification {
   int FInotifyFd = -1;
   int FInterruptFd = -1;
   int FRootWd = -1;
+  QString FRoot;
   bool FSubtree = false;
   uint32_t FMask = 0;
   QHash<int, QString> FFolders;  // watch descriptor -> folder path

@@ -67,6 +67,8 @@ void TFrameSerifWatcher::btnStartStopClick() {
 void TFrameSerifWatcher::ShowWatch(const QString& Text) {
   FLabelWatch->setText(Text);
   FLabelWatch->setVisible(!Text.isEmpty());
+  // The bar is narrow and the text may name many files: all of it is in the hint.
+  FLabelWatch->setToolTip(Text);
 }
 
 void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, bool Bold) {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -12,6 +14,7 @@
 #include "persistence/timestamp.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
+#include "serif/serifsceneitem.h"
 #include "serif/serifscenemsgitem.h"
 #include "serif/serifvoicetext.h"
 
@@ -52,7 +55,32 @@ int TSerifAnalyzerFileList::IndexOfTxtWav(const QString& FileName) const {
   return -1;
 }
 
+QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes) {
+  QSet<QString> named;
+  for (const TSerifSceneItem* scene : Scenes)
+    for (const TSerifSceneMsgItem* msg : scene->Msgs()) named << msg->FileNameWave() << msg->FileNameText();
+  named.remove(QString());
+  return named;
+}
+
 TSerifAnalyzer::TSerifAnalyzer() = default;
+
+void TSerifAnalyzer::Problem(const QString& Kind, const QString& Path) {
+  const QString name = QFileInfo(Path).fileName();
+  for (auto& problem : FProblems)
+    if (problem.first == Kind) {
+      if (!problem.second.contains(name)) problem.second << name;
+      return;
+    }
+  FProblems.append({Kind, {name}});
+}
+
+QStringList TSerifAnalyzer::Problems() const {
+  QStringList texts;
+  for (const auto& problem : FProblems)
+    texts << problem.first + QStringLiteral(": ") + problem.second.join(u' ');
+  return texts;
+}
 
 bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, const QString& SendFolder,
                              const QStringList& FileNames, const TSerifConfigItem& Config, int& ErrLine,
@@ -60,6 +88,8 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   FSendFolder = ProjectFolders::WithDelimiter(SendFolder);
   FFileNames.Clear();
   FPendingFiles.clear();
+  FHalfFiles.clear();
+  FProblems.clear();
   Msgs.Clear();
   if (!PairFiles(FileNames, ErrLine)) return false;
   SortByNumber();
@@ -67,20 +97,66 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   // must not stand in for it.
   if (FSendFolder.isEmpty() || !FFiles->ForceFolder(FSendFolder)) {
     Log(QStringLiteral("cannot make the project folder \"%1\"").arg(FSendFolder));
+    Problem(QStringLiteral("取り込めません"), FSendFolder);
+    return false;
+  }
+  FJournal = LoadImportJournal(FSendFolder);
+
+  // Every copy is recorded, on disk, before it is made: whatever moment a
+  // kill comes at, the next import knows each copy this one may have left
+  // and each source it took.
+  const QString stamp = (FClock ? FClock() : QDateTime::currentDateTime()).toString(kVoiceTimeStampFormat);
+  bool complete = true;
+  QList<TPlanned> planned;
+  QSet<QString> names;
+  int number = 0;
+  for (int i = 0; i < FFileNames.Count(); ++i) {
+    TSerifAnalyzerFileItem& pair = *FFileNames.Items(i);
+    if (!pair.Enabled()) continue;
+    number = qMax(number, i);
+    switch (PlanPair(pair, stamp, number, names, Listing, planned)) {
+      case TPlan::Planned:
+        ++number;
+        break;
+      case TPlan::Imported:
+        break;
+      case TPlan::Failed:
+        complete = false;
+        break;
+    }
+  }
+  if (planned.isEmpty()) return complete;
+  QList<TSerifImportRecord> records;
+  for (const TPlanned& plan : std::as_const(planned)) records << plan.Files[0] << plan.Files[1];
+  try {
+    SaveImportJournal(FSendFolder, FJournal + records);
+    FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
+  } catch (const Exception& e) {
+    Log(e.Message() + QStringLiteral("; nothing is imported"));
+    for (const TSerifImportRecord& record : std::as_const(records))
+      Problem(QStringLiteral("取り込めません"), record.Source);
     return false;
   }
 
-  const QString stamp = (FClock ? FClock() : QDateTime::currentDateTime()).toString(kVoiceTimeStampFormat);
-  bool complete = true;
-  QList<TCopied> copied;
-  int number = 0;
-  for (int i = 0; i < FFileNames.Count(); ++i) {
-    number = qMax(number, i);
-    if (ImportPair(*FFileNames.Items(i), stamp, number, Listing, Msgs, copied))
-      ++number;
+  QList<TSerifImportRecord> copied;
+  for (const TPlanned& plan : std::as_const(planned))
+    if (CopyPair(plan, Msgs))
+      copied << plan.Files[0] << plan.Files[1];
     else
       complete = false;
-  }
+  FJournal += copied;
+  // The records of pairs that were not copied go, so that those pairs are
+  // taken when they come again; were this save lost, the next import would
+  // find their copies unnamed and remove them.
+  if (copied.size() != records.size()) try {
+      SaveImportJournal(FSendFolder, FJournal);
+      FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
+    } catch (const Exception& e) {
+      Log(e.Message());
+    }
+  if (copied.isEmpty()) return complete;
+  // The copies are on disk before the documents that name them.
+  FFiles->Flush(FSendFolder);
 
   // Lines that carry an order number in their file name take that order;
   // the exchange sort is the order users know from earlier versions.
@@ -93,6 +169,17 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
 
   for (TSerifSceneMsgItem* msg : Msgs) {
     msg->SetWaveLength(GetWaveDuration(FSendFolder + msg->FileNameWave()));
+    // A length of 0 would place objects of no length in the editor without
+    // a word: the line is kept, and the user hears that its length is
+    // missing.
+    if (!(msg->WaveLength() > 0)) {
+      QString source = msg->FileNameWave();
+      for (const TSerifImportRecord& record : std::as_const(copied))
+        if (record.Copy == source) source = record.Source;
+      Log(QStringLiteral("the length of \"%1\" (from \"%2\") cannot be read")
+              .arg(msg->FileNameWave(), source));
+      Problem(QStringLiteral("長さの分からない音声"), source);
+    }
     msg->SetLinePosition(Config.EnterPos());
   }
   for (const TSerifSceneMsgItem* msg : Msgs) {
@@ -101,9 +188,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
     chara->SetEmotion(msg->Emotion());
     chara->SetColorBack(FColorCharas.GetCharaColor(msg->Chara()));
   }
-
-  if (!copied.isEmpty()) FFiles->Flush(FSendFolder);
-  return DeleteSources(copied) && complete;
+  return complete;
 }
 
 bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
@@ -118,8 +203,8 @@ bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
       index = FFileNames.Count() - 1;
     }
     // A file of any other extension joins the pair of its name without
-    // taking part in it; when it comes first it makes a pair that stays
-    // incomplete, and the batch waits.
+    // taking part in it; when it comes first it makes a pair of its own
+    // that never completes and is passed over.
     const QString extension = LowerExtension(path);
     if (extension == QStringLiteral(".txt"))
       FFileNames.Items(index)->SetTxt(path);
@@ -133,15 +218,21 @@ bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
     ErrLine = -1;
     return false;
   }
+  // An incomplete pair waits for its partner; the complete ones go on.
+  int lastIncomplete = -1;
   for (int i = FFileNames.Count() - 1; i >= 0; --i) {
     TSerifAnalyzerFileItem* pair = FFileNames.Items(i);
     pair->FileName = BaseNameOfPath(pair->Txt());
-    if (!pair->Enabled()) {
-      ErrLine = i;
-      return false;
-    }
+    if (pair->Enabled()) continue;
+    if (lastIncomplete < 0) lastIncomplete = i;
+    for (const QString& half : {pair->Txt(), pair->Wav()})
+      if (!half.isEmpty()) FHalfFiles.prepend(half);
   }
-  return true;
+  bool anyComplete = false;
+  for (const TSerifAnalyzerFileItem* pair : FFileNames) anyComplete = anyComplete || pair->Enabled();
+  if (anyComplete) return true;
+  ErrLine = lastIncomplete;
+  return false;
 }
 
 void TSerifAnalyzer::SortByNumber() {
@@ -159,110 +250,198 @@ void TSerifAnalyzer::SortByNumber() {
       }
 }
 
-bool TSerifAnalyzer::ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number,
-                                const TSerifFileListing* Listing, TSerifSceneMsgList& Msgs,
-                                QList<TCopied>& Copied) {
+bool TSerifAnalyzer::IsJournaled(const QString& Source, const TSerifFileState& State) const {
+  return std::any_of(FJournal.begin(), FJournal.end(), [&](const TSerifImportRecord& Record) {
+    return Record.Source == Source && Record.State == State;
+  });
+}
+
+void TSerifAnalyzer::RemoveCopies(const QList<TSerifImportRecord>& Copied) {
+  for (const TSerifImportRecord& record : Copied) {
+    QString error;
+    if (FFiles->Exists(FSendFolder + record.Copy) && !FFiles->Remove(FSendFolder + record.Copy, error))
+      Log(error);
+  }
+}
+
+TSerifAnalyzer::TPlan TSerifAnalyzer::PlanPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp,
+                                               int& Number, QSet<QString>& Names,
+                                               const TSerifFileListing* Listing, QList<TPlanned>& Planned) {
   const QString sources[2] = {Pair.Txt(), Pair.Wav()};
   // A file of the project itself is no voice output: taking it would delete
   // a copy that a line already names (a watcher set to the project folder).
   for (const QString& source : sources)
     if (QFileInfo(source).canonicalPath() == QDir(FSendFolder).canonicalPath()) {
       Log(QStringLiteral("\"%1\" lies in the project folder; its pair stays").arg(source));
-      return false;
+      return TPlan::Failed;
     }
   std::optional<TSerifFileState> states[2] = {FFiles->Stat(sources[0]), FFiles->Stat(sources[1])};
   for (int k = 0; k < 2; ++k)
     if (!states[k]) {
       Log(QStringLiteral("\"%1\" is gone or not a plain file; its pair stays").arg(sources[k]));
-      return false;
+      return TPlan::Failed;
     }
-  auto pending = [&](const QString& Why) {
-    Log(Why + QStringLiteral("; the pair waits for the next pass"));
-    FPendingFiles << sources[0] << sources[1];
-    return false;
-  };
+  // Copied by an earlier import whose sources were not deleted yet: its
+  // line exists, or will be dropped with its copies; it is never taken twice.
+  if (IsJournaled(sources[0], *states[0]) && IsJournaled(sources[1], *states[1])) {
+    Log(QStringLiteral("\"%1\" was imported already; its sources go once the scene is saved")
+            .arg(sources[0]));
+    return TPlan::Imported;
+  }
   if (Listing)
     for (int k = 0; k < 2; ++k)
-      if (Listing->value(sources[k]) != *states[k])
-        return pending(QStringLiteral("\"%1\" changed since it was listed").arg(sources[k]));
+      if (Listing->value(sources[k]) != *states[k]) {
+        Log(QStringLiteral("\"%1\" changed since it was listed; the pair waits for the next pass")
+                .arg(sources[k]));
+        FPendingFiles << sources[0] << sources[1];
+        return TPlan::Failed;
+      }
   if (states[0]->Size > kMaxVoiceTextBytes) {
     Log(QStringLiteral("\"%1\" is too large for a voice text; its pair stays").arg(sources[0]));
-    return false;
+    Problem(QStringLiteral("大きすぎるファイル"), sources[0]);
+    return TPlan::Failed;
+  }
+  if (states[1]->Size > kMaxVoiceWaveBytes) {
+    Log(QStringLiteral("\"%1\" holds %2 bytes, more than a voice line (%3); its pair stays")
+            .arg(sources[1])
+            .arg(states[1]->Size)
+            .arg(kMaxVoiceWaveBytes));
+    Problem(QStringLiteral("大きすぎるファイル"), sources[1]);
+    return TPlan::Failed;
   }
 
-  // A name is taken when either half of it exists: never write over a file.
+  // A name is taken when either half of it exists or is planned: never
+  // write over a file.
   auto name = [&](const QString& Extension) {
     return Stamp + u'_' + QStringLiteral("%1").arg(Number, 3, 10, QChar(u'0')) + Extension;
   };
-  while (FFiles->Exists(FSendFolder + name(QStringLiteral(".txt"))) ||
-         FFiles->Exists(FSendFolder + name(QStringLiteral(".wav"))))
-    ++Number;
-  const QString targets[2] = {name(QStringLiteral(".txt")), name(QStringLiteral(".wav"))};
-
-  int made = 0;
-  auto rollBack = [&] {
-    for (int k = 0; k < made; ++k) {
-      QString error;
-      if (!FFiles->Remove(FSendFolder + targets[k], error)) Log(error);
-    }
+  auto taken = [&](const QString& Name) {
+    return Names.contains(Name) || FFiles->Exists(FSendFolder + Name);
   };
-  for (; made < 2; ++made) {
+  while (taken(name(QStringLiteral(".txt"))) || taken(name(QStringLiteral(".wav")))) ++Number;
+  TPlanned plan{&Pair,
+                {{sources[0], *states[0], name(QStringLiteral(".txt"))},
+                 {sources[1], *states[1], name(QStringLiteral(".wav"))}}};
+  Names << plan.Files[0].Copy << plan.Files[1].Copy;
+  Planned.append(plan);
+  return TPlan::Planned;
+}
+
+bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
+  const TSerifImportRecord* files = Plan.Files;
+  auto pending = [&](const QString& Why) {
+    Log(Why + QStringLiteral("; the pair waits for the next pass"));
+    FPendingFiles << files[0].Source << files[1].Source;
+    return false;
+  };
+  QList<TSerifImportRecord> made;
+  for (int k = 0; k < 2; ++k) {
     QString error;
-    if (!FFiles->CopyNew(sources[made], FSendFolder + targets[made], states[made]->Size, error)) {
-      rollBack();
-      if (FFiles->Stat(sources[made]) != states[made]) return pending(error);
+    if (!FFiles->CopyNew(files[k].Source, FSendFolder + files[k].Copy, files[k].State.Size, error)) {
+      RemoveCopies(made);
+      if (FFiles->Stat(files[k].Source) != files[k].State) return pending(error);
       Log(error + QStringLiteral("; the pair stays"));
+      Problem(QStringLiteral("取り込めません"), files[k].Source);
       return false;
     }
+    made.append(files[k]);
   }
   for (int k = 0; k < 2; ++k)
-    if (FFiles->Stat(sources[k]) != states[k] ||
-        FFiles->Stat(FSendFolder + targets[k]).value_or(TSerifFileState()).Size != states[k]->Size) {
-      rollBack();
-      return pending(QStringLiteral("\"%1\" changed while it was copied").arg(sources[k]));
+    if (FFiles->Stat(files[k].Source) != files[k].State ||
+        FFiles->Stat(FSendFolder + files[k].Copy).value_or(TSerifFileState()).Size != files[k].State.Size) {
+      RemoveCopies(made);
+      return pending(QStringLiteral("\"%1\" changed while it was copied").arg(files[k].Source));
     }
 
   QString text;
   try {
-    text = LoadTextFileDetectEncoding(FSendFolder + targets[0]);
+    text = LoadTextFileDetectEncoding(FSendFolder + files[0].Copy);
   } catch (const Exception& e) {
-    rollBack();
+    RemoveCopies(made);
     Log(e.Message() + QStringLiteral("; the pair stays"));
+    Problem(QStringLiteral("取り込めません"), files[0].Source);
     return false;
   }
-  const TSerifVoiceText parsed = ParseVoiceText(text, sources[0]);
+  const TSerifVoiceText parsed = ParseVoiceText(text, files[0].Source);
   TSerifSceneMsgItem* msg = Msgs.AddNew();
-  msg->SetFileNameText(targets[0]);
-  msg->SetFileNameWave(targets[1]);
+  msg->SetFileNameText(files[0].Copy);
+  msg->SetFileNameWave(files[1].Copy);
   msg->SetChara(parsed.Chara);
   msg->SetEmotion(parsed.Emotion);
   msg->SetVoice(parsed.Voice);
   msg->SetIndex(parsed.Index);
-  Pair.TextOrg = sources[0];
-  Pair.SetTxt(targets[0]);
-  Pair.SetWav(targets[1]);
-  for (int k = 0; k < 2; ++k) Copied.append({sources[k], *states[k], FSendFolder + targets[k]});
+  Plan.Pair->TextOrg = files[0].Source;
+  Plan.Pair->SetTxt(files[0].Copy);
+  Plan.Pair->SetWav(files[1].Copy);
   return true;
 }
 
-bool TSerifAnalyzer::DeleteSources(const QList<TCopied>& Copied) {
-  bool deleted = true;
-  for (const TCopied& file : Copied) {
-    const std::optional<TSerifFileState> source = FFiles->Stat(file.Source);
+bool TSerifAnalyzer::HasJournal(const QString& ProjectFolder) const {
+  return QFileInfo::exists(ImportJournalFile(ProjectFolders::WithDelimiter(ProjectFolder)));
+}
+
+bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& Named) {
+  const QString folder = ProjectFolders::WithDelimiter(ProjectFolder);
+  if (folder.isEmpty()) return true;
+  bool settled = true;
+  QList<TSerifImportRecord> kept;
+  const bool journaled = QFileInfo::exists(ImportJournalFile(folder));
+  for (const TSerifImportRecord& record : LoadImportJournal(folder)) {
+    // A copy no line names was never imported: it goes (with the temporary
+    // a kill may have left in its place), and its source is the only one of
+    // its kind and stays in the watched folder.
+    if (!Named.contains(record.Copy)) {
+      for (const QString& leftover : {record.Copy, record.Copy + QStringLiteral(".part")}) {
+        QString error;
+        if (FFiles->Exists(folder + leftover) && !FFiles->Remove(folder + leftover, error)) {
+          Log(error);
+          settled = false;
+        }
+      }
+      continue;
+    }
+    const std::optional<TSerifFileState> source = FFiles->Stat(record.Source);
     if (!source) continue;  // already gone
     // Written again since it was copied, or its copy is gone: the watched
     // file is now the only one of its kind, so it stays.
-    if (*source != file.State ||
-        FFiles->Stat(file.Copy).value_or(TSerifFileState()).Size != file.State.Size) {
-      Log(QStringLiteral("\"%1\" is kept: it no longer matches its copy").arg(file.Source));
-      deleted = false;
+    if (*source != record.State ||
+        FFiles->Stat(folder + record.Copy).value_or(TSerifFileState()).Size != record.State.Size) {
+      Log(QStringLiteral("\"%1\" is kept: it no longer matches its copy").arg(record.Source));
       continue;
     }
     QString error;
-    if (!FFiles->Remove(file.Source, error)) {
+    if (!FFiles->Remove(record.Source, error)) {
       Log(error);
-      deleted = false;
+      Problem(QStringLiteral("削除できません"), record.Source);
+      kept.append(record);
+      settled = false;
     }
   }
-  return deleted;
+
+  // Temporaries of copies are never named by a line: any that an import
+  // left (also from before the journal was kept) go. Whole copies that no
+  // line names go only when the journal lists them, since a line the
+  // scene file failed to give back must not lose its voice.
+  static const QRegularExpression partName(
+      QStringLiteral("^\\d{8}_\\d{6}_\\d{3}_\\d{3,}\\.(txt|wav)\\.part$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& entry : entries) {
+    if (!partName.match(entry).hasMatch()) continue;
+    QString error;
+    if (!FFiles->Remove(folder + entry, error)) {
+      Log(error);
+      settled = false;
+    }
+  }
+
+  if (journaled) try {
+      SaveImportJournal(folder, kept);
+      FFiles->Step(QStringLiteral("save"), ImportJournalFile(folder));
+    } catch (const Exception& e) {
+      Log(e.Message());
+      settled = false;
+    }
+  FJournal = kept;
+  return settled;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "persistence/rttipersistentinilist.h"
 #include "serif/serifanalyzerchara.h"
+#include "serif/serifimportjournal.h"
 #include "serif/serifvoicefiles.h"
 
 class TSerifCharaList;
 class TSerifConfigItem;
+class TSerifSceneList;
 class TSerifSceneMsgList;
 
 // One pair of a batch: a voice text and its wave. Never written to a file.
@@ -42,40 +45,70 @@ class TSerifAnalyzerFileList : public TRTTIPersistentIniList<TSerifAnalyzerFileI
   int IndexOfTxtWav(const QString& FileName) const;
 };
 
+// The most a voice wave may hold: a spoken line is seconds long, and the
+// copy runs on the user-interface thread, so a file far beyond any line
+// (128 MiB is minutes even at 96 kHz, 24 bits, stereo) is refused with a
+// message instead of freezing the window while it is copied.
+inline constexpr qint64 kMaxVoiceWaveBytes = qint64(128) << 20;
+
+// Every file name that a line of Scenes names (wave and text copies).
+QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes);
+
 // Turns a settled batch of files that a voice-synthesis program wrote into
 // dialogue lines: pairs each ".txt" with its ".wav", copies both into the
 // project folder under time-stamped names, reads speaker, emotion and line,
-// measures the wave, adds new speakers to the cast and deletes the watched
-// files. Every pair is imported on its own: a source is deleted only after
-// its copy exists with the same size and its line is made, and a pair that
-// fails leaves its files where they are. One per tool window; user-interface
-// thread only.
+// measures the wave and adds new speakers to the cast.
+//
+// An import is a transaction in three steps, so that a kill or a full disk
+// at any moment leaves every pair exactly once, in the watched folder or
+// named by a saved line: Execute records the sources and the names of
+// their copies in the project's import journal, then copies (each copy
+// complete under a temporary name before it takes its own); the caller then
+// saves the documents that name the copies; only after that does Settle
+// delete the sources. Settle also finishes what a killed import left:
+// sources whose copies are named go, journaled copies that no line names go,
+// temporaries go, the journal goes.
+//
+// Pairs are imported one by one: a pair that is incomplete (HalfFiles),
+// still being written (PendingFiles) or fails leaves its files where they
+// are and does not hold back the others. One per tool window;
+// user-interface thread only.
 class TSerifAnalyzer {
  public:
   TSerifAnalyzer();
   TSerifAnalyzer(const TSerifAnalyzer&) = delete;
   TSerifAnalyzer& operator=(const TSerifAnalyzer&) = delete;
 
-  // Imports the batch FileNames (full paths, in the watcher's order) into
-  // the project folder SendFolder.
+  // Imports the complete pairs of the batch FileNames (full paths, in the
+  // watcher's order) into the project folder SendFolder. Deletes nothing in
+  // the watched folder.
   //
-  // Msgs is emptied and receives one line per imported pair, also when the
-  // result is false: those lines' copies exist and their sources may be gone,
-  // so the caller appends them to the scene and saves it in every case.
-  // Charas receives an entry for every new speaker; Config gives EnterPos.
+  // Msgs is emptied and receives one line per imported pair; Charas an entry
+  // for every new speaker; Config gives EnterPos.
   //
   // Listing is the watcher's listing of the folder that the batch came from:
   // a file whose size or last write differs from it, or changes during the
   // copy, is still being written and its pair is left for the next pass
   // (PendingFiles). Without a listing only changes during the import count.
   //
-  // ErrLine is set only when the pairing fails: to the index of the last
-  // incomplete pair, or -1 for an empty batch; nothing is touched then. The
-  // result is true only when every pair was imported and every source
-  // deleted. A failure is written to the debug output with the file's name.
+  // ErrLine is set only when the batch holds no complete pair: to the index
+  // of the last incomplete pair, or -1 for an empty batch. The result is
+  // true when every complete pair was imported. Failures are written to the
+  // debug output with the file's name, and the ones the user must hear of
+  // are in Problems.
   bool Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, const QString& SendFolder,
                const QStringList& FileNames, const TSerifConfigItem& Config, int& ErrLine,
                const TSerifFileListing* Listing = nullptr);
+
+  // Call once the documents naming the copies are saved (or when the
+  // project was just read), with the names the saved lines hold: deletes the
+  // journaled sources whose copies are named and are unchanged, the
+  // journaled copies that no line names, and every temporary of a copy in
+  // ProjectFolder. False when something could not be deleted (a source that
+  // stays is kept in the journal and tried again next time).
+  bool Settle(const QString& ProjectFolder, const QSet<QString>& Named);
+  // True when an earlier import's sources still wait for Settle.
+  bool HasJournal(const QString& ProjectFolder) const;
 
   // The pairs of the last run; the imported ones name their copies.
   const TSerifAnalyzerFileList& FileNames() const { return FFileNames; }
@@ -85,29 +118,43 @@ class TSerifAnalyzer {
   QString SendFolder() const { return FSendFolder; }
   // Paths of the pairs of the last run that were still being written.
   QStringList PendingFiles() const { return FPendingFiles; }
+  // Paths of the ".txt" or ".wav" files of the last run whose partner was
+  // missing from the batch.
+  QStringList HalfFiles() const { return FHalfFiles; }
+  // What the user must be told about the last run and the Settle calls
+  // since, one short text per kind of problem naming the files; empty when
+  // all went well.
+  QStringList Problems() const;
 
   // The file operations; the analyzer does not own them. Null restores the
   // real ones.
   void SetFiles(TSerifVoiceFiles* Files) { FFiles = Files ? Files : &FRealFiles; }
+  TSerifVoiceFiles& Files() const { return *FFiles; }
   // The clock of the copies' time stamps (local time by default).
   void SetClock(std::function<QDateTime()> Clock) { FClock = std::move(Clock); }
 
  private:
   bool PairFiles(const QStringList& FileNames, int& ErrLine);
   void SortByNumber();
-  struct TCopied {
-    QString Source;
-    TSerifFileState State;  // of the source when it was copied
-    QString Copy;
+  struct TPlanned {
+    TSerifAnalyzerFileItem* Pair;
+    TSerifImportRecord Files[2];  // text, wave
   };
-  bool ImportPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number,
-                  const TSerifFileListing* Listing, TSerifSceneMsgList& Msgs, QList<TCopied>& Copied);
-  bool DeleteSources(const QList<TCopied>& Copied);
+  enum class TPlan { Planned, Imported, Failed };
+  TPlan PlanPair(TSerifAnalyzerFileItem& Pair, const QString& Stamp, int& Number, QSet<QString>& Names,
+                 const TSerifFileListing* Listing, QList<TPlanned>& Planned);
+  bool CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs);
+  bool IsJournaled(const QString& Source, const TSerifFileState& State) const;
+  void RemoveCopies(const QList<TSerifImportRecord>& Copied);
+  void Problem(const QString& Kind, const QString& Path);
 
   TSerifAnalyzerFileList FFileNames;
   TSerifAnalyzerCharaList FColorCharas;
   QString FSendFolder;
   QStringList FPendingFiles;
+  QStringList FHalfFiles;
+  QList<QPair<QString, QStringList>> FProblems;  // kind, file names
+  QList<TSerifImportRecord> FJournal;
   TSerifVoiceFiles FRealFiles;
   TSerifVoiceFiles* FFiles = &FRealFiles;
   std::function<QDateTime()> FClock;

@@ -1,6 +1,16 @@
 #include "serif/serifinflow.h"
 
+#include <QFileInfo>
+
+#include "persistence/debugoutput.h"
+#include "persistence/exception.h"
 #include "serif/serifproject.h"
+
+namespace {
+
+void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
+
+}  // namespace
 
 TSerifInflow::~TSerifInflow() { Route(false); }
 
@@ -11,6 +21,7 @@ void TSerifInflow::Route(bool On) {
     watchers.Stop();
     watchers.OnDetectedFiles = nullptr;
     watchers.OnWaitFiles = nullptr;
+    watchers.OnHalfPairs = nullptr;
     return;
   }
   watchers.OnDetectedFiles = [this](TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {
@@ -19,16 +30,43 @@ void TSerifInflow::Route(bool On) {
   watchers.OnWaitFiles = [this](TSerifWatcherItem*) {
     if (OnWatchText) OnWatchText(QStringLiteral("解析中"));
   };
-  if (FState != 0)
+  watchers.OnHalfPairs = [this](TSerifWatcherItem*, const QStringList& Names) {
+    FHalfNotice = Names.isEmpty() ? QString() : QStringLiteral("対のないファイル: ") + Names.join(u' ');
+    ShowNotice();
+  };
+  FHalfNotice.clear();
+  FNotice.clear();
+  if (FState != 0) {
     watchers.Start();
-  else
+    // Pairs that were there before watching began are left where they are;
+    // the user hears that they wait, so no file sits there unnoticed.
+    int waiting = 0;
+    for (const TSerifWatcherItem* watcher : watchers)
+      if (watcher->IsRunning()) waiting += int(watcher->PairsAtStart().size());
+    if (waiting > 0) FNotice = QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
+    ShowNotice();
+  } else {
     watchers.Stop();
+  }
+}
+
+void TSerifInflow::ShowNotice() {
+  if (!OnWatchText) return;
+  QStringList parts;
+  if (!FNotice.isEmpty()) parts << FNotice;
+  if (!FHalfNotice.isEmpty()) parts << FHalfNotice;
+  OnWatchText(parts.join(QStringLiteral(" / ")));
 }
 
 void TSerifInflow::SetProject(TSerifProject* Project) {
   if (Project == FProject) return;
   Route(false);
   FProject = Project;
+  // What a killed import left is finished now, while the lines read from
+  // disk are exactly the saved ones.
+  if (FProject && !FProject->Folder().isEmpty() &&
+      !FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes())))
+    Log(FAnalyzer.Problems().join(u' '));
   Route(true);
 }
 
@@ -39,26 +77,58 @@ void TSerifInflow::SetWatchState(int State) {
 }
 
 void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {
-  if (OnWatchText) OnWatchText(QString());
+  // A pass that found nothing new keeps what the status says.
+  if (Files.isEmpty()) {
+    ErrLine = -1;
+    ShowNotice();
+    return;
+  }
+  FNotice.clear();
+  ShowNotice();
   if (!FProject || !HasTarget || !HasTarget()) {
     // No scene to take the lines: the files stay, and the chain ends.
     ErrLine = -1;
     return;
   }
   TSerifCharaList& charas = FProject->Charas();
+  TSerifSceneList& scenes = FProject->Scenes();
   const int castBefore = charas.Count();
   FAnalyzer.Execute(FMsgs, charas, FProject->Folder(), Files, FProject->Config(), ErrLine,
                     &Sender->FileAfters());
   Sender->KeepPending(FAnalyzer.PendingFiles());
-  // Lines come back also from a partly failed run: their sources may be
-  // gone, so they are kept and written in every case.
-  if (FMsgs.Count() > 0) {
-    if (OnLines) OnLines(FMsgs);
-    FProject->Scenes().SaveToFile();
+  Sender->KeepHalfPairs(FAnalyzer.HalfFiles());
+  if (FMsgs.Count() > 0 && OnLines) OnLines(FMsgs);
+
+  // The documents that name the copies are on disk before any source is
+  // deleted; a failed save deletes nothing, and the journal lets a later
+  // import finish the work.
+  const bool castChanged = charas.Count() != castBefore;
+  bool saved = true;
+  TSerifVoiceFiles& files = FAnalyzer.Files();
+  QString saving;
+  try {
+    if (castChanged || FMsgs.Count() > 0) {
+      saving = charas.Filename();
+      charas.SaveToFile();
+      files.Step(QStringLiteral("save"), saving);
+    }
+    if (FMsgs.Count() > 0 || FAnalyzer.HasJournal(FProject->Folder())) {
+      saving = scenes.Filename();
+      scenes.SaveToFile();
+      files.Step(QStringLiteral("save"), saving);
+    }
+  } catch (const Exception& e) {
+    saved = false;
+    Log(e.Message() + QStringLiteral("; the watched files stay"));
   }
-  if (charas.Count() != castBefore || FMsgs.Count() > 0) {
-    charas.SaveToFile();
+  if (saved && FAnalyzer.HasJournal(FProject->Folder()))
+    FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(scenes));
+  QStringList problems = FAnalyzer.Problems();
+  if (!saved) problems << QStringLiteral("保存できません: ") + QFileInfo(saving).fileName();
+  if (castChanged || FMsgs.Count() > 0) {
     if (OnCharaChange) OnCharaChange();
   }
   FMsgs.Clear();
+  FNotice = problems.join(QStringLiteral(" / "));
+  ShowNotice();
 }

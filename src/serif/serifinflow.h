@@ -13,9 +13,12 @@ class TSerifWatcherItem;
 // Carries what the open project's watchers settle into its scenes: the
 // dialogue window's import handler. It starts and stops the watchers for
 // the watch state, runs the analyzer on every batch, hands the new lines to
-// the scene page and writes "Scene.ini" and "Charas.ini". Imports arrive
-// only while a scene takes them (HasTarget); otherwise the files stay in
-// the watched folder. User-interface thread only.
+// the scene page, writes "Charas.ini" and "Scene.ini", and only then lets
+// the analyzer delete the watched files. Imports arrive only while a scene
+// takes them (HasTarget); otherwise the files stay in the watched folder.
+// What the user must know (files refused, a failed save, half pairs that
+// wait too long, pairs left from before watching began) goes to the status
+// bar's watch text. User-interface thread only.
 class TSerifInflow {
  public:
   TSerifInflow() = default;
@@ -44,7 +47,8 @@ class TSerifInflow {
   std::function<void(const TSerifSceneMsgList& Msgs)> OnLines;
   // The inflow was switched on or off (the line page's AutoSend).
   std::function<void(bool AutoSend)> OnAutoSend;
-  // The status bar's watch text: "解析中" while a burst settles, "" after it.
+  // The status bar's watch text: "解析中" while a burst settles; after it
+  // empty, or what went wrong.
   std::function<void(const QString& Text)> OnWatchText;
   // New speakers joined the cast (written already): show it again.
   std::function<void()> OnCharaChange;
@@ -52,9 +56,12 @@ class TSerifInflow {
  private:
   void Detected(TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine);
   void Route(bool On);
+  void ShowNotice();
 
   TSerifProject* FProject = nullptr;
   int FState = 0;
   TSerifAnalyzer FAnalyzer;
   TSerifSceneMsgList FMsgs;
+  QString FNotice;      // of the last import, or of the start of watching
+  QString FHalfNotice;  // the half pairs that waited too long
 };

@@ -91,15 +91,20 @@ bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qin
   if (out.error() != QFileDevice::NoError)
     return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
   if (QFileInfo(part).size() != Size) return fail(QStringLiteral("\"%1\" is incomplete").arg(part));
+  Step(QStringLiteral("copy"), part);
   // QFile::rename never replaces an existing file.
   if (!out.rename(Target))
     return fail(QStringLiteral("Cannot name the copy \"%1\": %2").arg(Target, out.errorString()));
+  Step(QStringLiteral("rename"), Target);
   return true;
 }
 
 bool TSerifVoiceFiles::Remove(const QString& Path, QString& Error) {
   QFile file(Path);
-  if (file.remove()) return true;
+  if (file.remove()) {
+    Step(QStringLiteral("remove"), Path);
+    return true;
+  }
   Error = QStringLiteral("Cannot delete \"%1\": %2").arg(Path, file.errorString());
   return false;
 }
@@ -114,3 +119,5 @@ void TSerifVoiceFiles::Flush(const QString& Folder) {
   (void)Folder;
 #endif
 }
+
+void TSerifVoiceFiles::Step(const QString&, const QString&) {}

@@ -6,7 +6,8 @@
 
 // The file work of a voice import, behind one seam: the watched folder's
 // listing, and the copy and delete steps whose failures must never cost
-// the user a file. Tests derive from TSerifVoiceFiles to make any step fail.
+// the user a file. Tests derive from TSerifVoiceFiles to make any step fail,
+// or to stop the import after any step (Step) as a kill would.
 
 // A regular file as a listing saw it.
 struct TSerifFileState {
@@ -47,4 +48,8 @@ class TSerifVoiceFiles {
   // Asks the system to put what was written into Folder's file system on
   // disk, before the sources of the copies are deleted.
   virtual void Flush(const QString& Folder);
+  // Called after every operation that changed a file of the import (a copy
+  // written, a copy named, a document saved, a source deleted), with what
+  // was done and the file's path. Does nothing here.
+  virtual void Step(const QString& What, const QString& Path);
 };

@@ -40,6 +40,9 @@ class TSerifWatchTimer {
 struct TSerifWatchFactory {
   std::function<std::unique_ptr<TSerifFolderWatch>()> MakeWatch;
   std::function<std::unique_ptr<TSerifWatchTimer>()> MakeTimer;
+  // The time of the timers in milliseconds (any origin); the system clock
+  // when not given.
+  std::function<qint64()> Now;
 };
 
 // The folder watch of the persistence library and a window timer.

@@ -1,5 +1,6 @@
 #include "serif/serifwatcheritem.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -53,6 +54,9 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
   const TSerifWatchFactory& factory = Factory ? *Factory : system;
   FWatch = factory.MakeWatch();
   FTimer = factory.MakeTimer();
+  FHalfTimer = factory.MakeTimer();
+  FNow = factory.Now;
+  FHalfTimer->OnTimer = [this] { CheckHalfPairs(); };
   FWatch->OnFileChange = [this](const QStringList& Added, const QStringList&, const QStringList& Modified) {
     FileChange(Added, Modified);
   };
@@ -66,18 +70,65 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
   FFileAfters.clear();
   FChangeOrder.clear();
   FPending.clear();
+  FHalf.clear();
+  FOverdue.clear();
+  // Files already there are not imported (the folder may hold the output of
+  // earlier sessions); the owner tells the user that such pairs wait.
+  FPairsAtStart.clear();
+  for (auto it = FFileBefores.cbegin(); it != FFileBefores.cend(); ++it) {
+    const QString& path = it.key();
+    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) continue;
+    const QString base = path.chopped(4);
+    if (FFileBefores.contains(base + QStringLiteral(".wav")) ||
+        FFileBefores.contains(base + QStringLiteral(".WAV")))
+      FPairsAtStart.append(QFileInfo(base).fileName());
+  }
+  FPairsAtStart.sort();
   FRunning = true;
   FWatch->Start(FWatchedFolder);
   return true;
 }
 
+qint64 TSerifWatcherItem::Now() const { return FNow ? FNow() : QDateTime::currentMSecsSinceEpoch(); }
+
+void TSerifWatcherItem::KeepHalfPairs(const QStringList& Paths) {
+  FHalfBatch += Paths;
+  FHalfReported = true;
+}
+
+void TSerifWatcherItem::CheckHalfPairs() {
+  if (!FRunning) return;
+  const qint64 now = Now();
+  QStringList overdue;
+  qint64 next = -1;
+  for (auto it = FHalf.cbegin(); it != FHalf.cend(); ++it) {
+    const qint64 due = it.value() + kHalfPairReportMs;
+    if (due <= now)
+      overdue.append(QFileInfo(it.key()).fileName());
+    else if (next < 0 || due < next)
+      next = due;
+  }
+  overdue.sort();
+  if (next >= 0)
+    FHalfTimer->Start(int(next - now));
+  else
+    FHalfTimer->Stop();
+  if (overdue == FOverdue) return;
+  FOverdue = overdue;
+  if (!overdue.isEmpty())
+    Log(QStringLiteral("still without their partner in \"%1\": %2").arg(FWatchedFolder, overdue.join(u' ')));
+  if (OnHalfPairs) OnHalfPairs(this, overdue);
+}
+
 void TSerifWatcherItem::Stop() {
   if (FWatch) FWatch->Stop();
   if (FTimer) FTimer->Stop();
+  if (FHalfTimer) FHalfTimer->Stop();
   FRunning = false;
   FErrLine = -2;
   FChangeOrder.clear();
   FPending.clear();
+  FHalf.clear();
 }
 
 void TSerifWatcherItem::KeepPending(const QStringList& Paths) { FPending += Paths; }
@@ -117,6 +168,20 @@ void TSerifWatcherItem::Pass() {
       batch.append(path);
       settled = settled && FFileAfters.value(path) == FReportListing.value(path);
     }
+  // Halves that wait for their partner come along, ahead of the new files,
+  // whenever anything new arrived: the partner may be among it.
+  for (auto it = FHalf.begin(); it != FHalf.end();)
+    if (FFileAfters.contains(it.key()))
+      ++it;
+    else
+      it = FHalf.erase(it);
+  if (!batch.isEmpty()) {
+    QStringList halves;
+    for (auto it = FHalf.cbegin(); it != FHalf.cend(); ++it)
+      if (!batch.contains(it.key())) halves.append(it.key());
+    halves.sort();
+    batch = halves + batch;
+  }
   if (!settled) {
     // Still being written: the whole batch waits, so that no pair is torn
     // apart, and is looked at again after the delay.
@@ -126,6 +191,8 @@ void TSerifWatcherItem::Pass() {
   }
   int errLine = int(FChangeOrder.size());
   FPending.clear();
+  FHalfBatch.clear();
+  FHalfReported = false;
   // A failed import ends the chain: the same failure would repeat.
   if (OnDetectedFiles) {
     try {
@@ -140,6 +207,16 @@ void TSerifWatcherItem::Pass() {
     }
   }
   if (!FRunning) return;  // stopped by the handler
+  if (FHalfReported) {
+    // The batch's halves are now exactly the ones the handler named; each
+    // keeps the time it was first left alone.
+    const qint64 now = Now();
+    for (const QString& path : std::as_const(batch))
+      if (!FHalfBatch.contains(path)) FHalf.remove(path);
+    for (const QString& path : std::as_const(FHalfBatch))
+      if (!FHalf.contains(path)) FHalf.insert(path, now);
+  }
+  CheckHalfPairs();
   // An empty batch ends the chain whatever the handler said: otherwise a
   // handler that leaves the count alone would keep the passes going forever.
   if (batch.isEmpty()) errLine = -1;
@@ -172,6 +249,9 @@ void TSerifWatcherList::Start() {
     };
     watcher->OnWaitFiles = [this](TSerifWatcherItem* Sender) {
       if (OnWaitFiles) OnWaitFiles(Sender);
+    };
+    watcher->OnHalfPairs = [this](TSerifWatcherItem* Sender, const QStringList& Names) {
+      if (OnHalfPairs) OnHalfPairs(Sender, Names);
     };
     const QString folder = QFileInfo(watcher->Folder()).canonicalFilePath();
     if (!folder.isEmpty() && started.contains(folder)) {

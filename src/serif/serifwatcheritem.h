@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,8 @@ using TSerifVoiceWatcherEvent =
 // millisecond; 0, negative or not a number gives the default 500 ms, and a
 // delay past kMaxWatchDelaySec is cut to it.
 inline constexpr double kMaxWatchDelaySec = 60.0;
+// How long a text or a wave may wait for its partner before the user hears of it.
+inline constexpr int kHalfPairReportMs = 60000;
 int WatchDelayMs(double DelaySec);
 
 // Why Folder cannot be watched for the project in ProjectFolder, as the
@@ -43,7 +46,10 @@ QString WatchFolderProblem(const QString& Folder, const QString& ProjectFolder);
 // again within a second only once) keeps the batch waiting. A pass whose handler
 // paired (or failed to pair) a batch is followed by one more; a pass with an
 // empty batch ends the chain. Files the handler leaves pending (still being
-// written, KeepPending) are offered again in the next pass.
+// written, KeepPending) are offered again in the next pass. Half pairs (a
+// text or a wave whose partner has not come yet, KeepHalfPairs) ride along
+// with every later batch until the partner arrives, however many passes
+// later; one still alone after kHalfPairReportMs is named by OnHalfPairs.
 // User-interface thread only; do not delete a watcher from its own events.
 class TSerifWatcherItem : public TRTTIPersistentIni {
   Q_OBJECT
@@ -77,8 +83,19 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   const QStringList& ChangeOrder() const { return FChangeOrder; }
   // Called from OnDetectedFiles: paths still being written, for the next pass.
   void KeepPending(const QStringList& Paths);
+  // Called from OnDetectedFiles: the files of the batch whose partner is
+  // missing; each waits, with the time it was first seen, for its partner.
+  void KeepHalfPairs(const QStringList& Paths);
+  // The files waiting for their partner.
+  QStringList HalfPairs() const { return FHalf.keys(); }
+  // Base names of complete pairs (".txt" and ".wav") that were in the folder
+  // when watching began: they are not imported.
+  const QStringList& PairsAtStart() const { return FPairsAtStart; }
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
+  // The file names that have waited kHalfPairReportMs or longer for their
+  // partner; raised whenever that set changes (empty once all are settled).
+  std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
   // Added or modified files arrived: an import is on its way.
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
 
@@ -86,6 +103,8 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   void FileChange(const QStringList& Added, const QStringList& Modified);
   void Pass();
   void Record(const QString& Path);
+  qint64 Now() const;
+  void CheckHalfPairs();
 
   bool FRunning = false;
   int FErrLine = -2;
@@ -93,10 +112,17 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   QString FWatchedFolder;
   std::unique_ptr<TSerifFolderWatch> FWatch;
   std::unique_ptr<TSerifWatchTimer> FTimer;
+  std::unique_ptr<TSerifWatchTimer> FHalfTimer;  // the report of half pairs that waited too long
+  std::function<qint64()> FNow;
   TSerifFileListing FFileBefores, FFileAfters;
   TSerifFileListing FReportListing;  // the folder at the last change report
   QStringList FChangeOrder;
   QStringList FPending;
+  QHash<QString, qint64> FHalf;  // path -> when it was first left without its partner
+  QStringList FHalfBatch;        // the half pairs the handler reported in this pass
+  bool FHalfReported = false;
+  QStringList FOverdue;  // the names last raised with OnHalfPairs
+  QStringList FPairsAtStart;
 };
 
 // A project's watchers. Start routes every watcher's events to the list's
@@ -129,6 +155,7 @@ class TSerifWatcherList : public TRTTIPersistentIniList<TSerifWatcherItem> {
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
+  std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
 
  private:
   bool FIsStartd = false;

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QTimer>
 
 #include "persistence/folderwatch.h"
@@ -45,5 +46,6 @@ class TSystemWatchTimer : public TSerifWatchTimer {
 
 TSerifWatchFactory SystemWatchFactory() {
   return {[] { return std::make_unique<TSystemFolderWatch>(); },
-          [] { return std::make_unique<TSystemWatchTimer>(); }};
+          [] { return std::make_unique<TSystemWatchTimer>(); },
+          [] { return QDateTime::currentMSecsSinceEpoch(); }};
 }

@@ -283,3 +283,35 @@ TEST_F(FolderWatch, ChangingTheFolderRestartsOnlyARunningWatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A voice program's "clear output" deletes the watched folder and makes it
+// again: the watch reports the files gone, then hears the new folder.
+TEST_F(FolderWatch, AFolderDeletedAndMadeAgainIsWatchedAgain) {
+  const QString folder = Path("out");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteFile("out/old.wav");
+  StartOn(folder, true);
+  ASSERT_TRUE(WaitForBatches(1));
+
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  const TBatch* gone = WaitForChange();
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->Del, QStringList{folder + "/old.wav"});
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  Pump(100);
+  WriteFile("out/new.wav");
+  const TBatch* back = WaitForChange();
+  ASSERT_NE(back, nullptr) << "the watch went quiet after the folder came back";
+  EXPECT_EQ(back->Add, QStringList{folder + "/new.wav"});
+
+  // And it keeps watching.
+  WriteFile("out/next.wav");
+  const TBatch* next = WaitForChange();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Add, QStringList{folder + "/next.wav"});
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ struct TFakeWatchRig {
                                Watches.append(watch.get());
                                return std::unique_ptr<TSerifFolderWatch>(std::move(watch));
                              },
-                             [this] { return std::make_unique<TFakeClock::TTimer>(Clock); }};
+                             [this] { return std::make_unique<TFakeClock::TTimer>(Clock); },
+                             [this] { return Clock.Now(); }};
   TFakeWatch* Last() const { return Watches.isEmpty() ? nullptr : Watches.last(); }
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <functional>
@@ -122,7 +123,13 @@ class VoiceImport : public ::testing::Test {
       if (IsRegularFile(Watch + name)) before.insert(name, FileBytes(Watch + name));
     const QStringList projectBefore = Entries(Project);
 
-    const bool result = Analyzer.Execute(Msgs, Charas, Project, Batch, Config, ErrLine, Listing);
+    bool result = Analyzer.Execute(Msgs, Charas, Project, Batch, Config, ErrLine, Listing);
+    // The caller's save of the lines is the step between; here the lines
+    // themselves stand for the saved scene.
+    QSet<QString> named;
+    for (const TSerifSceneMsgItem* msg : Msgs) named << msg->FileNameText() << msg->FileNameWave();
+    for (const QString& name : projectBefore) named << name;
+    if (QFileInfo::exists(Project)) result = Analyzer.Settle(Project, named) && result;
 
     QStringList expected = projectBefore;
     QList<QByteArray> copies;
@@ -133,6 +140,8 @@ class VoiceImport : public ::testing::Test {
         copies << FileBytes(Project + name);
       }
     }
+    const QString journal = QFileInfo(ImportJournalFile(Project)).fileName();
+    if (Analyzer.HasJournal(Project) && !expected.contains(journal)) expected << journal;
     expected.sort();
     EXPECT_EQ(Entries(Project), expected);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -232,7 +241,7 @@ TEST_F(VoiceImport, FileNamesGiveSpeakerEmotionAndOrder) {
   EXPECT_EQ(Voices(), QStringList({"b", "a"}));
 }
 
-TEST_F(VoiceImport, IncompleteBatchesTouchNothing) {
+TEST_F(VoiceImport, BatchesWithoutACompletePairTouchNothing) {
   struct TCase {
     const char* Name;
     QStringList Files;
@@ -241,9 +250,8 @@ TEST_F(VoiceImport, IncompleteBatchesTouchNothing) {
   const TCase cases[] = {
       {"empty batch", {}, -1},
       {"a wave alone", {"a.wav"}, 0},
-      {"a text without its wave", {"a.txt", "a.wav", "b.txt"}, 1},
-      {"another extension first", {"a.lab", "a.txt", "a.wav"}, 0},
-      {"an extension-less file of another name", {"a.txt", "a.wav", "b"}, 1},
+      {"a wave and a text of other names", {"a.wav", "b.txt"}, 1},
+      {"another extension alone", {"a.lab"}, 0},
   };
   for (const TCase& c : cases) {
     QStringList batch;
@@ -257,6 +265,28 @@ TEST_F(VoiceImport, IncompleteBatchesTouchNothing) {
     EXPECT_FALSE(QFileInfo::exists(Project)) << c.Name;
     for (const QString& name : Entries(Watch)) QFile::remove(Watch + name);
   }
+}
+
+// A text or wave whose partner is late must not hold back the pairs that
+// are complete; it stays, named as a half, and nothing else of it is touched.
+TEST_F(VoiceImport, CompletePairsGoWhileHalvesAndOtherFilesStay) {
+  QStringList batch;
+  batch << Put(QStringLiteral("a.lab"), "0 1 a") << Put(QStringLiteral("late.wav"), Wave);
+  batch += Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  batch << Put(QStringLiteral("early.txt"), "E＞e") << Put(QStringLiteral("b"), "no extension");
+  batch += Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(ErrLine, 100);
+  EXPECT_EQ(Voices(), QStringList({"a", "c"}));
+  EXPECT_EQ(Analyzer.HalfFiles(), QStringList({Watch + "late.wav", Watch + "early.txt"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"a.lab", "b", "early.txt", "late.wav"}));
+
+  // The partner arrives: the pair is whole in the next batch.
+  SetClock(1);
+  const QStringList next = {Watch + "early.txt", Put(QStringLiteral("early.wav"), Wave)};
+  EXPECT_TRUE(Run(next));
+  EXPECT_EQ(Voices(), QStringList({"e"}));
+  EXPECT_TRUE(Analyzer.HalfFiles().isEmpty());
 }
 
 TEST_F(VoiceImport, AFileOfAnotherExtensionAfterItsPairIsLeftAlone) {
@@ -427,21 +457,38 @@ TEST_F(VoiceImport, ASourceThatCannotBeDeletedStaysAndSoDoesItsLine) {
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
 }
 
-TEST_F(VoiceImport, AnExistingTargetIsNeverOverwritten) {
+// Files under the names of import copies are never written over. Settle
+// removes the temporaries a killed copy left; a whole copy that no line
+// names stays unless the journal says an import made it (a line the scene
+// file lost must not lose its voice too).
+TEST_F(VoiceImport, LeftoverCopiesAreNeverOverwrittenAndTemporariesGoWhenSettled) {
   ASSERT_TRUE(QDir().mkpath(Project));
-  WriteFileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt"), "keep 0");
-  WriteFileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav"), "keep 2");
-  WriteFileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part"), "someone's");
+  WriteFileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt"), "left 0");
+  WriteFileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav"), "left 2");
+  WriteFileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part"), "torn");
+  WriteFileBytes(Project + QStringLiteral("notes.txt"), "the user's");
   QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a")) +
                       Pair(QStringLiteral("b"), QStringLiteral("B＞b")) +
                       Pair(QStringLiteral("c"), QStringLiteral("C＞c"));
-  EXPECT_FALSE(Run(batch));  // c's temporary name is taken
+  EXPECT_FALSE(
+      Analyzer.Execute(Msgs, Charas, Project, batch, Config, ErrLine));  // c's temporary name is taken
   EXPECT_EQ(Voices(), QStringList({"a", "b"}));
   EXPECT_EQ(Msgs.GetMsgs(0)->FileNameWave(), Stamp(0, 1) + QStringLiteral(".wav"));
   EXPECT_EQ(Msgs.GetMsgs(1)->FileNameWave(), Stamp(0, 3) + QStringLiteral(".wav"));
-  EXPECT_EQ(FileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt")), "keep 0");
-  EXPECT_EQ(FileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav")), "keep 2");
-  EXPECT_EQ(FileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part")), "someone's");
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 0) + QStringLiteral(".txt")), "left 0");
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 2) + QStringLiteral(".wav")), "left 2");
+  EXPECT_EQ(FileBytes(Project + Stamp(0, 4) + QStringLiteral(".wav.part")), "torn");
+  // Nothing is deleted before the lines are saved.
+  EXPECT_EQ(Entries(Watch).size(), 6);
+
+  QSet<QString> named;
+  for (const TSerifSceneMsgItem* msg : Msgs) named << msg->FileNameText() << msg->FileNameWave();
+  EXPECT_TRUE(Analyzer.Settle(Project, named));
+  QStringList expected(named.begin(), named.end());
+  expected << QStringLiteral("notes.txt") << Stamp(0, 0) + QStringLiteral(".txt")
+           << Stamp(0, 2) + QStringLiteral(".wav");
+  expected.sort();
+  EXPECT_EQ(Entries(Project), expected);
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));
 }
 
@@ -450,6 +497,36 @@ TEST_F(VoiceImport, FilesOfTheProjectFolderItselfAreNeverTaken) {
   EXPECT_FALSE(Analyzer.Execute(Msgs, Charas, Watch, batch, Config, ErrLine));
   EXPECT_EQ(Msgs.Count(), 0);
   EXPECT_EQ(Entries(Watch), QStringList({"a.txt", "a.wav"}));
+}
+
+// A 2 GB wave would freeze the window while it is copied: it is refused
+// before a byte is read, said so by name, and its pair stays.
+TEST_F(VoiceImport, AHugeWaveIsRefusedByNameAndStays) {
+  QStringList batch =
+      Pair(QStringLiteral("a"), QStringLiteral("A＞a")) + Pair(QStringLiteral("big"), QStringLiteral("B＞b"));
+  {
+    QFile wave(Watch + QStringLiteral("big.wav"));
+    ASSERT_TRUE(wave.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(wave.resize(qint64(2) << 30));  // sparse: no disk space taken
+  }
+  TDebugOutputCapture log;
+  EXPECT_FALSE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"a"}));
+  EXPECT_EQ(Entries(Watch), QStringList({"big.txt", "big.wav"}));
+  EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("大きすぎるファイル: big.wav")}));
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(Watch + QStringLiteral("big.wav")));
+}
+
+// A line whose wave has no length the tool can read would be placed with
+// no length at all: the line is kept, and the wave is named.
+TEST_F(VoiceImport, AWaveWithoutAReadableLengthIsNamed) {
+  QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  batch << Put(QStringLiteral("odd.txt"), "O＞o") << Put(QStringLiteral("odd.wav"), "RIFF\0\0\0\0WAVEjunk");
+  EXPECT_TRUE(Run(batch));
+  ASSERT_EQ(Voices(), QStringList({"a", "o"}));
+  EXPECT_GT(Msgs.GetMsgs(0)->WaveLength(), 0);
+  EXPECT_EQ(Msgs.GetMsgs(1)->WaveLength(), 0);
+  EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("長さの分からない音声: odd.wav")}));
 }
 
 TEST(AnalyzerFileList, IndexOfTxtWavComparesWholePathsWithoutExtension) {

@@ -1,6 +1,7 @@
 #include "serif/serifinflow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <atomic>
+#include <random>
 #include <thread>
 
 #include "fakewatch.h"
@@ -52,6 +54,252 @@ class Inflow : public ::testing::Test {
   void TearDown() override { Route.SetProject(nullptr); }
   void Put(const QString& Name, const QByteArray& Bytes) { WriteFileBytes(Voice + u'/' + Name, Bytes); }
 };
+
+// The inflow on a fake watch and clock: the test writes files into the real
+// watched folder and reports them as the watch would.
+class FakeInflow : public Inflow {
+ protected:
+  TFakeWatchRig Rig;
+  QString Status;  // the last watch text
+
+  void StartWatching() {
+    Project->Watchers().SetWatchFactory(Rig.Factory);
+    Route.OnWatchText = [this](const QString& Text) { Status = Text; };
+    Route.SetProject(Project.get());
+    Route.SetWatchState(1);
+    ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  }
+  QString Drop(const QString& Name, const QByteArray& Bytes) {
+    Put(Name, Bytes);
+    return Voice + u'/' + Name;
+  }
+  void DropPair(const QString& Base, const QString& Text) {
+    Rig.Last()->Report({Drop(Base + QStringLiteral(".txt"), Text.toUtf8()),
+                        Drop(Base + QStringLiteral(".wav"), SilentWave(0.05))});
+  }
+  QStringList SceneVoices() const {
+    QStringList voices;
+    for (const TSerifSceneMsgItem* msg : Project->Scenes().GetScenes(0)->Msgs()) voices << msg->Voice();
+    return voices;
+  }
+};
+
+// A voice program may write the wave seconds before the text, or the other
+// way round. The half waits, however many passes later its partner comes,
+// and does not hold back the complete pairs; one still alone after a minute
+// is named in the status bar; nothing that was not imported is deleted.
+TEST_F(FakeInflow, HalfPairsWaitForTheirPartnerAndAreNamedAfterAMinute) {
+  StartWatching();
+  Rig.Last()->Report({Drop(QStringLiteral("late.wav"), SilentWave(0.05))});
+  Rig.Clock.Advance(2000);
+  EXPECT_TRUE(Imports.isEmpty());
+  EXPECT_FALSE(Project->Watchers().GetWatchers(0)->TimerActive()) << "a half alone must end the chain";
+
+  // A complete pair and the text of another half come together.
+  DropPair(QStringLiteral("a"), QStringLiteral("太郎＞いち"));
+  Rig.Last()->Report({Drop(QStringLiteral("early.txt"), QByteArray("花子＞はやい"))});
+  Rig.Clock.Advance(2000);
+  EXPECT_EQ(SceneVoices(), QStringList({"いち"}));
+  EXPECT_EQ(Entries(Voice), QStringList({"early.txt", "late.wav"}));
+  for (int i = 0; i < 5; ++i) {  // more passes of other lines in between
+    DropPair(QStringLiteral("n%1").arg(i), QStringLiteral("太郎＞%1").arg(i));
+    Rig.Clock.Advance(2000);
+  }
+  EXPECT_EQ(Entries(Voice), QStringList({"early.txt", "late.wav"}));
+  EXPECT_FALSE(Status.contains(QStringLiteral("late.wav")));
+
+  // A minute after it was left alone, the status names it.
+  Rig.Clock.Advance(60000);
+  EXPECT_TRUE(Status.contains(QStringLiteral("対のないファイル")));
+  EXPECT_TRUE(Status.contains(QStringLiteral("late.wav")));
+  EXPECT_TRUE(Status.contains(QStringLiteral("early.txt")));
+
+  Rig.Last()->Report({Drop(QStringLiteral("late.txt"), QByteArray("太郎＞おそい"))});
+  Rig.Clock.Advance(2000);
+  Rig.Last()->Report({Drop(QStringLiteral("early.wav"), SilentWave(0.05))});
+  Rig.Clock.Advance(2000);
+  EXPECT_EQ(SceneVoices().mid(6), QStringList({"おそい", "はやい"}));
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  EXPECT_FALSE(Status.contains(QStringLiteral("対のないファイル"))) << Status.toStdString();
+}
+
+// A link, a pipe or a folder among the files of a burst is no voice file:
+// it is passed over, and the pairs beside it are imported.
+TEST_F(FakeInflow, EntriesThatAreNoRegularFilesAreSkipped) {
+  StartWatching();
+  QStringList burst;
+  burst << Drop(QStringLiteral("a.txt"), QByteArray("太郎＞あ"))
+        << Drop(QStringLiteral("a.wav"), SilentWave(0.05));
+  ASSERT_TRUE(QFile::link(Voice + QStringLiteral("/a.wav"), Voice + QStringLiteral("/link.wav")));
+  burst << Drop(QStringLiteral("link.txt"), QByteArray("link")) << Voice + QStringLiteral("/link.wav");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Voice + QStringLiteral("/fifo.wav")).constData(), 0600), 0);
+  burst << Drop(QStringLiteral("fifo.txt"), QByteArray("fifo")) << Voice + QStringLiteral("/fifo.wav");
+  ASSERT_TRUE(QDir(Voice).mkdir(QStringLiteral("dir.wav")));
+  burst << Voice + QStringLiteral("/dir.wav");
+  burst << Drop(QStringLiteral("b.txt"), QByteArray("花子＞び"))
+        << Drop(QStringLiteral("b.wav"), SilentWave(0.05));
+  Rig.Last()->Report(burst);
+  Rig.Clock.Advance(2000);
+  EXPECT_EQ(SceneVoices(), QStringList({"あ", "び"}));
+  EXPECT_EQ(QDir(Voice).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({"dir.wav", "fifo.txt", "fifo.wav", "link.txt", "link.wav"}));
+}
+
+// Watching starts with what the folder holds left alone (the output of an
+// earlier session is not the user's new lines), but the user is told.
+TEST_F(FakeInflow, PairsThereBeforeWatchingStayAndTheStatusSaysSo) {
+  Put(QStringLiteral("old1.txt"), "太郎＞まえ");
+  Put(QStringLiteral("old1.wav"), SilentWave(0.05));
+  Put(QStringLiteral("old2.txt"), "太郎＞まえ");
+  Put(QStringLiteral("old2.wav"), SilentWave(0.05));
+  Put(QStringLiteral("alone.txt"), "太郎＞ひとり");
+  StartWatching();
+  EXPECT_EQ(Status, QStringLiteral("取り込まれていない音声: 2組"));
+  Rig.Last()->Report({});
+  Rig.Clock.Advance(2000);
+  EXPECT_TRUE(Imports.isEmpty());
+  EXPECT_EQ(Entries(Voice).size(), 5);
+}
+
+// A save that fails deletes nothing and says so; the next import that saves
+// finishes the first one too, and no line is imported twice.
+TEST_F(FakeInflow, AFailedSaveDeletesNothingAndIsFinishedByTheNextSave) {
+  StartWatching();
+  const QString sceneFile = Project->Scenes().Filename();
+  ASSERT_TRUE(QDir().mkpath(sceneFile + QStringLiteral("/blocked")));  // a folder where the file goes
+  DropPair(QStringLiteral("a"), QStringLiteral("太郎＞いち"));
+  Rig.Clock.Advance(2000);
+  EXPECT_EQ(Entries(Voice), QStringList({"a.txt", "a.wav"}));
+  EXPECT_TRUE(Status.contains(QStringLiteral("保存できません: Scene.ini"))) << Status.toStdString();
+
+  ASSERT_TRUE(QDir(sceneFile).removeRecursively());
+  DropPair(QStringLiteral("b"), QStringLiteral("太郎＞に"));
+  Rig.Clock.Advance(2000);
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  EXPECT_EQ(Status, QString());
+  std::unique_ptr<TSerifProject> stored = TSerifProject::Open(ProjectFolder);
+  QStringList voices;
+  for (const TSerifSceneMsgItem* msg : stored->Scenes().GetScenes(0)->Msgs()) voices << msg->Voice();
+  EXPECT_EQ(voices, QStringList({"いち", "に"}));
+}
+
+// Stops an import, as a kill would, right after its Stop-th file operation.
+struct TKilled {};
+class TKillingFiles : public TSerifVoiceFiles {
+ public:
+  explicit TKillingFiles(int Stop) : FStop(Stop) {}
+  void Step(const QString& What, const QString& Path) override {
+    Steps << What + u' ' + QFileInfo(Path).fileName();
+    if (Steps.size() == FStop) throw TKilled();
+  }
+  QStringList Steps;
+
+ private:
+  int FStop;
+};
+
+// The voice import stopped after every one of its file operations, then the
+// program started again: every pair is exactly once, either in the watched
+// folder or named by a stored line, no copy is left that no line names,
+// and what stayed behind is imported by a later pass, once.
+TEST(VoiceImportKill, EveryStopPointLeavesEveryPairExactlyOnce) {
+  const QStringList texts = {QStringLiteral("太郎＞一"), QStringLiteral("花子＞二"),
+                             QStringLiteral("次郎＞三")};
+  for (int stop = 1;; ++stop) {
+    SCOPED_TRACE(stop);
+    QTemporaryDir dir;
+    const QString projectFolder = dir.filePath(QStringLiteral("project"));
+    const QString voice = dir.filePath(QStringLiteral("voice"));
+    ASSERT_TRUE(QDir().mkpath(projectFolder));
+    ASSERT_TRUE(QDir().mkpath(voice));
+    QStringList batch;
+    for (int i = 0; i < texts.size(); ++i) {
+      batch << voice + QStringLiteral("/v%1.txt").arg(i) << voice + QStringLiteral("/v%1.wav").arg(i);
+      WriteFileBytes(batch[batch.size() - 2], texts[i].toUtf8());
+      WriteFileBytes(batch.last(), SilentWave(0.01 * (i + 1)));
+    }
+
+    TKillingFiles killer(stop);
+    bool killed = false;
+    {
+      std::unique_ptr<TSerifProject> project = TSerifProject::Open(projectFolder);
+      project->Scenes().AddNew()->SetName(QStringLiteral("01"));
+      project->Scenes().SaveToFile();
+      project->Watchers().GetWatchers(0)->SetFolder(voice);
+      TFakeWatchRig rig;
+      project->Watchers().SetWatchFactory(rig.Factory);
+      TSerifInflow route;
+      route.HasTarget = [] { return true; };
+      route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
+        for (const TSerifSceneMsgItem* msg : Msgs)
+          project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
+      };
+      route.SetProject(project.get());
+      route.SetWatchState(1);
+      route.Analyzer().SetFiles(&killer);
+      rig.Last()->Report(batch);
+      try {
+        rig.Clock.Advance(2000);
+      } catch (const TKilled&) {
+        killed = true;
+      }
+      route.SetProject(nullptr);
+    }
+
+    // The restart: the project as stored, and what its opening finishes.
+    std::unique_ptr<TSerifProject> project = TSerifProject::Open(projectFolder);
+    project->Watchers().GetWatchers(0)->SetFolder(voice);
+    TFakeWatchRig rig;
+    project->Watchers().SetWatchFactory(rig.Factory);
+    TSerifInflow route;
+    route.HasTarget = [] { return true; };
+    route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
+      for (const TSerifSceneMsgItem* msg : Msgs) project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
+    };
+    route.SetProject(project.get());
+    auto check = [&](const char* When) {
+      SCOPED_TRACE(When);
+      const TSerifSceneMsgList& lines = project->Scenes().GetScenes(0)->Msgs();
+      QStringList named;
+      for (const TSerifSceneMsgItem* msg : lines) {
+        named << msg->FileNameText() << msg->FileNameWave();
+        EXPECT_TRUE(QFileInfo::exists(project->Folder() + msg->FileNameWave()));
+      }
+      for (int i = 0; i < texts.size(); ++i) {
+        int inScene = 0;
+        for (const TSerifSceneMsgItem* msg : lines) inScene += texts[i].endsWith(msg->Voice()) ? 1 : 0;
+        const bool txt = QFile::exists(voice + QStringLiteral("/v%1.txt").arg(i));
+        const bool wav = QFile::exists(voice + QStringLiteral("/v%1.wav").arg(i));
+        EXPECT_EQ(txt, wav) << "pair " << i << " is torn";
+        EXPECT_EQ(inScene + (txt ? 1 : 0), 1)
+            << "pair " << i << " after " << killer.Steps.join(", ").toStdString();
+      }
+      QStringList files = QDir(project->Folder()).entryList(QDir::Files, QDir::Name);
+      files.removeAll(QStringLiteral("Scene.ini"));
+      files.removeAll(QStringLiteral("Charas.ini"));
+      named.sort();
+      EXPECT_EQ(files, named) << "left over after " << killer.Steps.join(", ").toStdString();
+    };
+    check("restarted");
+
+    // What stayed in the folder comes in with the next pass that sees it.
+    route.SetWatchState(1);
+    QStringList left;
+    for (const QString& path : batch)
+      if (QFile::exists(path)) left << path;
+    if (!left.isEmpty()) {
+      rig.Last()->Report({}, {}, left);
+      rig.Clock.Advance(2000);
+    }
+    check("imported again");
+    EXPECT_TRUE(QDir(voice).isEmpty());
+    route.SetProject(nullptr);
+    if (!killed) {
+      EXPECT_GT(stop, 10);  // copies, renames, saves and deletions were all stopped at
+      break;
+    }
+  }
+}
 
 TEST_F(Inflow, WithoutATargetSceneTheFilesStayAndTheChainEnds) {
   TFakeWatchRig rig;
@@ -241,6 +489,95 @@ TEST_F(Inflow, TenDroppedLinesReachTheSceneTheEditorAndTheDisk) {
         << i;
   }
   EXPECT_EQ(reopened->Charas().Count(), 2);
+  Route.SetProject(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A voice program's "clear output" deletes the watched folder and makes it
+// again; the lines it writes afterwards are imported all the same.
+TEST_F(Inflow, AWatchedFolderDeletedAndMadeAgainKeepsImporting) {
+  Project->Watchers().GetWatchers(0)->SetDelaySec(0.2);
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  QTest::qWait(300);
+  ASSERT_TRUE(QDir(Voice).removeRecursively());
+  QTest::qWait(800);
+  ASSERT_TRUE(QDir().mkpath(Voice));
+  QTest::qWait(100);
+  Put(QStringLiteral("a.txt"), "太郎＞もどった");
+  Put(QStringLiteral("a.wav"), SilentWave(0.05));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Imports == QList<int>({1}); }, 10000));
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  Route.SetProject(nullptr);
+}
+
+// The real folder watch and real timing, as a busy voice program writes:
+// waves seconds before their texts and the reverse, then bursts of fifty
+// pairs in a shuffled order with small pauses. Every line arrives exactly
+// once and nothing stays behind, whatever the timing.
+TEST_F(Inflow, RealWritersLoseNoLineAndImportNoneTwice) {
+  Project->Watchers().GetWatchers(0)->SetDelaySec(0.3);
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  QTest::qWait(300);  // the watch's first (empty) scan
+
+  struct TFile {
+    QString Name;
+    QByteArray Bytes;
+  };
+  QStringList expected;
+  auto pairOf = [&](const QString& Base, int Number) {
+    const QString line = QStringLiteral("セリフ%1").arg(Number);
+    expected << line;
+    return QList<TFile>{{Base + QStringLiteral(".wav"), SilentWave(0.01 + 0.001 * (Number % 7))},
+                        {Base + QStringLiteral(".txt"), (QStringLiteral("太郎＞") + line).toUtf8()}};
+  };
+  QList<QList<TFile>> halves;  // wave first, or text first, the partner 1.5 s later
+  for (int i = 0; i < 6; ++i) {
+    QList<TFile> pair = pairOf(QStringLiteral("half%1").arg(i), i);
+    if (i % 2) std::swap(pair[0], pair[1]);
+    halves << pair;
+  }
+  QList<QList<TFile>> bursts;
+  std::mt19937 random(42);
+  for (int b = 0; b < 2; ++b) {
+    QList<TFile> files;
+    for (int i = 0; i < 50; ++i)
+      files += pairOf(QStringLiteral("burst%1-%2").arg(b).arg(i), 100 * (b + 1) + i);
+    std::shuffle(files.begin(), files.end(), random);
+    bursts << files;
+  }
+  const QString folder = Voice + u'/';
+  std::thread writer([&] {
+    std::mt19937 pauses(7);
+    for (const QList<TFile>& pair : halves) WriteFileBytes(folder + pair[0].Name, pair[0].Bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (const QList<TFile>& pair : halves) WriteFileBytes(folder + pair[1].Name, pair[1].Bytes);
+    for (const QList<TFile>& burst : bursts) {
+      for (const TFile& file : burst) {
+        WriteFileBytes(folder + file.Name, file.Bytes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauses() % 8));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+  });
+  const TSerifSceneMsgList& lines = Project->Scenes().GetScenes(0)->Msgs();
+  const bool arrived =
+      QTest::qWaitFor([&] { return lines.Count() >= expected.size() && Entries(Voice).isEmpty(); }, 60000);
+  writer.join();
+  QTest::qWait(1500);  // any further pass
+  EXPECT_TRUE(arrived);
+  QStringList voices;
+  for (const TSerifSceneMsgItem* msg : lines) voices << msg->Voice();
+  voices.sort();
+  expected.sort();
+  EXPECT_EQ(voices, expected);
+  EXPECT_TRUE(Entries(Voice).isEmpty()) << Entries(Voice).join(u' ').toStdString();
   Route.SetProject(nullptr);
 }
 
