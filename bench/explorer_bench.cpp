@@ -261,20 +261,24 @@ void BM_PaintIconRows(benchmark::State& State) {
   QCoreApplication::processEvents();
   QScrollBar* bar = view.verticalScrollBar();
   const int screens = std::max(1, bar->maximum() / std::max(1, bar->pageStep()) + 1);
-  double slowestMs = 0;
+  double slowestMs = 0, firstMs = 0;
   int painted = 0;
   for (auto _ : State) {
     bar->setValue(bar->pageStep() * (painted % screens));
     QElapsedTimer clock;
     clock.start();
+    const double cpu = ThreadCpuMs();
     benchmark::DoNotOptimize(view.viewport()->grab());
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    State.SetIterationTime(ms / 1e3);
+    // Thread CPU time: a screen's cost, whatever else runs on the machine.
+    const double ms = ThreadCpuMs() - cpu;
+    State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     slowestMs = std::max(slowestMs, ms);
+    if (painted == 0) firstMs = ms;
     ++painted;
   }
   if (view.Items()->Count() != kKinds * kPerKind + kFolders) State.SkipWithError("not every entry listed");
-  State.counters["slowest_screen_ms"] = slowestMs;
+  State.counters["first_screen_cpu_ms"] = firstMs;
+  State.counters["slowest_screen_cpu_ms"] = slowestMs;
 }
 BENCHMARK(BM_PaintIconRows)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
