@@ -2,7 +2,8 @@
 // list it (the first time, when its list file is made, and again), the time
 // until the visible thumbnails are drawn from the cache, and the memory held
 // while the view is scrolled through the folder at the largest zoom; and the
-// drag of a sound entry of a 100 MB file, the first time and again.
+// drag of a sound entry of a 100 MB file, the first time and again; and the
+// painting of plain rows with their file kinds' icons.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerhandover.h"
 #include "explorer/explorerlistviewpicture.h"
+#include "explorer/explorerlistviews.h"
 #include "explorer/soundlengthcache.h"
 #include "host/alias/aliasmanager.h"
 #include "persistence/appfolder.h"
@@ -226,6 +228,59 @@ void BM_SoundDragStart(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_SoundDragStart)->ArgName("first")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A plain folder of sub-folders and files of many kinds, each row with the
+// desktop theme's icon of its kind: the time to paint one screen of rows
+// while the view is scrolled through the folder, the first pass making the
+// icons of every kind.
+void BM_PaintIconRows(benchmark::State& State) {
+  Folders();  // the data folder the list file goes to
+  static QTemporaryDir dir;
+  static const QString folder = dir.path() + u'/';
+  constexpr int kKinds = 40, kPerKind = 50, kFolders = 50;
+  static const char* const kExtensions[kKinds] = {
+      "txt", "html", "pdf", "zip",  "wav", "mp3", "ogg",  "flac", "png",    "jpg",
+      "gif", "svg",  "mp4", "mkv",  "avi", "doc", "docx", "xls",  "xlsx",   "odt",
+      "ods", "odp",  "csv", "json", "xml", "ini", "sh",   "py",   "cpp",    "h",
+      "psd", "ttf",  "otf", "iso",  "deb", "tar", "gz",   "7z",   "object", "mid"};
+  if (QDir(folder).isEmpty()) {
+    for (int i = 0; i < kFolders; ++i) QDir().mkpath(folder + QStringLiteral("Folder%1").arg(i));
+    for (int k = 0; k < kKinds; ++k)
+      for (int i = 0; i < kPerKind; ++i) {
+        QFile file(folder + QStringLiteral("file%1.%2").arg(i).arg(QLatin1String(kExtensions[k])));
+        file.open(QIODevice::WriteOnly);
+      }
+  }
+  TExplorerFolderItem item;
+  item.SetFolderName(folder);
+  item.SetFileName(QStringLiteral("20260101000000000.Ini"));
+  TExplorerListViewNormal view;
+  view.resize(kViewSize);
+  view.show();
+  view.ShowList(item);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = view.verticalScrollBar();
+  const int screens = std::max(1, bar->maximum() / std::max(1, bar->pageStep()) + 1);
+  double slowestMs = 0, firstMs = 0;
+  int painted = 0;
+  for (auto _ : State) {
+    bar->setValue(bar->pageStep() * (painted % screens));
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = ThreadCpuMs();
+    benchmark::DoNotOptimize(view.viewport()->grab());
+    // Thread CPU time: a screen's cost, whatever else runs on the machine.
+    const double ms = ThreadCpuMs() - cpu;
+    State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    slowestMs = std::max(slowestMs, ms);
+    if (painted == 0) firstMs = ms;
+    ++painted;
+  }
+  if (view.Items()->Count() != kKinds * kPerKind + kFolders) State.SkipWithError("not every entry listed");
+  State.counters["first_screen_cpu_ms"] = firstMs;
+  State.counters["slowest_screen_cpu_ms"] = slowestMs;
+}
+BENCHMARK(BM_PaintIconRows)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the picture readers (PNG, JPEG, GIF, BMP by the
 // first byte's choice of hint) and to the PNG transparency reader.
-// Properties: no crash, no hang, and a decoded picture written as PNG reads
-// back to the same PNG (read -> write -> read -> write).
+// Properties: no crash, no hang, a decoded picture written as PNG reads back
+// to the same PNG (read -> write -> read -> write), and written as GIF keeps
+// its size and see-through pixels and reads back the same a second time.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <cstdlib>
 
 #include "persistence/bitmapex.h"
+#include "persistence/gifwriter.h"
 #include "persistence/pnginfo.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -36,5 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const QByteArray once = EncodePngRGBA(picture);
   const QByteArray twice = EncodePngRGBA(DecodePicture(once, "png", QStringLiteral("fuzz")));
   if (once != twice) std::abort();
+  // A GIF keeps the size and which pixels are see-through, and a GIF of our
+  // own GIF's pixels reads back as those pixels: its colours fit exactly.
+  const QImage gif = DecodePicture(EncodeGif(picture, QStringLiteral("fuzz")), "gif", QStringLiteral("fuzz"));
+  if (gif.size() != picture.size()) std::abort();
+  for (int y = 0; y < gif.height(); ++y)
+    for (int x = 0; x < gif.width(); ++x)
+      if ((qAlpha(gif.pixel(x, y)) == 0) != (qAlpha(picture.pixel(x, y)) < kPaletteAlphaThreshold))
+        std::abort();
+  if (DecodePicture(EncodeGif(gif, QStringLiteral("fuzz")), "gif", QStringLiteral("fuzz")) != gif)
+    std::abort();
   return 0;
 }

@@ -22,6 +22,8 @@ class TListViewRTTI : public TListViewEdit {
                                const QColor& aColor, int aType);
   int FixedWidth() const { return FFixedWidth; }
   void SetFixedWidth(int Value);
+  // The caption column width that shows Caption whole in the grid's font.
+  int CaptionFitWidth(const QString& Caption) const;
 
   // Shows aObject (null: the declared rows with empty values).
   void LoadFromObject(QObject* aObject);

@@ -1,15 +1,14 @@
 #include "controls/shellfoldertree.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
+#include "controls/shellicons.h"
 
 namespace {
 
@@ -27,8 +26,10 @@ bool HasSubFolders(const QString& Path, int Flags) {
   return it.hasNext();
 }
 
+// The desktop's folder icons: 0 closed, 1 open.
 QIcon FolderIcon(int Index) {
-  return QApplication::style()->standardIcon(Index == 1 ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon);
+  return Index == 1 ? ShellIcons().OpenFolderIcon()
+                    : ShellIcons().IconOfType(QStringLiteral("inode/directory"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <algorithm>
 
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
@@ -22,11 +23,22 @@ constexpr int kPosition = 0xF0CAA6;
 constexpr int kCentre = 0xC0DCC0;
 constexpr int kRotation = 0xCBC0FF;
 
+// The caption column's designed width.
+constexpr int kCaptionWidth = 100;
+
+// Declares the rows, the caption column wide enough for every shown caption:
+// "フェードアウト(秒)" is wider than the designed column in most fonts, and
+// a cut caption leaves the user guessing which fade a row sets.
 void Declare(TListViewRTTI& Grid, std::initializer_list<TRow> Rows) {
   const QColor face = QApplication::palette().color(QPalette::Button);
-  for (const TRow& row : Rows)
-    Grid.AddCaption(QString::fromUtf8(row.Name), QString::fromUtf8(row.Caption), QString::fromUtf8(row.Hint),
+  int width = kCaptionWidth;
+  for (const TRow& row : Rows) {
+    const QString caption = QString::fromUtf8(row.Caption);
+    Grid.AddCaption(QString::fromUtf8(row.Name), caption, QString::fromUtf8(row.Hint),
                     row.ColorBGR == kButtonFace ? face : ColorFromBGR(row.ColorBGR), row.EditType);
+    if (row.EditType != EditIdNone) width = std::max(width, Grid.CaptionFitWidth(caption));
+  }
+  Grid.SetFixedWidth(width);
 }
 
 void SetChoices(TListViewRTTI& Grid, const char* Name, std::initializer_list<const char*> Texts) {

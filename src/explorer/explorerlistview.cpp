@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "controls/guardedcall.h"
+#include "controls/shellicons.h"
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerpath.h"
 #include "persistence/appfolder.h"
@@ -191,6 +192,13 @@ void TExplorerListViewBase::DragRequest(QStringList& FileNames) {
 void TExplorerListViewBase::DoGetDisplayText(int Index, int Column, QString& Text) {
   if (Column == 0 && Index >= 0 && Index < FileList().FileCount()) Text = FileList().FileAt(Index)->Name();
   TListViewThumbnail::DoGetDisplayText(Index, Column, Text);
+}
+
+void TExplorerListViewBase::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {
+  TListViewThumbnail::DrawItem(Painter, Index, Rect, State);
+  if (DrawThumbnail() || Index < 0 || Index >= FileList().FileCount()) return;
+  DrawShellIcon(Painter, QRect(Rect.topLeft(), QSize(Rect.height(), Rect.height())),
+                FileList().FileAt(Index)->FileName());
 }
 
 void TExplorerListViewBase::keyPressEvent(QKeyEvent* Event) {

@@ -87,6 +87,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void StoreZoomIndex(int Value) { FZoomIndex = Value; }
 
   void DoGetDisplayText(int Index, int Column, QString& Text) override;
+  // Rows without thumbnails show the desktop's icon of the entry's file or
+  // folder in the square at their left.
+  void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "controls/guardedcall.h"
+#include "controls/shellicons.h"
 #include "explorer/explorerhandover.h"
 #include "explorer/explorerthumbnail.h"
 #include "host/alias/aliasmanager.h"
@@ -35,6 +37,13 @@ std::shared_ptr<TBitmapCache> SharedThumbnailCache() {
   if (!folder.isEmpty()) cache->OpenCacheFolder(folder);
   shared = cache;
   return cache;
+}
+
+// A folder or a file that is no picture shows its shell icon in place of a
+// thumbnail. Icons are cached per type already, so none goes to the cache.
+void DrawIconThumbnail(const QString& Path, QImage& Bitmap) {
+  QPainter painter(&Bitmap);
+  DrawShellIcon(painter, Bitmap.rect(), Path);
 }
 
 }  // namespace
@@ -105,7 +114,12 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
   TExplorerListView::DoGetDisplayBitmap(Index, Bitmap);
   if (Index < 0 || Index >= Files().Count() || Bitmap.isNull()) return;
   const QString path = Files().Files(Index)->FileName();
-  if (!QFileInfo(path).isFile()) return;
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    DrawIconThumbnail(path, Bitmap);
+    return;
+  }
+  if (!info.isFile()) return;
   // Thumbnails of the cache's own pictures would be new pictures there,
   // which the watch of that folder would report, and so on.
   const bool cached = !InCacheFolder();
@@ -117,7 +131,10 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
   }
   thumbnail = QImage(w, h, QImage::Format_ARGB32);
   PaintCheckerboard(thumbnail);
-  if (!DrawPictureFitted(path, thumbnail)) return;
+  if (!DrawPictureFitted(path, thumbnail)) {
+    DrawIconThumbnail(path, Bitmap);
+    return;
+  }
   Bitmap = thumbnail.convertToFormat(Bitmap.format());
   if (!cached) return;
   try {

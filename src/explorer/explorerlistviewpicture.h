@@ -66,8 +66,9 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
 
  protected:
   // The thumbnail of entry Index: from the cache, or the picture drawn over
-  // a checkerboard and then cached. Folders, missing files and files that
-  // are no picture get none; files of the cache folder are never cached.
+  // a checkerboard and then cached. Folders and files that are no picture
+  // get their shell icon, missing files nothing; files of the cache folder
+  // are never cached.
   void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
   void ThumbnailDrawMessage(int Index) override;
   void DoWheelScrollRequest(int WheelDelta, Qt::KeyboardModifiers Shift, bool& Handled) override;

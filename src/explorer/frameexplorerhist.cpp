@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -11,6 +10,7 @@
 #include "controls/guardedcall.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/explorericons.h"
+#include "explorer/explorertoolbar.h"
 #include "explorer/listboxexplorerhist.h"
 
 namespace {
@@ -51,8 +51,7 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     : QWidget(AOwner), FToolBar(new QToolBar(this)), FDialogs(&DefaultCellDialogs()) {
   setObjectName(QStringLiteral("FrameExplorerHist"));
   FToolBar->setObjectName(QStringLiteral("ToolBar1"));
-  FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  FToolBar->setIconSize(QSize(32, 32));
+  SetupExplorerToolBar(*FToolBar);
   FtbFolderOpen = AddButton(QStringLiteral("開く"), QString(), DrawExplorerIcon(TExplorerIcon::eiFolderOpen));
   FtbDelete = AddButton(QStringLiteral("削除"), QStringLiteral("履歴から削除"),
                         DrawExplorerIcon(TExplorerIcon::eiDelete));
@@ -127,10 +126,7 @@ TFrameExplorerHist::~TFrameExplorerHist() {
 }
 
 QAction* TFrameExplorerHist::AddButton(const QString& Caption, const QString& Hint, const QImage& Image) {
-  QAction* action = FToolBar->addAction(QIcon(QPixmap::fromImage(Image)), Caption);
-  if (!Hint.isEmpty()) action->setToolTip(Hint);
-  if (QWidget* button = FToolBar->widgetForAction(action)) button->setMinimumSize(39, 54);
-  return action;
+  return AddExplorerButton(*FToolBar, Caption, Hint, Image);
 }
 
 void TFrameExplorerHist::ShowList(TExplorerHistList* Hists) {

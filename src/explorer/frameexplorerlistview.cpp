@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
-#include <QPixmap>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "explorer/explorerlistview.h"
 #include "explorer/explorerlistviews.h"
 #include "explorer/explorerpath.h"
+#include "explorer/explorertoolbar.h"
 #include "persistence/appfolder.h"
 
 namespace {
@@ -25,7 +25,6 @@ namespace {
 constexpr int kConfigHeight = 92;
 constexpr int kSplitterWidth = 5;
 constexpr int kConfigRowHeight = 24;
-constexpr int kConfigCaptionWidth = 100;
 
 bool HasSettings(int Style) { return Style >= 1 && Style <= 3; }
 
@@ -48,8 +47,7 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
   base->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   base->setLineWidth(2);
   FToolBar->setObjectName(QStringLiteral("ToolBar1"));
-  FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  FToolBar->setIconSize(QSize(32, 32));
+  SetupExplorerToolBar(*FToolBar);
   FtbUp =
       AddButton(QStringLiteral("上へ"), QStringLiteral("上へ移動"), DrawExplorerIcon(TExplorerIcon::eiUp));
   FtbDown =
@@ -81,7 +79,6 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
   configLayout->addWidget(FListViewConfig);
   FListViewConfig->setObjectName(QStringLiteral("ListViewConfig"));
   FListViewConfig->SetItemHeight(kConfigRowHeight);
-  FListViewConfig->SetFixedWidth(kConfigCaptionWidth);
   FListViewConfig->OnDataChange = [this](QObject*) {
     RunGuarded(QStringLiteral("Explorer settings"), [this] {
       if (FExplorer) FExplorer->SaveToFile();
@@ -98,8 +95,9 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
   FPanelExplorer->installEventFilter(this);
   FPanelConfig->installEventFilter(this);
 
+  // Inside the two-pixel bevel, which the frame keeps clear by itself.
   auto* baseLayout = new QVBoxLayout(FPanelBase);
-  baseLayout->setContentsMargins(2, 2, 2, 2);
+  baseLayout->setContentsMargins(0, 0, 0, 0);
   baseLayout->setSpacing(0);
   baseLayout->addWidget(FToolBar);
   baseLayout->addWidget(FSplitter, 1);
@@ -115,10 +113,7 @@ TFrameExplorerListView::~TFrameExplorerListView() {
 }
 
 QAction* TFrameExplorerListView::AddButton(const QString& Caption, const QString& Hint, const QImage& Image) {
-  QAction* action = FToolBar->addAction(QIcon(QPixmap::fromImage(Image)), Caption);
-  if (!Hint.isEmpty()) action->setToolTip(Hint);
-  if (QWidget* button = FToolBar->widgetForAction(action)) button->setMinimumSize(39, 54);
-  return action;
+  return AddExplorerButton(*FToolBar, Caption, Hint, Image);
 }
 
 void TFrameExplorerListView::CloseView() {

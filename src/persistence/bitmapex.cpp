@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <algorithm>
 
+#include "persistence/gifwriter.h"
 #include "persistence/pnginfo.h"
 #include "persistence/textfile.h"
 
@@ -138,7 +139,7 @@ void TBitmapEx::SaveToFile(const QString& FileName) const {
   else if (extension == QLatin1String("bmp"))
     SaveWholeFile(FileName, Encode(FImage, "bmp", -1, FileName));
   else if (extension == QLatin1String("gif"))
-    throw EPictureError(QStringLiteral("Cannot write \"%1\": GIF pictures cannot be written").arg(FileName));
+    SaveWholeFile(FileName, EncodeGif(FImage, FileName));
 }
 
 void TBitmapEx::DrawInvert(const QImage& Bmp, int Mode) {

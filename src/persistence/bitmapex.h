@@ -68,9 +68,9 @@ class TBitmapEx : public QObject {
   // file or any other extension; EPictureError for a file that does not decode.
   void LoadFromFile(const QString& FileName);
   // "png" writes RGBA samples as they are, "jpg"/"jpeg" a JPEG, "bmp" a
-  // bitmap; "gif" raises EPictureError (there is no GIF writer); any other
-  // extension writes nothing. The file is replaced whole; EFileError when it
-  // cannot be written.
+  // bitmap, "gif" a palette GIF (EncodeGif: see-through pixels stay so, at
+  // most 255 colours exactly); any other extension writes nothing. The file is replaced whole; EFileError
+  // when it cannot be written.
   void SaveToFile(const QString& FileName) const;
 
   // Becomes a copy of Bmp, mirrored: Mode 0 none, 1 left-right, 2 top-bottom, 3 both.

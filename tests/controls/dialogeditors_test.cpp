@@ -12,6 +12,7 @@
 #include "controls/framecolorpickerdialog.h"
 #include "controls/listvieweditfolderdlg2.h"
 #include "controls/listvieweditplugindialog.h"
+#include "controls/shellicons.h"
 #include "widgettestutil.h"
 
 namespace {
@@ -244,6 +245,8 @@ TEST(ShellFolderTree, ShowingDescendsToTheFolder) {
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected->text(0), "二");
   EXPECT_TRUE(selected->parent()->isExpanded());
+  // Folders carry the desktop's folder icon.
+  EXPECT_EQ(selected->icon(0).cacheKey(), ShellIcons().IconOfType("inode/directory").cacheKey());
   EXPECT_EQ(form.BtnOk()->width(), form.width() / 2);
 
   // Collapsing and expanding again reads nothing twice.

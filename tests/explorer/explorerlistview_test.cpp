@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
 
+#include "controls/shellicons.h"
 #include "explorer/explorerlistviewpicture.h"
 #include "explorer/explorerlistviews.h"
 #include "explorer/explorerpath.h"
@@ -43,6 +45,38 @@ TEST_F(ExplorerView, ShowsTheFolderByNameAndSavesItsList) {
   const QString list = Rig.ListFile(Rig.MediaFolder());
   ASSERT_TRUE(QFileInfo(list).isFile());
   EXPECT_TRUE(FileBytes(list).contains("Name=my.song\r\n"));
+}
+
+// Report rows show the desktop's icon of each entry in the square at their
+// left, over the row's stripe.
+TEST_F(ExplorerView, ReportRowsShowTheShellIconOfTheirEntry) {
+  QDir().mkpath(Rig.Path(QStringLiteral("Clips")));
+  WriteBytes(Rig.Path(QStringLiteral("notes.txt")), "text");
+  WriteBytes(Rig.Path(QStringLiteral("take.object")), "x");
+  TExplorerListViewNormal view;
+  view.resize(300, 200);
+  view.show();
+  Rig.Show(view, Rig.Media.path());
+  ASSERT_EQ(TExplorerViewRig::Captions(view), QStringList({"Clips", "notes", "take"}));
+  Pump(20);
+  const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int row = 0; row < 3; ++row) {
+    const QRect rect = view.visualRect(view.Items()->index(row));
+    const QRect square(rect.topLeft(), QSize(rect.height(), rect.height()));
+    // The stripe, selected or not, as the row's right end shows it.
+    const QRgb stripe = shot.pixel(rect.right() - 1, rect.center().y());
+    QImage expected(square.size(), QImage::Format_RGB32);
+    expected.fill(stripe);
+    {
+      QPainter painter(&expected);
+      DrawShellIcon(painter, expected.rect(), view.GetFileNames(row));
+    }
+    QImage plain(square.size(), QImage::Format_RGB32);
+    plain.fill(stripe);
+    const QImage shown = shot.copy(square);
+    EXPECT_EQ(shown, expected) << row;
+    EXPECT_NE(shown, plain) << "no icon in row " << row;
+  }
 }
 
 TEST_F(ExplorerView, RowsFollowFilesCreatedRewrittenAndDeleted) {

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QWheelEvent>
 
+#include "controls/shellicons.h"
 #include "explorer/explorerthumbnail.h"
 #include "explorerviewrig.h"
 
@@ -85,8 +87,19 @@ TEST_F(ExplorerPictureView, ThumbnailsFitOverTheCheckerboardAndAreCached) {
   EXPECT_EQ(wide.pixel(8, 99), qRgb(0x99, 0x99, 0x99)) << "below the picture";
   EXPECT_EQ(Thumbnail(view, 1).pixel(9, 1), qRgb(0x99, 0x99, 0x99)) << "through a transparent picture";
   EXPECT_NE(view.Cache().FindCacheItem(Rig.Path(QStringLiteral("wide.png")), 100, 100), nullptr);
-  // A folder, a file that is no picture, a row that is no entry: no thumbnail.
-  for (int row : {0, 2, 4, -1}) {
+  // A folder and a file that is no picture show their shell icon, which
+  // is not cached; a row that is no entry shows nothing.
+  for (int row : {0, 2}) {
+    QImage icon(100, 100, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::white);
+    {
+      QPainter painter(&icon);
+      DrawShellIcon(painter, icon.rect(), view.GetFileNames(row));
+    }
+    EXPECT_EQ(Thumbnail(view, row), icon) << row;
+  }
+  EXPECT_NE(Thumbnail(view, 0), Thumbnail(view, 2));
+  for (int row : {4, -1}) {
     const QImage none = Thumbnail(view, row);
     EXPECT_EQ(none.pixel(0, 0), qRgb(255, 255, 255)) << row;
     EXPECT_EQ(none.pixel(50, 50), qRgb(255, 255, 255)) << row;

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "controls/celldialogs.h"
 #include "controls/listvieweditplugin.h"
@@ -250,6 +252,32 @@ TEST_F(ExplorerWindow, CentredWithoutBoundsAndZoomIndexFourComesBackAt192Pixels)
   EXPECT_EQ(view->ZoomIndex(), 4);
   EXPECT_EQ(view->BitmapSize(), QSize(192, 192));
   EXPECT_EQ(Window->pos(), moved);
+}
+
+// At the window's designed size the panes get their designed heights: tool
+// bars of 54-pixel buttons, the history pane 129 pixels (three history rows
+// under its tool bar), the settings 92 pixels and the thumbnails the rest.
+TEST_F(ExplorerWindow, AtItsDesignedSizeThePanesGetTheirDesignedHeights) {
+  const QString pics = Media(QStringLiteral("pics"));
+  for (int i = 0; i < 8; ++i) WritePicture(pics + QStringLiteral("%1.png").arg(i), QSize(40, 30), Qt::green);
+  Open();
+  Window->OpenOrAddFolder(pics);
+  Pump(50);
+  ASSERT_EQ(Window->size(), QSize(399, 441));
+  for (QWidget* page :
+       {static_cast<QWidget*>(Window->FrameHist()), static_cast<QWidget*>(Window->FrameExplorer())}) {
+    auto* bar = page->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+      if (button->isVisible()) EXPECT_EQ(button->height(), 54) << button->text().toStdString();
+    }
+    EXPECT_EQ(bar->height(), 54) << page->objectName().toStdString();
+  }
+  EXPECT_EQ(Window->findChild<QWidget*>(QStringLiteral("PanelHist"))->height(), 129);
+  EXPECT_GE(Window->FrameHist()->ListBox()->viewport()->height(), 3 * 24);
+  EXPECT_EQ(Window->findChild<QWidget*>(QStringLiteral("PanelConfig"))->height(), 92);
+  // 441 - 129 - 4 (bevel) - 54 (tool bar) - 5 (splitter) - 92
+  EXPECT_EQ(Window->findChild<QWidget*>(QStringLiteral("PanelExplorer"))->height(), 157);
 }
 
 // The editor takes a dragged entry as the alias file the drag carries: the

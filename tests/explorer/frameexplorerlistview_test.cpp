@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -130,7 +131,14 @@ TEST_F(ExplorerFolderPage, EachStyleDeclaresItsSettingsRows) {
   EXPECT_EQ(grid->RTTINames("PlayLoop")->EditType, EditIdBool);
   EXPECT_EQ(grid->RTTINames("PlayLoop")->Texts(), QStringList({"しない", "する"}));
   EXPECT_EQ(grid->RTTINames("Volume")->Hint, QStringLiteral("音声ファイルの音量を設定"));
-  EXPECT_EQ(grid->FixedWidth(), 100);
+  // The caption column grows from its designed 100 pixels to show the fade
+  // lengths' captions whole.
+  EXPECT_GT(grid->FixedWidth(), 100);
+  EXPECT_EQ(grid->ColumnWidth(0), grid->FixedWidth());
+  const QFontMetrics metrics = grid->fontMetrics();
+  for (const char* caption : {"フェードイン(秒)", "フェードアウト(秒)", "フェード種類"})
+    EXPECT_EQ(metrics.elidedText(QString::fromUtf8(caption), Qt::ElideRight, grid->ColumnWidth(0) - 13),
+              QString::fromUtf8(caption));
 
   Show(Rig.Media.path(), 1);
   EXPECT_EQ(ConfigRows(),
@@ -138,6 +146,7 @@ TEST_F(ExplorerFolderPage, EachStyleDeclaresItsSettingsRows) {
                          "RotateX=X軸回転", "RotateY=Y軸回転", "RotateZ=Z軸回転", "Scale=拡大率",
                          "AspectRatio=縦横比", "Transparent=透明度", "BlendMode=合成モード"}));
   EXPECT_EQ(grid->Items()->SubItem(12, 0), QStringLiteral("通常"));
+  EXPECT_EQ(grid->FixedWidth(), 100) << "every picture caption fits the designed width";
 
   // The alias entry has no text: the row shows nothing and an edit in it
   // leaves the list file as it was.

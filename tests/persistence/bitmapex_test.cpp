@@ -98,25 +98,27 @@ TEST_F(Pictures, PngSamplesAreThePixelBytesUnchanged) {
 TEST_F(Pictures, SavingAndLoadingGoByExtension) {
   TBitmapEx bitmap;
   bitmap.SetImage(Filled(4, 3, qRgb(200, 100, 50)));
-  for (const char* name : {"a.jpg", "a.JPEG", "a.bmp", "a.png"}) bitmap.SaveToFile(PathOf(name));
+  for (const char* name : {"a.jpg", "a.JPEG", "a.bmp", "a.png", "a.Gif"}) bitmap.SaveToFile(PathOf(name));
   bitmap.SaveToFile(PathOf("a.tiff"));
   bitmap.SaveToFile(PathOf("noextension"));
   EXPECT_FALSE(QFileInfo::exists(PathOf("a.tiff")));
   EXPECT_FALSE(QFileInfo::exists(PathOf("noextension")));
-  EXPECT_THROW(bitmap.SaveToFile(PathOf("a.gif")), EPictureError);
   EXPECT_EQ(FileBytes(PathOf("a.jpg")).left(2), QByteArray("\xFF\xD8"));
   EXPECT_EQ(FileBytes(PathOf("a.bmp")).left(2), QByteArray("BM"));
+  EXPECT_EQ(FileBytes(PathOf("a.Gif")).left(6), QByteArray("GIF89a"));
 
-  for (const char* name : {"a.jpg", "a.JPEG", "a.bmp", "a.png"}) {
+  for (const char* name : {"a.jpg", "a.JPEG", "a.bmp", "a.png", "a.Gif"}) {
     TBitmapEx loaded;
     loaded.LoadFromFile(PathOf(name));
     EXPECT_EQ(loaded.Image().size(), QSize(4, 3)) << name;
     EXPECT_EQ(loaded.Image().format(), QImage::Format_ARGB32) << name;
   }
-  // The PNG comes back byte for byte; JPEG only close.
-  TBitmapEx png, jpeg;
+  // PNG and GIF come back exactly; JPEG only close.
+  TBitmapEx png, gif, jpeg;
   png.LoadFromFile(PathOf("a.png"));
   EXPECT_EQ(png.Image().pixel(3, 2), qRgb(200, 100, 50));
+  gif.LoadFromFile(PathOf("a.Gif"));
+  EXPECT_EQ(gif.Image().pixel(3, 2), qRgb(200, 100, 50));
   jpeg.LoadFromFile(PathOf("a.jpg"));
   EXPECT_NEAR(qRed(jpeg.Image().pixel(1, 1)), 200, 8);
 

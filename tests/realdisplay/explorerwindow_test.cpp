@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <memory>
@@ -98,6 +101,50 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
   EXPECT_EQ(FileBytes(Window->Hists().Filename()), history);
   EXPECT_EQ(Window->FrameExplorer()->Folder(), Media.path() + u'/');
+}
+
+// What the screen shows of Widget's Rect, read back from the X server.
+QImage ScreenPixels(QWidget* Widget, const QRect& Rect) {
+  const QPoint at = Widget->mapToGlobal(Rect.topLeft());
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, at.x(), at.y(), Rect.width(), Rect.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// A user who opens a folder of sub-folders and documents tells them apart by
+// the desktop's icons: each row's square on screen is the theme's icon for
+// the entry's type over the row's stripe.
+TEST_F(RealExplorer, TheGeneralViewShowsTheThemeIconOfEachEntry) {
+  ASSERT_TRUE(QDir(Media.path()).mkpath(QStringLiteral("Clips")));
+  QFile notes(Media.filePath(QStringLiteral("notes.txt")));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.close();
+  Window = new TFormExplorer;
+  ASSERT_TRUE(ShowFramed(Window));
+  Window->OpenOrAddFolder(Media.path());
+  TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Style(), TExplorerStyle::esNormal);
+  ASSERT_EQ(view->Items()->Count(), 2);
+  const char* const themeIcons[] = {"folder", "text-x-generic"};
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(themeIcons[row]);
+    const QRect rect = view->visualRect(view->Items()->index(row));
+    const QRect square(rect.topLeft(), QSize(rect.height(), rect.height()));
+    QImage shown;
+    QImage expected(square.size(), QImage::Format_RGB32);
+    // Drawn once the window has painted the row.
+    ASSERT_TRUE(WaitUntil([&] {
+      shown = ScreenPixels(view->viewport(), square);
+      expected.fill(
+          ScreenPixels(view->viewport(), QRect(rect.right() - 2, rect.top() + 2, 1, 1)).pixel(0, 0));
+      QPainter painter(&expected);
+      painter.drawPixmap(0, 0, QIcon::fromTheme(QString::fromLatin1(themeIcons[row])).pixmap(square.size()));
+      painter.end();
+      return shown == expected;
+    })) << "the row's square differs from the theme icon";
+  }
 }
 
 }  // namespace
