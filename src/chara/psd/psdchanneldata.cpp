@@ -148,6 +148,33 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
   // Another compression: the channel stays blank (no samples means zeros).
 }
 
+void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels, int Planes,
+                       TChannelImage& Out) {
+  Out.clear();
+  if (Width < 0 || Height < 0 || Planes > Channels)
+    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  if (Data.size() < 2) ThrowBeyondEnd();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
+  // Raw and ZIP data hold the planes in order: the first ones are a channel
+  // that many times as tall.
+  if (TPsdCompression((bytes[0] << 8) | bytes[1]) != TPsdCompression::PackBits) {
+    DecodeChannelData(Data, Width, Height * Planes, Out);
+    return;
+  }
+  const QByteArrayView body = Data.sliced(2);
+  const qint64 countBytes = qint64(Height) * Channels * 2;
+  if (countBytes > body.size()) ThrowBeyondEnd();
+  const qint64 samples = qint64(Width) * Height * Planes;
+  CheckClaim(samples, body.size(), kPackBitsRatio);
+  const int rows = Height * Planes;
+  std::vector<std::uint16_t> counts(static_cast<size_t>(rows));
+  const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
+  for (int y = 0; y < rows; ++y)
+    counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
+  Out.resize(size_t(samples));
+  DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, rows, Out.data());
+}
+
 bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
                        std::vector<std::uint8_t>& Out) {
   if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));

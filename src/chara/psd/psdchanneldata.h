@@ -48,6 +48,14 @@ enum class TPsdCompression { Raw = 0, PackBits = 1, Zip = 2, ZipPrediction = 3 }
 // data has been found able to fill it.
 void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage& Out);
 
+// The first Planes of the Channels planes of the image data section (the
+// merged picture), Width x Height each, one after the other into Out. The
+// section has one compression word for all channels and, when PackBits, the
+// byte counts of every channel's rows before any row. Errors as
+// DecodeChannelData's.
+void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels, int Planes,
+                       TChannelImage& Out);
+
 // PackBits rows after their byte counts: each row is decoded until its count
 // is used up (a run that crosses the count ends where it ends and the next
 // row starts there); bytes past Width are dropped, a row that ends short is

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdlimits.h"
 #include "chara/psd/psdparallel.h"
 
@@ -224,60 +225,6 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
   }
 }
 
-void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
-                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads,
-                   const std::vector<TRowSpan>* AreaRows) {
-  const QRect canvas(0, 0, Canvas.width(), Canvas.height());
-  const QRect area = Area.isEmpty() ? canvas : (Area & canvas);
-  if (area.isEmpty()) return;
-  if (AreaRows && int(AreaRows->size()) != canvas.height()) AreaRows = nullptr;
-  // Rows are reached from one pointer taken here: scanLine() may detach, and
-  // the threads below must only write.
-  uchar* const bits = Canvas.bits();
-  const qsizetype stride = Canvas.bytesPerLine();
-  const int bandCount = (area.height() + kBandRows - 1) / kBandRows;
-  const int areaLeft = area.left(), areaRight = area.left() + area.width();
-  auto band = [&](int Band) {
-    const int bandTop = area.top() + Band * kBandRows;
-    const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
-    // Each row's columns to compose.
-    int rowLeft[kBandRows], rowRight[kBandRows];
-    for (int y = bandTop; y < bandBottom; ++y) {
-      int& l = rowLeft[y - bandTop];
-      int& r = rowRight[y - bandTop];
-      l = areaLeft;
-      r = areaRight;
-      if (AreaRows) {
-        l = std::max(l, (*AreaRows)[size_t(y)].First);
-        r = std::min(r, (*AreaRows)[size_t(y)].End);
-      }
-      if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
-    }
-    for (size_t l = 0; l < Layers.size(); ++l) {
-      const TLayerPlanes& p = Layers[l];
-      const int y0 = std::max(bandTop, p.Top), y1 = std::min(bandBottom, p.Top + p.Height);
-      const int left = std::max(areaLeft, p.Left), right = std::min(areaRight, p.Left + p.Width);
-      if (y0 >= y1 || left >= right) continue;
-      const TBlendSpanFunc blend = Blends[l];
-      for (int y = y0; y < y1; ++y) {
-        const qsizetype row = y - p.Top;
-        int x0 = std::max(left, rowLeft[y - bandTop]), x1 = std::min(right, rowRight[y - bandTop]);
-        if (x0 >= x1) continue;
-        if (p.Spans) {
-          x0 = std::max(x0, p.Left + p.Spans[row].First);
-          x1 = std::min(x1, p.Left + p.Spans[row].End);
-          if (x0 >= x1) continue;
-        }
-        const qsizetype column = x0 - p.Left;
-        auto* dst = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0;
-        blend(dst, p.R + row * p.StrideR + column, p.G + row * p.StrideG + column,
-              p.B + row * p.StrideB + column, p.A + row * p.StrideA + column, x1 - x0, p.Opacity);
-      }
-    }
-  };
-  RunParallel(bandCount, Threads, band);
-}
-
 namespace {
 
 // First non-zero byte of Row[0, Count), Count when none.
@@ -306,7 +253,95 @@ int LastNonZeroEnd(const std::uint8_t* Row, int Count) {
   return 0;
 }
 
+// The columns of Row[X0, X1) from the first to the last non-zero byte
+// (First == End when all are 0).
+TRowSpan NonZeroSpan(const std::uint8_t* Row, int X0, int X1) {
+  const int first = FirstNonZero(Row + X0, X1 - X0);
+  if (first == X1 - X0) return TRowSpan{};
+  return TRowSpan{X0 + first, X0 + LastNonZeroEnd(Row + X0, X1 - X0)};
+}
+
 }  // namespace
+
+void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
+                   const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads,
+                   const std::vector<TRowSpan>* AreaRows) {
+  const QRect canvas(0, 0, Canvas.width(), Canvas.height());
+  const QRect area = Area.isEmpty() ? canvas : (Area & canvas);
+  if (area.isEmpty()) return;
+  if (AreaRows && int(AreaRows->size()) != canvas.height()) AreaRows = nullptr;
+  // Rows are reached from one pointer taken here: scanLine() may detach, and
+  // the threads below must only write.
+  uchar* const bits = Canvas.bits();
+  const qsizetype stride = Canvas.bytesPerLine();
+  const int bandCount = (area.height() + kBandRows - 1) / kBandRows;
+  const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  auto band = [&](int Band) {
+    // Rows of layers read from their file data are decoded here, one at a
+    // time: the buffer stays in cache while the row is blended.
+    thread_local std::vector<std::uint8_t> buffer;
+    const int bandTop = area.top() + Band * kBandRows;
+    const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
+    // Each row's columns to compose.
+    int rowLeft[kBandRows], rowRight[kBandRows];
+    for (int y = bandTop; y < bandBottom; ++y) {
+      int& l = rowLeft[y - bandTop];
+      int& r = rowRight[y - bandTop];
+      l = areaLeft;
+      r = areaRight;
+      if (AreaRows) {
+        l = std::max(l, (*AreaRows)[size_t(y)].First);
+        r = std::min(r, (*AreaRows)[size_t(y)].End);
+      }
+      if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
+    }
+    for (size_t l = 0; l < Layers.size(); ++l) {
+      const TLayerPlanes& p = Layers[l];
+      const int y0 = std::max(bandTop, p.Top), y1 = std::min(bandBottom, p.Top + p.Height);
+      const int left = std::max(areaLeft, p.Left), right = std::min(areaRight, p.Left + p.Width);
+      if (y0 >= y1 || left >= right) continue;
+      const TBlendSpanFunc blend = Blends[l];
+      if (p.Rows && buffer.size() < size_t(p.Width) * 4) buffer.resize(size_t(p.Width) * 4);
+      std::uint8_t* const bufferR = buffer.data();
+      std::uint8_t* const bufferG = bufferR + p.Width;
+      std::uint8_t* const bufferB = bufferG + p.Width;
+      std::uint8_t* const bufferA = bufferB + p.Width;
+      for (int y = y0; y < y1; ++y) {
+        const qsizetype row = y - p.Top;
+        int x0 = std::max(left, rowLeft[y - bandTop]), x1 = std::min(right, rowRight[y - bandTop]);
+        if (x0 >= x1) continue;
+        if (p.Spans) {
+          x0 = std::max(x0, p.Left + p.Spans[row].First);
+          x1 = std::min(x1, p.Left + p.Spans[row].End);
+          if (x0 >= x1) continue;
+        }
+        auto* dst = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0;
+        if (!p.Rows) {
+          const qsizetype column = x0 - p.Left;
+          blend(dst, p.R + row * p.StrideR + column, p.G + row * p.StrideG + column,
+                p.B + row * p.StrideB + column, p.A + row * p.StrideA + column, x1 - x0, p.Opacity);
+          continue;
+        }
+        // The transparency first: where it is 0 the colours need no reading.
+        int c0 = x0 - p.Left, c1 = x1 - p.Left;
+        const std::uint8_t* a = p.Rows->A.Row(int(row), c0, c1, bufferA);
+        if (p.SpansOut) {
+          const TRowSpan span = p.Opacity == 0 ? TRowSpan{} : NonZeroSpan(a, c0, c1);
+          p.SpansOut[row] = span;
+          if (span.First >= span.End) continue;
+          c0 = span.First;
+          c1 = span.End;
+          dst += c0 - (x0 - p.Left);
+        }
+        const std::uint8_t* r = p.Rows->R.Row(int(row), c0, c1, bufferR);
+        const std::uint8_t* g = p.Rows->G.Row(int(row), c0, c1, bufferG);
+        const std::uint8_t* b = p.Rows->B.Row(int(row), c0, c1, bufferB);
+        blend(dst, r + c0, g + c0, b + c0, a + c0, c1 - c0, p.Opacity);
+      }
+    }
+  };
+  RunParallel(bandCount, Threads, band);
+}
 
 std::vector<TRowSpan> RowSpans(const TLayerPlanes& Planes) {
   std::vector<TRowSpan> spans(size_t(std::max(Planes.Height, 0)));
@@ -365,6 +400,5 @@ TLayerPlanes LayerPlanes(const TPsdFileLayer& Layer) {
   plane(TPsdFileColorType::ctG, planes.G, planes.StrideG);
   plane(TPsdFileColorType::ctB, planes.B, planes.StrideB);
   plane(TPsdFileColorType::ctAlpha, planes.A, planes.StrideA);
-  if (Layer.FSpansReady && int(Layer.FSpans.size()) == planes.Height) planes.Spans = Layer.FSpans.data();
   return planes;
 }

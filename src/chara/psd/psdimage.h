@@ -94,7 +94,8 @@ class TPSDImage {
   // channels is decoded whole and kept) and leaves the canvas as it was.
   // Empty when the file is gone or nothing is loaded. Raises as Render does.
   QImage RenderThumbnail(int Width, int Height);
-  // The pixel layers a render draws now, bottom-most first.
+  // The pixel layers a render draws now, bottom-most first; for a file
+  // without layer records (a flattened one), a layer of its merged picture.
   std::vector<TPsdFileLayer*> DrawnLayers() const;
   // The rendered picture (QImage::Format_ARGB32), rendering first when the
   // visibility changed since (see Invalidate).
@@ -137,10 +138,14 @@ class TPSDImage {
   int FDrawnLoad = -1;
   TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileBytes> FSource;
+  // A file without layer records is drawn as its merged picture: this layer
+  // stands for it (not in FLayers, no tree node). nullptr otherwise.
+  std::unique_ptr<TPsdFileLayer> FMergedLayer;
 
  private:
   void ReadFile(const QString& FileName);
   void PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn);
+  void DropPixels();
   QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const;
   void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
   std::shared_ptr<const TFileBytes> ReadChangedFile() const;
@@ -150,5 +155,6 @@ class TPSDImage {
   void ReadLayers(TFileStreamBuf& Stream);
   void ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer);
   void ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer);
+  void AddMergedLayer(qint64 Address);
   void BuildTrees();
 };

@@ -2,6 +2,7 @@
 
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdimage.h"
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdlayersamples.h"
 #include "chara/psd/psdparallel.h"
 
@@ -43,6 +44,26 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
                           const std::vector<int>& Columns) {
   TLayerSamples samples;
   std::vector<std::uint8_t>* outs[4] = {&samples.R, &samples.G, &samples.B, &samples.A};
+  if (Layer.FRows) {
+    // Drawn before: its planes are at hand, only the columns asked for are
+    // decoded.
+    const TPlaneRows* planes[4] = {&Layer.FRows->R, &Layer.FRows->G, &Layer.FRows->B, &Layer.FRows->A};
+    int c0 = 0, c1 = 0;
+    if (!Columns.empty()) {
+      c0 = *std::min_element(Columns.begin(), Columns.end());
+      c1 = *std::max_element(Columns.begin(), Columns.end()) + 1;
+    }
+    std::vector<std::uint8_t> buffer(static_cast<size_t>(c1));
+    for (int k = 0; k < 4; ++k) {
+      outs[k]->resize(Rows.size() * Columns.size());
+      std::uint8_t* out = outs[k]->data();
+      for (int row : Rows) {
+        const std::uint8_t* line = planes[k]->Row(row, c0, c1, buffer.data());
+        for (int column : Columns) *out++ = line[column];
+      }
+    }
+    return samples;
+  }
   const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
                                       TPsdFileColorType::ctAlpha};
   const TPsdFileChannels& channels = Layer.Channels();
@@ -62,7 +83,8 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
                           types[k] == TPsdFileColorType::ctAlpha && !channel ? 255 : 0);
           continue;
         }
-        byRows = DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
+        byRows = ReadChannelRows(Source, channel->FImageAdr, channel->FImageLength, w, h, Rows, lines) ||
+                 DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
         if (!byRows) break;
         outs[k]->resize(Rows.size() * Columns.size());
         std::uint8_t* out = outs[k]->data();

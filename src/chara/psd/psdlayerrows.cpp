@@ -1,0 +1,244 @@
+#include "chara/psd/psdlayerrows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chara/psd/filebytes.h"
+#include "chara/psd/psdcompose.h"
+#include "chara/psd/psderror.h"
+#include "chara/psd/psdfilelayer.h"
+
+namespace {
+
+[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+
+// Where each PackBits row starts when rows are read one after the other, as
+// DecodePackBitsRows reads them: a packet may run past its row's count, and
+// the next row then starts where it ends. Checks every packet.
+void WalkPackBitsRows(const std::uint8_t* Data, qsizetype Size, qsizetype Begin, const std::uint8_t* Counts,
+                      int Height, std::vector<std::uint32_t>& Starts) {
+  qsizetype pos = Begin;
+  for (int y = 0; y < Height; ++y) {
+    Starts[size_t(y)] = std::uint32_t(pos);
+    const qsizetype rowEnd = pos + ((Counts[2 * y] << 8) | Counts[2 * y + 1]);
+    while (pos < rowEnd) {
+      if (pos >= Size) ThrowBeyondEnd();
+      const int header = Data[pos++];
+      if (header < 128) {
+        if (header + 1 > Size - pos) ThrowBeyondEnd();
+        pos += header + 1;
+      } else if (header > 128) {
+        if (pos >= Size) ThrowBeyondEnd();
+        ++pos;
+      }
+    }
+  }
+  Starts[size_t(Height)] = std::uint32_t(pos);
+}
+
+}  // namespace
+
+qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype End, int X0, int X1,
+                                std::uint8_t* Out) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
+  const qsizetype size = Data.size();
+  qsizetype pos = Start;
+  qint64 column = 0;
+  // Columns only grow, so the packets after X1 change nothing asked for.
+  while (pos < End && column < X1) {
+    if (pos >= size) ThrowBeyondEnd();
+    const int header = data[pos++];
+    if (header < 128) {
+      const qint64 count = header + 1;
+      if (count > size - pos) ThrowBeyondEnd();
+      const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
+      if (a < b) std::memcpy(Out + a, data + pos + (a - column), size_t(b - a));
+      column += count;
+      pos += count;
+    } else if (header > 128) {
+      if (pos >= size) ThrowBeyondEnd();
+      const qint64 count = 257 - header;
+      const std::uint8_t value = data[pos++];
+      const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
+      if (a < b) std::memset(Out + a, value, size_t(b - a));
+      column += count;
+    }
+  }
+  if (column < X1) {
+    const qint64 from = std::max<qint64>(column, X0);
+    std::memset(Out + from, 0, size_t(X1 - from));
+  }
+  return pos;
+}
+
+void TPlaneRows::SetConstant(const std::uint8_t* Row) {
+  *this = TPlaneRows();
+  FSamples = Row;
+}
+
+void TPlaneRows::SetSamples(const std::uint8_t* Samples, int Width) {
+  *this = TPlaneRows();
+  FKind = TKind::Samples;
+  FSamples = Samples;
+  FWidth = Width;
+}
+
+bool TPlaneRows::SetChannel(QByteArray Data, int Width, int Height) {
+  if (Width < 0 || Height < 0 || Data.size() < 2) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.constData());
+  const int compression = (bytes[0] << 8) | bytes[1];
+  const qint64 samples = qint64(Width) * Height;
+  const qsizetype body = Data.size() - 2;
+  if (compression == int(TPsdCompression::Raw)) {
+    if (samples > body) ThrowBeyondEnd();
+    *this = TPlaneRows();
+    FKind = TKind::Samples;
+    FWidth = Width;
+    FData = std::move(Data);
+    FSamples = reinterpret_cast<const std::uint8_t*>(FData.constData()) + 2;
+    return true;
+  }
+  if (compression != int(TPsdCompression::PackBits)) return false;
+  const qint64 countBytes = qint64(Height) * 2;
+  if (countBytes > body) ThrowBeyondEnd();
+  // The same refusal of a claim the data cannot fill as a whole decode's.
+  if (samples > body * 64 + 65536)
+    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of %1 samples has only %2 bytes of data")
+                        .arg(samples)
+                        .arg(body));
+  const std::uint8_t* counts = bytes + 2;
+  std::vector<std::uint32_t> starts(size_t(Height) + 1);
+  qint64 sum = 0;
+  const qsizetype begin = 2 + qsizetype(countBytes);
+  for (int y = 0; y < Height; ++y) {
+    starts[size_t(y)] = std::uint32_t(begin + sum);
+    sum += (counts[2 * y] << 8) | counts[2 * y + 1];
+  }
+  starts[size_t(Height)] = std::uint32_t(begin + sum);
+  // Counts that add up to the data exactly put every row where they say: a
+  // packet running past its count would push the last row past the data,
+  // which a whole decode refuses, and Row refuses such a packet too.
+  const bool exact = begin + sum == Data.size();
+  if (!exact) WalkPackBitsRows(bytes, Data.size(), begin, counts, Height, starts);
+  *this = TPlaneRows();
+  FKind = TKind::PackBits;
+  FWidth = Width;
+  FData = std::move(Data);
+  FStarts = std::move(starts);
+  FCountsExact = exact;
+  return true;
+}
+
+const std::uint8_t* TPlaneRows::Row(int Y, int X0, int X1, std::uint8_t* Buffer) const {
+  switch (FKind) {
+    case TKind::Constant:
+      return FSamples;
+    case TKind::Samples:
+      return FSamples + size_t(Y) * size_t(FWidth);
+    case TKind::PackBits:
+      break;
+  }
+  const qsizetype end = FStarts[size_t(Y) + 1];
+  const qsizetype reached = DecodePackBitsColumns(FData, FStarts[size_t(Y)], end, X0, X1, Buffer);
+  if (FCountsExact && reached > end) ThrowBeyondEnd();
+  return Buffer;
+}
+
+bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, int Width, int Height,
+                     const std::vector<int>& Rows, std::vector<std::uint8_t>& Out) {
+  if (Width < 0 || Height < 0 || Length < 2) return false;
+  if (!Rows.empty() && (Rows.front() < 0 || Rows.back() >= Height))
+    throw EPsdError(
+        QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+  const QByteArrayView word = Source.Read(Address, 2);
+  const int compression = (quint8(word[0]) << 8) | quint8(word[1]);
+  const qint64 body = Length - 2;
+  if (compression == int(TPsdCompression::Raw)) {
+    if (qint64(Width) * Height > body) ThrowBeyondEnd();
+    Out.resize(Rows.size() * size_t(Width));
+    for (size_t i = 0; i < Rows.size(); ++i) {
+      if (i > 0 && Rows[i] == Rows[i - 1]) {
+        std::memcpy(Out.data() + i * size_t(Width), Out.data() + (i - 1) * size_t(Width), size_t(Width));
+        continue;
+      }
+      const QByteArrayView row = Source.Read(Address + 2 + qint64(Rows[i]) * Width, Width);
+      std::memcpy(Out.data() + i * size_t(Width), row.data(), size_t(Width));
+    }
+    return true;
+  }
+  if (compression != int(TPsdCompression::PackBits)) return false;
+  const qint64 countBytes = qint64(Height) * 2;
+  if (countBytes > body) ThrowBeyondEnd();
+  const QByteArrayView counts = Source.Read(Address + 2, countBytes);
+  // Offsets from the channel's first row, the end last.
+  std::vector<qint64> starts(size_t(Height) + 1);
+  for (int y = 0; y < Height; ++y)
+    starts[size_t(y) + 1] = starts[size_t(y)] + ((quint8(counts[2 * y]) << 8) | quint8(counts[2 * y + 1]));
+  const qint64 rowsAt = Address + 2 + countBytes;
+  if (starts.back() != body - countBytes) return false;
+  Out.resize(Rows.size() * size_t(Width));
+  // Rows close together come with one read; far apart, each with its own.
+  constexpr qint64 kJoinGap = 32 * 1024;
+  for (size_t i = 0; i < Rows.size();) {
+    size_t last = i;
+    while (last + 1 < Rows.size() &&
+           starts[size_t(Rows[last + 1])] - starts[size_t(Rows[last]) + 1] <= kJoinGap)
+      ++last;
+    const qint64 from = starts[size_t(Rows[i])], to = starts[size_t(Rows[last]) + 1];
+    const QByteArrayView bytes = Source.Read(rowsAt + from, to - from);
+    for (size_t k = i; k <= last; ++k) {
+      const qint64 end = starts[size_t(Rows[k]) + 1] - from;
+      if (DecodePackBitsColumns(bytes, starts[size_t(Rows[k])] - from, end, 0, Width,
+                                Out.data() + k * size_t(Width)) > end)
+        ThrowBeyondEnd();
+    }
+    i = last + 1;
+  }
+  return true;
+}
+
+TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source) {
+  TLayerRows rows;
+  const TPsdFileChannels& channels = Layer.Channels();
+  const int width = channels.Width(), height = channels.Height();
+  const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
+                                      TPsdFileColorType::ctAlpha};
+  TPlaneRows* targets[4] = {&rows.R, &rows.G, &rows.B, &rows.A};
+  bool whole = Layer.ImageLoaded() || Layer.FMergedChannels > 0;
+  bool set[4] = {false, false, false, false};
+  for (int i = 0; i < channels.Count() && !whole; ++i) {
+    const TPsdFileChannel* channel = channels[i];
+    const int k = int(std::find(types, types + 4, channel->ColorType()) - types);
+    // Masks and channels of unknown role are never drawn (nor read).
+    if (k == 4) continue;
+    const bool drawn =
+        channels.IndexOfColorType(types[k]) == i && channel->Width() == width && channel->Height() == height;
+    TPlaneRows unused;
+    try {
+      whole = !(drawn ? *targets[k] : unused)
+                   .SetChannel(Source.ReadCopy(channel->FImageAdr, channel->FImageLength), channel->Width(),
+                               channel->Height());
+    } catch (const EFileError&) {
+      throw;
+    } catch (const Exception& e) {
+      throw EPsdError(Layer.ChannelErrorText(i, e.Message()));
+    }
+    set[k] = drawn;
+  }
+  if (whole) {
+    Layer.LoadFromBitmap(Source);
+    set[0] = set[1] = set[2] = set[3] = false;
+  }
+  // The rest as LayerPlanes has them: decoded samples, or stand-in rows.
+  const TLayerPlanes planes = LayerPlanes(Layer);
+  const std::uint8_t* data[4] = {planes.R, planes.G, planes.B, planes.A};
+  const qsizetype strides[4] = {planes.StrideR, planes.StrideG, planes.StrideB, planes.StrideA};
+  for (int k = 0; k < 4; ++k) {
+    if (set[k]) continue;
+    if (strides[k] == 0)
+      targets[k]->SetConstant(data[k]);
+    else
+      targets[k]->SetSamples(data[k], planes.Width);
+  }
+  return rows;
+}
