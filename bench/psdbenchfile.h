@@ -238,9 +238,9 @@ inline void AppendLiteral(QByteArray& Out, const char* Bytes, int Count) {
 // box a shape with soft edges fills an inner rectangle (the opaque box, 77 %
 // of the layer) as an ellipse with strands of transparency through it, so
 // that 56 % of a layer's samples are fully transparent. A fifth of the
-// layers carry a noisy brush texture over half their shape, the others over
-// a sixteenth; noise is written as PackBits literals, as it compresses no
-// better.
+// layers carry a noisy brush texture over a quarter of their shape, the
+// others over a sixty-fourth; noise is written as PackBits literals, as it
+// compresses no better.
 inline const TBenchFile& BenchFile() {
   static TBenchFile* file = WriteFoldersFile(
       QStringLiteral("painted.psd"),
@@ -256,10 +256,10 @@ inline const TBenchFile& BenchFile() {
         L.Top = -h / 20 + int(random.Unit() * (kCanvasHeight - h + h / 10));
         L.Right = L.Left + w;
         L.Bottom = L.Top + h;
-        const double noise = Serial % 5 == 0 ? 0.5 : 1.0 / 16;
+        const double noise = Serial % 5 == 0 ? 0.25 : 1.0 / 64;
         const int mx = w * 6 / 100, my = h * 6 / 100;
         const double rx = (w - 2 * mx) / 2.0, ry = (h - 2 * my) / 2.0;
-        constexpr int kPeriod = 64, kGap = 18;
+        constexpr int kPeriod = 160, kGap = 45;
         TEncodedChannel out[4];
         int base[3];
         for (int& b : base) b = int(random.Next() & 0xFF);

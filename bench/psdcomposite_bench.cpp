@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "chara/psd/psdimageaviutl2.h"
@@ -32,6 +34,14 @@ double SecondsOf(const std::function<void()>& Step) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// CPU time of the whole process (every thread), in seconds: on a machine
+// others load, the wall time of a step can be many times its own work.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // One visible layer of the first visible part folder, the one toggled.
 TPsdFileTree* ToggledNode(TPSDImageAviUtl2& Image) {
   for (int i = 0; i < Image.TreeLists().Count(); ++i) {
@@ -46,13 +56,15 @@ TPsdFileTree* ToggledNode(TPSDImageAviUtl2& Image) {
 void BM_PsdFirstRender(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
   const TThreads threads(State);
-  double seconds = 0, peak = 0;
+  double seconds = 0, peak = 0, cpu = 0;
   for (auto _ : State) {
     psdbench::TouchMemoryInAnotherProcess(kTouchedByAnother);
     psdbench::ResetPeakRss();
     auto image = std::make_unique<TPSDImageAviUtl2>();
     image->LoadFromFile(file.Path);
+    const double cpuStart = ProcessCpuSeconds();
     seconds = SecondsOf([&] { benchmark::DoNotOptimize(image->Bitmap().constBits()); });
+    cpu = ProcessCpuSeconds() - cpuStart;
     State.SetIterationTime(seconds);
     TPsdFileTree* toggled = ToggledNode(*image);
     toggled->FVisible = !toggled->FVisible;
@@ -64,6 +76,7 @@ void BM_PsdFirstRender(benchmark::State& State) {
   State.counters["drawn_samples_MB"] = double(file.VisiblePixelBytes) / 1e6;
   State.counters["transparent_share"] = double(file.VisibleTransparentBytes) / double(file.VisiblePixelBytes);
   State.counters["peak_rss_MB"] = peak;
+  State.counters["cpu_ms"] = cpu * 1e3;
 }
 BENCHMARK(BM_PsdFirstRender)->Arg(8)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -74,11 +87,15 @@ void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   image.LoadFromFile(file.Path);
   image.Bitmap();
   TPsdFileTree* toggled = ToggledNode(image);
+  double cpu = 0;
   for (auto _ : State) {
     toggled->FVisible = !toggled->FVisible;
     image.Invalidate();
+    const double cpuStart = ProcessCpuSeconds();
     State.SetIterationTime(SecondsOf([&] { benchmark::DoNotOptimize(image.Bitmap().constBits()); }));
+    cpu += ProcessCpuSeconds() - cpuStart;
   }
+  State.counters["cpu_ms"] = cpu / double(State.iterations()) * 1e3;
   const QRect box(toggled->Layer()->Channels()[0]->FLeft, toggled->Layer()->Channels()[0]->FTop,
                   toggled->Layer()->Channels().Width(), toggled->Layer()->Channels().Height());
   State.counters["toggled_Mpx"] = double(box.width()) * box.height() / 1e6;
@@ -97,7 +114,7 @@ BENCHMARK(BM_PsdRenderAfterVisibilityChange)
 void BM_PsdThumbnail100(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
   const bool drawn = State.range(0) != 0;
-  double total = 0;
+  double total = 0, cpu = 0;
   for (auto _ : State) {
     State.PauseTiming();
     auto image = std::make_unique<TPSDImageAviUtl2>();
@@ -112,7 +129,9 @@ void BM_PsdThumbnail100(benchmark::State& State) {
     if (drawn) image->Render();
     State.ResumeTiming();
     QImage thumbnail;
+    const double cpuStart = ProcessCpuSeconds();
     const double seconds = SecondsOf([&] { thumbnail = image->RenderThumbnail(100, 100); });
+    cpu += ProcessCpuSeconds() - cpuStart;
     benchmark::DoNotOptimize(thumbnail.constBits());
     total += seconds;
     State.SetIterationTime(seconds);
@@ -121,6 +140,7 @@ void BM_PsdThumbnail100(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["ms"] = total / double(State.iterations()) * 1e3;
+  State.counters["cpu_ms"] = cpu / double(State.iterations()) * 1e3;
 }
 BENCHMARK(BM_PsdThumbnail100)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -24,6 +30,27 @@ qint64 ReadFully(QFile& File, char* Out, qint64 Length) {
 // seconds): a later write gets a later time.
 bool Settled(const QDateTime& Modified) {
   return Modified.isValid() && Modified.addSecs(2) < QDateTime::currentDateTime();
+}
+
+// Reads up to Length bytes at Offset; the bytes read. Rows of a thumbnail
+// are many small reads: one system call each where the system has one.
+qint64 ReadAt(QFile& File, qint64 Offset, char* Out, qint64 Length) {
+#if defined(Q_OS_UNIX)
+  const int handle = File.handle();
+  qint64 done = 0;
+  while (handle >= 0 && done < Length) {
+    const ssize_t got = pread(handle, Out + done, size_t(Length - done), off_t(Offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
+                           .arg(File.fileName(), QString::fromLocal8Bit(strerror(errno))));
+    if (got == 0) return done;
+    done += got;
+  }
+  if (handle >= 0) return done;
+#endif
+  if (!File.seek(Offset)) return 0;
+  return ReadFully(File, Out, Length);
 }
 
 }  // namespace
@@ -105,7 +132,7 @@ void TFileRangeReader::ReadFromFile(qint64 Offset, qint64 Length, char* Out) {
   }
   // The file may have been cut since its head was read: a short read is an
   // error here, never a fault.
-  if (!FFile->seek(Offset) || ReadFully(*FFile, Out, Length) < Length)
+  if (ReadAt(*FFile, Offset, Out, Length) < Length)
     throw EReadError(
         QStringLiteral("The file \"%1\" ends before byte %2 now: it was changed on disk after it was loaded")
             .arg(FBytes->FileName())

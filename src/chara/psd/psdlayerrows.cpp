@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "chara/psd/filebytes.h"
 #include "chara/psd/psdcompose.h"
 #include "chara/psd/psderror.h"
@@ -38,6 +42,38 @@ void WalkPackBitsRows(const std::uint8_t* Data, qsizetype Size, qsizetype Begin,
 
 }  // namespace
 
+namespace {
+
+// Packets are short (brush strokes, strands of hair): a library call per
+// packet would cost more than its bytes. Writes whole 16-byte chunks while
+// they end at or before Limit, which the following packets (or the zeros
+// after the last) overwrite; reads In only up to InEnd.
+inline void CopyPacket(std::uint8_t* Out, qint64 Count, qint64 Limit, const std::uint8_t* In,
+                       const std::uint8_t* InEnd) {
+#if defined(__SSE2__)
+  qint64 i = 0;
+  for (; i < Count && i + 16 <= Limit && In + i + 16 <= InEnd; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + i)));
+  if (i < Count) std::memcpy(Out + i, In + i, size_t(Count - i));
+#else
+  std::memcpy(Out, In, size_t(Count));
+#endif
+}
+
+inline void FillPacket(std::uint8_t* Out, qint64 Count, qint64 Limit, std::uint8_t Value) {
+#if defined(__SSE2__)
+  const __m128i splat = _mm_set1_epi8(char(Value));
+  qint64 i = 0;
+  for (; i < Count && i + 16 <= Limit; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), splat);
+  if (i < Count) std::memset(Out + i, Value, size_t(Count - i));
+#else
+  std::memset(Out, Value, size_t(Count));
+#endif
+}
+
+}  // namespace
+
 qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype End, int X0, int X1,
                                 std::uint8_t* Out) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
@@ -52,7 +88,7 @@ qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype 
       const qint64 count = header + 1;
       if (count > size - pos) ThrowBeyondEnd();
       const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
-      if (a < b) std::memcpy(Out + a, data + pos + (a - column), size_t(b - a));
+      if (a < b) CopyPacket(Out + a, b - a, X1 - a, data + pos + (a - column), data + size);
       column += count;
       pos += count;
     } else if (header > 128) {
@@ -60,7 +96,7 @@ qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype 
       const qint64 count = 257 - header;
       const std::uint8_t value = data[pos++];
       const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
-      if (a < b) std::memset(Out + a, value, size_t(b - a));
+      if (a < b) FillPacket(Out + a, b - a, X1 - a, value);
       column += count;
     }
   }
