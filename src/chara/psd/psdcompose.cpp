@@ -261,6 +261,124 @@ TRowSpan NonZeroSpan(const std::uint8_t* Row, int X0, int X1) {
   return TRowSpan{X0 + first, X0 + LastNonZeroEnd(Row + X0, X1 - X0)};
 }
 
+// Where the layers are read from their file data, a canvas row is composed
+// top-down first: a pixel that a layer above covers fully (transparency
+// 255, full opacity, normal mode) is replaced by it whatever lies below, so
+// the layers below need neither their colours decoded nor their blend there.
+// Their transparency there is taken as 0, which the blend functions skip,
+// and the picture is the same byte for byte. Then the layers are blended
+// bottom-up over what remains of them.
+struct TRowScratch {
+  std::vector<std::uint8_t> Covered;  // 0xFF where a layer above covers
+  std::vector<std::uint8_t> Alphas;   // each drawn layer's transparency, covered pixels 0
+  std::vector<std::uint8_t> Line;     // one decoded row of a plane
+  struct TDrawn {
+    size_t Layer;
+    int First, End;  // canvas columns of its pixels that show
+  };
+  std::vector<TDrawn> Drawn;
+};
+
+// The plane row of P at layer row Row, columns [C0, C1) (layer columns).
+const std::uint8_t* PlaneRow(const TLayerPlanes& P, const TPlaneRows* Rows, const std::uint8_t* Data,
+                             qsizetype Stride, qsizetype Row, int C0, int C1, std::uint8_t* Buffer) {
+  if (Rows) return Rows->Row(int(Row), C0, C1, Buffer);
+  return Data + Row * Stride;
+}
+
+void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector<TBlendSpanFunc>& Blends,
+                      int Y, int Left, int Right, std::uint32_t* Line) {
+  if (Left >= Right) return;
+  thread_local TRowScratch scratch;
+  const int width = Right - Left;
+  scratch.Covered.assign(size_t(width), 0);
+  scratch.Drawn.clear();
+  int uncovered = width;
+  const TBlendSpanFunc normal = NormalBlendTable()[size_t(TPsdFileBlandType::btNorm)];
+  for (size_t l = Layers.size(); l-- > 0;) {
+    const TLayerPlanes& p = Layers[l];
+    if (Y < p.Top || Y >= p.Top + p.Height) continue;
+    const qsizetype row = Y - p.Top;
+    int x0 = std::max(Left, p.Left), x1 = std::min(Right, p.Left + p.Width);
+    if (x0 >= x1) continue;
+    if (p.Spans) {
+      x0 = std::max(x0, p.Left + p.Spans[row].First);
+      x1 = std::min(x1, p.Left + p.Spans[row].End);
+      if (x0 >= x1) continue;
+    }
+    // Nothing of it shows: only its spans may still be wanted.
+    if (uncovered == 0 && !p.SpansOut) continue;
+    if (scratch.Line.size() < size_t(p.Width)) scratch.Line.resize(size_t(p.Width));
+    const std::uint8_t* a = PlaneRow(p, p.Rows ? &p.Rows->A : nullptr, p.A, p.StrideA, row, x0 - p.Left,
+                                     x1 - p.Left, scratch.Line.data()) -
+                            p.Left;
+    if (p.SpansOut) {
+      const TRowSpan span = p.Opacity == 0 ? TRowSpan{} : NonZeroSpan(a + p.Left, x0 - p.Left, x1 - p.Left);
+      p.SpansOut[row] = span;
+      if (span.First >= span.End) continue;
+      x0 = p.Left + span.First;
+      x1 = p.Left + span.End;
+    }
+    if (uncovered == 0) continue;
+    const size_t slot = scratch.Drawn.size();
+    if (scratch.Alphas.size() < (slot + 1) * size_t(width)) scratch.Alphas.resize((slot + 1) * size_t(width));
+    std::uint8_t* alpha = scratch.Alphas.data() + slot * size_t(width) - Left;
+    std::uint8_t* covered = scratch.Covered.data() - Left;
+    const bool covers = p.Opacity == 255 && Blends[l] == normal;
+    int first = x1, end = x0;
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(char(0xFF));
+    for (; x + 16 <= x1; x += 16) {
+      const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+      const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(covered + x));
+      const __m128i shown = _mm_andnot_si128(cv, av);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x), shown);
+      const int some = ~_mm_movemask_epi8(_mm_cmpeq_epi8(shown, zero)) & 0xFFFF;
+      if (some) {
+        first = std::min(first, x + __builtin_ctz(unsigned(some)));
+        end = x + 32 - __builtin_clz(unsigned(some));
+      }
+      if (covers) {
+        const __m128i now = _mm_or_si128(cv, _mm_cmpeq_epi8(av, all));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(covered + x), now);
+        uncovered -= __builtin_popcount(unsigned(_mm_movemask_epi8(now) & ~_mm_movemask_epi8(cv)) & 0xFFFFu);
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
+      const std::uint8_t shown = covered[x] ? 0 : a[x];
+      alpha[x] = shown;
+      if (shown) {
+        first = std::min(first, x);
+        end = x + 1;
+      }
+      if (covers && !covered[x] && a[x] == 255) {
+        covered[x] = 0xFF;
+        --uncovered;
+      }
+    }
+    if (first < end) scratch.Drawn.push_back({l, first, end});
+  }
+  // Bottom-up over what shows of each layer.
+  for (size_t k = scratch.Drawn.size(); k-- > 0;) {
+    const TRowScratch::TDrawn& drawn = scratch.Drawn[k];
+    const TLayerPlanes& p = Layers[drawn.Layer];
+    const qsizetype row = Y - p.Top;
+    const int c0 = drawn.First - p.Left, c1 = drawn.End - p.Left;
+    if (scratch.Line.size() < 3 * size_t(p.Width)) scratch.Line.resize(3 * size_t(p.Width));
+    std::uint8_t* buffer = scratch.Line.data();
+    const TLayerRows* rows = p.Rows;
+    const std::uint8_t* r = PlaneRow(p, rows ? &rows->R : nullptr, p.R, p.StrideR, row, c0, c1, buffer);
+    const std::uint8_t* g =
+        PlaneRow(p, rows ? &rows->G : nullptr, p.G, p.StrideG, row, c0, c1, buffer + p.Width);
+    const std::uint8_t* b =
+        PlaneRow(p, rows ? &rows->B : nullptr, p.B, p.StrideB, row, c0, c1, buffer + 2 * p.Width);
+    const std::uint8_t* alpha = scratch.Alphas.data() + k * size_t(width) - Left;
+    Blends[drawn.Layer](Line + drawn.First, r + c0, g + c0, b + c0, alpha + drawn.First, c1 - c0, p.Opacity);
+  }
+}
+
 }  // namespace
 
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
@@ -276,10 +394,9 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
   const qsizetype stride = Canvas.bytesPerLine();
   const int bandCount = (area.height() + kBandRows - 1) / kBandRows;
   const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  const bool fromRows =
+      std::any_of(Layers.begin(), Layers.end(), [](const TLayerPlanes& P) { return P.Rows != nullptr; });
   auto band = [&](int Band) {
-    // Rows of layers read from their file data are decoded here, one at a
-    // time: the buffer stays in cache while the row is blended.
-    thread_local std::vector<std::uint8_t> buffer;
     const int bandTop = area.top() + Band * kBandRows;
     const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
     // Each row's columns to compose.
@@ -295,17 +412,18 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
       }
       if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
     }
+    if (fromRows) {
+      for (int y = bandTop; y < bandBottom; ++y)
+        ComposeRowHidden(Layers, Blends, y, rowLeft[y - bandTop], rowRight[y - bandTop],
+                         reinterpret_cast<std::uint32_t*>(bits + y * stride));
+      return;
+    }
     for (size_t l = 0; l < Layers.size(); ++l) {
       const TLayerPlanes& p = Layers[l];
       const int y0 = std::max(bandTop, p.Top), y1 = std::min(bandBottom, p.Top + p.Height);
       const int left = std::max(areaLeft, p.Left), right = std::min(areaRight, p.Left + p.Width);
       if (y0 >= y1 || left >= right) continue;
       const TBlendSpanFunc blend = Blends[l];
-      if (p.Rows && buffer.size() < size_t(p.Width) * 4) buffer.resize(size_t(p.Width) * 4);
-      std::uint8_t* const bufferR = buffer.data();
-      std::uint8_t* const bufferG = bufferR + p.Width;
-      std::uint8_t* const bufferB = bufferG + p.Width;
-      std::uint8_t* const bufferA = bufferB + p.Width;
       for (int y = y0; y < y1; ++y) {
         const qsizetype row = y - p.Top;
         int x0 = std::max(left, rowLeft[y - bandTop]), x1 = std::min(right, rowRight[y - bandTop]);
@@ -315,28 +433,10 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
           x1 = std::min(x1, p.Left + p.Spans[row].End);
           if (x0 >= x1) continue;
         }
+        const qsizetype column = x0 - p.Left;
         auto* dst = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0;
-        if (!p.Rows) {
-          const qsizetype column = x0 - p.Left;
-          blend(dst, p.R + row * p.StrideR + column, p.G + row * p.StrideG + column,
-                p.B + row * p.StrideB + column, p.A + row * p.StrideA + column, x1 - x0, p.Opacity);
-          continue;
-        }
-        // The transparency first: where it is 0 the colours need no reading.
-        int c0 = x0 - p.Left, c1 = x1 - p.Left;
-        const std::uint8_t* a = p.Rows->A.Row(int(row), c0, c1, bufferA);
-        if (p.SpansOut) {
-          const TRowSpan span = p.Opacity == 0 ? TRowSpan{} : NonZeroSpan(a, c0, c1);
-          p.SpansOut[row] = span;
-          if (span.First >= span.End) continue;
-          c0 = span.First;
-          c1 = span.End;
-          dst += c0 - (x0 - p.Left);
-        }
-        const std::uint8_t* r = p.Rows->R.Row(int(row), c0, c1, bufferR);
-        const std::uint8_t* g = p.Rows->G.Row(int(row), c0, c1, bufferG);
-        const std::uint8_t* b = p.Rows->B.Row(int(row), c0, c1, bufferB);
-        blend(dst, r + c0, g + c0, b + c0, a + c0, c1 - c0, p.Opacity);
+        blend(dst, p.R + row * p.StrideR + column, p.G + row * p.StrideG + column,
+              p.B + row * p.StrideB + column, p.A + row * p.StrideA + column, x1 - x0, p.Opacity);
       }
     }
   };
