@@ -31,6 +31,15 @@ void CheckClaim(qint64 Samples, qint64 DataBytes, qint64 Ratio) {
                         .arg(DataBytes));
 }
 
+// The 16-bit row byte counts at the start of PackBits data (Body, checked to
+// hold them).
+std::vector<std::uint16_t> RowCounts(QByteArrayView Body, int Rows) {
+  std::vector<std::uint16_t> counts(static_cast<size_t>(Rows));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(Body.data());
+  for (int y = 0; y < Rows; ++y) counts[size_t(y)] = std::uint16_t((data[2 * y] << 8) | data[2 * y + 1]);
+  return counts;
+}
+
 // Inflates into Out; returns the bytes written (fewer when the data ends).
 qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   z_stream stream{};
@@ -121,10 +130,7 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
       const qint64 countBytes = qint64(Height) * 2;
       if (countBytes > body.size()) ThrowBeyondEnd();
       CheckClaim(samples, body.size(), kPackBitsRatio);
-      std::vector<std::uint16_t> counts(static_cast<size_t>(Height));
-      const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
-      for (int y = 0; y < Height; ++y)
-        counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
+      const std::vector<std::uint16_t> counts = RowCounts(body, Height);
       Out.resize(size_t(samples));
       DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, Height, Out.data());
       return;
@@ -167,10 +173,7 @@ void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels,
   const qint64 samples = qint64(Width) * Height * Planes;
   CheckClaim(samples, body.size(), kPackBitsRatio);
   const int rows = Height * Planes;
-  std::vector<std::uint16_t> counts(static_cast<size_t>(rows));
-  const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
-  for (int y = 0; y < rows; ++y)
-    counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
+  const std::vector<std::uint16_t> counts = RowCounts(body, rows);
   Out.resize(size_t(samples));
   DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, rows, Out.data());
 }
@@ -216,19 +219,24 @@ bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::ve
         std::memcpy(Out.data() + (next++) * size_t(Width), row.data(), size_t(Width));
       continue;
     }
-    while (pos < rowEnd) {
-      if (pos >= size) ThrowBeyondEnd();
-      const int header = data[pos++];
-      if (header < 128) {
-        if (header + 1 > size - pos) ThrowBeyondEnd();
-        pos += header + 1;
-      } else if (header > 128) {
-        if (pos >= size) ThrowBeyondEnd();
-        ++pos;
-      }
-    }
+    pos = SkipPackBitsRow(data, size, pos, rowEnd);
   }
   return true;
+}
+
+qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd) {
+  while (Pos < RowEnd) {
+    if (Pos >= Size) ThrowBeyondEnd();
+    const int header = Data[Pos++];
+    if (header < 128) {
+      if (header + 1 > Size - Pos) ThrowBeyondEnd();
+      Pos += header + 1;
+    } else if (header > 128) {
+      if (Pos >= Size) ThrowBeyondEnd();
+      ++Pos;
+    }
+  }
+  return Pos;
 }
 
 namespace {

@@ -63,6 +63,12 @@ void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels,
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);
 
+// Walks the PackBits packets of one row, from Pos until RowEnd is reached
+// (a packet may run past it), without decoding them; returns where they
+// end. EReadError ("Read beyond end of buffer") on data that ends inside a
+// packet.
+qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd);
+
 // Rows of one channel for a picture that needs only some of them: Rows
 // (ascending, in 0 .. Height - 1, repeats allowed) are decoded into Out,
 // Width samples per entry of Rows, the same samples DecodeChannelData gives

@@ -8,6 +8,7 @@
 #endif
 
 #include "chara/psd/filebytes.h"
+#include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdcompose.h"
 #include "chara/psd/psderror.h"
 #include "chara/psd/psdfilelayer.h"
@@ -24,18 +25,7 @@ void WalkPackBitsRows(const std::uint8_t* Data, qsizetype Size, qsizetype Begin,
   qsizetype pos = Begin;
   for (int y = 0; y < Height; ++y) {
     Starts[size_t(y)] = std::uint32_t(pos);
-    const qsizetype rowEnd = pos + ((Counts[2 * y] << 8) | Counts[2 * y + 1]);
-    while (pos < rowEnd) {
-      if (pos >= Size) ThrowBeyondEnd();
-      const int header = Data[pos++];
-      if (header < 128) {
-        if (header + 1 > Size - pos) ThrowBeyondEnd();
-        pos += header + 1;
-      } else if (header > 128) {
-        if (pos >= Size) ThrowBeyondEnd();
-        ++pos;
-      }
-    }
+    pos = SkipPackBitsRow(Data, Size, pos, pos + ((Counts[2 * y] << 8) | Counts[2 * y + 1]));
   }
   Starts[size_t(Height)] = std::uint32_t(pos);
 }

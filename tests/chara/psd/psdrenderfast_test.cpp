@@ -244,12 +244,22 @@ TEST(PsdRenderFast, ThumbnailsAreTheFullRenderSampledAtPixelCentres) {
   }
 }
 
+namespace {
+
+// Samples of one channel: runs, with a random sample in every fourth place.
+QByteArray ChannelSamples(QRandomGenerator& Random, int Width, int Height) {
+  QByteArray samples(Width * Height, '\0');
+  for (int i = 0; i < samples.size(); ++i)
+    samples[i] = char(Random.bounded(4) == 0 ? Random.bounded(256) : i / 9);
+  return samples;
+}
+
+}  // namespace
+
 TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
   QRandomGenerator random(11);
   const int w = 57, h = 23;
-  QByteArray samples(w * h, '\0');
-  for (int i = 0; i < samples.size(); ++i)
-    samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  const QByteArray samples = ChannelSamples(random, w, h);
   const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
   for (const int compression : {kRaw, kPackBits}) {
     QByteArray data;
@@ -274,9 +284,7 @@ TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
 TEST(PsdRenderFast, RowsReadFromTheFileDataAreTheRowsOfTheWholeDecode) {
   QRandomGenerator random(5);
   const int w = 61, h = 23;
-  QByteArray samples(w * h, '\0');
-  for (int i = 0; i < samples.size(); ++i)
-    samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  const QByteArray samples = ChannelSamples(random, w, h);
   struct TCase {
     const char* Name;
     int Compression;
