@@ -253,6 +253,32 @@ int LastNonZeroEnd(const std::uint8_t* Row, int Count) {
   return 0;
 }
 
+// Of Count bytes that are 0 or 0xFF: the first 0 (Count when none), and one
+// past the last (0 when none).
+int FirstUncovered(const std::uint8_t* Covered, int Count) {
+  int i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Covered + i, 8);
+    if (~word) break;
+  }
+  for (; i < Count; ++i)
+    if (!Covered[i]) return i;
+  return Count;
+}
+
+int LastUncoveredEnd(const std::uint8_t* Covered, int Count) {
+  int i = Count;
+  for (; i >= 8; i -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Covered + i - 8, 8);
+    if (~word) break;
+  }
+  for (; i > 0; --i)
+    if (!Covered[i - 1]) return i;
+  return 0;
+}
+
 // The columns of Row[X0, X1) from the first to the last non-zero byte
 // (First == End when all are 0).
 TRowSpan NonZeroSpan(const std::uint8_t* Row, int X0, int X1) {
@@ -293,7 +319,6 @@ void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector
   const int width = Right - Left;
   scratch.Covered.assign(size_t(width), 0);
   scratch.Drawn.clear();
-  int uncovered = width;
   const TBlendSpanFunc normal = NormalBlendTable()[size_t(TPsdFileBlandType::btNorm)];
   for (size_t l = Layers.size(); l-- > 0;) {
     const TLayerPlanes& p = Layers[l];
@@ -306,24 +331,28 @@ void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector
       x1 = std::min(x1, p.Left + p.Spans[row].End);
       if (x0 >= x1) continue;
     }
-    // Nothing of it shows: only its spans may still be wanted.
-    if (uncovered == 0 && !p.SpansOut) continue;
-    if (scratch.Line.size() < size_t(p.Width)) scratch.Line.resize(size_t(p.Width));
-    const std::uint8_t* a = PlaneRow(p, p.Rows ? &p.Rows->A : nullptr, p.A, p.StrideA, row, x0 - p.Left,
-                                     x1 - p.Left, scratch.Line.data()) -
-                            p.Left;
     if (p.SpansOut) {
-      const TRowSpan span = p.Opacity == 0 ? TRowSpan{} : NonZeroSpan(a + p.Left, x0 - p.Left, x1 - p.Left);
+      TRowSpan span;
+      if (p.Opacity != 0)
+        span = p.Rows ? p.Rows->A.Span(int(row), x0 - p.Left, x1 - p.Left)
+                      : NonZeroSpan(p.A + row * p.StrideA, x0 - p.Left, x1 - p.Left);
       p.SpansOut[row] = span;
       if (span.First >= span.End) continue;
       x0 = p.Left + span.First;
       x1 = p.Left + span.End;
     }
-    if (uncovered == 0) continue;
+    // Only the part that no layer above covers is read.
+    std::uint8_t* covered = scratch.Covered.data() - Left;
+    x0 += FirstUncovered(covered + x0, x1 - x0);
+    x1 = x0 + LastUncoveredEnd(covered + x0, x1 - x0);
+    if (x0 >= x1) continue;
+    if (scratch.Line.size() < size_t(p.Width)) scratch.Line.resize(size_t(p.Width));
+    const std::uint8_t* a = PlaneRow(p, p.Rows ? &p.Rows->A : nullptr, p.A, p.StrideA, row, x0 - p.Left,
+                                     x1 - p.Left, scratch.Line.data()) -
+                            p.Left;
     const size_t slot = scratch.Drawn.size();
     if (scratch.Alphas.size() < (slot + 1) * size_t(width)) scratch.Alphas.resize((slot + 1) * size_t(width));
     std::uint8_t* alpha = scratch.Alphas.data() + slot * size_t(width) - Left;
-    std::uint8_t* covered = scratch.Covered.data() - Left;
     const bool covers = p.Opacity == 255 && Blends[l] == normal;
     int first = x1, end = x0;
     int x = x0;
@@ -342,7 +371,6 @@ void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector
       if (covers) {
         const __m128i now = _mm_or_si128(cv, _mm_cmpeq_epi8(av, all));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(covered + x), now);
-        uncovered -= __builtin_popcount(unsigned(_mm_movemask_epi8(now) & ~_mm_movemask_epi8(cv)) & 0xFFFFu);
       }
     }
 #endif
@@ -353,10 +381,7 @@ void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector
         first = std::min(first, x);
         end = x + 1;
       }
-      if (covers && !covered[x] && a[x] == 255) {
-        covered[x] = 0xFF;
-        --uncovered;
-      }
+      if (covers && a[x] == 255) covered[x] = 0xFF;
     }
     if (first < end) scratch.Drawn.push_back({l, first, end});
   }

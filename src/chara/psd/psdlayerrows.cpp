@@ -223,6 +223,52 @@ bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, in
   return true;
 }
 
+TRowSpan TPlaneRows::Span(int Y, int X0, int X1) const {
+  auto within = [&](const std::uint8_t* Bytes, int From, int To, int& First, int& End) {
+    for (int x = From; x < To; ++x)
+      if (Bytes[x - From]) {
+        First = std::min(First, x);
+        break;
+      }
+    for (int x = To; x > From; --x)
+      if (Bytes[x - 1 - From]) {
+        End = std::max(End, x);
+        break;
+      }
+  };
+  int first = X1, end = X0;
+  if (FKind != TKind::PackBits) {
+    const std::uint8_t* row = FKind == TKind::Constant ? FSamples : FSamples + size_t(Y) * size_t(FWidth);
+    within(row + X0, X0, X1, first, end);
+    return first < end ? TRowSpan{first, end} : TRowSpan{};
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(FData.constData());
+  const qsizetype size = FData.size(), rowEnd = FStarts[size_t(Y) + 1];
+  qsizetype pos = FStarts[size_t(Y)];
+  qint64 column = 0;
+  while (pos < rowEnd && column < X1) {
+    if (pos >= size) ThrowBeyondEnd();
+    const int header = data[pos++];
+    if (header == 128) continue;
+    const qint64 count = header < 128 ? header + 1 : 257 - header;
+    if ((header < 128 ? count : 1) > size - pos) ThrowBeyondEnd();
+    const int a = int(std::max<qint64>(column, X0)), b = int(std::min<qint64>(column + count, X1));
+    if (header < 128) {
+      if (a < b) within(data + pos + (a - column), a, b, first, end);
+      pos += count;
+    } else {
+      if (a < b && data[pos]) {
+        first = std::min(first, a);
+        end = std::max(end, b);
+      }
+      ++pos;
+    }
+    column += count;
+  }
+  if (FCountsExact && pos > rowEnd) ThrowBeyondEnd();
+  return first < end ? TRowSpan{first, end} : TRowSpan{};
+}
+
 TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source) {
   TLayerRows rows;
   const TPsdFileChannels& channels = Layer.Channels();

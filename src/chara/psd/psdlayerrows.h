@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "chara/psd/psdfilelayer.h"
+
 class TFileRangeReader;
-class TPsdFileLayer;
 
 // One plane of a drawn layer as the file stores it: raw rows are used where
 // they lie, PackBits rows are decoded one at a time, only the columns asked
@@ -33,6 +34,10 @@ class TPlaneRows {
   // written for them. Raises EReadError on a row whose packets run past the
   // data. Safe from several threads with buffers of their own.
   const std::uint8_t* Row(int Y, int X0, int X1, std::uint8_t* Buffer) const;
+  // The columns of row Y within [X0, X1) from the first to the last
+  // non-zero sample (First == End when none), found without writing the
+  // row out. Raises as Row does.
+  TRowSpan Span(int Y, int X0, int X1) const;
   // Bytes held for the plane.
   qsizetype HeldBytes() const { return FData.size() + qsizetype(FStarts.size() * sizeof(std::uint32_t)); }
 
