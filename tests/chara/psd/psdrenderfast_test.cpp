@@ -104,32 +104,34 @@ QImage PlainRender(TPSDImage& Image) {
 }  // namespace
 
 TEST(PsdRenderFast, EveryVisibilityStateGivesThePlainRenderByteForByte) {
-  TThreadCount threads(4);
-  QRandomGenerator random(20261212);
-  TPsdTestFiles files;
-  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
-  TPsdImageBitmap image;
-  image.LoadFromFile(path);
-  ASSERT_GT(image.Layers().Count(), 20);
-  image.Render();  // the first render decodes on several threads
-  ASSERT_EQ(image.Bitmap(), PlainRender(image));
-  for (int step = 0; step < 60; ++step) {
-    // One to three nodes change, folders included.
-    const int changes = 1 + random.bounded(3);
-    for (int c = 0; c < changes; ++c) {
-      TPsdFileTree* node = image.TreeLists().GetTrees(random.bounded(image.TreeLists().Count() - 1));
-      node->FVisible = !node->FVisible;
+  for (const auto& [seed, threadCount] : {std::pair{20261212u, 4}, {7u, 1}}) {
+    TThreadCount threads(threadCount);
+    QRandomGenerator random(seed);
+    TPsdTestFiles files;
+    const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+    TPsdImageBitmap image;
+    image.LoadFromFile(path);
+    ASSERT_GT(image.Layers().Count(), 20);
+    image.Render();  // the first render reads the layers on several threads
+    ASSERT_EQ(image.Bitmap(), PlainRender(image)) << "seed " << seed;
+    for (int step = 0; step < 60; ++step) {
+      // One to three nodes change, folders included.
+      const int changes = 1 + random.bounded(3);
+      for (int c = 0; c < changes; ++c) {
+        TPsdFileTree* node = image.TreeLists().GetTrees(random.bounded(image.TreeLists().Count() - 1));
+        node->FVisible = !node->FVisible;
+      }
+      image.Render();
+      const QImage plain = PlainRender(image);
+      ASSERT_EQ(image.Bitmap().size(), plain.size());
+      ASSERT_EQ(0, std::memcmp(image.Bitmap().constBits(), plain.constBits(), size_t(plain.sizeInBytes())))
+          << "seed " << seed << ", step " << step;
     }
+    // Nothing changed: nothing to compose, the same picture.
+    const QImage before = image.Bitmap();
     image.Render();
-    const QImage plain = PlainRender(image);
-    ASSERT_EQ(image.Bitmap().size(), plain.size());
-    ASSERT_EQ(0, std::memcmp(image.Bitmap().constBits(), plain.constBits(), size_t(plain.sizeInBytes())))
-        << "step " << step;
+    EXPECT_EQ(image.Bitmap(), before);
   }
-  // Nothing changed: nothing to compose, the same picture.
-  const QImage before = image.Bitmap();
-  image.Render();
-  EXPECT_EQ(image.Bitmap(), before);
 }
 
 TEST(PsdRenderFast, ALayerShownForTheFirstTimeIsComposedOverItsWholeBox) {
