@@ -45,21 +45,15 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
   TLayerSamples samples;
   std::vector<std::uint8_t>* outs[4] = {&samples.R, &samples.G, &samples.B, &samples.A};
   if (Layer.FRows) {
-    // Drawn before: its planes are at hand, only the columns asked for are
-    // decoded.
+    // Drawn before: its planes are at hand, only the samples asked for are
+    // taken from them.
     const TPlaneRows* planes[4] = {&Layer.FRows->R, &Layer.FRows->G, &Layer.FRows->B, &Layer.FRows->A};
-    int c0 = 0, c1 = 0;
-    if (!Columns.empty()) {
-      c0 = *std::min_element(Columns.begin(), Columns.end());
-      c1 = *std::max_element(Columns.begin(), Columns.end()) + 1;
-    }
-    std::vector<std::uint8_t> buffer(static_cast<size_t>(c1));
     for (int k = 0; k < 4; ++k) {
       outs[k]->resize(Rows.size() * Columns.size());
       std::uint8_t* out = outs[k]->data();
       for (int row : Rows) {
-        const std::uint8_t* line = planes[k]->Row(row, c0, c1, buffer.data());
-        for (int column : Columns) *out++ = line[column];
+        planes[k]->Samples(row, Columns.data(), int(Columns.size()), out);
+        out += Columns.size();
       }
     }
     return samples;
@@ -83,8 +77,10 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
                           types[k] == TPsdFileColorType::ctAlpha && !channel ? 255 : 0);
           continue;
         }
-        byRows = ReadChannelRows(Source, channel->FImageAdr, channel->FImageLength, w, h, Rows, lines) ||
-                 DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
+        if (ReadChannelSamples(Source, channel->FImageAdr, channel->FImageLength, w, h, Rows, Columns,
+                               *outs[k]))
+          continue;
+        byRows = DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
         if (!byRows) break;
         outs[k]->resize(Rows.size() * Columns.size());
         std::uint8_t* out = outs[k]->data();

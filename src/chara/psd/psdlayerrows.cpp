@@ -97,6 +97,46 @@ qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype 
   return pos;
 }
 
+qsizetype DecodePackBitsSamples(QByteArrayView Data, qsizetype Start, qsizetype End, const int* Columns,
+                                int Count, std::uint8_t* Out) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
+  const qsizetype size = Data.size();
+  qsizetype pos = Start;
+  qint64 column = 0;
+  int k = 0;
+  // The columns below a packet's were taken by the packets before it.
+  while (pos < End && k < Count) {
+    if (pos >= size) ThrowBeyondEnd();
+    const int header = data[pos++];
+    if (header < 128) {
+      const qint64 count = header + 1;
+      if (count > size - pos) ThrowBeyondEnd();
+      for (; k < Count && Columns[k] < column + count; ++k) Out[k] = data[pos + (Columns[k] - column)];
+      column += count;
+      pos += count;
+    } else if (header > 128) {
+      if (pos >= size) ThrowBeyondEnd();
+      const qint64 count = 257 - header;
+      const std::uint8_t value = data[pos++];
+      for (; k < Count && Columns[k] < column + count; ++k) Out[k] = value;
+      column += count;
+    }
+  }
+  for (; k < Count; ++k) Out[k] = 0;
+  return pos;
+}
+
+void TPlaneRows::Samples(int Y, const int* Columns, int Count, std::uint8_t* Out) const {
+  if (FKind != TKind::PackBits) {
+    const std::uint8_t* row = FKind == TKind::Constant ? FSamples : FSamples + size_t(Y) * size_t(FWidth);
+    for (int k = 0; k < Count; ++k) Out[k] = row[Columns[k]];
+    return;
+  }
+  const qsizetype end = FStarts[size_t(Y) + 1];
+  if (DecodePackBitsSamples(FData, FStarts[size_t(Y)], end, Columns, Count, Out) > end && FCountsExact)
+    ThrowBeyondEnd();
+}
+
 void TPlaneRows::SetConstant(const std::uint8_t* Row) {
   *this = TPlaneRows();
   FSamples = Row;
@@ -170,25 +210,31 @@ const std::uint8_t* TPlaneRows::Row(int Y, int X0, int X1, std::uint8_t* Buffer)
   return Buffer;
 }
 
-bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, int Width, int Height,
-                     const std::vector<int>& Rows, std::vector<std::uint8_t>& Out) {
+bool ReadChannelSamples(TFileRangeReader& Source, qint64 Address, qint64 Length, int Width, int Height,
+                        const std::vector<int>& Rows, const std::vector<int>& Columns,
+                        std::vector<std::uint8_t>& Out) {
   if (Width < 0 || Height < 0 || Length < 2) return false;
   if (!Rows.empty() && (Rows.front() < 0 || Rows.back() >= Height))
     throw EPsdError(
         QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+  if (!Columns.empty() && (Columns.front() < 0 || Columns.back() >= Width))
+    throw EPsdError(
+        QStringLiteral("Corrupt PSD: column %1 of a channel of %2 columns").arg(Columns.back()).arg(Width));
+  const size_t n = Columns.size();
   const QByteArrayView word = Source.Read(Address, 2);
   const int compression = (quint8(word[0]) << 8) | quint8(word[1]);
   const qint64 body = Length - 2;
   if (compression == int(TPsdCompression::Raw)) {
     if (qint64(Width) * Height > body) ThrowBeyondEnd();
-    Out.resize(Rows.size() * size_t(Width));
+    Out.resize(Rows.size() * n);
     for (size_t i = 0; i < Rows.size(); ++i) {
+      std::uint8_t* out = Out.data() + i * n;
       if (i > 0 && Rows[i] == Rows[i - 1]) {
-        std::memcpy(Out.data() + i * size_t(Width), Out.data() + (i - 1) * size_t(Width), size_t(Width));
+        std::memcpy(out, out - n, n);
         continue;
       }
       const QByteArrayView row = Source.Read(Address + 2 + qint64(Rows[i]) * Width, Width);
-      std::memcpy(Out.data() + i * size_t(Width), row.data(), size_t(Width));
+      for (size_t k = 0; k < n; ++k) out[k] = std::uint8_t(row[Columns[k]]);
     }
     return true;
   }
@@ -202,7 +248,7 @@ bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, in
     starts[size_t(y) + 1] = starts[size_t(y)] + ((quint8(counts[2 * y]) << 8) | quint8(counts[2 * y + 1]));
   const qint64 rowsAt = Address + 2 + countBytes;
   if (starts.back() != body - countBytes) return false;
-  Out.resize(Rows.size() * size_t(Width));
+  Out.resize(Rows.size() * n);
   // Rows close together come with one read; far apart, each with its own.
   constexpr qint64 kJoinGap = 32 * 1024;
   for (size_t i = 0; i < Rows.size();) {
@@ -214,8 +260,8 @@ bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, in
     const QByteArrayView bytes = Source.Read(rowsAt + from, to - from);
     for (size_t k = i; k <= last; ++k) {
       const qint64 end = starts[size_t(Rows[k]) + 1] - from;
-      if (DecodePackBitsColumns(bytes, starts[size_t(Rows[k])] - from, end, 0, Width,
-                                Out.data() + k * size_t(Width)) > end)
+      if (DecodePackBitsSamples(bytes, starts[size_t(Rows[k])] - from, end, Columns.data(), int(n),
+                                Out.data() + k * n) > end)
         ThrowBeyondEnd();
     }
     i = last + 1;

@@ -34,6 +34,8 @@ class TPlaneRows {
   // written for them. Raises EReadError on a row whose packets run past the
   // data. Safe from several threads with buffers of their own.
   const std::uint8_t* Row(int Y, int X0, int X1, std::uint8_t* Buffer) const;
+  // Row Y's samples at Columns (ascending), Count of them, into Out.
+  void Samples(int Y, const int* Columns, int Count, std::uint8_t* Out) const;
   // The columns of row Y within [X0, X1) from the first to the last
   // non-zero sample (First == End when none), found without writing the
   // row out. Raises as Row does.
@@ -65,16 +67,24 @@ struct TLayerRows {
 // transparency is checked as LoadFromBitmap checks it, with the same error.
 TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source);
 
-// Rows (ascending, repeats allowed) of one raw or PackBits channel of
-// Width x Height samples whose data (compression word first) lies at
-// Address, Length bytes, read from Source alone: the compression word and
-// the row counts, then only the bytes of the rows asked for. Out receives
-// Width samples per entry of Rows, as DecodeChannelData gives them. False,
-// with nothing read past the counts, for another compression or PackBits
-// counts that do not add up to the data (such rows are found only by
-// walking every packet). Raises on data that cannot hold the rows.
-bool ReadChannelRows(TFileRangeReader& Source, qint64 Address, qint64 Length, int Width, int Height,
-                     const std::vector<int>& Rows, std::vector<std::uint8_t>& Out);
+// The samples at Rows x Columns (both ascending, repeats allowed) of one raw
+// or PackBits channel of Width x Height samples whose data (compression word
+// first) lies at Address, Length bytes, read from Source alone: the
+// compression word and the row counts, then only the bytes of the rows
+// asked for. Out receives Columns.size() samples per entry of Rows, as
+// DecodeChannelData gives them. False, with nothing read past the counts,
+// for another compression or PackBits counts that do not add up to the data
+// (such rows are found only by walking every packet). Raises on data that
+// cannot hold the rows.
+bool ReadChannelSamples(TFileRangeReader& Source, qint64 Address, qint64 Length, int Width, int Height,
+                        const std::vector<int>& Rows, const std::vector<int>& Columns,
+                        std::vector<std::uint8_t>& Out);
+
+// The samples at Columns (ascending) of one PackBits row, Data[Start, End),
+// into Out, Count of them; 0 past the row's packets. Returns where the
+// packets read end. EReadError on data that ends inside a packet.
+qsizetype DecodePackBitsSamples(QByteArrayView Data, qsizetype Start, qsizetype End, const int* Columns,
+                                int Count, std::uint8_t* Out);
 
 // Decodes columns [X0, X1) of one PackBits row, Data[Start, End), into Out
 // (the same places); samples past the row's packets are 0. Returns where

@@ -318,13 +318,19 @@ TEST(PsdRenderFast, RowsReadFromTheFileDataAreTheRowsOfTheWholeDecode) {
     // From a file, past a head that holds none of it.
     const QString path = files.Put(QStringLiteral("rows.bin"), QByteArray(10, 'x') + data);
     TFileRangeReader reader(std::make_shared<const TFileBytes>(path, 4));
+    const std::vector<int> columns = {0, 1, 1, 17, 40, w - 1};
     std::vector<std::uint8_t> out;
-    ASSERT_EQ(ReadChannelRows(reader, 10, data.size(), w, h, rows, out), c.ByCountsAlone) << c.Name;
+    ASSERT_EQ(ReadChannelSamples(reader, 10, data.size(), w, h, rows, columns, out), c.ByCountsAlone)
+        << c.Name;
     if (!c.ByCountsAlone) continue;
-    ASSERT_EQ(out.size(), rows.size() * w);
+    ASSERT_EQ(out.size(), rows.size() * columns.size());
     for (size_t i = 0; i < rows.size(); ++i)
-      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out.data()) + i * w, w), wholeRow(rows[i], 0, w))
-          << c.Name << " row " << rows[i];
+      for (size_t k = 0; k < columns.size(); ++k)
+        EXPECT_EQ(out[i * columns.size() + k], whole[size_t(rows[i] * w + columns[k])])
+            << c.Name << " row " << rows[i] << " column " << columns[k];
+    plane.Samples(rows[4], columns.data(), int(columns.size()), out.data());
+    for (size_t k = 0; k < columns.size(); ++k)
+      EXPECT_EQ(out[k], whole[size_t(rows[4] * w + columns[k])]) << c.Name << " column " << columns[k];
   }
   // A run longer than its row's count, counts adding up to the data: the
   // whole decode runs past the end, and so does the row.
