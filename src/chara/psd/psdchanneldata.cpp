@@ -73,39 +73,29 @@ qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
 
 }  // namespace
 
+void ThrowPackBitsBeyondEnd() { ThrowBeyondEnd(); }
+
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
-  const qsizetype size = Data.size();
   qsizetype pos = 0;
   for (int y = 0; y < Height; ++y) {
     std::uint8_t* row = Out + size_t(y) * size_t(Width);
-    const qsizetype rowEnd = pos + RowCounts[y];
-    qint64 column = 0;
-    while (pos < rowEnd) {
-      if (pos >= size) ThrowBeyondEnd();
-      const int header = data[pos++];
-      if (header < 128) {
-        const qint64 count = header + 1;
-        if (count > size - pos) ThrowBeyondEnd();
-        if (column + count <= Width)
-          std::memcpy(row + column, data + pos, size_t(count));
-        else if (column < Width)
-          std::memcpy(row + column, data + pos, size_t(Width - column));
-        column += count;
-        pos += count;
-      } else if (header > 128) {
-        if (pos >= size) ThrowBeyondEnd();
-        const qint64 count = 257 - header;
-        const std::uint8_t value = data[pos++];
-        if (column + count <= Width)
-          std::memset(row + column, value, size_t(count));
-        else if (column < Width)
-          std::memset(row + column, value, size_t(Width - column));
-        column += count;
-      }
-    }
-    if (column < Width) std::memset(row + column, 0, size_t(Width - column));
+    qint64 written = 0;
+    pos = WalkPackBitsRow(
+        data, Data.size(), pos, pos + RowCounts[y],
+        [&](qint64 Column, qint64 Count, const std::uint8_t* Bytes) {
+          if (Column < Width)
+            std::memcpy(row + Column, Bytes, size_t(std::min<qint64>(Count, Width - Column)));
+          written = Column + Count;
+        },
+        [&](qint64 Column, qint64 Count, std::uint8_t Value) {
+          if (Column < Width)
+            std::memset(row + Column, Value, size_t(std::min<qint64>(Count, Width - Column)));
+          written = Column + Count;
+        },
+        [](qint64) { return false; });
+    if (written < Width) std::memset(row + written, 0, size_t(Width - written));
   }
   return pos;
 }
@@ -225,18 +215,9 @@ bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::ve
 }
 
 qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd) {
-  while (Pos < RowEnd) {
-    if (Pos >= Size) ThrowBeyondEnd();
-    const int header = Data[Pos++];
-    if (header < 128) {
-      if (header + 1 > Size - Pos) ThrowBeyondEnd();
-      Pos += header + 1;
-    } else if (header > 128) {
-      if (Pos >= Size) ThrowBeyondEnd();
-      ++Pos;
-    }
-  }
-  return Pos;
+  return WalkPackBitsRow(
+      Data, Size, Pos, RowEnd, [](qint64, qint64, const std::uint8_t*) {},
+      [](qint64, qint64, std::uint8_t) {}, [](qint64) { return false; });
 }
 
 namespace {

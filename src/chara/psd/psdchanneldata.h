@@ -63,10 +63,42 @@ void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels,
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);
 
-// Walks the PackBits packets of one row, from Pos until RowEnd is reached
-// (a packet may run past it), without decoding them; returns where they
-// end. EReadError ("Read beyond end of buffer") on data that ends inside a
-// packet.
+// EReadError "Read beyond end of buffer": data that ends inside a packet.
+[[noreturn]] void ThrowPackBitsBeyondEnd();
+
+// Walks the PackBits packets of one row in Data[0, Size) from Start until
+// End is reached (a packet may run past it, and the next row then starts
+// where it ends) or Done(Column) holds, handing each literal to
+// Literal(Column, Count, Bytes) and each run to Run(Column, Count, Value);
+// Column is where the packet's first sample goes. Returns where the packets
+// read end. Every reader of PackBits rows goes through here, so they all
+// agree on the format's quirks (128 is no packet; a row ends by its byte
+// count, not by its width).
+template <typename TLiteral, typename TRun, typename TDone>
+qsizetype WalkPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Start, qsizetype End,
+                          TLiteral&& Literal, TRun&& Run, TDone&& Done) {
+  qsizetype pos = Start;
+  qint64 column = 0;
+  while (pos < End && !Done(column)) {
+    if (pos >= Size) ThrowPackBitsBeyondEnd();
+    const int header = Data[pos++];
+    if (header < 128) {
+      const qint64 count = header + 1;
+      if (count > Size - pos) ThrowPackBitsBeyondEnd();
+      Literal(column, count, Data + pos);
+      column += count;
+      pos += count;
+    } else if (header > 128) {
+      if (pos >= Size) ThrowPackBitsBeyondEnd();
+      const qint64 count = 257 - header;
+      Run(column, count, Data[pos++]);
+      column += count;
+    }
+  }
+  return pos;
+}
+
+// Walks one row's packets without decoding them (see WalkPackBitsRow).
 qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd);
 
 // Rows of one channel for a picture that needs only some of them: Rows

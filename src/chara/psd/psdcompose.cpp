@@ -227,57 +227,39 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
 
 namespace {
 
-// First non-zero byte of Row[0, Count), Count when none.
-int FirstNonZero(const std::uint8_t* Row, int Count) {
+// First byte of Row[0, Count) that is not Fill, Count when none.
+int FirstNot(const std::uint8_t* Row, int Count, std::uint8_t Fill) {
+  const std::uint64_t fill = 0x0101010101010101ull * Fill;
   int i = 0;
   for (; i + 8 <= Count; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, Row + i, 8);
-    if (word) break;
+    if (word != fill) break;
   }
   for (; i < Count; ++i)
-    if (Row[i]) return i;
+    if (Row[i] != Fill) return i;
   return Count;
 }
 
-// One past the last non-zero byte of Row[0, Count), 0 when none.
-int LastNonZeroEnd(const std::uint8_t* Row, int Count) {
+// One past the last byte of Row[0, Count) that is not Fill, 0 when none.
+int LastNotEnd(const std::uint8_t* Row, int Count, std::uint8_t Fill) {
+  const std::uint64_t fill = 0x0101010101010101ull * Fill;
   int i = Count;
   for (; i >= 8; i -= 8) {
     std::uint64_t word;
     std::memcpy(&word, Row + i - 8, 8);
-    if (word) break;
+    if (word != fill) break;
   }
   for (; i > 0; --i)
-    if (Row[i - 1]) return i;
+    if (Row[i - 1] != Fill) return i;
   return 0;
 }
 
-// Of Count bytes that are 0 or 0xFF: the first 0 (Count when none), and one
-// past the last (0 when none).
-int FirstUncovered(const std::uint8_t* Covered, int Count) {
-  int i = 0;
-  for (; i + 8 <= Count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Covered + i, 8);
-    if (~word) break;
-  }
-  for (; i < Count; ++i)
-    if (!Covered[i]) return i;
-  return Count;
-}
-
-int LastUncoveredEnd(const std::uint8_t* Covered, int Count) {
-  int i = Count;
-  for (; i >= 8; i -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Covered + i - 8, 8);
-    if (~word) break;
-  }
-  for (; i > 0; --i)
-    if (!Covered[i - 1]) return i;
-  return 0;
-}
+int FirstNonZero(const std::uint8_t* Row, int Count) { return FirstNot(Row, Count, 0); }
+int LastNonZeroEnd(const std::uint8_t* Row, int Count) { return LastNotEnd(Row, Count, 0); }
+// Of bytes that are 0 or 0xFF (covered), the first 0 and one past the last.
+int FirstUncovered(const std::uint8_t* Covered, int Count) { return FirstNot(Covered, Count, 0xFF); }
+int LastUncoveredEnd(const std::uint8_t* Covered, int Count) { return LastNotEnd(Covered, Count, 0xFF); }
 
 // The columns of Row[X0, X1) from the first to the last non-zero byte
 // (First == End when all are 0).

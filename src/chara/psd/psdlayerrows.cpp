@@ -15,7 +15,7 @@
 
 namespace {
 
-[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+[[noreturn]] void ThrowBeyondEnd() { ThrowPackBitsBeyondEnd(); }
 
 // Where each PackBits row starts when rows are read one after the other, as
 // DecodePackBitsRows reads them: a packet may run past its row's count, and
@@ -67,31 +67,24 @@ inline void FillPacket(std::uint8_t* Out, qint64 Count, qint64 Limit, std::uint8
 qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype End, int X0, int X1,
                                 std::uint8_t* Out) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
-  const qsizetype size = Data.size();
-  qsizetype pos = Start;
-  qint64 column = 0;
+  const std::uint8_t* const dataEnd = data + Data.size();
+  qint64 written = 0;
   // Columns only grow, so the packets after X1 change nothing asked for.
-  while (pos < End && column < X1) {
-    if (pos >= size) ThrowBeyondEnd();
-    const int header = data[pos++];
-    if (header < 128) {
-      const qint64 count = header + 1;
-      if (count > size - pos) ThrowBeyondEnd();
-      const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
-      if (a < b) CopyPacket(Out + a, b - a, X1 - a, data + pos + (a - column), data + size);
-      column += count;
-      pos += count;
-    } else if (header > 128) {
-      if (pos >= size) ThrowBeyondEnd();
-      const qint64 count = 257 - header;
-      const std::uint8_t value = data[pos++];
-      const qint64 a = std::max<qint64>(column, X0), b = std::min<qint64>(column + count, X1);
-      if (a < b) FillPacket(Out + a, b - a, X1 - a, value);
-      column += count;
-    }
-  }
-  if (column < X1) {
-    const qint64 from = std::max<qint64>(column, X0);
+  const qsizetype pos = WalkPackBitsRow(
+      data, Data.size(), Start, End,
+      [&](qint64 Column, qint64 Count, const std::uint8_t* Bytes) {
+        const qint64 a = std::max<qint64>(Column, X0), b = std::min<qint64>(Column + Count, X1);
+        if (a < b) CopyPacket(Out + a, b - a, X1 - a, Bytes + (a - Column), dataEnd);
+        written = Column + Count;
+      },
+      [&](qint64 Column, qint64 Count, std::uint8_t Value) {
+        const qint64 a = std::max<qint64>(Column, X0), b = std::min<qint64>(Column + Count, X1);
+        if (a < b) FillPacket(Out + a, b - a, X1 - a, Value);
+        written = Column + Count;
+      },
+      [&](qint64 Column) { return Column >= X1; });
+  if (written < X1) {
+    const qint64 from = std::max<qint64>(written, X0);
     std::memset(Out + from, 0, size_t(X1 - from));
   }
   return pos;
@@ -99,29 +92,17 @@ qsizetype DecodePackBitsColumns(QByteArrayView Data, qsizetype Start, qsizetype 
 
 qsizetype DecodePackBitsSamples(QByteArrayView Data, qsizetype Start, qsizetype End, const int* Columns,
                                 int Count, std::uint8_t* Out) {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
-  const qsizetype size = Data.size();
-  qsizetype pos = Start;
-  qint64 column = 0;
   int k = 0;
   // The columns below a packet's were taken by the packets before it.
-  while (pos < End && k < Count) {
-    if (pos >= size) ThrowBeyondEnd();
-    const int header = data[pos++];
-    if (header < 128) {
-      const qint64 count = header + 1;
-      if (count > size - pos) ThrowBeyondEnd();
-      for (; k < Count && Columns[k] < column + count; ++k) Out[k] = data[pos + (Columns[k] - column)];
-      column += count;
-      pos += count;
-    } else if (header > 128) {
-      if (pos >= size) ThrowBeyondEnd();
-      const qint64 count = 257 - header;
-      const std::uint8_t value = data[pos++];
-      for (; k < Count && Columns[k] < column + count; ++k) Out[k] = value;
-      column += count;
-    }
-  }
+  const qsizetype pos = WalkPackBitsRow(
+      reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size(), Start, End,
+      [&](qint64 Column, qint64 Length, const std::uint8_t* Bytes) {
+        for (; k < Count && Columns[k] < Column + Length; ++k) Out[k] = Bytes[Columns[k] - Column];
+      },
+      [&](qint64 Column, qint64 Length, std::uint8_t Value) {
+        for (; k < Count && Columns[k] < Column + Length; ++k) Out[k] = Value;
+      },
+      [&](qint64) { return k >= Count; });
   for (; k < Count; ++k) Out[k] = 0;
   return pos;
 }
@@ -288,29 +269,21 @@ TRowSpan TPlaneRows::Span(int Y, int X0, int X1) const {
     within(row + X0, X0, X1, first, end);
     return first < end ? TRowSpan{first, end} : TRowSpan{};
   }
-  const auto* data = reinterpret_cast<const std::uint8_t*>(FData.constData());
-  const qsizetype size = FData.size(), rowEnd = FStarts[size_t(Y) + 1];
-  qsizetype pos = FStarts[size_t(Y)];
-  qint64 column = 0;
-  while (pos < rowEnd && column < X1) {
-    if (pos >= size) ThrowBeyondEnd();
-    const int header = data[pos++];
-    if (header == 128) continue;
-    const qint64 count = header < 128 ? header + 1 : 257 - header;
-    if ((header < 128 ? count : 1) > size - pos) ThrowBeyondEnd();
-    const int a = int(std::max<qint64>(column, X0)), b = int(std::min<qint64>(column + count, X1));
-    if (header < 128) {
-      if (a < b) within(data + pos + (a - column), a, b, first, end);
-      pos += count;
-    } else {
-      if (a < b && data[pos]) {
-        first = std::min(first, a);
-        end = std::max(end, b);
-      }
-      ++pos;
-    }
-    column += count;
-  }
+  const qsizetype rowEnd = FStarts[size_t(Y) + 1];
+  const qsizetype pos = WalkPackBitsRow(
+      reinterpret_cast<const std::uint8_t*>(FData.constData()), FData.size(), FStarts[size_t(Y)], rowEnd,
+      [&](qint64 Column, qint64 Count, const std::uint8_t* Bytes) {
+        const int a = int(std::max<qint64>(Column, X0)), b = int(std::min<qint64>(Column + Count, X1));
+        if (a < b) within(Bytes + (a - Column), a, b, first, end);
+      },
+      [&](qint64 Column, qint64 Count, std::uint8_t Value) {
+        const int a = int(std::max<qint64>(Column, X0)), b = int(std::min<qint64>(Column + Count, X1));
+        if (a < b && Value) {
+          first = std::min(first, a);
+          end = std::max(end, b);
+        }
+      },
+      [&](qint64 Column) { return Column >= X1; });
   if (FCountsExact && pos > rowEnd) ThrowBeyondEnd();
   return first < end ? TRowSpan{first, end} : TRowSpan{};
 }
