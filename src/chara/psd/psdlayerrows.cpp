@@ -230,8 +230,10 @@ bool ReadChannelSamples(TFileRangeReader& Source, qint64 Address, qint64 Length,
   const qint64 rowsAt = Address + 2 + countBytes;
   if (starts.back() != body - countBytes) return false;
   Out.resize(Rows.size() * n);
-  // Rows close together come with one read; far apart, each with its own.
-  constexpr qint64 kJoinGap = 32 * 1024;
+  // Rows a page apart or less come with one read (copying the page between
+  // costs less than another call); rows further apart each with its own,
+  // so that a thumbnail never pulls a channel whole.
+  constexpr qint64 kJoinGap = 4096;
   for (size_t i = 0; i < Rows.size();) {
     size_t last = i;
     while (last + 1 < Rows.size() &&
