@@ -30,10 +30,6 @@ void WalkPackBitsRows(const std::uint8_t* Data, qsizetype Size, qsizetype Begin,
   Starts[size_t(Height)] = std::uint32_t(pos);
 }
 
-}  // namespace
-
-namespace {
-
 // Packets are short (brush strokes, strands of hair): a library call per
 // packet would cost more than its bytes. Writes whole 16-byte chunks while
 // they end at or before Limit, which the following packets (or the zeros
