@@ -1,11 +1,12 @@
-// Reading a large PSD: the layer structure alone, and decoding every layer;
-// and filling the layer tree view with a folder of 100 layers: the time
-// until every node and its picture is there, and the longest stretch the
-// user-interface thread spent away from its event loop.
+// Reading a large PSD: the layer structure alone, and decoding every layer
+// (argument 0: the painted file; 1: the first, banded one); and filling the layer tree view with a folder of
+// 100 layers: the time until every node and its picture is there, and the longest stretch the user-interface
+// thread spent away from its event loop.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "benchmain.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psdfiletreeview.h"
 #include "psdbenchfile.h"
@@ -13,17 +14,12 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "psd_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
+const psdbench::TBenchFile& FileOf(benchmark::State& State) {
+  return State.range(0) == 0 ? psdbench::BenchFile() : psdbench::BandedBenchFile();
 }
 
 void BM_PsdReadLayerStructure(benchmark::State& State) {
-  const psdbench::TBenchFile& file = psdbench::BenchFile();
+  const psdbench::TBenchFile& file = FileOf(State);
   for (auto _ : State) {
     TPSDImage image;
     image.LoadFromFile(file.Path);
@@ -32,12 +28,12 @@ void BM_PsdReadLayerStructure(benchmark::State& State) {
   State.counters["layers"] = file.LayerCount;
   State.counters["file_MB"] = double(file.Size) / 1e6;
 }
-BENCHMARK(BM_PsdReadLayerStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsdReadLayerStructure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Decodes all 300 layers; each layer's samples are dropped after it was
 // decoded so that the figure is the decoder's, not the allocator's.
 void BM_PsdDecodeAllLayers(benchmark::State& State) {
-  const psdbench::TBenchFile& file = psdbench::BenchFile();
+  const psdbench::TBenchFile& file = FileOf(State);
   TPSDImage image;
   image.LoadFromFile(file.Path);
   qint64 decoded = 0;
@@ -56,10 +52,9 @@ void BM_PsdDecodeAllLayers(benchmark::State& State) {
   State.counters["decoded_MB"] = double(decoded) / 1e6;
   State.counters["peak_rss_MB"] = psdbench::PeakRssMegabytes();
 }
-BENCHMARK(BM_PsdDecodeAllLayers)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PsdDecodeAllLayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_PsdTreeFill(benchmark::State& State) {
-  App();
   const psdbench::TBenchFile& file = psdbench::TreeBenchFile();
   double fillMs = 0, worstGapMs = 0;
   int nodes = 0;
@@ -87,3 +82,7 @@ void BM_PsdTreeFill(benchmark::State& State) {
 BENCHMARK(BM_PsdTreeFill)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The application object lives on main's stack: a static one would be freed
+// after Qt's own statics and fault on exit.
+int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QApplication>(argc, argv); }

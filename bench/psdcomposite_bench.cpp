@@ -1,14 +1,13 @@
-// Compositing the large generated PSD (100 visible layers): the first render,
-// which decodes the layers, a re-render after one visibility change (on all
-// cores and on one: the argument is the thread count), and a 100 x 100
-// thumbnail of another visibility state. The ratios are to a plain memcpy of
-// the bytes a full composite must move (every visible layer's samples read
-// once and the canvas written once) and to a plain one-thread read of the
-// same bytes, which is what a full recomposite cannot beat on one core.
+// Compositing the large painted PSD (100 visible layers): the first render
+// right after another process touched and freed 4 GB (on all cores and on
+// one: the argument is the thread count), with the peak resident memory of
+// opening the file, that render and one re-render; a re-render after one
+// visibility change; and a 100 x 100 thumbnail of another visibility state.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "chara/psd/psdimageaviutl2.h"
@@ -17,63 +16,7 @@
 
 namespace {
 
-qint64 CompositeBytes() {
-  return psdbench::BenchFile().VisiblePixelBytes +
-         qint64(psdbench::kCanvasWidth) * psdbench::kCanvasHeight * 4;
-}
-
-// Seconds for one memcpy of CompositeBytes(), best of three.
-double MemcpySeconds() {
-  static const double seconds = [] {
-    const size_t size = size_t(CompositeBytes());
-    std::unique_ptr<char[]> from(new char[size]), to(new char[size]);
-    std::memset(from.get(), 1, size);
-    std::memset(to.get(), 2, size);
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      std::memcpy(to.get(), from.get(), size);
-      benchmark::DoNotOptimize(to.get());
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }();
-  return seconds;
-}
-
-// Seconds for one sequential read of CompositeBytes() on one thread, best of
-// three: every 64-bit word summed, so no byte can be skipped.
-double ReadSeconds() {
-  static const double seconds = [] {
-    const size_t words = size_t(CompositeBytes()) / sizeof(quint64);
-    std::unique_ptr<quint64[]> from(new quint64[words]);
-    for (size_t i = 0; i < words; ++i) from[i] = i;
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-      const auto start = std::chrono::steady_clock::now();
-      quint64 sum = 0;
-      for (size_t i = 0; i < words; ++i) sum += from[i];
-      benchmark::DoNotOptimize(sum);
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  }();
-  return seconds;
-}
-
-void BM_ReadCompositeBytes(benchmark::State& State) {
-  for (auto _ : State) State.SetIterationTime(ReadSeconds());
-  State.counters["MB"] = double(CompositeBytes()) / 1e6;
-  State.counters["GB_per_s"] = double(CompositeBytes()) / ReadSeconds() / 1e9;
-}
-BENCHMARK(BM_ReadCompositeBytes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_MemcpyCompositeBytes(benchmark::State& State) {
-  for (auto _ : State) State.SetIterationTime(MemcpySeconds());
-  State.counters["MB"] = double(CompositeBytes()) / 1e6;
-  State.counters["GB_per_s"] = double(CompositeBytes()) / MemcpySeconds() / 1e9;
-}
-BENCHMARK(BM_MemcpyCompositeBytes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+constexpr qint64 kTouchedByAnother = qint64(4) << 30;
 
 // Sets the thread count for one benchmark and restores the machine's.
 class TThreads {
@@ -85,54 +28,77 @@ class TThreads {
   ~TThreads() { SetPsdThreadCount(0); }
 };
 
+double SecondsOf(const std::function<void()>& Step) {
+  const auto start = std::chrono::steady_clock::now();
+  Step();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// CPU time of the whole process (every thread), in seconds: on a machine
+// others load, the wall time of a step can be many times its own work.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// One visible layer of the first visible part folder, the one toggled.
+TPsdFileTree* ToggledNode(TPSDImageAviUtl2& Image) {
+  for (int i = 0; i < Image.TreeLists().Count(); ++i) {
+    TPsdFileTree* node = Image.TreeLists().GetTrees(i);
+    if (node->Layer()->LayerType() == 0 && node->Visible() && node->Owners().size() == 2 &&
+        node->Owners()[1]->Visible())
+      return node;
+  }
+  return nullptr;
+}
+
 void BM_PsdFirstRender(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
-  MemcpySeconds();
   const TThreads threads(State);
-  double seconds = 0;
+  double seconds = 0, peak = 0, cpu = 0;
   for (auto _ : State) {
-    TPSDImageAviUtl2 image;
-    image.LoadFromFile(file.Path);
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(image.Bitmap().constBits());
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    psdbench::TouchMemoryInAnotherProcess(kTouchedByAnother);
+    psdbench::ResetPeakRss();
+    auto image = std::make_unique<TPSDImageAviUtl2>();
+    image->LoadFromFile(file.Path);
+    const double cpuStart = ProcessCpuSeconds();
+    seconds = SecondsOf([&] { benchmark::DoNotOptimize(image->Bitmap().constBits()); });
+    cpu = ProcessCpuSeconds() - cpuStart;
     State.SetIterationTime(seconds);
+    TPsdFileTree* toggled = ToggledNode(*image);
+    toggled->FVisible = !toggled->FVisible;
+    image->Invalidate();
+    benchmark::DoNotOptimize(image->Bitmap().constBits());
+    peak = psdbench::PeakRssSinceResetMegabytes();
   }
-  State.counters["visible_MB"] = double(file.VisiblePixelBytes) / 1e6;
-  State.counters["ratio_to_memcpy"] = seconds / MemcpySeconds();
-  State.counters["peak_rss_MB"] = psdbench::PeakRssMegabytes();
+  State.counters["file_MB"] = double(file.Size) / 1e6;
+  State.counters["drawn_samples_MB"] = double(file.VisiblePixelBytes) / 1e6;
+  State.counters["transparent_share"] = double(file.VisibleTransparentBytes) / double(file.VisiblePixelBytes);
+  State.counters["peak_rss_MB"] = peak;
+  State.counters["cpu_ms"] = cpu * 1e3;
 }
 BENCHMARK(BM_PsdFirstRender)->Arg(8)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
-  MemcpySeconds();
-  ReadSeconds();
   const TThreads threads(State);
   TPSDImageAviUtl2 image;
   image.LoadFromFile(file.Path);
   image.Bitmap();
-  // One visible layer of the first visible part folder goes off and on.
-  TPsdFileTree* toggled = nullptr;
-  for (int i = 0; i < image.TreeLists().Count() && !toggled; ++i) {
-    TPsdFileTree* node = image.TreeLists().GetTrees(i);
-    if (node->Layer()->LayerType() == 0 && node->Visible() && node->Owners().size() == 2 &&
-        node->Owners()[1]->Visible())
-      toggled = node;
-  }
-  double total = 0;
+  TPsdFileTree* toggled = ToggledNode(image);
+  double cpu = 0;
   for (auto _ : State) {
     toggled->FVisible = !toggled->FVisible;
     image.Invalidate();
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(image.Bitmap().constBits());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    total += seconds;
-    State.SetIterationTime(seconds);
+    const double cpuStart = ProcessCpuSeconds();
+    State.SetIterationTime(SecondsOf([&] { benchmark::DoNotOptimize(image.Bitmap().constBits()); }));
+    cpu += ProcessCpuSeconds() - cpuStart;
   }
-  State.counters["ratio_to_memcpy"] = total / double(State.iterations()) / MemcpySeconds();
-  State.counters["ratio_to_read"] = total / double(State.iterations()) / ReadSeconds();
-  State.SetBytesProcessed(State.iterations() * CompositeBytes());
+  State.counters["cpu_ms"] = cpu / double(State.iterations()) * 1e3;
+  const QRect box(toggled->Layer()->Channels()[0]->FLeft, toggled->Layer()->Channels()[0]->FTop,
+                  toggled->Layer()->Channels().Width(), toggled->Layer()->Channels().Height());
+  State.counters["toggled_Mpx"] = double(box.width()) * box.height() / 1e6;
 }
 BENCHMARK(BM_PsdRenderAfterVisibilityChange)
     ->Arg(8)
@@ -143,12 +109,12 @@ BENCHMARK(BM_PsdRenderAfterVisibilityChange)
 
 // A thumbnail of 100 x 100 pixels for a visibility state the image has not
 // drawn: each top folder shows its second part folder instead of its first.
-// Argument 0: a freshly loaded image (no layer read yet); 1: the state's
-// layers already decoded (it was rendered before).
+// Argument 0: a freshly loaded image (no layer read yet); 1: the state was
+// rendered before (its layers are at hand).
 void BM_PsdThumbnail100(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();
-  const bool decoded = State.range(0) != 0;
-  double total = 0;
+  const bool drawn = State.range(0) != 0;
+  double total = 0, cpu = 0;
   for (auto _ : State) {
     State.PauseTiming();
     auto image = std::make_unique<TPSDImageAviUtl2>();
@@ -160,11 +126,12 @@ void BM_PsdThumbnail100(benchmark::State& State) {
         node->FVisible = index == 1;
       }
     }
-    if (decoded) image->Render();
+    if (drawn) image->Render();
     State.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    const QImage thumbnail = image->RenderThumbnail(100, 100);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QImage thumbnail;
+    const double cpuStart = ProcessCpuSeconds();
+    const double seconds = SecondsOf([&] { thumbnail = image->RenderThumbnail(100, 100); });
+    cpu += ProcessCpuSeconds() - cpuStart;
     benchmark::DoNotOptimize(thumbnail.constBits());
     total += seconds;
     State.SetIterationTime(seconds);
@@ -173,6 +140,7 @@ void BM_PsdThumbnail100(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["ms"] = total / double(State.iterations()) * 1e3;
+  State.counters["cpu_ms"] = cpu / double(State.iterations()) * 1e3;
 }
 BENCHMARK(BM_PsdThumbnail100)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

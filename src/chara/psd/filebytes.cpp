@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,6 +26,33 @@ qint64 ReadFully(QFile& File, char* Out, qint64 Length) {
   return done;
 }
 
+// A file time the clock has passed by more than any file system's tick (two
+// seconds): a later write gets a later time.
+bool Settled(const QDateTime& Modified) {
+  return Modified.isValid() && Modified.addSecs(2) < QDateTime::currentDateTime();
+}
+
+// Reads up to Length bytes at Offset; the bytes read. Rows of a thumbnail
+// are many small reads: one system call each where the system has one.
+qint64 ReadAt(QFile& File, qint64 Offset, char* Out, qint64 Length) {
+#if defined(Q_OS_UNIX)
+  const int handle = File.handle();
+  qint64 done = 0;
+  while (handle >= 0 && done < Length) {
+    const ssize_t got = pread(handle, Out + done, size_t(Length - done), off_t(Offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
+                           .arg(File.fileName(), QString::fromLocal8Bit(strerror(errno))));
+    if (got == 0) return done;
+    done += got;
+  }
+  if (handle >= 0) return done;
+#endif
+  if (!File.seek(Offset)) return 0;
+  return ReadFully(File, Out, Length);
+}
+
 }  // namespace
 
 TFileBytes::TFileBytes(const QString& FileName, qint64 HeadLimit) : FFileName(FileName), FFromFile(true) {
@@ -27,6 +60,7 @@ TFileBytes::TFileBytes(const QString& FileName, qint64 HeadLimit) : FFileName(Fi
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
   FModified = QFileInfo(FileName).lastModified();
+  FSettled = Settled(FModified);
   FSize = file.size();
   FBytes.resize(qsizetype(std::min(FSize, std::max<qint64>(HeadLimit, 0))));
   const qint64 read = ReadFully(file, FBytes.data(), FBytes.size());
@@ -44,7 +78,21 @@ TFileBytes::TFileBytes(QByteArray Bytes, const QString& FileName)
 bool TFileBytes::IsCurrent() const {
   if (!FFromFile) return true;
   const QFileInfo info(FFileName);
-  return info.exists() && info.size() == FSize && info.lastModified() == FModified;
+  if (!info.exists() || info.size() != FSize || info.lastModified() != FModified) return false;
+  if (FSettled) return true;
+  // Written in the tick it was read in, or one since: only the bytes tell.
+  // The time is taken first, so that a write after it cannot be missed.
+  const bool settled = Settled(FModified);
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+  QByteArray now(FBytes.size(), Qt::Uninitialized);
+  try {
+    if (ReadFully(file, now.data(), now.size()) != now.size() || now != FBytes) return false;
+  } catch (const EFileError&) {
+    return false;
+  }
+  if (settled) FSettled = true;
+  return true;
 }
 
 TFileRangeReader::TFileRangeReader(std::shared_ptr<const TFileBytes> Bytes) : FBytes(std::move(Bytes)) {}
@@ -53,10 +101,28 @@ TFileRangeReader::TFileRangeReader(TFileRangeReader&&) noexcept = default;
 TFileRangeReader& TFileRangeReader::operator=(TFileRangeReader&&) noexcept = default;
 
 QByteArrayView TFileRangeReader::Read(qint64 Offset, qint64 Length) {
+  if (InHead(Offset, Length)) return QByteArrayView(FBytes->Data() + Offset, qsizetype(Length));
+  // One buffer for the whole pass, grown without copying what it held.
+  if (FBuffer.size() < Length) FBuffer = QByteArray(qsizetype(Length), Qt::Uninitialized);
+  ReadFromFile(Offset, Length, FBuffer.data());
+  return QByteArrayView(FBuffer.constData(), qsizetype(Length));
+}
+
+QByteArray TFileRangeReader::ReadCopy(qint64 Offset, qint64 Length) {
+  if (InHead(Offset, Length))
+    return QByteArray(reinterpret_cast<const char*>(FBytes->Data() + Offset), qsizetype(Length));
+  QByteArray out(qsizetype(Length), Qt::Uninitialized);
+  ReadFromFile(Offset, Length, out.data());
+  return out;
+}
+
+bool TFileRangeReader::InHead(qint64 Offset, qint64 Length) const {
   if (Offset < 0 || Length < 0 || Offset > FBytes->Size() || Length > FBytes->Size() - Offset)
     throw EReadError(QStringLiteral("Read beyond end of buffer"));
-  if (Offset + Length <= FBytes->HeadSize())
-    return QByteArrayView(FBytes->Data() + Offset, qsizetype(Length));
+  return Offset + Length <= FBytes->HeadSize();
+}
+
+void TFileRangeReader::ReadFromFile(qint64 Offset, qint64 Length, char* Out) {
   if (!FFile) {
     auto file = std::make_unique<QFile>(FBytes->FileName());
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -64,14 +130,11 @@ QByteArrayView TFileRangeReader::Read(qint64 Offset, qint64 Length) {
           QStringLiteral("Cannot open file \"%1\". %2").arg(FBytes->FileName(), file->errorString()));
     FFile = std::move(file);
   }
-  // One buffer for the whole pass, grown without copying what it held.
-  if (FBuffer.size() < Length) FBuffer = QByteArray(qsizetype(Length), Qt::Uninitialized);
   // The file may have been cut since its head was read: a short read is an
   // error here, never a fault.
-  if (!FFile->seek(Offset) || ReadFully(*FFile, FBuffer.data(), Length) < Length)
+  if (ReadAt(*FFile, Offset, Out, Length) < Length)
     throw EReadError(
         QStringLiteral("The file \"%1\" ends before byte %2 now: it was changed on disk after it was loaded")
             .arg(FBytes->FileName())
             .arg(Offset + Length));
-  return QByteArrayView(FBuffer.constData(), qsizetype(Length));
 }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "persistence/exception.h"
@@ -37,7 +38,10 @@ class TFileBytes {
   // True when the bytes came from a file on disk (not from memory).
   bool IsFromFile() const { return FFromFile; }
   // True while the file on disk has the size and modification time it had
-  // when its head was read; always true for bytes from memory.
+  // when its head was read and, while that time is too recent to tell a
+  // later write by (see below), still the same head; always true for bytes
+  // from memory. User-interface thread (or the one thread that owns the
+  // image); the bytes themselves may be read from any thread.
   bool IsCurrent() const;
 
  private:
@@ -46,6 +50,11 @@ class TFileBytes {
   qint64 FSize = 0;
   QDateTime FModified;
   bool FFromFile = false;
+  // A file is written with the file system's clock, which ticks coarsely
+  // (a few milliseconds, two seconds on some disks): a save in the same
+  // tick as the one read keeps the time. Until the clock has passed the
+  // file's time by more than a tick, its head is compared as well.
+  mutable std::atomic<bool> FSettled{true};
 };
 
 // Reads ranges of the file behind a TFileBytes, for one pass over it (one
@@ -64,8 +73,14 @@ class TFileRangeReader {
   // the file when it has become shorter since; EFileError when it cannot be
   // opened.
   QByteArrayView Read(qint64 Offset, qint64 Length);
+  // The same bytes in an array of their own, read straight into it.
+  QByteArray ReadCopy(qint64 Offset, qint64 Length);
 
  private:
+  // True when the range lies in the head; raises as Read does outside Size().
+  bool InHead(qint64 Offset, qint64 Length) const;
+  void ReadFromFile(qint64 Offset, qint64 Length, char* Out);
+
   std::shared_ptr<const TFileBytes> FBytes;
   std::unique_ptr<QFile> FFile;
   QByteArray FBuffer;

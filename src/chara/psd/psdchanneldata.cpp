@@ -31,6 +31,15 @@ void CheckClaim(qint64 Samples, qint64 DataBytes, qint64 Ratio) {
                         .arg(DataBytes));
 }
 
+// The 16-bit row byte counts at the start of PackBits data (Body, checked to
+// hold them).
+std::vector<std::uint16_t> RowCounts(QByteArrayView Body, int Rows) {
+  std::vector<std::uint16_t> counts(static_cast<size_t>(Rows));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(Body.data());
+  for (int y = 0; y < Rows; ++y) counts[size_t(y)] = std::uint16_t((data[2 * y] << 8) | data[2 * y + 1]);
+  return counts;
+}
+
 // Inflates into Out; returns the bytes written (fewer when the data ends).
 qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   z_stream stream{};
@@ -64,39 +73,29 @@ qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
 
 }  // namespace
 
+void ThrowPackBitsBeyondEnd() { ThrowBeyondEnd(); }
+
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
-  const qsizetype size = Data.size();
   qsizetype pos = 0;
   for (int y = 0; y < Height; ++y) {
     std::uint8_t* row = Out + size_t(y) * size_t(Width);
-    const qsizetype rowEnd = pos + RowCounts[y];
-    qint64 column = 0;
-    while (pos < rowEnd) {
-      if (pos >= size) ThrowBeyondEnd();
-      const int header = data[pos++];
-      if (header < 128) {
-        const qint64 count = header + 1;
-        if (count > size - pos) ThrowBeyondEnd();
-        if (column + count <= Width)
-          std::memcpy(row + column, data + pos, size_t(count));
-        else if (column < Width)
-          std::memcpy(row + column, data + pos, size_t(Width - column));
-        column += count;
-        pos += count;
-      } else if (header > 128) {
-        if (pos >= size) ThrowBeyondEnd();
-        const qint64 count = 257 - header;
-        const std::uint8_t value = data[pos++];
-        if (column + count <= Width)
-          std::memset(row + column, value, size_t(count));
-        else if (column < Width)
-          std::memset(row + column, value, size_t(Width - column));
-        column += count;
-      }
-    }
-    if (column < Width) std::memset(row + column, 0, size_t(Width - column));
+    qint64 written = 0;
+    pos = WalkPackBitsRow(
+        data, Data.size(), pos, pos + RowCounts[y],
+        [&](qint64 Column, qint64 Count, const std::uint8_t* Bytes) {
+          if (Column < Width)
+            std::memcpy(row + Column, Bytes, size_t(std::min<qint64>(Count, Width - Column)));
+          written = Column + Count;
+        },
+        [&](qint64 Column, qint64 Count, std::uint8_t Value) {
+          if (Column < Width)
+            std::memset(row + Column, Value, size_t(std::min<qint64>(Count, Width - Column)));
+          written = Column + Count;
+        },
+        [](qint64) { return false; });
+    if (written < Width) std::memset(row + written, 0, size_t(Width - written));
   }
   return pos;
 }
@@ -121,10 +120,7 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
       const qint64 countBytes = qint64(Height) * 2;
       if (countBytes > body.size()) ThrowBeyondEnd();
       CheckClaim(samples, body.size(), kPackBitsRatio);
-      std::vector<std::uint16_t> counts(static_cast<size_t>(Height));
-      const auto* countData = reinterpret_cast<const std::uint8_t*>(body.data());
-      for (int y = 0; y < Height; ++y)
-        counts[size_t(y)] = std::uint16_t((countData[2 * y] << 8) | countData[2 * y + 1]);
+      const std::vector<std::uint16_t> counts = RowCounts(body, Height);
       Out.resize(size_t(samples));
       DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, Height, Out.data());
       return;
@@ -146,6 +142,30 @@ void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage
       return;
   }
   // Another compression: the channel stays blank (no samples means zeros).
+}
+
+void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels, int Planes,
+                       TChannelImage& Out) {
+  Out.clear();
+  if (Width < 0 || Height < 0 || Planes > Channels)
+    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  if (Data.size() < 2) ThrowBeyondEnd();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
+  // Raw and ZIP data hold the planes in order: the first ones are a channel
+  // that many times as tall.
+  if (TPsdCompression((bytes[0] << 8) | bytes[1]) != TPsdCompression::PackBits) {
+    DecodeChannelData(Data, Width, Height * Planes, Out);
+    return;
+  }
+  const QByteArrayView body = Data.sliced(2);
+  const qint64 countBytes = qint64(Height) * Channels * 2;
+  if (countBytes > body.size()) ThrowBeyondEnd();
+  const qint64 samples = qint64(Width) * Height * Planes;
+  CheckClaim(samples, body.size(), kPackBitsRatio);
+  const int rows = Height * Planes;
+  const std::vector<std::uint16_t> counts = RowCounts(body, rows);
+  Out.resize(size_t(samples));
+  DecodePackBitsRows(body.sliced(countBytes), counts.data(), Width, rows, Out.data());
 }
 
 bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
@@ -189,19 +209,15 @@ bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::ve
         std::memcpy(Out.data() + (next++) * size_t(Width), row.data(), size_t(Width));
       continue;
     }
-    while (pos < rowEnd) {
-      if (pos >= size) ThrowBeyondEnd();
-      const int header = data[pos++];
-      if (header < 128) {
-        if (header + 1 > size - pos) ThrowBeyondEnd();
-        pos += header + 1;
-      } else if (header > 128) {
-        if (pos >= size) ThrowBeyondEnd();
-        ++pos;
-      }
-    }
+    pos = SkipPackBitsRow(data, size, pos, rowEnd);
   }
   return true;
+}
+
+qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd) {
+  return WalkPackBitsRow(
+      Data, Size, Pos, RowEnd, [](qint64, qint64, const std::uint8_t*) {},
+      [](qint64, qint64, std::uint8_t) {}, [](qint64) { return false; });
 }
 
 namespace {

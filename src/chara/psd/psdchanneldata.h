@@ -48,12 +48,58 @@ enum class TPsdCompression { Raw = 0, PackBits = 1, Zip = 2, ZipPrediction = 3 }
 // data has been found able to fill it.
 void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage& Out);
 
+// The first Planes of the Channels planes of the image data section (the
+// merged picture), Width x Height each, one after the other into Out. The
+// section has one compression word for all channels and, when PackBits, the
+// byte counts of every channel's rows before any row. Errors as
+// DecodeChannelData's.
+void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels, int Planes,
+                       TChannelImage& Out);
+
 // PackBits rows after their byte counts: each row is decoded until its count
 // is used up (a run that crosses the count ends where it ends and the next
 // row starts there); bytes past Width are dropped, a row that ends short is
 // filled with zeros. Returns the bytes used.
 qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts, int Width, int Height,
                              std::uint8_t* Out);
+
+// EReadError "Read beyond end of buffer": data that ends inside a packet.
+[[noreturn]] void ThrowPackBitsBeyondEnd();
+
+// Walks the PackBits packets of one row in Data[0, Size) from Start until
+// End is reached (a packet may run past it, and the next row then starts
+// where it ends) or Done(Column) holds, handing each literal to
+// Literal(Column, Count, Bytes) and each run to Run(Column, Count, Value);
+// Column is where the packet's first sample goes. Returns where the packets
+// read end. Every reader of PackBits rows goes through here, so they all
+// agree on the format's quirks (128 is no packet; a row ends by its byte
+// count, not by its width).
+template <typename TLiteral, typename TRun, typename TDone>
+qsizetype WalkPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Start, qsizetype End,
+                          TLiteral&& Literal, TRun&& Run, TDone&& Done) {
+  qsizetype pos = Start;
+  qint64 column = 0;
+  while (pos < End && !Done(column)) {
+    if (pos >= Size) ThrowPackBitsBeyondEnd();
+    const int header = Data[pos++];
+    if (header < 128) {
+      const qint64 count = header + 1;
+      if (count > Size - pos) ThrowPackBitsBeyondEnd();
+      Literal(column, count, Data + pos);
+      column += count;
+      pos += count;
+    } else if (header > 128) {
+      if (pos >= Size) ThrowPackBitsBeyondEnd();
+      const qint64 count = 257 - header;
+      Run(column, count, Data[pos++]);
+      column += count;
+    }
+  }
+  return pos;
+}
+
+// Walks one row's packets without decoding them (see WalkPackBitsRow).
+qsizetype SkipPackBitsRow(const std::uint8_t* Data, qsizetype Size, qsizetype Pos, qsizetype RowEnd);
 
 // Rows of one channel for a picture that needs only some of them: Rows
 // (ascending, in 0 .. Height - 1, repeats allowed) are decoded into Out,

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdlimits.h"
 #include "chara/psd/psdparallel.h"
 
@@ -224,6 +225,169 @@ std::uint32_t ComposePixel(TPsdFileBlandType Mode, std::uint32_t S, std::uint32_
   }
 }
 
+namespace {
+
+// First byte of Row[0, Count) that is not Fill, Count when none.
+int FirstNot(const std::uint8_t* Row, int Count, std::uint8_t Fill) {
+  const std::uint64_t fill = 0x0101010101010101ull * Fill;
+  int i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Row + i, 8);
+    if (word != fill) break;
+  }
+  for (; i < Count; ++i)
+    if (Row[i] != Fill) return i;
+  return Count;
+}
+
+// One past the last byte of Row[0, Count) that is not Fill, 0 when none.
+int LastNotEnd(const std::uint8_t* Row, int Count, std::uint8_t Fill) {
+  const std::uint64_t fill = 0x0101010101010101ull * Fill;
+  int i = Count;
+  for (; i >= 8; i -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, Row + i - 8, 8);
+    if (word != fill) break;
+  }
+  for (; i > 0; --i)
+    if (Row[i - 1] != Fill) return i;
+  return 0;
+}
+
+int FirstNonZero(const std::uint8_t* Row, int Count) { return FirstNot(Row, Count, 0); }
+int LastNonZeroEnd(const std::uint8_t* Row, int Count) { return LastNotEnd(Row, Count, 0); }
+// Of bytes that are 0 or 0xFF (covered), the first 0 and one past the last.
+int FirstUncovered(const std::uint8_t* Covered, int Count) { return FirstNot(Covered, Count, 0xFF); }
+int LastUncoveredEnd(const std::uint8_t* Covered, int Count) { return LastNotEnd(Covered, Count, 0xFF); }
+
+// The columns of Row[X0, X1) from the first to the last non-zero byte
+// (First == End when all are 0).
+TRowSpan NonZeroSpan(const std::uint8_t* Row, int X0, int X1) {
+  const int first = FirstNonZero(Row + X0, X1 - X0);
+  if (first == X1 - X0) return TRowSpan{};
+  return TRowSpan{X0 + first, X0 + LastNonZeroEnd(Row + X0, X1 - X0)};
+}
+
+// Where the layers are read from their file data, a canvas row is composed
+// top-down first: a pixel that a layer above covers fully (transparency
+// 255, full opacity, normal mode) is replaced by it whatever lies below, so
+// the layers below need neither their colours decoded nor their blend there.
+// Their transparency there is taken as 0, which the blend functions skip,
+// and the picture is the same byte for byte. Then the layers are blended
+// bottom-up over what remains of them.
+struct TRowScratch {
+  std::vector<std::uint8_t> Covered;  // 0xFF where a layer above covers
+  std::vector<std::uint8_t> Alphas;   // each drawn layer's transparency, covered pixels 0
+  std::vector<std::uint8_t> Line;     // one decoded row of a plane
+  struct TDrawn {
+    size_t Layer;
+    int First, End;  // canvas columns of its pixels that show
+  };
+  std::vector<TDrawn> Drawn;
+};
+
+// The plane row of P at layer row Row, columns [C0, C1) (layer columns).
+const std::uint8_t* PlaneRow(const TLayerPlanes& P, const TPlaneRows* Rows, const std::uint8_t* Data,
+                             qsizetype Stride, qsizetype Row, int C0, int C1, std::uint8_t* Buffer) {
+  if (Rows) return Rows->Row(int(Row), C0, C1, Buffer);
+  return Data + Row * Stride;
+}
+
+void ComposeRowHidden(const std::vector<TLayerPlanes>& Layers, const std::vector<TBlendSpanFunc>& Blends,
+                      int Y, int Left, int Right, std::uint32_t* Line) {
+  if (Left >= Right) return;
+  thread_local TRowScratch scratch;
+  const int width = Right - Left;
+  scratch.Covered.assign(size_t(width), 0);
+  scratch.Drawn.clear();
+  const TBlendSpanFunc normal = NormalBlendTable()[size_t(TPsdFileBlandType::btNorm)];
+  for (size_t l = Layers.size(); l-- > 0;) {
+    const TLayerPlanes& p = Layers[l];
+    if (Y < p.Top || Y >= p.Top + p.Height) continue;
+    const qsizetype row = Y - p.Top;
+    int x0 = std::max(Left, p.Left), x1 = std::min(Right, p.Left + p.Width);
+    if (x0 >= x1) continue;
+    if (p.Spans) {
+      x0 = std::max(x0, p.Left + p.Spans[row].First);
+      x1 = std::min(x1, p.Left + p.Spans[row].End);
+      if (x0 >= x1) continue;
+    }
+    if (p.SpansOut) {
+      TRowSpan span;
+      if (p.Opacity != 0)
+        span = p.Rows ? p.Rows->A.Span(int(row), x0 - p.Left, x1 - p.Left)
+                      : NonZeroSpan(p.A + row * p.StrideA, x0 - p.Left, x1 - p.Left);
+      p.SpansOut[row] = span;
+      if (span.First >= span.End) continue;
+      x0 = p.Left + span.First;
+      x1 = p.Left + span.End;
+    }
+    // Only the part that no layer above covers is read.
+    std::uint8_t* covered = scratch.Covered.data() - Left;
+    x0 += FirstUncovered(covered + x0, x1 - x0);
+    x1 = x0 + LastUncoveredEnd(covered + x0, x1 - x0);
+    if (x0 >= x1) continue;
+    if (scratch.Line.size() < size_t(p.Width)) scratch.Line.resize(size_t(p.Width));
+    const std::uint8_t* a = PlaneRow(p, p.Rows ? &p.Rows->A : nullptr, p.A, p.StrideA, row, x0 - p.Left,
+                                     x1 - p.Left, scratch.Line.data()) -
+                            p.Left;
+    const size_t slot = scratch.Drawn.size();
+    if (scratch.Alphas.size() < (slot + 1) * size_t(width)) scratch.Alphas.resize((slot + 1) * size_t(width));
+    std::uint8_t* alpha = scratch.Alphas.data() + slot * size_t(width) - Left;
+    const bool covers = p.Opacity == 255 && Blends[l] == normal;
+    int first = x1, end = x0;
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(char(0xFF));
+    for (; x + 16 <= x1; x += 16) {
+      const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+      const __m128i cv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(covered + x));
+      const __m128i shown = _mm_andnot_si128(cv, av);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + x), shown);
+      const int some = ~_mm_movemask_epi8(_mm_cmpeq_epi8(shown, zero)) & 0xFFFF;
+      if (some) {
+        first = std::min(first, x + __builtin_ctz(unsigned(some)));
+        end = x + 32 - __builtin_clz(unsigned(some));
+      }
+      if (covers) {
+        const __m128i now = _mm_or_si128(cv, _mm_cmpeq_epi8(av, all));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(covered + x), now);
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
+      const std::uint8_t shown = covered[x] ? 0 : a[x];
+      alpha[x] = shown;
+      if (shown) {
+        first = std::min(first, x);
+        end = x + 1;
+      }
+      if (covers && a[x] == 255) covered[x] = 0xFF;
+    }
+    if (first < end) scratch.Drawn.push_back({l, first, end});
+  }
+  // Bottom-up over what shows of each layer.
+  for (size_t k = scratch.Drawn.size(); k-- > 0;) {
+    const TRowScratch::TDrawn& drawn = scratch.Drawn[k];
+    const TLayerPlanes& p = Layers[drawn.Layer];
+    const qsizetype row = Y - p.Top;
+    const int c0 = drawn.First - p.Left, c1 = drawn.End - p.Left;
+    if (scratch.Line.size() < 3 * size_t(p.Width)) scratch.Line.resize(3 * size_t(p.Width));
+    std::uint8_t* buffer = scratch.Line.data();
+    const TLayerRows* rows = p.Rows;
+    const std::uint8_t* r = PlaneRow(p, rows ? &rows->R : nullptr, p.R, p.StrideR, row, c0, c1, buffer);
+    const std::uint8_t* g =
+        PlaneRow(p, rows ? &rows->G : nullptr, p.G, p.StrideG, row, c0, c1, buffer + p.Width);
+    const std::uint8_t* b =
+        PlaneRow(p, rows ? &rows->B : nullptr, p.B, p.StrideB, row, c0, c1, buffer + 2 * p.Width);
+    const std::uint8_t* alpha = scratch.Alphas.data() + k * size_t(width) - Left;
+    Blends[drawn.Layer](Line + drawn.First, r + c0, g + c0, b + c0, alpha + drawn.First, c1 - c0, p.Opacity);
+  }
+}
+
+}  // namespace
+
 void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
                    const std::vector<TBlendSpanFunc>& Blends, const QRect& Area, int Threads,
                    const std::vector<TRowSpan>* AreaRows) {
@@ -237,6 +401,8 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
   const qsizetype stride = Canvas.bytesPerLine();
   const int bandCount = (area.height() + kBandRows - 1) / kBandRows;
   const int areaLeft = area.left(), areaRight = area.left() + area.width();
+  const bool fromRows =
+      std::any_of(Layers.begin(), Layers.end(), [](const TLayerPlanes& P) { return P.Rows != nullptr; });
   auto band = [&](int Band) {
     const int bandTop = area.top() + Band * kBandRows;
     const int bandBottom = std::min(area.top() + area.height(), bandTop + kBandRows);
@@ -252,6 +418,12 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
         r = std::min(r, (*AreaRows)[size_t(y)].End);
       }
       if (l < r) std::fill_n(reinterpret_cast<std::uint32_t*>(bits + y * stride) + l, r - l, 0u);
+    }
+    if (fromRows) {
+      for (int y = bandTop; y < bandBottom; ++y)
+        ComposeRowHidden(Layers, Blends, y, rowLeft[y - bandTop], rowRight[y - bandTop],
+                         reinterpret_cast<std::uint32_t*>(bits + y * stride));
+      return;
     }
     for (size_t l = 0; l < Layers.size(); ++l) {
       const TLayerPlanes& p = Layers[l];
@@ -277,36 +449,6 @@ void ComposeLayers(QImage& Canvas, const std::vector<TLayerPlanes>& Layers,
   };
   RunParallel(bandCount, Threads, band);
 }
-
-namespace {
-
-// First non-zero byte of Row[0, Count), Count when none.
-int FirstNonZero(const std::uint8_t* Row, int Count) {
-  int i = 0;
-  for (; i + 8 <= Count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Row + i, 8);
-    if (word) break;
-  }
-  for (; i < Count; ++i)
-    if (Row[i]) return i;
-  return Count;
-}
-
-// One past the last non-zero byte of Row[0, Count), 0 when none.
-int LastNonZeroEnd(const std::uint8_t* Row, int Count) {
-  int i = Count;
-  for (; i >= 8; i -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, Row + i - 8, 8);
-    if (word) break;
-  }
-  for (; i > 0; --i)
-    if (Row[i - 1]) return i;
-  return 0;
-}
-
-}  // namespace
 
 std::vector<TRowSpan> RowSpans(const TLayerPlanes& Planes) {
   std::vector<TRowSpan> spans(size_t(std::max(Planes.Height, 0)));
@@ -365,6 +507,5 @@ TLayerPlanes LayerPlanes(const TPsdFileLayer& Layer) {
   plane(TPsdFileColorType::ctG, planes.G, planes.StrideG);
   plane(TPsdFileColorType::ctB, planes.B, planes.StrideB);
   plane(TPsdFileColorType::ctAlpha, planes.A, planes.StrideA);
-  if (Layer.FSpansReady && int(Layer.FSpans.size()) == planes.Height) planes.Spans = Layer.FSpans.data();
   return planes;
 }

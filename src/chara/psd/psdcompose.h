@@ -7,11 +7,17 @@
 
 #include "chara/psd/psdfilelayer.h"
 
+struct TLayerRows;
+
 // One layer's samples as the compositor reads them: four planes of Width x
 // Height bytes (a plane with stride 0 repeats one constant row), placed at
 // Left, Top on the canvas. Opacity multiplies the alpha. Spans, when set,
 // holds one TRowSpan per row: only those columns are drawn, which gives the
-// same picture, as a pixel of transparency 0 changes nothing.
+// same picture, as a pixel of transparency 0 changes nothing. Rows, when
+// set, gives the planes' rows instead of R, G, B and A (decoded as they are
+// drawn); SpansOut, with Rows, receives each drawn row's span (in the columns
+// drawn, so clipped to the area), found from its transparency as RowSpans
+// finds it, and only those columns are blended.
 struct TLayerPlanes {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   const std::uint8_t* R = nullptr;
@@ -21,6 +27,8 @@ struct TLayerPlanes {
   qsizetype StrideR = 0, StrideG = 0, StrideB = 0, StrideA = 0;
   int Opacity = 255;
   const TRowSpan* Spans = nullptr;
+  const TLayerRows* Rows = nullptr;
+  TRowSpan* SpansOut = nullptr;
 };
 
 // Blends Count layer pixels (the planes' bytes from R, G, B, A on) over Count

@@ -5,6 +5,7 @@
 #include "chara/psd/filestreambuf.h"
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psderror.h"
+#include "chara/psd/psdlimits.h"
 #include "persistence/textencoding.h"
 
 namespace {
@@ -93,6 +94,10 @@ QString TPsdFileLayer::Name() const {
 
 void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
   if (FImageLoaded) return;
+  if (FMergedChannels > 0) {
+    LoadMergedImage(Source);
+    return;
+  }
   for (int i = 0; i < FChannels.Count(); ++i) {
     TPsdFileChannel* channel = FChannels[i];
     try {
@@ -109,15 +114,48 @@ void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
         channel->FImage.clear();
         continue;
       }
-      QString detail = e.Message();
-      if (detail.startsWith(QStringLiteral("Corrupt PSD: "))) detail.remove(0, 13);
-      throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 (\"%2\"), channel %3 (id %4): %5")
-                          .arg(FIndex)
-                          .arg(Name())
-                          .arg(i)
-                          .arg(qint16(channel->FMode))
-                          .arg(detail));
+      throw EPsdError(ChannelErrorText(i, e.Message()));
     }
+  }
+  FImageLoaded = true;
+}
+
+QString TPsdFileLayer::ChannelErrorText(int Channel, QString Detail) const {
+  if (Detail.startsWith(QStringLiteral("Corrupt PSD: "))) Detail.remove(0, 13);
+  return QStringLiteral("Corrupt PSD: layer %1 (\"%2\"), channel %3 (id %4): %5")
+      .arg(FIndex)
+      .arg(Name())
+      .arg(Channel)
+      .arg(qint16(FChannels[Channel]->FMode))
+      .arg(Detail);
+}
+
+void TPsdFileLayer::LoadMergedImage(TFileRangeReader& Source) {
+  const int width = FChannels.Width(), height = FChannels.Height();
+  TChannelImage all;
+  try {
+    if (FMergedChannels < 3 || FMergedChannels > kPsdMaxChannels)
+      throw EPsdError(QStringLiteral("Corrupt PSD: %1 channels").arg(FMergedChannels));
+    DecodeMergedImage(Source.Read(FMergedAdr, Source.Bytes().Size() - FMergedAdr), width, height,
+                      FMergedChannels, 3, all);
+  } catch (const EFileError&) {
+    throw;
+  } catch (const Exception& e) {
+    QString detail = e.Message();
+    if (detail.startsWith(QStringLiteral("Corrupt PSD: "))) detail.remove(0, 13);
+    throw EPsdError(QStringLiteral("Corrupt PSD: the merged image: %1").arg(detail));
+  }
+  const size_t plane = size_t(width) * size_t(height);
+  for (TPsdFileChannel* channel : FChannels) {
+    channel->FImage.clear();
+    // Another compression leaves the picture out: transparent, as a layer.
+    if (all.empty()) continue;
+    if (channel->FColorType == TPsdFileColorType::ctAlpha) {
+      channel->FImage.assign(plane, 255);
+      continue;
+    }
+    const size_t offset = size_t(channel->FMode) * plane;
+    channel->FImage.assign(all.begin() + qsizetype(offset), all.begin() + qsizetype(offset + plane));
   }
   FImageLoaded = true;
 }

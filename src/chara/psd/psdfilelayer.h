@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "chara/psd/psdchanneldata.h"
@@ -15,6 +16,7 @@ class TFileRangeReader;
 class TFileStreamBuf;
 class TPSDImage;
 class TPsdFileTree;
+struct TLayerRows;
 
 // Blend mode of a layer ("Bland" as the system has always spelt it). The
 // values are the positions of the keys in the file's blend key table, so
@@ -158,6 +160,8 @@ class TPsdFileLayer {
   // layer and the channel; a mask or unknown channel, never drawn, is then
   // left without samples instead.
   void LoadFromBitmap(TFileRangeReader& Source);
+  // The message of a drawn channel (index Channel) that does not decode.
+  QString ChannelErrorText(int Channel, QString Detail) const;
   // The same from the owner's file (see TPSDImage::OpenPixelSource); false
   // when that file no longer exists.
   bool LoadImage();
@@ -185,12 +189,22 @@ class TPsdFileLayer {
   QString FAnmText, FAnmGroup, FAnmGroup2;
   TPsdFileTree* FTree = nullptr;
   bool FImageLoaded = false;
-  // Once the pixels are read for drawing: the row spans of the drawn
-  // transparency and the canvas rectangle they cover (see RowSpans).
+  // Once the layer is drawn: the planes it is drawn from (its file data, see
+  // TLayerRows), the row spans of its transparency on the canvas (columns
+  // off the canvas left out) and the canvas rectangle they cover.
+  std::shared_ptr<const TLayerRows> FRows;
   std::vector<TRowSpan> FSpans;
   QRect FCoverage;
   bool FSpansReady = false;
   int FIndex = 0;
+  // Set on the stand-in layer of a file without layer records: its channels
+  // are the image data section's first three (and an opaque transparency),
+  // FMergedChannels planes stored one after the other from FMergedAdr.
+  int FMergedChannels = 0;
+  qint64 FMergedAdr = 0;
+
+ private:
+  void LoadMergedImage(TFileRangeReader& Source);
 };
 
 class TPsdFileLayers : public TPsdOwnedList<TPsdFileLayer> {

@@ -97,6 +97,7 @@ void TPSDImage::ClearLayers() {
   FTrees.Clear();
   FLayerRoot.FTree = nullptr;
   FLayers.Clear();
+  FMergedLayer.reset();
 }
 
 void TPSDImage::LoadFromFile(const QString& FileName) {
@@ -137,6 +138,30 @@ void TPSDImage::ReadBytes(std::shared_ptr<const TFileBytes> Bytes) {
   stream.ReadDumy(stream.ReadBin(4));  // colour mode data
   ReadResources(stream);
   ReadLayers(stream);
+  if (FLayers.Count() == 0 && stream.Position() + 2 <= FSource->Size()) AddMergedLayer(stream.Position());
+}
+
+void TPSDImage::AddMergedLayer(qint64 Address) {
+  // Opaque, as the merged picture of a flattened file has no transparency
+  // of its own (a fourth channel is a saved selection).
+  FMergedLayer = std::make_unique<TPsdFileLayer>();
+  TPsdFileLayer& layer = *FMergedLayer;
+  layer.FOwner = this;
+  layer.FIndex = -1;
+  layer.FBlendMode = TPsdFileBlandType::btNorm;
+  layer.FMergedChannels = FChannel;
+  layer.FMergedAdr = Address;
+  for (const int mode : {0xFFFF, 0, 1, 2}) {
+    TPsdFileChannel* channel = layer.FChannels.Add();
+    channel->FMode = mode;
+    channel->FColorType = ColorTypeFromMode(mode);
+    channel->FRight = FWidth;
+    channel->FBottom = FHeight;
+    // Not a channel's data of its own: a reader by rows finds nothing here
+    // and reads the picture whole.
+    channel->FImageAdr = -1;
+  }
+  layer.FChannelCount = layer.FChannels.Count();
 }
 
 void TPSDImage::BuildTrees() {
@@ -392,7 +417,10 @@ std::optional<TFileRangeReader> TPSDImage::OpenPixelSource() {
   if (!FSource) return std::nullopt;
   if (FSource->IsFromFile()) {
     if (!QFileInfo::exists(FFileName)) return std::nullopt;
-    if (!FSource->IsCurrent()) FSource = ReadChangedFile();
+    if (!FSource->IsCurrent()) {
+      FSource = ReadChangedFile();
+      DropPixels();
+    }
   }
   return TFileRangeReader(FSource);
 }

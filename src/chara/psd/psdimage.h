@@ -71,30 +71,35 @@ class TPSDImage {
 
   // Composes the visible layers into the bitmap (canvas size, straight
   // colour, cleared to transparent black); hidden folders hide everything in
-  // them. Layers are decoded the first time they are drawn. When the file no
+  // them. A layer's file data is read the first time it is drawn and kept
+  // as stored (see TLayerRows): its rows are decoded as they are composed,
+  // only the pixels that show, straight into the canvas. When the file no
   // longer exists the bitmap stays cleared and the image counts as not
   // rendered. A channel that is drawn and does not decode raises EPsdError
   // naming the layer and the channel; so does a file that was cut meanwhile.
   // A file changed on disk since the load raises EPsdError unless its layer
-  // records are still the same (then the new bytes are drawn): the owner has
-  // to load it again. After an error the bitmap is cleared. Never faults,
+  // records are still the same (then the new bytes are drawn, and nothing
+  // read before is used again): the owner has to load it again. After an
+  // error the bitmap is cleared. Never faults,
   // whatever another program does to the file meanwhile: nothing is mapped.
   //
   // Only what changed is composed again: the canvas keeps the last render,
   // and the rectangle that the layers drawn now but not then (or then but
-  // not now, or in another order) cover is cleared and composed again. The
-  // layers read for the first time are decoded at the same time on several
-  // threads, and the composing is spread over them (see PsdThreadCount).
+  // not now, or in another order) cover is cleared and composed again (a
+  // layer never drawn before with its whole rectangle). The layers read for
+  // the first time are read at the same time on several threads, and the
+  // composing is spread over them (see PsdThreadCount).
   // The picture is the same, byte for byte, as a full render's.
   void Render();
   // The picture the visible layers make, Width x Height, each pixel the
   // canvas pixel nearest to its centre: exactly the full render sampled so,
-  // without making it. Needs only the sampled rows of layers not read yet
-  // (raw and PackBits channels are read only that far; a layer with other
+  // without making it. Reads only the sampled rows of layers not read yet
+  // (of raw and PackBits channels, by their row counts; a layer with other
   // channels is decoded whole and kept) and leaves the canvas as it was.
   // Empty when the file is gone or nothing is loaded. Raises as Render does.
   QImage RenderThumbnail(int Width, int Height);
-  // The pixel layers a render draws now, bottom-most first.
+  // The pixel layers a render draws now, bottom-most first; for a file
+  // without layer records (a flattened one), a layer of its merged picture.
   std::vector<TPsdFileLayer*> DrawnLayers() const;
   // The rendered picture (QImage::Format_ARGB32), rendering first when the
   // visibility changed since (see Invalidate).
@@ -137,10 +142,14 @@ class TPSDImage {
   int FDrawnLoad = -1;
   TBlendSpanTable FBlendModeBMPFuncs;
   std::shared_ptr<const TFileBytes> FSource;
+  // A file without layer records is drawn as its merged picture: this layer
+  // stands for it (not in FLayers, no tree node). nullptr otherwise.
+  std::unique_ptr<TPsdFileLayer> FMergedLayer;
 
  private:
   void ReadFile(const QString& FileName);
   void PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn);
+  void DropPixels();
   QRect ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const;
   void ReadBytes(std::shared_ptr<const TFileBytes> Bytes);
   std::shared_ptr<const TFileBytes> ReadChangedFile() const;
@@ -150,5 +159,6 @@ class TPSDImage {
   void ReadLayers(TFileStreamBuf& Stream);
   void ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer);
   void ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer);
+  void AddMergedLayer(qint64 Address);
   void BuildTrees();
 };

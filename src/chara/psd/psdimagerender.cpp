@@ -2,6 +2,7 @@
 
 #include "chara/psd/psderror.h"
 #include "chara/psd/psdimage.h"
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdlimits.h"
 #include "chara/psd/psdparallel.h"
 
@@ -20,6 +21,7 @@ void CollectDrawn(const TPsdFileTrees& List, std::vector<TPsdFileLayer*>& Out) {
 }  // namespace
 
 std::vector<TPsdFileLayer*> TPSDImage::DrawnLayers() const {
+  if (FMergedLayer) return {FMergedLayer.get()};
   std::vector<TPsdFileLayer*> drawn;
   CollectDrawn(FTrees, drawn);
   return drawn;
@@ -28,21 +30,35 @@ std::vector<TPsdFileLayer*> TPSDImage::DrawnLayers() const {
 void TPSDImage::PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn) {
   std::vector<TPsdFileLayer*> fresh;
   for (TPsdFileLayer* layer : Drawn)
-    if (!layer->FImageLoaded || !layer->FSpansReady) fresh.push_back(layer);
+    if (!layer->FRows) fresh.push_back(layer);
   if (fresh.empty()) return;
-  // Each layer is read and decoded by one thread with a reader of its own;
+  // Each layer's file data is read by one thread with a reader of its own;
   // layers share nothing but the file's bytes, which never change.
   RunParallel(int(fresh.size()), PsdThreadCount(), [&](int Index) {
     TPsdFileLayer* layer = fresh[size_t(Index)];
-    if (!layer->FImageLoaded) {
-      TFileRangeReader reader(FSource);
-      layer->LoadFromBitmap(reader);
-    }
-    const TLayerPlanes planes = LayerPlanes(*layer);
-    layer->FSpans = RowSpans(planes);
-    layer->FCoverage = SpansBounds(planes, layer->FSpans);
-    layer->FSpansReady = true;
+    TFileRangeReader reader(FSource);
+    layer->FRows = std::make_shared<const TLayerRows>(ReadLayerRows(*layer, reader));
   });
+}
+
+void TPSDImage::DropPixels() {
+  // Every layer is read again from the file as it is now, and the canvas is
+  // composed whole: nothing read before may be drawn.
+  auto drop = [](TPsdFileLayer& Layer) {
+    Layer.FRows.reset();
+    Layer.FSpans.clear();
+    Layer.FSpansReady = false;
+    Layer.FCoverage = QRect();
+    if (Layer.FMergedChannels > 0) return;  // decoded only as a whole
+    Layer.FImageLoaded = false;
+    for (TPsdFileChannel* channel : Layer.FChannels) TChannelImage().swap(channel->FImage);
+  };
+  for (TPsdFileLayer* layer : FLayers) drop(*layer);
+  if (FMergedLayer) {
+    drop(*FMergedLayer);
+    FMergedLayer->FImageLoaded = false;
+  }
+  FDrawnLoad = -1;
 }
 
 QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vector<TRowSpan>& Rows) const {
@@ -60,16 +76,19 @@ QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vect
          before[before.size() - 1 - suffix] == Drawn[Drawn.size() - 1 - suffix])
     ++suffix;
   // Per canvas row, the columns from the first to the last pixel that a
-  // changed layer does not leave transparent.
+  // changed layer does not leave transparent; a layer never drawn yet counts
+  // with its whole rectangle (its spans are found as it is drawn).
   QRect area;
   Rows.assign(size_t(FHeight), TRowSpan{INT_MAX, INT_MIN});
   auto add = [&](const TPsdFileLayer* Layer) {
-    if (Layer->FCoverage.isEmpty()) return;
-    area |= Layer->FCoverage;
     const TLayerPlanes planes = LayerPlanes(*Layer);
-    const int y0 = std::max(0, planes.Top), y1 = std::min(FHeight, planes.Top + int(Layer->FSpans.size()));
+    const bool known = Layer->FSpansReady && int(Layer->FSpans.size()) == planes.Height;
+    const QRect box = known ? Layer->FCoverage : QRect(planes.Left, planes.Top, planes.Width, planes.Height);
+    if (box.isEmpty()) return;
+    area |= box;
+    const int y0 = std::max(0, planes.Top), y1 = std::min(FHeight, planes.Top + planes.Height);
     for (int y = y0; y < y1; ++y) {
-      const TRowSpan& span = Layer->FSpans[size_t(y - planes.Top)];
+      const TRowSpan span = known ? Layer->FSpans[size_t(y - planes.Top)] : TRowSpan{0, planes.Width};
       if (span.First >= span.End) continue;
       TRowSpan& row = Rows[size_t(y)];
       row.First = std::min(row.First, planes.Left + span.First);
@@ -77,7 +96,12 @@ QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vect
     }
   };
   for (size_t i = prefix; i < before.size() - suffix; ++i) add(before[i]);
-  for (size_t i = prefix; i < Drawn.size() - suffix; ++i) add(Drawn[i]);
+  for (size_t i = 0; i < Drawn.size(); ++i) {
+    const bool changed = i >= prefix && i < Drawn.size() - suffix;
+    // A layer whose spans are not known is drawn over its whole rectangle,
+    // wherever it stands, so that all of them are found.
+    if (changed || !Drawn[i]->FSpansReady) add(Drawn[i]);
+  }
   return area & canvas;
 }
 
@@ -93,6 +117,7 @@ void TPSDImage::Render() {
   std::vector<TPsdFileLayer*> drawn;
   std::vector<TLayerPlanes> planes;
   std::vector<TBlendSpanFunc> blends;
+  std::vector<TPsdFileLayer*> spansFound;
   try {
     if (!OpenPixelSource()) {
       FBitmap.fill(0);
@@ -104,19 +129,32 @@ void TPSDImage::Render() {
     planes.reserve(drawn.size());
     blends.reserve(drawn.size());
     for (TPsdFileLayer* layer : drawn) {
-      planes.push_back(LayerPlanes(*layer));
+      TLayerPlanes& p = planes.emplace_back(LayerPlanes(*layer));
+      p.Rows = layer->FRows.get();
+      if (layer->FSpansReady && int(layer->FSpans.size()) == p.Height) {
+        p.Spans = layer->FSpans.data();
+      } else {
+        layer->FSpansReady = false;
+        layer->FSpans.assign(size_t(std::max(p.Height, 0)), TRowSpan{});
+        p.SpansOut = layer->FSpans.data();
+        spansFound.push_back(layer);
+      }
       blends.push_back(FBlendModeBMPFuncs[size_t(layer->FBlendMode)]);
     }
+    std::vector<TRowSpan> rows;
+    const QRect area = ChangedArea(drawn, rows);
+    if (!area.isEmpty())
+      ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount(), rows.empty() ? nullptr : &rows);
   } catch (...) {
     // A render that fails shows nothing rather than a half-drawn picture.
     FBitmap.fill(0);
     FDrawnLoad = -1;
     throw;
   }
-  std::vector<TRowSpan> rows;
-  const QRect area = ChangedArea(drawn, rows);
-  if (!area.isEmpty())
-    ComposeLayers(FBitmap, planes, blends, area, PsdThreadCount(), rows.empty() ? nullptr : &rows);
+  for (TPsdFileLayer* layer : spansFound) {
+    layer->FSpansReady = true;
+    layer->FCoverage = SpansBounds(LayerPlanes(*layer), layer->FSpans) & QRect(0, 0, FWidth, FHeight);
+  }
   FDrawnLayers = std::move(drawn);
   FDrawnLoad = FLoadCount;
   FRendered = true;

@@ -2,6 +2,7 @@
 
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdimage.h"
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdlayersamples.h"
 #include "chara/psd/psdparallel.h"
 
@@ -43,6 +44,20 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
                           const std::vector<int>& Columns) {
   TLayerSamples samples;
   std::vector<std::uint8_t>* outs[4] = {&samples.R, &samples.G, &samples.B, &samples.A};
+  if (Layer.FRows) {
+    // Drawn before: its planes are at hand, only the samples asked for are
+    // taken from them.
+    const TPlaneRows* planes[4] = {&Layer.FRows->R, &Layer.FRows->G, &Layer.FRows->B, &Layer.FRows->A};
+    for (int k = 0; k < 4; ++k) {
+      outs[k]->resize(Rows.size() * Columns.size());
+      std::uint8_t* out = outs[k]->data();
+      for (int row : Rows) {
+        planes[k]->Samples(row, Columns.data(), int(Columns.size()), out);
+        out += Columns.size();
+      }
+    }
+    return samples;
+  }
   const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
                                       TPsdFileColorType::ctAlpha};
   const TPsdFileChannels& channels = Layer.Channels();
@@ -62,6 +77,9 @@ TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const 
                           types[k] == TPsdFileColorType::ctAlpha && !channel ? 255 : 0);
           continue;
         }
+        if (ReadChannelSamples(Source, channel->FImageAdr, channel->FImageLength, w, h, Rows, Columns,
+                               *outs[k]))
+          continue;
         byRows = DecodeChannelRows(Source.Read(channel->FImageAdr, channel->FImageLength), w, h, Rows, lines);
         if (!byRows) break;
         outs[k]->resize(Rows.size() * Columns.size());

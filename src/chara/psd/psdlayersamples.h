@@ -16,9 +16,9 @@ struct TLayerSamples {
 };
 
 // The samples at Rows x Columns of Layer, the same values its decoded
-// planes hold there (LayerPlanes). A layer not read yet is read only as far
-// as the rows need when all its drawn channels are raw or PackBits, and is
-// left unread; otherwise it is read whole from Source and kept. Raises what
-// reading the layer raises.
+// planes hold there (LayerPlanes). A layer drawn before is sampled from the
+// rows it keeps; one not read yet has only the rows asked for read when all
+// its drawn channels are raw or PackBits, and is left unread; otherwise it
+// is read whole from Source and kept. Raises what reading the layer raises.
 TLayerSamples SampleLayer(TPsdFileLayer& Layer, TFileRangeReader& Source, const std::vector<int>& Rows,
                           const std::vector<int>& Columns);

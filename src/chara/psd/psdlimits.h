@@ -15,6 +15,9 @@ constexpr qint64 kPsdMaxSide = 30000;
 // below the format's 900 Mpx, which would take 3.6 GB.
 constexpr qint64 kPsdMaxPixels = qint64(1) << 28;
 
+// Most channels of the image data section, the format's own limit.
+constexpr int kPsdMaxChannels = 56;
+
 // Empty when a picture of Width x Height is within the limits, else the limit
 // it breaks ("at most 30000 per side", "at most 268435456 pixels in all").
 inline QString PsdSizeLimitBroken(qint64 Width, qint64 Height) {

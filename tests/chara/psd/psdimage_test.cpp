@@ -525,8 +525,9 @@ TEST_F(PsdReader, PixelsComeFromTheFileAsItIsWhenALayerIsFirstDrawn) {
   ASSERT_TRUE(FImage.Layers()[0]->LoadImage());
   EXPECT_EQ(FImage.Layers()[0]->Channels()[1]->Image()[0], 10);
 
-  // Same layout, new colours, written over the file: the layer not yet drawn
-  // reads the new bytes, the drawn one keeps what it decoded.
+  // Same layout, new colours, written over the file: once the change is
+  // seen, what was read before is dropped and every layer reads the new
+  // bytes.
   d.Layers[0] = SolidLayer("a", 0, 0, 2, 2, 11, 21, 31);
   d.Layers[1] = SolidLayer("b", 0, 0, 2, 2, 41, 51, 61);
   QFile file(path);
@@ -540,7 +541,9 @@ TEST_F(PsdReader, PixelsComeFromTheFileAsItIsWhenALayerIsFirstDrawn) {
   file.close();
   ASSERT_TRUE(FImage.Layers()[1]->LoadImage());
   EXPECT_EQ(FImage.Layers()[1]->Channels()[1]->Image()[0], 41);
-  EXPECT_EQ(FImage.Layers()[0]->Channels()[1]->Image()[0], 10);
+  EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
+  ASSERT_TRUE(FImage.Layers()[0]->LoadImage());
+  EXPECT_EQ(FImage.Layers()[0]->Channels()[1]->Image()[0], 11);
 
   FImage.LoadFromFile(path);
   ASSERT_TRUE(QFile::remove(path));

@@ -127,6 +127,71 @@ TEST_F(PsdRender, ARemovedFileRendersClearedWithoutError) {
   EXPECT_EQ(image.Bitmap().pixel(1, 1), Argb(255, 1, 2, 3));
 }
 
+// The image data section of a flattened file: Planes (each Width x Height
+// samples) one after the other, raw or as PackBits with every row's count
+// first.
+QByteArray MergedSection(const std::vector<QByteArray>& Planes, int Width, int Height, int Compression) {
+  QByteArray out;
+  Put16(out, Compression);
+  if (Compression == kRaw) {
+    for (const QByteArray& plane : Planes) out += plane;
+    return out;
+  }
+  QByteArray counts, rows;
+  for (const QByteArray& plane : Planes)
+    for (int y = 0; y < Height; ++y) {
+      const QByteArray row = PackBitsRow(plane.constData() + qsizetype(y) * Width, Width);
+      Put16(counts, int(row.size()));
+      rows += row;
+    }
+  return out + counts + rows;
+}
+
+TEST_F(PsdRender, AFileWithoutLayerRecordsShowsItsMergedPicture) {
+  const int w = 3, h = 2;
+  const QByteArray red("\x10\x20\x30\x40\x50\x60", 6), green(6, '\x07'), blue("\x01\x02\x03\x04\x05\x06", 6);
+  const QByteArray selection(6, '\0');
+  struct TCase {
+    const char* Name;
+    int Compression;
+    bool Selection;  // a saved selection as a fourth channel
+  };
+  for (const TCase& c : {TCase{"raw", kRaw, false}, TCase{"packbits", kPackBits, false},
+                         TCase{"packbits with a selection", kPackBits, true}}) {
+    Document d;
+    d.Width = w;
+    d.Height = h;
+    d.LayerSection = false;
+    d.ChannelCount = c.Selection ? 4 : 3;
+    std::vector<QByteArray> planes = {red, green, blue};
+    if (c.Selection) planes.push_back(selection);
+    d.Merged = MergedSection(planes, w, h, c.Compression);
+    TPSDImageAviUtl2 image;
+    Load(image, d);
+    EXPECT_EQ(image.Layers().Count(), 0) << c.Name;
+    const QImage& bitmap = image.Bitmap();
+    EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString()) << c.Name;
+    ASSERT_EQ(bitmap.size(), QSize(w, h)) << c.Name;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int i = y * w + x;
+        EXPECT_EQ(bitmap.pixel(x, y), Argb(255, quint8(red[i]), 7, quint8(blue[i])))
+            << c.Name << " at " << x << "," << y;
+      }
+    EXPECT_EQ(image.RenderThumbnail(w, h), bitmap) << c.Name;
+  }
+  // Cut short, the picture is refused with the place it was looked for.
+  Document cut;
+  cut.Width = w;
+  cut.Height = h;
+  cut.LayerSection = false;
+  cut.Merged = MergedSection({red, green, blue}, w, h, kRaw).left(10);
+  TPSDImageAviUtl2 image;
+  Load(image, cut);
+  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), "Corrupt PSD: the merged image: Read beyond end of buffer");
+  EXPECT_FALSE(image.Rendered());
+}
+
 TEST_F(PsdRender, OneLayerAlone) {
   Document d;
   d.Width = 10;
@@ -176,6 +241,9 @@ TEST_F(PsdRender, ALayerWithAVectorMaskAndAPixelMaskIsDrawn) {
   const TPsdFileChannel* real = image.Layers()[0]->Channels()[5];
   EXPECT_EQ(real->Mode(), 65533);
   EXPECT_EQ(QRect(real->FLeft, real->FTop, real->Width(), real->Height()), QRect(1, 1, 2, 1));
+  // A render reads no mask; the layer read whole decodes it by its rectangle.
+  EXPECT_TRUE(real->Image().empty());
+  ASSERT_TRUE(image.Layers()[0]->LoadImage());
   EXPECT_EQ(real->Image(), TChannelImage(2, 128));
 
   // A channel that is never drawn and does not decode is left empty; a
@@ -197,15 +265,20 @@ TEST_F(PsdRender, ALayerWithAVectorMaskAndAPixelMaskIsDrawn) {
 }
 
 // Rewrites the file at Path in place (same file, not a new one), as a
-// painting program saving over an open document does, and moves its time on
-// so that the change is seen within one tick of the file clock.
-void RewriteInPlace(const QString& Path, const QByteArray& Bytes) {
+// painting program saving over an open document does, and leaves it with
+// its time moved on by MoveSeconds: 0 stands for a save within the same
+// tick of the file clock. The bytes go out before the time is set, or their
+// flush would set it again.
+void RewriteInPlace(const QString& Path, const QByteArray& Bytes, int MoveSeconds = 5) {
   const QDateTime before = QFileInfo(Path).lastModified();
   QFile file(Path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   ASSERT_TRUE(file.resize(Bytes.size()));
   ASSERT_EQ(file.write(Bytes), Bytes.size());
-  ASSERT_TRUE(file.setFileTime(before.addSecs(5), QFileDevice::FileModificationTime));
+  ASSERT_TRUE(file.flush());
+  ASSERT_TRUE(file.setFileTime(before.addSecs(MoveSeconds), QFileDevice::FileModificationTime));
+  file.close();
+  ASSERT_EQ(QFileInfo(Path).lastModified(), before.addSecs(MoveSeconds));
 }
 
 TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
@@ -232,6 +305,13 @@ TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
   EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), QString());
   EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"43", "33"}));
 
+  // Saved again within the same tick of the file clock: the same size and
+  // time, new colours. Its head tells.
+  d.Layers = {SolidLayer("a", 0, 0, 2, 2, 0x60, 0, 0), SolidLayer("b", 0, 0, 1, 1, 0x70, 0, 0)};
+  RewriteInPlace(path, Write(d), 0);
+  image.Invalidate();
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"76", "66"}));
+
   // Other layers: the records in memory no longer describe the file.
   for (TPsdFileLayer* layer : image.Layers()) layer->FImageLoaded = false;
   d.Layers.push_back(SolidLayer("new", 0, 1, 2, 2, 0x50, 0, 0));
@@ -241,7 +321,7 @@ TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
             "The PSD file \"" + path +
                 "\" changed on disk since it was loaded and its layers differ now; load it again");
   image.LoadFromFile(path);
-  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"43", "55"}));
+  EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"76", "55"}));
 }
 
 TEST_F(PsdRender, TruncationDuringRendersNeverCrashes) {

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <thread>
 
+#include "chara/psd/filebytes.h"
 #include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psdcompose.h"
 #include "chara/psd/psdimagebitmap.h"
+#include "chara/psd/psdlayerrows.h"
 #include "chara/psd/psdparallel.h"
 #include "psdtestfiles.h"
 
@@ -52,9 +54,16 @@ Layer EllipseLayer(QRandomGenerator& Random, int Serial, int CanvasW, int Canvas
       g[i] = char((y * 5 + Serial * 17) & 0xFF);
       b[i] = char(Random.bounded(256));
     }
-  const int compression = Serial % 3 == 0 ? kZip : kPackBits;
+  // Every way a render reads a channel: decoded whole (ZIP), in place (raw),
+  // by rows found from their counts (PackBits) or by walking its packets
+  // (PackBits followed by bytes the counts leave out).
+  const int kind = Serial % 4;
+  const int compression = kind == 0 ? kZip : kind == 2 ? kRaw : kPackBits;
   l.Channels = {
       {-1, a, compression, {}}, {0, r, compression, {}}, {1, g, compression, {}}, {2, b, compression, {}}};
+  if (kind == 3)
+    for (Channel& c : l.Channels)
+      c.Data = EncodeSamples(c.Samples, w, h, kPackBits) + QByteArray(3, char(0x80));
   return l;
 }
 
@@ -95,32 +104,73 @@ QImage PlainRender(TPSDImage& Image) {
 }  // namespace
 
 TEST(PsdRenderFast, EveryVisibilityStateGivesThePlainRenderByteForByte) {
-  TThreadCount threads(4);
-  QRandomGenerator random(20261212);
-  TPsdTestFiles files;
-  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
-  TPsdImageBitmap image;
-  image.LoadFromFile(path);
-  ASSERT_GT(image.Layers().Count(), 20);
-  image.Render();  // the first render decodes on several threads
-  ASSERT_EQ(image.Bitmap(), PlainRender(image));
-  for (int step = 0; step < 60; ++step) {
-    // One to three nodes change, folders included.
-    const int changes = 1 + random.bounded(3);
-    for (int c = 0; c < changes; ++c) {
-      TPsdFileTree* node = image.TreeLists().GetTrees(random.bounded(image.TreeLists().Count() - 1));
-      node->FVisible = !node->FVisible;
+  for (const auto& [seed, threadCount] : {std::pair{20261212u, 4}, {7u, 1}}) {
+    TThreadCount threads(threadCount);
+    QRandomGenerator random(seed);
+    TPsdTestFiles files;
+    const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+    TPsdImageBitmap image;
+    image.LoadFromFile(path);
+    ASSERT_GT(image.Layers().Count(), 20);
+    image.Render();  // the first render reads the layers on several threads
+    ASSERT_EQ(image.Bitmap(), PlainRender(image)) << "seed " << seed;
+    for (int step = 0; step < 60; ++step) {
+      // One to three nodes change, folders included.
+      const int changes = 1 + random.bounded(3);
+      for (int c = 0; c < changes; ++c) {
+        TPsdFileTree* node = image.TreeLists().GetTrees(random.bounded(image.TreeLists().Count() - 1));
+        node->FVisible = !node->FVisible;
+      }
+      image.Render();
+      const QImage plain = PlainRender(image);
+      ASSERT_EQ(image.Bitmap().size(), plain.size());
+      ASSERT_EQ(0, std::memcmp(image.Bitmap().constBits(), plain.constBits(), size_t(plain.sizeInBytes())))
+          << "seed " << seed << ", step " << step;
     }
+    // Nothing changed: nothing to compose, the same picture.
+    const QImage before = image.Bitmap();
     image.Render();
-    const QImage plain = PlainRender(image);
-    ASSERT_EQ(image.Bitmap().size(), plain.size());
-    ASSERT_EQ(0, std::memcmp(image.Bitmap().constBits(), plain.constBits(), size_t(plain.sizeInBytes())))
-        << "step " << step;
+    EXPECT_EQ(image.Bitmap(), before);
   }
-  // Nothing changed: nothing to compose, the same picture.
-  const QImage before = image.Bitmap();
-  image.Render();
-  EXPECT_EQ(image.Bitmap(), before);
+}
+
+TEST(PsdRenderFast, ALayerShownForTheFirstTimeIsComposedOverItsWholeBox) {
+  // Its opaque pixels are only at its corners, two of them off the canvas;
+  // its spans are not known before it is drawn.
+  Document d;
+  d.Width = 40;
+  d.Height = 30;
+  Layer corners;
+  corners.Left = 25;
+  corners.Top = -5;
+  corners.Right = 45;
+  corners.Bottom = 20;
+  corners.Name = "corners";
+  corners.Flags = 2;
+  const int w = 20, h = 25;
+  QByteArray a(w * h, '\0'), colour(w * h, char(0x90));
+  for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {3, 9}})
+    a[y * w + x] = char(200);
+  corners.Channels = {
+      {-1, a, kPackBits, {}}, {0, colour, kPackBits, {}}, {1, colour, kRaw, {}}, {2, colour, kPackBits, {}}};
+  d.Layers = {SolidLayer("under", 5, 5, 35, 25, 0x30, 0x40, 0x50, 180, kPackBits), corners};
+  for (const int threads : {1, 3}) {
+    TThreadCount count(threads);
+    TPsdTestFiles files;
+    TPsdImageBitmap image;
+    image.LoadFromFile(files.Put(QStringLiteral("corners.psd"), d));
+    image.Render();
+    ASSERT_EQ(image.Bitmap(), PlainRender(image));
+    TPsdFileTree* shown = image.Layers()[1]->Tree();
+    for (int step = 0; step < 3; ++step) {
+      shown->FVisible = !shown->FVisible;
+      image.Render();
+      ASSERT_EQ(image.Bitmap(), PlainRender(image)) << threads << " threads, step " << step;
+    }
+    EXPECT_EQ(image.Bitmap().pixel(28, 4), qRgba(0x90, 0x90, 0x90, 200));
+    // Its spans hold its drawn pixels only: the corner rows inside the canvas.
+    EXPECT_EQ(image.Layers()[1]->FCoverage, QRect(25, 4, 4, 16));
+  }
 }
 
 TEST(PsdRenderFast, SpansCoverEveryPixelThatIsNotTransparent) {
@@ -196,12 +246,22 @@ TEST(PsdRenderFast, ThumbnailsAreTheFullRenderSampledAtPixelCentres) {
   }
 }
 
+namespace {
+
+// Samples of one channel: runs, with a random sample in every fourth place.
+QByteArray ChannelSamples(QRandomGenerator& Random, int Width, int Height) {
+  QByteArray samples(Width * Height, '\0');
+  for (int i = 0; i < samples.size(); ++i)
+    samples[i] = char(Random.bounded(4) == 0 ? Random.bounded(256) : i / 9);
+  return samples;
+}
+
+}  // namespace
+
 TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
   QRandomGenerator random(11);
   const int w = 57, h = 23;
-  QByteArray samples(w * h, '\0');
-  for (int i = 0; i < samples.size(); ++i)
-    samples[i] = char(random.bounded(4) == 0 ? random.bounded(256) : i / 9);
+  const QByteArray samples = ChannelSamples(random, w, h);
   const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
   for (const int compression : {kRaw, kPackBits}) {
     QByteArray data;
@@ -221,4 +281,66 @@ TEST(PsdRenderFast, RowsDecodedAloneAreTheRowsOfTheWholeChannel) {
   zip += EncodeSamples(samples, w, h, kZip);
   std::vector<std::uint8_t> out;
   EXPECT_FALSE(DecodeChannelRows(zip, w, h, rows, out));
+}
+
+TEST(PsdRenderFast, RowsReadFromTheFileDataAreTheRowsOfTheWholeDecode) {
+  QRandomGenerator random(5);
+  const int w = 61, h = 23;
+  const QByteArray samples = ChannelSamples(random, w, h);
+  struct TCase {
+    const char* Name;
+    int Compression;
+    QByteArray Tail;     // bytes after the rows that no count covers
+    bool ByCountsAlone;  // ReadChannelRows takes it
+  };
+  const std::vector<int> rows = {0, 3, 3, 4, 10, 22};
+  TPsdTestFiles files;
+  for (const TCase& c : {TCase{"raw", kRaw, {}, true}, TCase{"packbits", kPackBits, {}, true},
+                         TCase{"packbits with a tail", kPackBits, QByteArray(2, char(0x80)), false}}) {
+    QByteArray data;
+    Put16(data, c.Compression);
+    data += EncodeSamples(samples, w, h, c.Compression) + c.Tail;
+    TChannelImage whole;
+    DecodeChannelData(data, w, h, whole);
+    auto wholeRow = [&](int Y, int X0, int X1) {
+      return QByteArray(reinterpret_cast<const char*>(whole.data()) + Y * w + X0, X1 - X0);
+    };
+    TPlaneRows plane;
+    ASSERT_TRUE(plane.SetChannel(data, w, h)) << c.Name;
+    std::vector<std::uint8_t> buffer(w);
+    for (int k = 0; k < 40; ++k) {
+      const int y = random.bounded(h), x0 = random.bounded(w), x1 = x0 + random.bounded(w - x0 + 1);
+      std::fill(buffer.begin(), buffer.end(), 0xEE);
+      const std::uint8_t* row = plane.Row(y, x0, x1, buffer.data());
+      EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(row) + x0, x1 - x0), wholeRow(y, x0, x1))
+          << c.Name << " row " << y << " columns " << x0 << ".." << x1;
+    }
+    // From a file, past a head that holds none of it.
+    const QString path = files.Put(QStringLiteral("rows.bin"), QByteArray(10, 'x') + data);
+    TFileRangeReader reader(std::make_shared<const TFileBytes>(path, 4));
+    const std::vector<int> columns = {0, 1, 1, 17, 40, w - 1};
+    std::vector<std::uint8_t> out;
+    ASSERT_EQ(ReadChannelSamples(reader, 10, data.size(), w, h, rows, columns, out), c.ByCountsAlone)
+        << c.Name;
+    if (!c.ByCountsAlone) continue;
+    ASSERT_EQ(out.size(), rows.size() * columns.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+      for (size_t k = 0; k < columns.size(); ++k)
+        EXPECT_EQ(out[i * columns.size() + k], whole[size_t(rows[i] * w + columns[k])])
+            << c.Name << " row " << rows[i] << " column " << columns[k];
+    plane.Samples(rows[4], columns.data(), int(columns.size()), out.data());
+    for (size_t k = 0; k < columns.size(); ++k)
+      EXPECT_EQ(out[k], whole[size_t(rows[4] * w + columns[k])]) << c.Name << " column " << columns[k];
+  }
+  // A run longer than its row's count, counts adding up to the data: the
+  // whole decode runs past the end, and so does the row.
+  QByteArray crossing;
+  Put16(crossing, kPackBits);
+  crossing += QByteArray::fromHex("00010003") + QByteArray::fromHex("FD07FD08");
+  TChannelImage whole;
+  EXPECT_EQ(ErrorOf([&] { DecodeChannelData(crossing, 4, 2, whole); }), "Read beyond end of buffer");
+  TPlaneRows plane;
+  ASSERT_TRUE(plane.SetChannel(crossing, 4, 2));
+  std::uint8_t buffer[4];
+  EXPECT_EQ(ErrorOf([&] { plane.Row(0, 0, 4, buffer); }), "Read beyond end of buffer");
 }
