@@ -65,7 +65,9 @@ void TListViewThumbnail::PostDraw(int Index, int Generation) {
   QCoreApplication::postEvent(this, new TThumbnailDrawEvent(Index, Generation));
 }
 
-bool TListViewThumbnail::IsWorkerRunning() const { return FThread && FThread->isRunning(); }
+bool TListViewThumbnail::IsWorkerRunning() const {
+  return (FThread && FThread->isRunning()) || ThumbnailsPending();
+}
 
 bool TListViewThumbnail::WaitWorker(int TimeoutMs) {
   QElapsedTimer clock;

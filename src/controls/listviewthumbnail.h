@@ -72,6 +72,7 @@ class TListViewThumbnail : public TListViewEx {
   bool DrawComplete() const { return FDrawComplete.load(); }
   int DrawIndex() const { return FDrawIndex; }
   QSize BitmapSize() const { return FBitmap.size(); }
+  // The worker runs, or thumbnails it asked for are still being made.
   bool IsWorkerRunning() const;
   // Waits for a running worker to end by itself (tests, benchmarks).
   bool WaitWorker(int TimeoutMs);
@@ -85,6 +86,8 @@ class TListViewThumbnail : public TListViewEx {
   virtual void DoGetDisplayBitmap(int Index, QImage& Bitmap);
   // The worker's request to draw item Index.
   virtual void ThumbnailDrawMessage(int Index);
+  // An owner that makes thumbnails elsewhere: some asked for are not in yet.
+  virtual bool ThumbnailsPending() const { return false; }
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void DoListViewAutoSize() override;
   bool event(QEvent* Event) override;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <atomic>
 
 #include "persistence/bitmapex.h"
 #include "persistence/debugoutput.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-// Counts every cache picture name made in this process.
-int GCacheNameCounter = 0;
+// Counts every cache picture name made in this process, on any thread.
+std::atomic<int> GCacheNameCounter{0};
 
 bool Matches(const TBitmapCacheItem& Item, int W, int H) {
   return H == -1 || (Item.Width() == W && Item.Height() == H);
@@ -36,6 +37,15 @@ bool IsCachePictureName(const QString& Name) {
 QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const QString&)>& IsTaken) {
   const QString suffix = QStringLiteral("_%1.png").arg(GCacheNameCounter++, 4, 10, QLatin1Char('0'));
   return MakeTimeStampName(kTimeStampFormat, Now, suffix, IsTaken);
+}
+
+TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src) {
+  const QDir folder(Folder);
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name =
+      MakeCacheFileName(now, [&](const QString& Name) { return QFileInfo::exists(folder.filePath(Name)); });
+  SaveWholeFile(folder.filePath(name), EncodePngRGBA(Src));
+  return {Folder, name, now};
 }
 
 TBitmapCache::TBitmapCache() : FSaveTimer(std::make_unique<QTimer>()) {
@@ -167,21 +177,26 @@ TBitmapCacheItem* TBitmapCache::AddCache(const QString& UID, int W, int H, const
     bool& Flag;
     ~TClearBusy() { Flag = false; }
   } clearBusy{FBusy};
-
   if (RemoveEntries(UID, W, H)) FIndexWaiting = true;
-  const QDir folder(FCacheFolder);
-  const QDateTime now = QDateTime::currentDateTime();
-  const QString name =
-      MakeCacheFileName(now, [&](const QString& Name) { return QFileInfo::exists(folder.filePath(Name)); });
-  SaveWholeFile(folder.filePath(name), EncodePngRGBA(Src));
+  const TCachePicture picture = WriteCachePicture(FCacheFolder, Src);
+  return Record(UID, W, H, picture);
+}
 
+TBitmapCacheItem* TBitmapCache::AddCacheFile(const QString& UID, int W, int H, const TCachePicture& Picture) {
+  if (!Usable() || FBusy || Picture.Folder != FCacheFolder || !IsPlainEntryName(Picture.FileName))
+    return nullptr;
+  if (RemoveEntries(UID, W, H)) FIndexWaiting = true;
+  return Record(UID, W, H, Picture);
+}
+
+TBitmapCacheItem* TBitmapCache::Record(const QString& UID, int W, int H, const TCachePicture& Picture) {
   Index();  // up to date before the addition below is recorded by hand
   TBitmapCacheItem* item = AddNew();
   item->SetUID(UID);
   item->SetWidth(W);
   item->SetHeight(H);
-  item->SetCacheFileName(name);
-  item->SetCreatedAt(now);
+  item->SetCacheFileName(Picture.FileName);
+  item->SetCreatedAt(Picture.CreatedAt);
   FByUID[UID].append(item);
   FIndexedAt = ChangeCount();
 

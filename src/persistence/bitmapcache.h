@@ -36,6 +36,19 @@ class TBitmapCacheItem : public TRTTIPersistentIni {
 // by any cache; when IsTaken says a name exists the time moves on by 1 ms.
 QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const QString&)>& IsTaken);
 
+// A picture written into a cache folder that no index names yet.
+struct TCachePicture {
+  QString Folder;
+  QString FileName;
+  QDateTime CreatedAt;
+};
+
+// Writes Src as a new PNG file of the cache's own naming in Folder. Any
+// thread: it touches no cache object, so a worker can write a thumbnail
+// and the cache's owner record it (AddCacheFile). EPictureError or
+// EFileError when the picture cannot be written.
+TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src);
+
 // Thumbnails kept as PNG files in a cache folder, with a stored index ("[n]"
 // list of TBitmapCacheItem). Entries are found by (UID, Width, Height), UID
 // compared with case, through a hash. While the folder is not usable (no
@@ -68,6 +81,10 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   // usable or another AddCache of this cache is running. EPictureError or
   // EFileError when the picture cannot be written.
   TBitmapCacheItem* AddCache(const QString& UID, int W, int H, const QImage& Src);
+  // Records Picture, written by WriteCachePicture, under (UID, W, H) as
+  // AddCache does; nullptr, and the picture left to the caller, when it lies
+  // in another folder than the cache's or the folder is not usable.
+  TBitmapCacheItem* AddCacheFile(const QString& UID, int W, int H, const TCachePicture& Picture);
   // Dest takes the cached picture of (UID, W, H): true. A miss is false; an
   // entry whose file is gone or damaged, or that is older than the source
   // file UID names, is dropped on the way.
@@ -99,6 +116,8 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   const QHash<QString, QList<TBitmapCacheItem*>>& Index() const;
   // Removes the entries without writing the index; true when any went.
   bool RemoveEntries(const QString& UID, int W, int H);
+  // Adds the entry of a written picture; the index is written later.
+  TBitmapCacheItem* Record(const QString& UID, int W, int H, const TCachePicture& Picture);
 
   QString FCacheFolder;
   bool FBusy = false;
