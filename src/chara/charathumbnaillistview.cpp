@@ -1,6 +1,7 @@
 #include "chara/charathumbnaillistview.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,6 +23,16 @@ constexpr qint64 kPictureBudgetBytes = 64ll << 20;
 TThumbnailCutout CutoutOf(const ThumbnailScaleItem& Item) {
   return {Item.ThumbnailScale(), Item.ThumbnailX(), Item.ThumbnailY()};
 }
+
+// A thumbnail back from the render worker, posted to its list.
+const QEvent::Type kThumbnailResultEvent = QEvent::Type(QEvent::User + 1281);
+
+class TThumbnailResultEvent : public QEvent {
+ public:
+  explicit TThumbnailResultEvent(TCharaThumbnailResult&& AResult)
+      : QEvent(kThumbnailResultEvent), Result(std::move(AResult)) {}
+  TCharaThumbnailResult Result;
+};
 
 }  // namespace
 
@@ -161,14 +172,10 @@ void TCharaThumbnailListView::RequestThumbnail(int Index, const QString& Key, co
   job.CacheFolder = FCache->CacheFolder();
   if (!FWorker) {
     // Answers come back as events of this view, which stops the worker
-    // before it goes: none is posted to a view being destroyed.
+    // before it goes: none is posted to a view being destroyed, and those
+    // still queued are freed after the worker has ended.
     FWorker = std::make_unique<TCharaThumbnailWorker>([this](TCharaThumbnailResult&& Result) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, result = std::move(Result)]() mutable {
-            RunGuarded(QStringLiteral("Character thumbnail"), [&] { TakeThumbnail(result); });
-          },
-          Qt::QueuedConnection);
+      PostFromWorker(this, new TThumbnailResultEvent(std::move(Result)));
     });
   }
   FPending.insert(MemoryKey, job.Ticket);
@@ -199,6 +206,14 @@ void TCharaThumbnailListView::TakeThumbnail(TCharaThumbnailResult& Result) {
   if (job.Size != BitmapSize()) return;
   for (int row = 0; row < Items()->Count(); ++row)
     if (ThumbnailKey(row) == job.Key) TListViewThumbnailEditScale::ThumbnailDrawMessage(row);
+}
+
+bool TCharaThumbnailListView::event(QEvent* Event) {
+  AcquirePosted();
+  if (Event->type() != kThumbnailResultEvent) return TListViewThumbnailEditScale::event(Event);
+  auto* result = static_cast<TThumbnailResultEvent*>(Event);
+  RunGuarded(QStringLiteral("Character thumbnail"), [&] { TakeThumbnail(result->Result); });
+  return true;
 }
 
 bool TCharaThumbnailListView::ThumbnailsPending() const {

@@ -71,6 +71,8 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   bool PreparePicture(int Index);
   // Thumbnails asked of the render worker are not all back yet.
   bool ThumbnailsPending() const override;
+  // Takes the render worker's answers.
+  bool event(QEvent* Event) override;
 
   void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
   void ThumbnailDrawMessage(int Index) override;

@@ -8,6 +8,7 @@
 #include "chara/psd/psdlayerpicture.h"
 #include "chara/psdfilecheck.h"
 #include "chara/thumbnailcutout.h"
+#include "chara/workerpriority.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -53,6 +54,7 @@ TCharaThumbnailWorker::~TCharaThumbnailWorker() {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FStop = true;
+    FBusy -= int(FJobs.size());
     FJobs.clear();
   }
   FWake.notify_all();
@@ -63,42 +65,41 @@ void TCharaThumbnailWorker::Post(TCharaThumbnailJob Job) {
   {
     std::lock_guard<std::mutex> lock(FLock);
     FJobs.push_back(std::move(Job));
+    ++FBusy;
   }
   FWake.notify_one();
 }
 
 void TCharaThumbnailWorker::DropWaiting(bool LoadAgain) {
   std::lock_guard<std::mutex> lock(FLock);
+  FBusy -= int(FJobs.size());
   FJobs.clear();
   FReload = FReload || LoadAgain;
 }
 
-bool TCharaThumbnailWorker::Idle() const {
-  std::lock_guard<std::mutex> lock(FLock);
-  return FJobs.empty() && !FRunning;
-}
+bool TCharaThumbnailWorker::Idle() const { return FBusy.load() == 0; }
 
 void TCharaThumbnailWorker::Run() {
+  // Thumbnails may come a little later; the user's clicks may not.
+  LowerCurrentThreadPriority();
   for (;;) {
     TCharaThumbnailJob job;
     {
       std::unique_lock<std::mutex> lock(FLock);
-      FRunning = false;
       FWake.wait(lock, [this] { return FStop || !FJobs.empty(); });
       if (FStop) return;
       job = std::move(FJobs.front());
       FJobs.pop_front();
-      FRunning = true;
       if (FReload) {
         FReload = false;
         FLoadedFile.clear();
       }
     }
     TCharaThumbnailResult result = Draw(std::move(job));
-    // Handed over under the lock: the destructor cannot pass it meanwhile,
-    // so no result comes after it.
-    std::lock_guard<std::mutex> lock(FLock);
-    if (!FStop) FDeliver(std::move(result));
+    // Not under the lock: the owner never waits for this thread while it
+    // hands over. The destructor joins, so nothing comes after it.
+    FDeliver(std::move(result));
+    --FBusy;
   }
 }
 

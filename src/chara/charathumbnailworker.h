@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -76,7 +77,9 @@ class TCharaThumbnailWorker {
   mutable std::mutex FLock;
   std::condition_variable FWake;
   std::deque<TCharaThumbnailJob> FJobs;
-  bool FRunning = false;
+  // Jobs waiting and running: read without the lock, so that asking never
+  // waits for a worker that the system has set aside.
+  std::atomic<int> FBusy{0};
   bool FStop = false;
   bool FReload = false;
 

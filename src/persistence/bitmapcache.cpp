@@ -51,13 +51,7 @@ TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src) {
 TBitmapCache::TBitmapCache() : FSaveTimer(std::make_unique<QTimer>()) {
   FSaveTimer->setSingleShot(true);
   FSaveTimer->setInterval(1000);
-  QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] {
-    try {
-      SavePendingIndex();
-    } catch (const std::exception& e) {
-      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
-    }
-  });
+  QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] { SaveIndexInBackground(); });
 }
 
 TBitmapCache::~TBitmapCache() {
@@ -66,15 +60,43 @@ TBitmapCache::~TBitmapCache() {
   } catch (const std::exception& e) {
     OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
   }
+  WaitIndexWriter();
+}
+
+void TBitmapCache::WaitIndexWriter() {
+  if (FIndexWriter.joinable()) FIndexWriter.join();
+}
+
+void TBitmapCache::SaveIndexInBackground() {
+  if (!FIndexWaiting || Filename().isEmpty()) return;
+  if (FIndexWriter.joinable() && !FIndexWritten->load()) {
+    // The disk is slow to take the last one: this one follows it later.
+    FSaveTimer->start();
+    return;
+  }
+  WaitIndexWriter();
+  FIndexWaiting = false;
+  FIndexWritten = std::make_shared<std::atomic<bool>>(false);
+  FIndexWriter = std::thread([file = Filename(), bytes = FileBytes(), done = FIndexWritten] {
+    try {
+      SaveWholeFile(file, bytes);
+    } catch (const std::exception& e) {
+      // The pictures stay; the next start tidies what the index misses.
+      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
+    }
+    done->store(true);
+  });
 }
 
 void TBitmapCache::SetIndexSaveDelay(int Milliseconds) { FSaveTimer->setInterval(std::max(Milliseconds, 0)); }
 
 void TBitmapCache::SavePendingIndex() {
   if (FIndexWaiting) SaveToFile();
+  WaitIndexWriter();
 }
 
 void TBitmapCache::SaveToFile() {
+  WaitIndexWriter();
   FSaveTimer->stop();
   FIndexWaiting = false;
   TRTTIPersistentIniList<TBitmapCacheItem>::SaveToFile();
@@ -235,6 +257,7 @@ bool TBitmapCache::DeleteCacheItem(const QString& UID, int W, int H) {
 
 void TBitmapCache::ClearCache() {
   if (!Usable()) return;
+  WaitIndexWriter();
   const QDir folder(FCacheFolder);
   for (const QString& name :
        folder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::System))

@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "persistence/rttipersistentinilist.h"
 
@@ -55,7 +57,10 @@ TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src);
 // name, or it does not exist) every operation does nothing. Additions write
 // the index once a burst of them has ended (no addition for a while, see
 // SetIndexSaveDelay) or when the cache is destroyed; deletions write it at
-// once. User-interface thread only: the burst ends on a timer.
+// once. The index a burst's end writes is put on disk by a thread of the
+// cache's own (the text is taken first), so the disk's flush never holds up
+// the user-interface thread; any other write, and the destructor, wait for
+// it first. User-interface thread only: the burst ends on a timer.
 class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
  public:
   TBitmapCache();
@@ -99,7 +104,8 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   // lookup alone, without touching a file.
   TBitmapCacheItem* FindCacheItem(const QString& UID, int W, int H) const;
 
-  // Writes the index now when additions are waiting for it.
+  // Writes the index now when additions are waiting for it, and waits for
+  // an index still being written.
   void SavePendingIndex();
   // How long after the last addition the index is written (1000 ms).
   void SetIndexSaveDelay(int Milliseconds);
@@ -118,11 +124,16 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   bool RemoveEntries(const QString& UID, int W, int H);
   // Adds the entry of a written picture; the index is written later.
   TBitmapCacheItem* Record(const QString& UID, int W, int H, const TCachePicture& Picture);
+  // The end of a burst: the index text taken now, written by FIndexWriter.
+  void SaveIndexInBackground();
+  void WaitIndexWriter();
 
   QString FCacheFolder;
   bool FBusy = false;
   bool FIndexWaiting = false;
   std::unique_ptr<QTimer> FSaveTimer;
+  std::thread FIndexWriter;
+  std::shared_ptr<std::atomic<bool>> FIndexWritten;
   mutable QHash<QString, QList<TBitmapCacheItem*>> FByUID;
   mutable quint64 FIndexedAt = ~quint64(0);
 };
