@@ -65,6 +65,8 @@ struct TFillResult {
   double FirstScreenMs = 0;
   double FillMs = 0;
   double WorstGapMs = 0;
+  double WorstGapEndMs = 0;
+  double WorstBusyMs = 0;
   int Visible = 0;
 };
 
@@ -90,6 +92,8 @@ TFillResult Fill() {
     if (view.visualRect(view.Items()->index(row)).intersects(view.viewport()->rect())) ++result.Visible;
   result.FillMs = gap.TotalMs;
   result.WorstGapMs = gap.WorstGapMs;
+  result.WorstGapEndMs = gap.WorstGapEndMs;
+  result.WorstBusyMs = gap.WorstBusyMs;
   view.Cache().SavePendingIndex();
   return result;
 }
@@ -100,6 +104,8 @@ void Report(benchmark::State& State, const TFillResult& Result) {
   State.counters["first_screen_ms"] = Result.FirstScreenMs;
   State.counters["fill_ms"] = Result.FillMs;
   State.counters["worst_ui_gap_ms"] = Result.WorstGapMs;
+  State.counters["worst_gap_end_ms"] = Result.WorstGapEndMs;
+  State.counters["worst_ui_busy_ms"] = Result.WorstBusyMs;
 }
 
 void BM_CostumeListColdCache(benchmark::State& State) {

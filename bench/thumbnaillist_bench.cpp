@@ -29,6 +29,7 @@ void BM_ThumbnailFill(benchmark::State& State) {
   const TViewStyle style = State.range(1) == 0 ? TViewStyle::vsReport : TViewStyle::vsIcon;
   double fillMs = 0;
   double worstGapMs = 0;
+  double worstBusyMs = 0;
   for (auto _ : State) {
     TListViewThumbnail list;
     list.OnGetDisplayBitmap = &PaintThumbnail;
@@ -42,9 +43,11 @@ void BM_ThumbnailFill(benchmark::State& State) {
                                                       [&] { return list.IsWorkerRunning(); });
     fillMs = gap.TotalMs;
     worstGapMs = gap.WorstGapMs;
+    worstBusyMs = gap.WorstBusyMs;
   }
   State.counters["fill_ms"] = fillMs;
   State.counters["worst_ui_gap_ms"] = worstGapMs;
+  State.counters["worst_ui_busy_ms"] = worstBusyMs;
   State.counters["ms_per_item"] = fillMs / count;
   State.SetItemsProcessed(int64_t(State.iterations()) * count);
 }

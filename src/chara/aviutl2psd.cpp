@@ -15,7 +15,9 @@ void FillCharaPSD(TAliasManager& Manager, const QString& FileName, TPSDImageAviU
   base->SetMaxSec(9999.0);
   base->SetRate(30);
   base->SetScale(1);
-  base->SetCaption(CharaBaseName(FileName));
+  // The base object cuts the extension itself: handing it the name already
+  // cut would cut "girl.v2.psd" down to "girl".
+  base->SetCaption(CharaFileTitle(FileName));
 
   if (Config) {
     const TPSDConfigBase& style = Config->Base();

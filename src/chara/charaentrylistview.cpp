@@ -27,7 +27,7 @@ void TCharaEntryListView::SelectRow(int Index) {
 }
 
 void TCharaEntryListView::UpdateCaption(int Index) {
-  if (HasEntry(Index)) Items()->SetCaption(Index, EntryName(Index));
+  if (HasEntry(Index)) Items()->SetCaption(Index, EntryCaption(Index));
 }
 
 void TCharaEntryListView::ItemAdd() {
@@ -45,6 +45,7 @@ void TCharaEntryListView::ItemAdd() {
   EndThumbnailUpdate();
   SelectRow(index);
   SaveList();
+  if (OnEntryMade) OnEntryMade(this);
 }
 
 void TCharaEntryListView::ItemCopy() {
@@ -58,6 +59,7 @@ void TCharaEntryListView::ItemCopy() {
   EndThumbnailUpdate();
   SelectRow(index);
   SaveList();
+  if (OnEntryMade) OnEntryMade(this);
 }
 
 void TCharaEntryListView::ItemDelete() {
@@ -121,9 +123,9 @@ void TCharaEntryListView::ZoomOut() {
 void TCharaEntryListView::Refresh() {
   BeginThumbnailUpdate(0);
   Cache().ClearCache();
+  // The PSD is looked at again by the next thumbnail: it may have been
+  // mended or replaced.
   ForgetPictures();
-  // The PSD is looked at again: it may have been mended or replaced.
-  LoadPicture(FPSDFileName);
   TListViewThumbnail::Refresh();
 }
 

@@ -37,7 +37,7 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   // Starts renaming the selected entry in place; the name is stored when
   // the edit is accepted.
   void ItemEditName();
-  // Row Index's caption: its entry's name in full.
+  // Row Index's caption: its entry's name in full (EntryCaption).
   void UpdateCaption(int Index);
   // Selects row Index alone (none for -1) and scrolls it to the top.
   void SelectRow(int Index);
@@ -54,6 +54,8 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   virtual void SaveList() = 0;
 
   std::function<void(QObject* Sender, int ZoomIndex)> OnZoomChange;
+  // An entry the user just made (added or copied) is the selected row now.
+  std::function<void(QObject* Sender)> OnEntryMade;
 
  protected:
   void SetPSDFileName(const QString& Value) { FPSDFileName = Value; }
@@ -67,6 +69,8 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   virtual void SetEntryName(int Index, const QString& Name) = 0;
   virtual int EntryCount() const = 0;
   virtual QString EntryName(int Index) const = 0;
+  // What row Index shows for its entry's name.
+  virtual QString EntryCaption(int Index) const { return EntryName(Index); }
   // A new entry at Index (0 to EntryCount()).
   virtual void NewEntry(int Index) = 0;
   // A copy of entry From inserted at To, named after it with "(コピー)".

@@ -7,9 +7,13 @@
 #include "chara/psd/psdimageaviutl2.h"
 #include "persistence/appfolder.h"
 
-QString CharaBaseName(const QString& FileName) {
+QString CharaFileTitle(const QString& FileName) {
   const qsizetype slash = qMax(FileName.lastIndexOf(u'/'), FileName.lastIndexOf(u'\\'));
-  QString name = FileName.mid(slash + 1);
+  return FileName.mid(slash + 1);
+}
+
+QString CharaBaseName(const QString& FileName) {
+  QString name = CharaFileTitle(FileName);
   // A leading dot starts a name, not an extension.
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot > 0) name.truncate(dot);

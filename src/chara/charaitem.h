@@ -15,6 +15,10 @@ class TPSDImageAviUtl2;
 // folder ("/" and "\" both cut, for paths from either platform) and without
 // its last extension ("girl.v2.psd" gives "girl.v2"); empty for an empty name.
 QString CharaBaseName(const QString& FileName);
+// The PSD file name without folder, extension kept ("girl.v2.psd"): how a
+// file is named to the user, and what the editor's base object cuts its
+// extension from, so that the name cut once there is CharaBaseName.
+QString CharaFileTitle(const QString& FileName);
 
 // The character list file, "PSD/PSDList.Ini" in the data folder.
 QString CharaListFileName();

@@ -23,9 +23,8 @@ TCharaListView::~TCharaListView() = default;
 void TCharaListView::ShowList(const QString& PSDFileName, TCharaPSDList* CharaPSDs) {
   SetPSDFileName(PSDFileName);
   SetList(CharaPSDs);
-  // A missing or damaged PSD is reported here, once, and leaves every
-  // thumbnail empty.
-  LoadPicture(PSDFileName);
+  // A missing or damaged PSD is reported by the thumbnail worker, once, and
+  // leaves every thumbnail empty.
   Clear();
   BeginThumbnailUpdate(-1);
   if (List())
@@ -49,12 +48,17 @@ QString TCharaListView::ThumbnailKey(int Index) const {
   return costume ? PSDFileName() + costume->Dress().LayerStr() + CutoutKeyText(*costume) : QString();
 }
 
-bool TCharaListView::PreparePicture(int Index) {
+QString TCharaListView::EntryCaption(int Index) const {
+  const QString name = EntryName(Index);
+  return name.isEmpty() ? kNewCostumeName : name;
+}
+
+std::function<void(TPSDImageAviUtl2&)> TCharaListView::PictureState(int Index) const {
   const TCharaPSDItem* costume = Costume(Index);
-  if (!costume || !LoadPicture(PSDFileName())) return false;
-  PSDImage()->SetLayerVisibleString(costume->Dress().LayerStr());
-  PSDImage()->Invalidate();
-  return true;
+  if (!costume) return {};
+  return [layers = costume->Dress().LayerStr()](TPSDImageAviUtl2& Image) {
+    Image.SetLayerVisibleString(layers);
+  };
 }
 
 void TCharaListView::keyPressEvent(QKeyEvent* Event) {

@@ -29,7 +29,10 @@ class TCharaListView : public TCharaEntryListOf<TCharaPSDList, TCharaPSDItem> {
 
  protected:
   QString ThumbnailKey(int Index) const override;
-  bool PreparePicture(int Index) override;
+  std::function<void(TPSDImageAviUtl2&)> PictureState(int Index) const override;
+  // A costume without a name shows as a new one, whether just added or
+  // listed again later.
+  QString EntryCaption(int Index) const override;
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:

@@ -9,6 +9,7 @@
 
 #include "chara/charaitem.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/psdfilecheck.h"
 #include "persistence/collectfilesbyext.h"
 
 TCharaPSDListView::TCharaPSDListView(QWidget* AOwner)
@@ -45,7 +46,7 @@ void TCharaPSDListView::SaveCharas() {
   if (FCharas) FCharas->SaveToFile();
 }
 
-bool TCharaPSDListView::DropANMFiles(const QStringList& FileNames) {
+bool TCharaPSDListView::DropANMFiles(const QStringList& FileNames, QStringList* Refused) {
   if (!FCharas) return false;
   QStringList paths;
   CollectFilesByExt(FileNames, {QStringLiteral(".psd")}, &paths);
@@ -57,6 +58,13 @@ bool TCharaPSDListView::DropANMFiles(const QStringList& FileNames) {
   for (const QString& path : std::as_const(paths)) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (FCharas->IndexOfFileName(path) >= 0 || added.contains(canonical)) continue;
+    // Only the header and the layer records are read: a file the character
+    // windows could never show is not listed at all.
+    const QString error = CheckPsdFile(path);
+    if (!error.isEmpty()) {
+      if (Refused) Refused->append(error);
+      continue;
+    }
     added.insert(canonical);
     TCharaItem* chara = FCharas->AddNew();
     chara->SetFileName(path);
@@ -143,13 +151,10 @@ QString TCharaPSDListView::ThumbnailSource(int Index) const {
   return chara ? chara->FileName() : QString();
 }
 
-bool TCharaPSDListView::PreparePicture(int Index) {
-  const TCharaItem* chara = Chara(Index);
-  if (!chara || !LoadPicture(chara->FileName())) return false;
+std::function<void(TPSDImageAviUtl2&)> TCharaPSDListView::PictureState(int Index) const {
+  if (!Chara(Index)) return {};
   // The character as its file shows it, whatever another thumbnail showed.
-  PSDImage()->VisibleInit();
-  PSDImage()->Invalidate();
-  return true;
+  return [](TPSDImageAviUtl2& Image) { Image.VisibleInit(); };
 }
 
 ThumbnailScaleItem* TCharaPSDListView::ScaleItem(int Index) const { return Chara(Index); }

@@ -27,8 +27,10 @@ class TCharaPSDListView : public TCharaThumbnailListView {
   // Appends a character for every ".psd" file (extension in any case) among
   // FileNames and in the folders among them with their sub-folders, except a
   // file already listed under exactly that name (letter case counts) or
-  // already added by this drop; saves the list. True when any was added.
-  bool DropANMFiles(const QStringList& FileNames);
+  // already added by this drop, and a file that cannot be read as a
+  // character, whose error text (PsdErrorText) goes to Refused; saves the
+  // list. True when any was added.
+  bool DropANMFiles(const QStringList& FileNames, QStringList* Refused = nullptr);
   // Moves the selected character one place up or down and saves.
   void ItemUp();
   void ItemDown();
@@ -54,7 +56,7 @@ class TCharaPSDListView : public TCharaThumbnailListView {
  protected:
   QString ThumbnailKey(int Index) const override;
   QString ThumbnailSource(int Index) const override;
-  bool PreparePicture(int Index) override;
+  std::function<void(TPSDImageAviUtl2&)> PictureState(int Index) const override;
   ThumbnailScaleItem* ScaleItem(int Index) const override;
   void DoGetDisplayText(int Index, int Column, QString& Text) override;
   void DoGetHint(int Index, QString& AHint) override;

@@ -1,13 +1,13 @@
 #include "chara/charathumbnaillistview.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
-#include <QPainter>
-#include <cmath>
 
-#include "chara/psd/filebytes.h"
+#include "chara/charathumbnailworker.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "chara/psd/psdlayerpicture.h"
-#include "chara/thumbnailcutout.h"
+#include "chara/psdfilecheck.h"
 #include "chara/thumbnailscaleitem.h"
 #include "controls/guardedcall.h"
 #include "persistence/appfolder.h"
@@ -20,10 +20,19 @@ namespace {
 // the disk cache): a few hundred thumbnails of the largest size fit.
 constexpr qint64 kPictureBudgetBytes = 64ll << 20;
 
-QString ErrorText(const std::exception& E) {
-  if (const auto* own = dynamic_cast<const Exception*>(&E)) return own->Message();
-  return QString::fromLocal8Bit(E.what());
+TThumbnailCutout CutoutOf(const ThumbnailScaleItem& Item) {
+  return {Item.ThumbnailScale(), Item.ThumbnailX(), Item.ThumbnailY()};
 }
+
+// A thumbnail back from the render worker, posted to its list.
+const QEvent::Type kThumbnailResultEvent = QEvent::Type(QEvent::User + 1281);
+
+class TThumbnailResultEvent : public QEvent {
+ public:
+  explicit TThumbnailResultEvent(TCharaThumbnailResult&& AResult)
+      : QEvent(kThumbnailResultEvent), Result(std::move(AResult)) {}
+  TCharaThumbnailResult Result;
+};
 
 }  // namespace
 
@@ -45,59 +54,21 @@ QString CutoutKeyText(const ThumbnailScaleItem& Item) {
       .arg(Item.ThumbnailY());
 }
 
-void PaintScaledThumbnail(TPSDImageAviUtl2& Image, const ThumbnailScaleItem& Item, QImage& Bitmap) {
-  const int width = Image.Width(), height = Image.Height();
-  if (width <= 0 || height <= 0 || Bitmap.isNull()) return;
-  const QRect target(0, 0, Bitmap.width(), Bitmap.height());
-  const int scale = CutoutScale(Item.ThumbnailScale(), width, height);
-  if (scale == 0) {
-    const QRect fit = FitRect(width, height, target);
-    if (fit.isEmpty()) return;
-    const QImage picture = Image.RenderThumbnail(fit.width(), fit.height());
-    QPainter painter(&Bitmap);
-    painter.drawImage(fit.topLeft(), picture);
-    return;
-  }
-  const QRect square = FitRect(scale, scale, target);
-  if (square.isEmpty()) return;
-  QPainter painter(&Bitmap);
-  if (square.width() >= scale) {
-    // Zoomed in past the thumbnail's resolution: sampling would lose pixels
-    // the square shows, so the whole picture is rendered.
-    DrawCutout(painter, square, Image.Bitmap(), {scale, Item.ThumbnailX(), Item.ThumbnailY()});
-    return;
-  }
-  // The canvas sampled so that the square is exactly the thumbnail's side;
-  // the offsets shrink with it (to within a pixel).
-  const double factor = double(square.width()) / double(scale);
-  const int sampledWidth = std::max(1, int(std::lround(width * factor)));
-  const int sampledHeight = std::max(1, int(std::lround(height * factor)));
-  const QImage picture = Image.RenderThumbnail(sampledWidth, sampledHeight);
-  DrawCutout(painter, square, picture,
-             {square.width(), int(std::lround(Item.ThumbnailX() * factor)),
-              int(std::lround(Item.ThumbnailY() * factor))});
-}
-
 TCharaThumbnailListView::TCharaThumbnailListView(const QString& CacheSub, QWidget* AOwner)
     : TListViewThumbnailEditScale(AOwner), FCache(CharaThumbnailCache(CacheSub)) {}
 
-// The worker asks this view for pictures; it ends before the cache goes.
-TCharaThumbnailListView::~TCharaThumbnailListView() { BeginThumbnailUpdate(-1); }
+// Both workers end before the cache goes: the pacing one asks this view for
+// pictures, the render one answers it.
+TCharaThumbnailListView::~TCharaThumbnailListView() {
+  BeginThumbnailUpdate(-1);
+  FWorker.reset();
+}
 
 void TCharaThumbnailListView::ReportError(const QString& Message) {
   if (FReported.contains(Message)) return;
   FReported.insert(Message);
   OutputDebugText(QStringLiteral("Character thumbnails: ") + Message);
   if (OnError) RunGuarded(QStringLiteral("OnError"), [&] { OnError(Message); });
-}
-
-void TCharaThumbnailListView::ClearPicture() {
-  try {
-    // Four bytes without the signature: an image with no canvas and no layers.
-    PSDImage()->LoadFromBytes(std::make_shared<const TFileBytes>(QByteArrayLiteral("none")));
-  } catch (const std::exception& e) {
-    OutputDebugText(DescribeException(QStringLiteral("Character thumbnails: clearing the picture"), e));
-  }
 }
 
 bool TCharaThumbnailListView::LoadPicture(const QString& FileName) {
@@ -112,33 +83,25 @@ bool TCharaThumbnailListView::LoadPicture(const QString& FileName) {
   FLoadedFile = FileName;
   FLoadedStamp = exists ? info.lastModified() : QDateTime();
   FLoadFailed = true;
-  QString error;
   if (FileName.isEmpty()) {
     // No character: nothing to show and nothing to report.
-    ClearPicture();
+    ClearPsdImage(image);
     FLoadedCount = image.LoadCount();
     return false;
   }
-  if (!exists) {
-    error = FileName + QStringLiteral(": the PSD file does not exist");
-  } else {
-    try {
-      image.LoadFromFile(FileName);
-      // Bytes without the PSD signature load as an image without a canvas.
-      if (image.Width() > 0 && image.Height() > 0)
-        FLoadFailed = false;
-      else
-        error = FileName + QStringLiteral(": not a PSD file");
-    } catch (const std::exception& e) {
-      error = FileName + QStringLiteral(": ") + ErrorText(e);
-    }
-  }
-  if (FLoadFailed) {
-    ClearPicture();
-    ReportError(error);
-  }
+  const QString error = LoadPsdFile(image, FileName);
+  FLoadFailed = !error.isEmpty();
+  if (FLoadFailed) ReportError(error);
   FLoadedCount = image.LoadCount();
   return !FLoadFailed;
+}
+
+bool TCharaThumbnailListView::PreparePicture(int Index) {
+  const std::function<void(TPSDImageAviUtl2&)> state = PictureState(Index);
+  if (!state || !LoadPicture(ThumbnailSource(Index))) return false;
+  state(*PSDImage());
+  PSDImage()->Invalidate();
+  return true;
 }
 
 bool TCharaThumbnailListView::RenderPicture() {
@@ -146,13 +109,13 @@ bool TCharaThumbnailListView::RenderPicture() {
     PSDImage()->Render();
     return true;
   } catch (const std::exception& e) {
-    FailPicture(PSDImage()->FileName() + QStringLiteral(": ") + ErrorText(e));
+    FailPicture(PsdErrorText(PSDImage()->FileName(), e));
     return false;
   }
 }
 
 void TCharaThumbnailListView::FailPicture(const QString& Message) {
-  ClearPicture();
+  ClearPsdImage(*PSDImage());
   FLoadFailed = true;
   FLoadedCount = PSDImage()->LoadCount();
   ReportError(Message);
@@ -168,10 +131,9 @@ void TCharaThumbnailListView::Remember(const QString& Key, const QImage& Picture
   FPictureBytes += bytes;
 }
 
-bool TCharaThumbnailListView::FetchThumbnail(int Index, QImage& Bitmap, bool Render) {
+bool TCharaThumbnailListView::FetchThumbnail(int Index, QImage& Bitmap, bool Request) {
   const QString key = ThumbnailKey(Index);
-  ThumbnailScaleItem* item = ScaleItem(Index);
-  if (key.isEmpty() || !item || Bitmap.isNull()) return false;
+  if (key.isEmpty() || !ScaleItem(Index) || Bitmap.isNull()) return false;
   const int width = Bitmap.width(), height = Bitmap.height();
   const QString memoryKey = key + QStringLiteral("@%1x%2").arg(width).arg(height);
   const auto held = FPictures.constFind(memoryKey);
@@ -193,41 +155,86 @@ bool TCharaThumbnailListView::FetchThumbnail(int Index, QImage& Bitmap, bool Ren
       return true;
     }
   }
-  if (!Render || !PreparePicture(Index)) return false;
-  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::white);
-  try {
-    PaintScaledThumbnail(*PSDImage(), *item, picture);
-  } catch (const std::exception& e) {
-    FailPicture(PSDImage()->FileName() + QStringLiteral(": ") + ErrorText(e));
-    return false;
+  if (Request && !FPending.contains(memoryKey)) RequestThumbnail(Index, key, memoryKey, Bitmap.size());
+  return false;
+}
+
+void TCharaThumbnailListView::RequestThumbnail(int Index, const QString& Key, const QString& MemoryKey,
+                                               const QSize& Size) {
+  TCharaThumbnailJob job;
+  job.State = PictureState(Index);
+  if (!job.State) return;
+  job.Ticket = ++FTicket;
+  job.Key = Key;
+  job.FileName = ThumbnailSource(Index);
+  job.Size = Size;
+  job.Cutout = CutoutOf(*ScaleItem(Index));
+  job.CacheFolder = FCache->CacheFolder();
+  if (!FWorker) {
+    // Answers come back as events of this view, which stops the worker
+    // before it goes: none is posted to a view being destroyed, and those
+    // still queued are freed after the worker has ended.
+    FWorker = std::make_unique<TCharaThumbnailWorker>([this](TCharaThumbnailResult&& Result) {
+      PostFromWorker(this, new TThumbnailResultEvent(std::move(Result)));
+    });
   }
-  Bitmap = picture.convertToFormat(Bitmap.format());
-  Remember(memoryKey, Bitmap);
-  try {
-    FCache->AddCache(key, width, height, picture.convertToFormat(QImage::Format_ARGB32));
-  } catch (const Exception& e) {
-    // The thumbnail is shown all the same; it is only not kept.
-    OutputDebugText(DescribeException(QStringLiteral("Character thumbnail cache"), e));
+  FPending.insert(MemoryKey, job.Ticket);
+  FWorker->Post(std::move(job));
+}
+
+void TCharaThumbnailListView::TakeThumbnail(TCharaThumbnailResult& Result) {
+  const TCharaThumbnailJob& job = Result.Job;
+  const QString memoryKey = job.Key + QStringLiteral("@%1x%2").arg(job.Size.width()).arg(job.Size.height());
+  const auto pending = FPending.constFind(memoryKey);
+  if (pending == FPending.cend() || *pending != job.Ticket) {
+    // Forgotten or asked again since: a picture it wrote belongs to no entry.
+    if (!Result.CacheFileName.isEmpty()) QFile::remove(QDir(job.CacheFolder).filePath(Result.CacheFileName));
+    return;
   }
+  FPending.erase(pending);
+  if (!Result.Error.isEmpty()) {
+    ReportError(Result.Error);
+    return;
+  }
+  const QImage picture = Result.Picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  Remember(memoryKey, picture);
+  if (!Result.CacheFileName.isEmpty() &&
+      !FCache->AddCacheFile(job.Key, job.Size.width(), job.Size.height(),
+                            {job.CacheFolder, Result.CacheFileName, Result.CreatedAt}))
+    QFile::remove(QDir(job.CacheFolder).filePath(Result.CacheFileName));
+  // Every row showing this thumbnail, at its own size, takes it.
+  if (job.Size != BitmapSize()) return;
+  for (int row = 0; row < Items()->Count(); ++row)
+    if (ThumbnailKey(row) == job.Key) TListViewThumbnailEditScale::ThumbnailDrawMessage(row);
+}
+
+bool TCharaThumbnailListView::event(QEvent* Event) {
+  AcquirePosted();
+  if (Event->type() != kThumbnailResultEvent) return TListViewThumbnailEditScale::event(Event);
+  auto* result = static_cast<TThumbnailResultEvent*>(Event);
+  RunGuarded(QStringLiteral("Character thumbnail"), [&] { TakeThumbnail(result->Result); });
   return true;
+}
+
+bool TCharaThumbnailListView::ThumbnailsPending() const {
+  return !FPending.isEmpty() || (FWorker && !FWorker->Idle());
 }
 
 void TCharaThumbnailListView::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
   // Also called while a row paints: a cache index that cannot be written
   // must not leave the paint event.
-  RunGuarded(QStringLiteral("Character thumbnail"), [&] { FetchThumbnail(Index, Bitmap, FRendering); });
+  RunGuarded(QStringLiteral("Character thumbnail"), [&] { FetchThumbnail(Index, Bitmap, FRequesting); });
 }
 
 void TCharaThumbnailListView::ThumbnailDrawMessage(int Index) {
-  struct TRendering {
+  struct TRequesting {
     bool& Flag;
-    explicit TRendering(bool& AFlag) : Flag(AFlag) { Flag = true; }
-    ~TRendering() { Flag = false; }
-  } rendering(FRendering);
+    explicit TRequesting(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TRequesting() { Flag = false; }
+  } requesting(FRequesting);
   if (ViewStyle() == TViewStyle::vsReport && Items()->IsValid(Index)) {
     // Report rows are painted straight from the cache; this request is
-    // where a row the cache lacks is rendered into it.
+    // where a row the cache lacks is asked of the render worker.
     QImage bitmap(BitmapSize(), QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::white);
     FetchThumbnail(Index, bitmap, true);
@@ -266,9 +273,24 @@ void TCharaThumbnailListView::ForgetThumbnails(const QString& Prefix) {
       ++it;
     }
   }
+  // A thumbnail still being drawn was drawn from what is forgotten now.
+  FPending.removeIf([&](const QHash<QString, quint64>::iterator& It) { return It.key().startsWith(Prefix); });
+}
+
+void TCharaThumbnailListView::DropRequests(bool LoadAgain) {
+  FPending.clear();
+  if (FWorker) FWorker->DropWaiting(LoadAgain);
+}
+
+void TCharaThumbnailListView::Clear() {
+  // Another list, or another character's: the worker goes on to its rows
+  // at once instead of drawing the old ones first.
+  DropRequests(false);
+  TListViewThumbnailEditScale::Clear();
 }
 
 void TCharaThumbnailListView::ForgetPictures() {
+  DropRequests(true);
   FPictures.clear();
   FPictureBytes = 0;
   FReported.clear();

@@ -11,8 +11,10 @@
 #include "chara/listviewthumbnaileditscale.h"
 
 class TBitmapCache;
+class TCharaThumbnailWorker;
 class TPSDImageAviUtl2;
 class ThumbnailScaleItem;
+struct TCharaThumbnailResult;
 
 // The thumbnail cache of a data sub-folder ("PSD/Cache", "CharaPSD/Cache"),
 // index "Cache.Ini": one cache object per folder while any list uses it, so
@@ -24,21 +26,14 @@ std::shared_ptr<TBitmapCache> CharaThumbnailCache(const QString& Sub);
 // showing the same picture cut out differently never share a thumbnail.
 QString CutoutKeyText(const ThumbnailScaleItem& Item);
 
-// Paints the visible layers of Image into Bitmap as Item's thumbnail, as
-// DrawScaledThumbnail does from a full render, but sampled straight at the
-// thumbnail's resolution (RenderThumbnail) whenever the cut-out is larger
-// than the bitmap: a large PSD costs a few milliseconds, not a full render.
-// A cut-out zoomed in past the bitmap's resolution renders Image whole.
-// Raises what Render raises.
-void PaintScaledThumbnail(TPSDImageAviUtl2& Image, const ThumbnailScaleItem& Item, QImage& Bitmap);
-
 // The common part of the character tool's thumbnail lists: each row shows a
 // cut-out of a PSD in some visibility state, kept in a cache on disk and in
 // memory. Rows are drawn from the cache while painting; a row the cache
-// lacks is rendered only when the worker asks for it, one row per request,
-// so painting never waits for a render. A PSD that is missing or cannot be
-// read shows nothing, is never cached and is reported once (OnError).
-// User-interface thread only.
+// lacks is asked of a render worker with a PSD picture of its own when the
+// pacing worker reaches the row, and put in when it comes back, so the
+// user-interface thread never renders a thumbnail. A PSD that is missing or
+// cannot be read shows nothing, is never cached and is reported once
+// (OnError). User-interface thread only.
 class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   Q_OBJECT
  public:
@@ -48,13 +43,14 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
 
   TBitmapCache& Cache() const { return *FCache; }
 
-  // Receives each error text once (a damaged or missing PSD, naming the
-  // file); the texts shown are remembered until ForgetPictures.
+  // Receives each error text once (a damaged or missing PSD, named by its
+  // file name); the texts shown are remembered until ForgetPictures.
   std::function<void(const QString& Message)> OnError;
 
   // Loads FileName into PSDImage unless it holds it already (a file changed
   // on disk since is loaded again). A missing or damaged file clears the
-  // picture, is reported once and gives false.
+  // picture, is reported once and gives false. Only the cut-out editor
+  // needs the list's own picture; thumbnails are drawn by the worker.
   bool LoadPicture(const QString& FileName);
   // PSDImage rendered in full (for the cut-out editor); false, picture
   // cleared and the error reported, when the render fails.
@@ -66,9 +62,17 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   virtual QString ThumbnailKey(int Index) const = 0;
   // The PSD file row Index shows: a thumbnail older than it is drawn again.
   virtual QString ThumbnailSource(int Index) const = 0;
-  // Puts PSDImage into the state row Index shows; false when there is
-  // nothing to show.
-  virtual bool PreparePicture(int Index) = 0;
+  // What puts a picture of ThumbnailSource into the state row Index shows,
+  // made of copies (it runs on the worker); empty when the row has nothing
+  // to show.
+  virtual std::function<void(TPSDImageAviUtl2&)> PictureState(int Index) const = 0;
+  // PSDImage loaded and put into the state row Index shows; false when
+  // there is nothing to show.
+  bool PreparePicture(int Index);
+  // Thumbnails asked of the render worker are not all back yet.
+  bool ThumbnailsPending() const override;
+  // Takes the render worker's answers.
+  bool event(QEvent* Event) override;
 
   void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
   void ThumbnailDrawMessage(int Index) override;
@@ -83,20 +87,35 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   // Drops the thumbnails of every key that begins with Prefix, at every
   // size, from the disk cache and from memory.
   void ForgetThumbnails(const QString& Prefix);
-  // Drops the thumbnails held in memory and the errors already shown.
+  // Drops the thumbnails held in memory, those still being drawn and the
+  // errors already shown.
   void ForgetPictures();
+  // The rows go, and with them every thumbnail still being drawn for them.
+  void Clear() override;
   void ReportError(const QString& Message);
 
  private:
   // The thumbnail of row Index at Bitmap's size from memory or the disk
-  // cache; with Render also rendered (and cached) when neither has it.
-  bool FetchThumbnail(int Index, QImage& Bitmap, bool Render);
-  void ClearPicture();
+  // cache; with Request also asked of the render worker when neither has it.
+  bool FetchThumbnail(int Index, QImage& Bitmap, bool Request);
+  void RequestThumbnail(int Index, const QString& Key, const QString& MemoryKey, const QSize& Size);
+  // No answer to the requests made so far is taken; LoadAgain as the
+  // worker's DropWaiting.
+  void DropRequests(bool LoadAgain);
+  // A thumbnail back from the render worker: kept, cached and shown on every
+  // row of its key, unless the list asked for it again or forgot it since.
+  void TakeThumbnail(TCharaThumbnailResult& Result);
   // Clears the picture, keeps its file as failed and reports Message.
   void FailPicture(const QString& Message);
   void Remember(const QString& Key, const QImage& Picture);
 
   std::shared_ptr<TBitmapCache> FCache;
+  // Made on the first thumbnail the cache lacks; goes before the cache.
+  std::unique_ptr<TCharaThumbnailWorker> FWorker;
+  // The thumbnails asked of the worker (memory key) and the ticket of the
+  // newest request for each: only its answer is taken.
+  QHash<QString, quint64> FPending;
+  quint64 FTicket = 0;
   QHash<QString, QImage> FPictures;
   qint64 FPictureBytes = 0;
   QSet<QString> FReported;
@@ -104,7 +123,7 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   QDateTime FLoadedStamp;
   int FLoadedCount = -1;
   bool FLoadFailed = false;
-  bool FRendering = false;
+  bool FRequesting = false;
   // The key the edited thumbnail had when its edit began.
   QString FEditKey;
 };

@@ -1,10 +1,6 @@
 #include "chara/charawindowmodels.h"
 
-#include <QFileInfo>
-#include <memory>
-
-#include "chara/psd/filebytes.h"
-#include "persistence/debugoutput.h"
+#include "chara/psdfilecheck.h"
 #include "persistence/exception.h"
 
 namespace {
@@ -21,28 +17,10 @@ TCharaWindowModels::TCharaWindowModels() {
   Charas.LoadFromFile();
 }
 
-void TCharaWindowModels::ClearPicture() {
-  try {
-    // Bytes without the signature: an image with no canvas and no layers.
-    PsdImage.LoadFromBytes(std::make_shared<const TFileBytes>(QByteArrayLiteral("none")));
-  } catch (const std::exception& e) {
-    OutputDebugText(DescribeException(QStringLiteral("Character window: clearing the picture"), e));
-  }
-}
-
 QStringList TCharaWindowModels::Load(const TCharaItem& Chara) {
   QStringList errors;
-  FPictureLoaded = false;
-  if (QFileInfo(Chara.FileName()).isFile()) {
-    try {
-      PsdImage.LoadFromFile(Chara.FileName());
-      FPictureLoaded = PsdImage.Width() > 0 && PsdImage.Height() > 0;
-    } catch (const std::exception& e) {
-      // The list views report the file themselves, once.
-      OutputDebugText(DescribeException(QStringLiteral("Character window: loading the PSD"), e));
-    }
-  }
-  if (!FPictureLoaded) ClearPicture();
+  FPictureError = LoadPsdFile(PsdImage, Chara.FileName());
+  FPictureLoaded = FPictureError.isEmpty();
   PsdImage.Invalidate();
 
   const auto guarded = [&errors](const std::function<void()>& Proc) {

@@ -26,13 +26,15 @@ class TCharaWindowModels {
   // Loads Chara's PSD into the picture and its lists. A PSD that is missing
   // or cannot be read leaves the picture empty and the elements empty and
   // unwritable: an element file is never filled from another character's
-  // picture. A list file that cannot be read leaves its list empty. Returns
-  // the error texts, none when everything loaded.
+  // picture (PictureError says why). A list file that cannot be read leaves
+  // its list empty. Returns the lists' error texts, none when they loaded.
   QStringList Load(const TCharaItem& Chara);
   // True after Load when the picture holds the character's PSD.
   bool PictureLoaded() const { return FPictureLoaded; }
+  // Why the PSD did not load (PsdErrorText); empty when it did.
+  QString PictureError() const { return FPictureError; }
 
  private:
-  void ClearPicture();
   bool FPictureLoaded = false;
+  QString FPictureError;
 };

@@ -13,6 +13,7 @@
 #include "chara/framelistviewchara.h"
 #include "chara/framelistviewcharapsd.h"
 #include "chara/framelistviewface.h"
+#include "chara/listviewface.h"
 #include "controls/guardedcall.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
@@ -92,21 +93,36 @@ void TFormCharaWindow::ShowError(const QString& Message) {
     ShowCharaMessage(this, Message);
 }
 
+void TFormCharaWindow::ShowPictureError(const QString& Message) {
+  if (!FReportPicture || FPictureReported.contains(Message)) return;
+  FPictureReported.insert(Message);
+  ShowError(Message);
+}
+
+void TFormCharaWindow::WatchPictureErrors(TCharaThumbnailListView* List) {
+  if (List) List->OnError = [this](const QString& Message) { ShowPictureError(Message); };
+}
+
 void TFormCharaWindow::ShowCharaList() {
   if (!FFrameList) return;
   FFrameList->ShowList(&FModels->Charas);
-  ShowFirstChara();
+  ShowFirstChara(false);
 }
 
-void TFormCharaWindow::ShowFirstChara() {
+void TFormCharaWindow::ShowFirstChara(bool Report) {
   if (!FFrameList || FModels->Charas.Count() == 0) return;
   FFrameList->SetItemIndex(0);
+  FQuietSelection = !Report;
   ShowChara(FModels->Charas.GetPSDs(0));
+  FQuietSelection = false;
 }
 
 bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
   if (!Chara) return false;
+  FPictureReported.clear();
+  FReportPicture = !FQuietSelection;
   for (const QString& error : FModels->Load(*Chara)) ShowError(error);
+  if (!FModels->PictureError().isEmpty()) ShowPictureError(FModels->PictureError());
   return true;
 }
 
@@ -164,6 +180,8 @@ TFormChara::TFormChara(QWidget* AOwner)
   const auto error = [this](const QString& Message) { ShowError(Message); };
   FFramePSD->OnError = error;
   FFrameFace->OnError = error;
+  WatchPictureErrors(FFramePSD->ListView());
+  WatchPictureErrors(FFrameFace->ListView());
 
   FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
   FDrop.Attach(this);
@@ -209,7 +227,7 @@ void TFormChara::ShowChara(TCharaItem* Chara) {
 void TFormChara::DropFiles(const QStringList& FileNames) {
   // Reached from the drop target and by name: nothing may escape.
   RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] {
-    if (FrameList() && FrameList()->DropANMFiles(FileNames)) ShowFirstChara();
+    if (FrameList() && FrameList()->DropANMFiles(FileNames)) ShowFirstChara(true);
   });
 }
 
@@ -249,6 +267,7 @@ TFormCharaFace::TFormCharaFace(QWidget* AOwner)
   FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
   FFrameFace->OnChange = [](QObject*) {};
   FFrameFace->OnError = [this](const QString& Message) { ShowError(Message); };
+  WatchPictureErrors(FFrameFace->ListView());
 }
 
 TFormCharaFace::~TFormCharaFace() { delete FFrameFace.data(); }

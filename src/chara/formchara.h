@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,7 @@
 
 class QHBoxLayout;
 class QToolBar;
+class TCharaThumbnailListView;
 class TFrameListViewChara;
 class TFrameListViewCharaPSD;
 class TFrameListViewFace;
@@ -66,18 +68,31 @@ class TFormCharaWindow : public QWidget {
   // The window's row: the character column first, the pages after it.
   QHBoxLayout& Layout() const { return *FLayout; }
   virtual TRTTIFormBounds& FormBound() = 0;
-  // Lists the characters and shows the first one.
+  // Lists the characters and shows the first one, quietly: a character
+  // that cannot be shown says so when the user chooses it, not at every
+  // opening of the window.
   void ShowCharaList();
-  // Selects and shows character 0 when there is one.
-  void ShowFirstChara();
-  // Loads Chara's files, reporting what failed; false for null.
+  // Selects and shows character 0 when there is one; Report: tell the user
+  // when its PSD cannot be shown.
+  void ShowFirstChara(bool Report);
+  // Loads Chara's files, reporting what failed; false for null. Begins a
+  // new selection: each problem of its PSD is told once while it lasts.
   bool LoadChara(TCharaItem* Chara);
   void ShowError(const QString& Message);
+  // List's thumbnail errors, which concern the selected character's PSD,
+  // are told as the selection's own.
+  void WatchPictureErrors(TCharaThumbnailListView* List);
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  // Tells Message about the selected character's PSD once per selection.
+  void ShowPictureError(const QString& Message);
+
   QString FKind;
   std::unique_ptr<TCharaWindowModels> FModels;
+  bool FQuietSelection = false;
+  bool FReportPicture = true;
+  QSet<QString> FPictureReported;
   QHBoxLayout* FLayout;
   QPointer<TFrameListViewChara> FFrameList;
 };

@@ -40,12 +40,6 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   FListView->SetReadOnly(true);
   FListView->SetMultiSelect(true);
   FListView->SetEnableShorcut(GAviUtl2Plugin);
-  FListView->OnError = [this](const QString& Message) {
-    if (OnError)
-      OnError(Message);
-    else
-      ShowCharaMessage(this, Message);
-  };
   layout->addWidget(FListView);
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
@@ -56,7 +50,6 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
 TFrameListViewChara::~TFrameListViewChara() {
   // The list's handlers reach into this frame; none may run while it goes.
   if (!FListView) return;
-  FListView->OnError = nullptr;
   FListView->OnDblClick = nullptr;
 }
 
@@ -97,7 +90,18 @@ void TFrameListViewChara::SetThumbnailSize(int W, int H) {
 }
 
 bool TFrameListViewChara::DropANMFiles(const QStringList& FileNames) {
-  return FListView && FListView->DropANMFiles(FileNames);
+  if (!FListView) return false;
+  QStringList refused;
+  const bool added = FListView->DropANMFiles(FileNames, &refused);
+  // One message for the whole drop, however many files it refused.
+  if (!refused.isEmpty()) {
+    const QString message = refused.join(u'\n');
+    if (OnError)
+      OnError(message);
+    else
+      ShowCharaMessage(this, message);
+  }
+  return added;
 }
 
 int TFrameListViewChara::ItemIndex() const { return FListView ? FListView->ItemIndex() : -1; }

@@ -44,7 +44,9 @@ class TFrameListViewChara : public QWidget {
   // Runs the file-open dialog (several ".psd" files) and gives the chosen
   // paths, none when cancelled; tests replace it.
   std::function<QStringList(QWidget* Owner)> DlgOpen;
-  // Shows an error text to the user; a warning box unless replaced.
+  // Shows an error text to the user (files refused by a drop or the open
+  // dialog); a warning box unless replaced. A thumbnail that cannot be drawn
+  // is no message: the window tells about the character when it is chosen.
   std::function<void(const QString& Message)> OnError;
 
   TFrameListViewPSDListClick OnListClick;

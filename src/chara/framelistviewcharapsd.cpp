@@ -43,6 +43,10 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
   FFrameEdit->OnPreview = [this](QObject*) { PreviewView(); };
   FListView->OnError = [this](const QString& Message) { ShowError(Message); };
   FListView->OnDblClick = [this](QObject*) { ViewChange(true); };
+  // What the user just made is what the picture and the editor show.
+  FListView->OnEntryMade = [this](QObject*) {
+    RunGuarded(QStringLiteral("Costume made"), [this] { ListClick(); });
+  };
   FListView->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
     FShortcuts->KeyDown(Key, Shift);
   };

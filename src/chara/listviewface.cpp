@@ -27,7 +27,6 @@ TListViewFace::~TListViewFace() = default;
 
 void TListViewFace::ShowList(const QString& PSDFileName, TCharaFaceList* Faces) {
   SetPSDFileName(PSDFileName);
-  if (QFileInfo::exists(PSDFileName)) LoadPicture(PSDFileName);
   EndEditThumbnail();
   SetList(Faces);
   Clear();
@@ -53,11 +52,13 @@ QString TListViewFace::ThumbnailKey(int Index) const {
   return face ? PSDFileName() + FaceKeyText(face->Faces()) + CutoutKeyText(*face) : QString();
 }
 
-bool TListViewFace::PreparePicture(int Index) {
+std::function<void(TPSDImageAviUtl2&)> TListViewFace::PictureState(int Index) const {
   const TCharaFaceItem* face = Face(Index);
-  if (!face || !LoadPicture(PSDFileName())) return false;
-  PSDImage()->VisibleInit();
-  face->Faces().ElementToPSD(*PSDImage());
-  PSDImage()->Invalidate();
-  return true;
+  if (!face) return {};
+  QList<std::pair<QString, QString>> parts;
+  for (const TListViewFacePart* part : face->Faces()) parts.append({part->Element(), part->Part()});
+  return [parts](TPSDImageAviUtl2& Image) {
+    Image.VisibleInit();
+    for (const auto& [element, part] : parts) Image.SetElementPart(element, part);
+  };
 }

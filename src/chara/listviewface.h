@@ -32,7 +32,7 @@ class TListViewFace : public TCharaEntryListOf<TCharaFaceList, TCharaFaceItem> {
 
  protected:
   QString ThumbnailKey(int Index) const override;
-  bool PreparePicture(int Index) override;
+  std::function<void(TPSDImageAviUtl2&)> PictureState(int Index) const override;
 
  private:
   void MoveItem(int From, int To) override;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 
 #include "controls/guardedcall.h"
@@ -14,6 +15,11 @@ namespace {
 
 // The worker's request to draw one item, posted to the list.
 const QEvent::Type kThumbnailDrawEvent = QEvent::Type(QEvent::User + 1280);
+
+// Released by a worker after it made an event and before it posts it,
+// acquired by the list before it reads one: Qt's queue hands the event over
+// too, but with locks that thread checkers cannot see.
+std::atomic<int> GPosted{0};
 
 class TThumbnailDrawEvent : public QEvent {
  public:
@@ -25,12 +31,23 @@ class TThumbnailDrawEvent : public QEvent {
 
 }  // namespace
 
+void PostFromWorker(QObject* Receiver, QEvent* Event) {
+  GPosted.fetch_add(1, std::memory_order_release);
+  QCoreApplication::postEvent(Receiver, Event);
+}
+
+void TListViewThumbnail::AcquirePosted() { (void)GPosted.load(std::memory_order_acquire); }
+
 // ---- worker
 
 TListViewThumbnailThread::TListViewThumbnailThread(TListViewThumbnail* AOwner, int ItemCount, int Generation)
     : FOwner(AOwner), FItemCount(ItemCount), FGeneration(Generation) {}
 
 void TListViewThumbnailThread::run() {
+  struct TEnd {
+    std::atomic<bool>& Ended;
+    ~TEnd() { Ended.store(true, std::memory_order_release); }
+  } end{FEnded};
   while (!isInterruptionRequested()) {
     const int index = FNextIndex.load();
     if (index < 0) {
@@ -62,10 +79,12 @@ TListViewThumbnail::TListViewThumbnail(QWidget* AOwner) : TListViewEx(AOwner) {
 TListViewThumbnail::~TListViewThumbnail() { StopWorker(); }
 
 void TListViewThumbnail::PostDraw(int Index, int Generation) {
-  QCoreApplication::postEvent(this, new TThumbnailDrawEvent(Index, Generation));
+  PostFromWorker(this, new TThumbnailDrawEvent(Index, Generation));
 }
 
-bool TListViewThumbnail::IsWorkerRunning() const { return FThread && FThread->isRunning(); }
+bool TListViewThumbnail::IsWorkerRunning() const {
+  return (FThread && FThread->isRunning()) || ThumbnailsPending();
+}
 
 bool TListViewThumbnail::WaitWorker(int TimeoutMs) {
   QElapsedTimer clock;
@@ -93,11 +112,13 @@ void TListViewThumbnail::StopWorker() {
   if (!FThread) return;
   FThread->requestInterruption();
   FThread->wait();
+  FThread->AcquireEnded();
   delete FThread;
   FThread = nullptr;
 }
 
 bool TListViewThumbnail::event(QEvent* Event) {
+  AcquirePosted();
   if (Event->type() != kThumbnailDrawEvent) return TListViewEx::event(Event);
   const auto* draw = static_cast<TThumbnailDrawEvent*>(Event);
   // A request left over from a stopped worker answers nobody.

@@ -10,6 +10,10 @@
 
 class TListViewThumbnail;
 
+// Posts Event, made on a worker thread, to Receiver, a thumbnail list, with
+// the hand-over stated so that thread checkers see it (AcquirePosted).
+void PostFromWorker(QObject* Receiver, QEvent* Event);
+
 // The thumbnail worker: walks the items from a start index and, for each one
 // not yet drawn, asks the list to draw it and waits until it has, with a
 // pause after each, so the window stays responsive while a long list fills.
@@ -21,6 +25,9 @@ class TListViewThumbnailThread : public QThread {
   TListViewThumbnailThread(TListViewThumbnail* AOwner, int ItemCount, int Generation);
   void SetNextIndex(int AIndex) { FNextIndex.store(AIndex); }
   int NextIndex() const { return FNextIndex.load(); }
+  // After wait(): everything run() did is seen (QThread's own wait is not
+  // visible to thread checkers; this release and acquire are).
+  void AcquireEnded() const { (void)FEnded.load(std::memory_order_acquire); }
 
   static constexpr int kPauseMs = 15;
 
@@ -30,6 +37,7 @@ class TListViewThumbnailThread : public QThread {
  private:
   TListViewThumbnail* FOwner;
   std::atomic<int> FNextIndex{-1};
+  std::atomic<bool> FEnded{false};
   const int FItemCount;
   const int FGeneration;
 };
@@ -72,7 +80,11 @@ class TListViewThumbnail : public TListViewEx {
   bool DrawComplete() const { return FDrawComplete.load(); }
   int DrawIndex() const { return FDrawIndex; }
   QSize BitmapSize() const { return FBitmap.size(); }
+  // The worker runs, or thumbnails it asked for are still being made.
   bool IsWorkerRunning() const;
+  // Called before an event of PostFromWorker is read: pairs with its
+  // release, so everything the worker wrote into the event is seen.
+  static void AcquirePosted();
   // Waits for a running worker to end by itself (tests, benchmarks).
   bool WaitWorker(int TimeoutMs);
 
@@ -85,6 +97,8 @@ class TListViewThumbnail : public TListViewEx {
   virtual void DoGetDisplayBitmap(int Index, QImage& Bitmap);
   // The worker's request to draw item Index.
   virtual void ThumbnailDrawMessage(int Index);
+  // An owner that makes thumbnails elsewhere: some asked for are not in yet.
+  virtual bool ThumbnailsPending() const { return false; }
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void DoListViewAutoSize() override;
   bool event(QEvent* Event) override;

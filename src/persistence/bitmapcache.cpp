@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <atomic>
 
 #include "persistence/bitmapex.h"
 #include "persistence/debugoutput.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-// Counts every cache picture name made in this process.
-int GCacheNameCounter = 0;
+// Counts every cache picture name made in this process, on any thread.
+std::atomic<int> GCacheNameCounter{0};
 
 bool Matches(const TBitmapCacheItem& Item, int W, int H) {
   return H == -1 || (Item.Width() == W && Item.Height() == H);
@@ -38,16 +39,19 @@ QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const Q
   return MakeTimeStampName(kTimeStampFormat, Now, suffix, IsTaken);
 }
 
+TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src) {
+  const QDir folder(Folder);
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name =
+      MakeCacheFileName(now, [&](const QString& Name) { return QFileInfo::exists(folder.filePath(Name)); });
+  SaveWholeFile(folder.filePath(name), EncodePngRGBA(Src));
+  return {Folder, name, now};
+}
+
 TBitmapCache::TBitmapCache() : FSaveTimer(std::make_unique<QTimer>()) {
   FSaveTimer->setSingleShot(true);
   FSaveTimer->setInterval(1000);
-  QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] {
-    try {
-      SavePendingIndex();
-    } catch (const std::exception& e) {
-      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
-    }
-  });
+  QObject::connect(FSaveTimer.get(), &QTimer::timeout, [this] { SaveIndexInBackground(); });
 }
 
 TBitmapCache::~TBitmapCache() {
@@ -56,15 +60,43 @@ TBitmapCache::~TBitmapCache() {
   } catch (const std::exception& e) {
     OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
   }
+  WaitIndexWriter();
+}
+
+void TBitmapCache::WaitIndexWriter() {
+  if (FIndexWriter.joinable()) FIndexWriter.join();
+}
+
+void TBitmapCache::SaveIndexInBackground() {
+  if (!FIndexWaiting || Filename().isEmpty()) return;
+  if (FIndexWriter.joinable() && !FIndexWritten->load()) {
+    // The disk is slow to take the last one: this one follows it later.
+    FSaveTimer->start();
+    return;
+  }
+  WaitIndexWriter();
+  FIndexWaiting = false;
+  FIndexWritten = std::make_shared<std::atomic<bool>>(false);
+  FIndexWriter = std::thread([file = Filename(), bytes = FileBytes(), done = FIndexWritten] {
+    try {
+      SaveWholeFile(file, bytes);
+    } catch (const std::exception& e) {
+      // The pictures stay; the next start tidies what the index misses.
+      OutputDebugText(DescribeException(QStringLiteral("TBitmapCache index save"), e));
+    }
+    done->store(true);
+  });
 }
 
 void TBitmapCache::SetIndexSaveDelay(int Milliseconds) { FSaveTimer->setInterval(std::max(Milliseconds, 0)); }
 
 void TBitmapCache::SavePendingIndex() {
   if (FIndexWaiting) SaveToFile();
+  WaitIndexWriter();
 }
 
 void TBitmapCache::SaveToFile() {
+  WaitIndexWriter();
   FSaveTimer->stop();
   FIndexWaiting = false;
   TRTTIPersistentIniList<TBitmapCacheItem>::SaveToFile();
@@ -167,21 +199,26 @@ TBitmapCacheItem* TBitmapCache::AddCache(const QString& UID, int W, int H, const
     bool& Flag;
     ~TClearBusy() { Flag = false; }
   } clearBusy{FBusy};
-
   if (RemoveEntries(UID, W, H)) FIndexWaiting = true;
-  const QDir folder(FCacheFolder);
-  const QDateTime now = QDateTime::currentDateTime();
-  const QString name =
-      MakeCacheFileName(now, [&](const QString& Name) { return QFileInfo::exists(folder.filePath(Name)); });
-  SaveWholeFile(folder.filePath(name), EncodePngRGBA(Src));
+  const TCachePicture picture = WriteCachePicture(FCacheFolder, Src);
+  return Record(UID, W, H, picture);
+}
 
+TBitmapCacheItem* TBitmapCache::AddCacheFile(const QString& UID, int W, int H, const TCachePicture& Picture) {
+  if (!Usable() || FBusy || Picture.Folder != FCacheFolder || !IsPlainEntryName(Picture.FileName))
+    return nullptr;
+  if (RemoveEntries(UID, W, H)) FIndexWaiting = true;
+  return Record(UID, W, H, Picture);
+}
+
+TBitmapCacheItem* TBitmapCache::Record(const QString& UID, int W, int H, const TCachePicture& Picture) {
   Index();  // up to date before the addition below is recorded by hand
   TBitmapCacheItem* item = AddNew();
   item->SetUID(UID);
   item->SetWidth(W);
   item->SetHeight(H);
-  item->SetCacheFileName(name);
-  item->SetCreatedAt(now);
+  item->SetCacheFileName(Picture.FileName);
+  item->SetCreatedAt(Picture.CreatedAt);
   FByUID[UID].append(item);
   FIndexedAt = ChangeCount();
 
@@ -220,6 +257,7 @@ bool TBitmapCache::DeleteCacheItem(const QString& UID, int W, int H) {
 
 void TBitmapCache::ClearCache() {
   if (!Usable()) return;
+  WaitIndexWriter();
   const QDir folder(FCacheFolder);
   for (const QString& name :
        folder.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::System))

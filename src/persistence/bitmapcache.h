@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "persistence/rttipersistentinilist.h"
 
@@ -36,13 +38,29 @@ class TBitmapCacheItem : public TRTTIPersistentIni {
 // by any cache; when IsTaken says a name exists the time moves on by 1 ms.
 QString MakeCacheFileName(const QDateTime& Now, const std::function<bool(const QString&)>& IsTaken);
 
+// A picture written into a cache folder that no index names yet.
+struct TCachePicture {
+  QString Folder;
+  QString FileName;
+  QDateTime CreatedAt;
+};
+
+// Writes Src as a new PNG file of the cache's own naming in Folder. Any
+// thread: it touches no cache object, so a worker can write a thumbnail
+// and the cache's owner record it (AddCacheFile). EPictureError or
+// EFileError when the picture cannot be written.
+TCachePicture WriteCachePicture(const QString& Folder, const QImage& Src);
+
 // Thumbnails kept as PNG files in a cache folder, with a stored index ("[n]"
 // list of TBitmapCacheItem). Entries are found by (UID, Width, Height), UID
 // compared with case, through a hash. While the folder is not usable (no
 // name, or it does not exist) every operation does nothing. Additions write
 // the index once a burst of them has ended (no addition for a while, see
 // SetIndexSaveDelay) or when the cache is destroyed; deletions write it at
-// once. User-interface thread only: the burst ends on a timer.
+// once. The index a burst's end writes is put on disk by a thread of the
+// cache's own (the text is taken first), so the disk's flush never holds up
+// the user-interface thread; any other write, and the destructor, wait for
+// it first. User-interface thread only: the burst ends on a timer.
 class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
  public:
   TBitmapCache();
@@ -68,6 +86,10 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   // usable or another AddCache of this cache is running. EPictureError or
   // EFileError when the picture cannot be written.
   TBitmapCacheItem* AddCache(const QString& UID, int W, int H, const QImage& Src);
+  // Records Picture, written by WriteCachePicture, under (UID, W, H) as
+  // AddCache does; nullptr, and the picture left to the caller, when it lies
+  // in another folder than the cache's or the folder is not usable.
+  TBitmapCacheItem* AddCacheFile(const QString& UID, int W, int H, const TCachePicture& Picture);
   // Dest takes the cached picture of (UID, W, H): true. A miss is false; an
   // entry whose file is gone or damaged, or that is older than the source
   // file UID names, is dropped on the way.
@@ -82,7 +104,8 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   // lookup alone, without touching a file.
   TBitmapCacheItem* FindCacheItem(const QString& UID, int W, int H) const;
 
-  // Writes the index now when additions are waiting for it.
+  // Writes the index now when additions are waiting for it, and waits for
+  // an index still being written.
   void SavePendingIndex();
   // How long after the last addition the index is written (1000 ms).
   void SetIndexSaveDelay(int Milliseconds);
@@ -99,11 +122,18 @@ class TBitmapCache : public TRTTIPersistentIniList<TBitmapCacheItem> {
   const QHash<QString, QList<TBitmapCacheItem*>>& Index() const;
   // Removes the entries without writing the index; true when any went.
   bool RemoveEntries(const QString& UID, int W, int H);
+  // Adds the entry of a written picture; the index is written later.
+  TBitmapCacheItem* Record(const QString& UID, int W, int H, const TCachePicture& Picture);
+  // The end of a burst: the index text taken now, written by FIndexWriter.
+  void SaveIndexInBackground();
+  void WaitIndexWriter();
 
   QString FCacheFolder;
   bool FBusy = false;
   bool FIndexWaiting = false;
   std::unique_ptr<QTimer> FSaveTimer;
+  std::thread FIndexWriter;
+  std::shared_ptr<std::atomic<bool>> FIndexWritten;
   mutable QHash<QString, QList<TBitmapCacheItem*>> FByUID;
   mutable quint64 FIndexedAt = ~quint64(0);
 };

@@ -136,13 +136,17 @@ bool TRTTIPersistentIniListBase::LoadFromFile() {
 
 void TRTTIPersistentIniListBase::SaveToFile() {
   if (FFilename.isEmpty()) return;
+  SaveWholeFile(FFilename, FileBytes());
+}
+
+QByteArray TRTTIPersistentIniListBase::FileBytes() const {
   QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
   bytes.reserve(EstimatedTextSize() * 3 / 2);  // mostly ASCII; UTF-8 grows Japanese text by half
   ForEachListLine([&](const QString& Line) {
     bytes += Line.toUtf8();
     bytes += "\r\n";
   });
-  SaveWholeFile(FFilename, bytes);
+  return bytes;
 }
 
 QString TRTTIPersistentIniListBase::SerializeToText() const {

@@ -44,6 +44,8 @@ class TRTTIPersistentIniListBase {
   // Writes the list file (UTF-8 with byte-order mark, CR LF) through an
   // atomic replace; nothing when Filename is empty. EFileError on failure.
   virtual void SaveToFile();
+  // What SaveToFile writes.
+  QByteArray FileBytes() const;
   // The list text with CR LF after every line; not escaped.
   virtual QString SerializeToText() const;
   // Splits Text at CR LF, LF or CR and reads it as LoadFromStrings does.

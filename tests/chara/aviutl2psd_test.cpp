@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chara/aliasmanagerfilterpsd.h"
+#include "chara/charaitem.h"
 #include "chara/charapsditem.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "charatest.h"
@@ -186,15 +187,23 @@ TEST_F(SendChara, FullCostumeWritesEveryFilterInTheEditorsOrder) {
   EXPECT_EQ(Costume.LipSyncTalk().Mouth2(), 0);
 }
 
-TEST_F(SendChara, CaptionIsTheBaseNameWithOneExtensionCut) {
-  FillCharaPSD(Manager, kPsd, Image, nullptr);
+TEST_F(SendChara, TheEditorGetsTheFileNameWithOnlyItsExtensionCut) {
+  // The name the editor sees is the one the character's data files use.
+  const auto fileLine = [this](const QString& Psd) {
+    FillCharaPSD(Manager, Psd, Image, nullptr);
+    for (const QString& line : Manager.SaveToText().split("\r\n"))
+      if (line.startsWith(QStringLiteral("ファイル="))) return line;
+    return QString();
+  };
+  EXPECT_EQ(fileLine(kPsd), "ファイル=girl1:400_600_9999_30_1.plenvikbase");
+  EXPECT_EQ(fileLine("/home/u/girl.v2.psd"), "ファイル=girl.v2:400_600_9999_30_1.plenvikbase");
+  EXPECT_EQ(CharaBaseName("/home/u/girl.v2.psd"), "girl.v2");
+  EXPECT_NE(fileLine("C:\\p\\a.v1.psd"), fileLine("C:\\p\\a.v2.psd"));
+  EXPECT_EQ(fileLine("/home/u/noext"), "ファイル=noext:400_600_9999_30_1.plenvikbase");
   auto* base = static_cast<TAliasManagerInputBase*>(Manager.Objects().front().get());
-  EXPECT_EQ(base->Caption(), "girl1");
   EXPECT_EQ(base->Rate(), 30);
   EXPECT_EQ(base->Scale(), 1);
   EXPECT_EQ(base->MaxSec(), 9999.0);
-  FillCharaPSD(Manager, "/home/u/girl.v2.psd", Image, nullptr);
-  EXPECT_EQ(static_cast<TAliasManagerInputBase*>(Manager.Objects().front().get())->Caption(), "girl.v2");
   EXPECT_EQ(Manager.Objects().size(), 1u);  // cleared before each character
 }
 

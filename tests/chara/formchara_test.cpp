@@ -63,6 +63,19 @@ class CharaWindow : public ::testing::Test {
     Window->close();
     delete Window.data();
   }
+  // Every list of the window has drawn its thumbnails.
+  void WaitThumbnails() {
+    ASSERT_TRUE(Window->FrameList()->ListView()->WaitWorker(10000));
+    ASSERT_TRUE(Window->FramePSD()->ListView()->WaitWorker(10000));
+    ASSERT_TRUE(Window->FrameFace()->ListView()->WaitWorker(10000));
+  }
+  // The user clicks character Row.
+  void ClickChara(int Row) {
+    TCharaPSDListView* list = Window->FrameList()->ListView();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->Items()->index(Row)).center());
+    WaitThumbnails();
+  }
   // Writes the character list with these PSDs.
   void WriteCharas(const QStringList& Files) {
     TCharaList charas;
@@ -270,6 +283,33 @@ TEST_F(CharaWindow, AMissingOrDamagedPsdShowsNothingAndBuildsNoElementFile) {
   Window->ShowChara(Window->Models().Charas.GetPSDs(0));
   EXPECT_EQ(Window->Models().PsdImage.Width(), 400);
   EXPECT_GT(Window->Models().Elements.Count(), 0);
+}
+
+TEST_F(CharaWindow, ACharacterThatBecameUnreadableReportsOncePerSelectionAndNotAtStart) {
+  const QString good = WritePsd(Dir, "good.psd", ThreeElementDocument());
+  psdtest::Document deep = ThreeElementDocument();
+  deep.Depth = 16;
+  const QString bad = WritePsd(Dir, "bad.psd", deep);
+  WriteCharas({bad, good});
+  Open();
+  WaitThumbnails();
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+  const QString reason = "bad.psd: Unsupported PSD: 16 bits per channel; only 8 bits are read";
+  ClickChara(1);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+  ClickChara(0);
+  EXPECT_EQ(Errors, QStringList({reason}));
+  ClickChara(1);
+  ClickChara(0);
+  EXPECT_EQ(Errors, QStringList({reason, reason}));
+
+  Close();
+  Errors.clear();
+  Open();
+  WaitThumbnails();
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 }
 
 TEST_F(CharaWindow, TheExpressionWindowKeepsItsOwnBounds) {

@@ -56,9 +56,10 @@ class CharaList : public ::testing::Test {
 
   TCharaPSDListView& View() { return *Frame->ListView(); }
   QString Path(const QString& Relative) const { return Dir.filePath(Relative); }
+  // A small readable PSD at Relative.
   void Touch(const QString& Relative) {
     QDir().mkpath(QFileInfo(Path(Relative)).path());
-    WriteFileBytes(Path(Relative), "not read here");
+    WriteFileBytes(Path(Relative), psdtest::Write(psdtest::Document()));
   }
   QStringList FileNames() const {
     QStringList names;
@@ -111,6 +112,38 @@ TEST_F(CharaList, ANestedFolderDropAddsEachPsdOnceAndSavesTheList) {
   EXPECT_FALSE(Frame->DropANMFiles({Path("top/a.psd"), Path("top/notes.txt")}));
   EXPECT_EQ(Charas.Count(), 4);
   EXPECT_TRUE(QFile::exists(CharaListFileName()));
+}
+
+TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason) {
+  Touch("good.psd");
+  psdtest::Document deep;
+  deep.Depth = 16;
+  WritePsd(Dir, "deep.psd", deep);
+  WriteFileBytes(Path("text.psd"), "no signature");
+  EXPECT_TRUE(Frame->DropANMFiles({Path("deep.psd"), Path("good.psd"), Path("text.psd")}));
+  EXPECT_EQ(FileNames(), QStringList({Path("good.psd")}));
+  EXPECT_EQ(View().Items()->Count(), 1);
+  // One message for the whole drop, a line per refused file.
+  EXPECT_EQ(Errors, QStringList({"deep.psd: Unsupported PSD: 16 bits per channel; only 8 bits are read\n"
+                                 "text.psd: not a PSD file"}));
+  EXPECT_EQ(FileBytes(CharaListFileName()), kBom + ListEntry(0, Path("good.psd")));
+
+  // Through the open dialog as well; nothing readable adds nothing.
+  Errors.clear();
+  Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("deep.psd")}; };
+  Frame->OpenFiles();
+  EXPECT_EQ(Charas.Count(), 1);
+  EXPECT_EQ(Errors.size(), 1);
+
+  // A 16-bit file saved by a painting program.
+  const QString real = QStringLiteral(PLENVIK_FIXTURES_DIR "/psd/16bit5x5.psd");
+  if (!QFile::exists(real)) return;
+  ASSERT_TRUE(QFile::copy(real, Path("painted16.psd")));
+  Errors.clear();
+  EXPECT_FALSE(Frame->DropANMFiles({Path("painted16.psd")}));
+  EXPECT_EQ(Charas.Count(), 1);
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith("painted16.psd: Unsupported PSD: 16 bits")) << Errors[0].toStdString();
 }
 
 TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
@@ -306,8 +339,8 @@ TEST_F(CharaThumbnails, AMissingOrDamagedPsdShowsNothingAndIsReportedOnce) {
   AddCharas({bad, missing, good, bad});
   Show();
   ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
-  EXPECT_EQ(Errors[0], bad + ": Unsupported PSD: version 7");
-  EXPECT_EQ(Errors[1], missing + ": the PSD file does not exist");
+  EXPECT_EQ(Errors[0], "bad.psd: Unsupported PSD: version 7");
+  EXPECT_EQ(Errors[1], "gone.psd: the PSD file does not exist");
   for (int row : {0, 1, 3}) {
     EXPECT_FALSE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(row), 256, 256)) << row;
     EXPECT_EQ(Thumbnail(row).pixelColor(40, 128), QColor(Qt::white)) << row;

@@ -21,6 +21,7 @@
 #include "chara/charalistview.h"
 #include "chara/charapsditem.h"
 #include "chara/costumename.h"
+#include "chara/framecharapsdedit.h"
 #include "chara/framepsdfileimagescale.h"
 #include "chara/psd/psdfilelayer.h"
 #include "chara/psd/psdfiletree.h"
@@ -295,6 +296,34 @@ TEST_F(CostumePage, TheCostumeUpdateTakesThePictureAndNamesIt) {
   EXPECT_EQ(Picture.LayerVisibleString(), hatAndEyes);
 }
 
+TEST_F(CostumePage, AnAddedOrCopiedCostumeIsNamedSelectedAndShownAtOnce) {
+  AddCostume("hat", "HAT");
+  Show();
+  ShowLayer(Picture, "#帽子", true);
+  const QString withHat = Picture.LayerVisibleString();
+  Costumes[0]->Dress().SetLayerStr(withHat);
+  QTest::mouseClick(View().viewport(), Qt::LeftButton, {},
+                    View().visualRect(View().Items()->index(0)).center());
+  ASSERT_EQ(Page->FrameEdit()->Config(), Costumes[0]);
+
+  // Added at the selected row: shown by the name a reopened list gives it.
+  Click("tsAdd");
+  ASSERT_EQ(Costumes.Count(), 2);
+  EXPECT_EQ(View().ItemIndex(), 0);
+  EXPECT_EQ(Captions(), QStringList({"新しい立ち絵", "hat"}));
+  EXPECT_EQ(Page->FrameEdit()->Config(), Costumes[0]);
+  EXPECT_NE(Picture.LayerVisibleString(), withHat);
+  Page->ShowList(Psd, &Costumes, &Elements);
+  EXPECT_EQ(Captions(), QStringList({"新しい立ち絵", "hat"}));
+
+  View().SelectRow(1);
+  Click("tbCopy");
+  EXPECT_EQ(View().ItemIndex(), 2);
+  EXPECT_EQ(Captions(), QStringList({"新しい立ち絵", "hat", "hat(コピー)"}));
+  EXPECT_EQ(Page->FrameEdit()->Config(), Costumes[2]);
+  EXPECT_EQ(Picture.LayerVisibleString(), withHat);
+}
+
 TEST_F(CostumePage, ACharacterWhosePsdCannotBeReadShowsNothing) {
   psdtest::Document broken = CostumeDocument();
   broken.Version = 7;
@@ -303,7 +332,7 @@ TEST_F(CostumePage, ACharacterWhosePsdCannotBeReadShowsNothing) {
   AddCostume("b", "X");
   Page->ShowList(bad, &Costumes, &Elements);
   ASSERT_TRUE(View().WaitWorker(10000));
-  EXPECT_EQ(Errors, QStringList({bad + ": Unsupported PSD: version 7"}));
+  EXPECT_EQ(Errors, QStringList({"bad.psd: Unsupported PSD: version 7"}));
   EXPECT_EQ(QDir(GetAppSubFolder("CharaPSD/Cache")).entryList({"*.png"}), QStringList());
   View().SelectRow(1);
   QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, View().ThumbnailSquare(1).center());
