@@ -34,17 +34,8 @@ void TListViewRTTI::SetFixedWidth(int Value) {
   if (ColumnCount() > 0) SetColumnWidth(0, Value);
 }
 
-namespace {
-
-// The caption's room in its cell as DrawItem gives it: from 5 pixels after
-// the cell's left edge to 8 pixels before its right one.
-constexpr int kCaptionLeft = 5;
-constexpr int kCaptionRightGap = 8;
-
-}  // namespace
-
 int TListViewRTTI::CaptionFitWidth(const QString& Caption) const {
-  return fontMetrics().horizontalAdvance(Caption) + kCaptionLeft + kCaptionRightGap;
+  return fontMetrics().horizontalAdvance(Caption) + kCaptionMargin + kCaptionRightGap;
 }
 
 void TListViewRTTI::BuildColumns() {
