@@ -246,6 +246,26 @@ TEST_F(RealCharaWindows, ThePreviewAsksForNoWindowBoxes) {
   EXPECT_EQ(XVisibleName(preview), QStringLiteral("プレビュー"));
 }
 
+// Openbox offers a minimise box all the same; a preview minimised with it
+// comes back when its editor is opened again.
+TEST_F(RealCharaWindows, AMinimisedPreviewComesBackWithItsEditor) {
+  QWidget* window = Open(Chara);
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([window] { delete window; });
+  TFrameListViewCharaPSD* page = static_cast<TFormChara*>(window)->FramePSD();
+  page->ViewChange(true);
+  TFormPSDPreview* preview = page->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(preview->winId())});
+  ASSERT_TRUE(WaitUntil([&] { return XWmState(preview) == QStringLiteral("Iconic"); }));
+  page->ViewChange(false);
+  page->ViewChange(true);
+  EXPECT_TRUE(WaitUntil([&] { return XWmState(preview) == QStringLiteral("Normal"); }))
+      << XWmState(preview).toStdString();
+}
+
 TEST_F(RealCharaWindows, EachReopensWhereItWasClosed) {
   {
     SCOPED_TRACE("character window");
