@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "chara/formpsdpreview.h"
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
+#include "controls/wraplayout.h"
 
 namespace {
 
@@ -74,17 +74,8 @@ TFrameListViewEntry::~TFrameListViewEntry() {
 }
 
 void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor) {
-  static_cast<QBoxLayout*>(ToolBar->layout())->addStretch(1);
-  // A bar wider than the page is cut at the page's edge, as a tool bar is;
-  // in the page's own layout its buttons would be squeezed over each other.
-  auto* clip = new QScrollArea(FPanelView);
-  clip->setFrameShape(QFrame::NoFrame);
-  clip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  clip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  clip->setWidgetResizable(true);
-  clip->setWidget(ToolBar);
-  clip->setFixedHeight(ToolBar->sizeHint().height());
-  FPanelView->layout()->addWidget(clip);
+  ToolBar->setParent(FPanelView);
+  FPanelView->layout()->addWidget(ToolBar);
   FPanelView->layout()->addWidget(List);
   static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(Editor, 1);
   FEntryList = List;
@@ -93,9 +84,9 @@ void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List,
 QWidget* TFrameListViewEntry::NewToolBar() {
   auto* bar = new QWidget(this);
   bar->setObjectName(QStringLiteral("ToolBar1"));
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  // The costume page's bar is far wider than the character window leaves
+  // the page: its buttons go on in further rows rather than past the edge.
+  new TWrapLayout(kButtonHeight, bar);
   return bar;
 }
 
@@ -118,7 +109,7 @@ QToolButton* TFrameListViewEntry::AddButton(QWidget* Bar, const QString& Name, c
 }
 
 void TFrameListViewEntry::AddSeparator(QWidget* Bar) {
-  static_cast<QBoxLayout*>(Bar->layout())->addSpacing(kSeparatorWidth);
+  static_cast<TWrapLayout*>(Bar->layout())->AddGap(kSeparatorWidth);
 }
 
 QToolButton* TFrameListViewEntry::Button(const QString& Name) const { return findChild<QToolButton*>(Name); }

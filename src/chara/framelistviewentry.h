@@ -59,7 +59,8 @@ class TFrameListViewEntry : public QWidget {
   void SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor);
   // The page's editor takes the picture SetPsdImage is given.
   virtual void EditorShowImage(TPSDImageAviUtl2* Value) = 0;
-  // An empty tool bar "ToolBar1" buttons are added to from the left.
+  // An empty tool bar "ToolBar1" buttons are added to from the left, in
+  // as many rows as the page's width needs.
   QWidget* NewToolBar();
   // A button with its icon over its caption at the end of Bar; clicking it
   // runs Proc guarded under the button's name, when given.

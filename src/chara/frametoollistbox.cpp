@@ -15,6 +15,9 @@ TFrameToolListBox::TFrameToolListBox(QWidget* AOwner) : QWidget(AOwner) {
   FPanelTool->setObjectName(QStringLiteral("PanelTool"));
   FPanelTool->setFixedHeight(TFrameToolBarAction::kButtonHeight);
   FFrameToolBar = new TFrameToolBarAction(FPanelTool);
+  // The animation list shares its splitter with the pattern list and is
+  // often narrower than its five buttons.
+  FFrameToolBar->SetWrapable(true);
   layout->addWidget(FPanelTool);
 }
 
@@ -37,7 +40,14 @@ int TFrameToolListBox::ItemIndex() const { return FListBox->SelectedIndex(); }
 void TFrameToolListBox::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
 
 void TFrameToolListBox::FitToolBar() {
-  FFrameToolBar->resize(FFrameToolBar->minimumWidth(), TFrameToolBarAction::kButtonHeight);
+  const int height = FFrameToolBar->RowsHeight(width());
+  FPanelTool->setFixedHeight(height);
+  FFrameToolBar->setGeometry(0, 0, qMax(width(), FFrameToolBar->minimumWidth()), height);
+}
+
+void TFrameToolListBox::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitToolBar();
 }
 
 bool TFrameToolListBox::eventFilter(QObject* Watched, QEvent* Event) {

@@ -26,8 +26,10 @@ class TFrameToolListBox : public QWidget {
   // Puts ListBox (made by the frame, a child of it) under the tool bar;
   // called once from the frame's constructor.
   void SetListBox(TListBoxRTTIEditBase* ListBox);
-  // Sizes the tool bar to the buttons just added to it.
+  // Sizes the tool bar to the buttons just added to it, in as many rows as
+  // the frame's width needs.
   void FitToolBar();
+  void resizeEvent(QResizeEvent* Event) override;
   // The list's keys; a frame adds its own after the moves.
   TShortcutAction& Shortcuts() { return FShortcuts; }
   bool eventFilter(QObject* Watched, QEvent* Event) override;

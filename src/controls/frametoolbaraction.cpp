@@ -7,6 +7,7 @@
 
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
+#include "controls/wraplayout.h"
 
 namespace {
 
@@ -115,19 +116,17 @@ void TFrameToolBarAction::SetWrapable(bool Value) {
 int TFrameToolBarAction::RowsHeight(int Width) const { return LayOut(Width, false); }
 
 int TFrameToolBarAction::LayOut(int Width, bool Place) const {
-  int x = 0;
-  int y = 0;
+  const QList<QWidget*> children =
+      FActionToolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QList<int> widths;
+  for (const QWidget* child : children) widths.append(child->width());
+  const QList<QPoint> places = RowPlaces(widths, 1, Width, kButtonHeight, FWrapable);
   int right = 0;
-  for (QWidget* child : FActionToolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (FWrapable && x > 0 && x + child->width() + 1 > Width) {
-      x = 0;
-      y += kButtonHeight;
-    }
-    if (Place) child->move(x + 1, y);
-    x += child->width();
-    right = qMax(right, x + 1);
+  for (int i = 0; i < children.size(); ++i) {
+    if (Place) children[i]->move(places[i]);
+    right = qMax(right, places[i].x() + widths[i]);
   }
-  const int height = y + kButtonHeight;
+  const int height = (places.isEmpty() ? 0 : places.last().y()) + kButtonHeight;
   if (Place) FActionToolBar->resize(right, height);
   return height;
 }

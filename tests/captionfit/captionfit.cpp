@@ -31,17 +31,27 @@ QString Where(const QWidget* W) {
 }
 
 // Rect (in W's coordinates) as far as W's ancestors leave it visible. Inside
-// a scroll area's viewport the content scrolls, so clipping stops there.
+// a scroll area's viewport the content is reached by scrolling wherever the
+// area may show a scroll bar, so clipping stops there in that direction; an
+// area whose scroll bar never shows only cuts.
 QRect VisibleRoom(const QWidget* W, const QRect& Rect) {
   QRect room = Rect;
   QPoint offset;
+  bool clipX = true;
+  bool clipY = true;
   for (const QWidget* w = W; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
     const QWidget* parent = w->parentWidget();
     room.translate(w->pos());
     offset += w->pos();
     const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-    if (area && area->viewport() == parent) break;
-    room &= parent->rect();
+    if (area && area->viewport() == parent) {
+      clipX = clipX && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+      clipY = clipY && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    }
+    if (!clipX && !clipY) break;
+    const QRect bounds = parent->rect();
+    room &= QRect(QPoint(clipX ? bounds.left() : room.left(), clipY ? bounds.top() : room.top()),
+                  QPoint(clipX ? bounds.right() : room.right(), clipY ? bounds.bottom() : room.bottom()));
   }
   return room.translated(-offset);
 }
@@ -94,12 +104,31 @@ class TCaptionWalk {
       return;
     }
     Check(Label, text, LinesWidth(metrics, text), room.width());
+    // Lines its parents cut off below (or above) are cut as well.
+    const int lines = int(text.count(u'\n')) + 1;
+    Check(Label, text, qMin(contents.height(), lines * metrics.height()), qMax(0, room.height()));
   }
 
-  // A button counts by its own width: one pushed past the end of a strip
-  // too short for its buttons is a cut strip, which the tool bars' own
-  // tests catch.
+  // A button its parents cut, in part or wholly, is cut whatever its
+  // caption: the user can neither read nor press all of it. One hidden by a
+  // tool bar's overflow is not shown at all and is reached by its menu.
+  bool Whole(const QAbstractButton* Button) {
+    const QRect visible = VisibleRoom(Button, Button->rect());
+    QString name = Button->text();
+    if (name.trimmed().isEmpty()) name = Button->toolTip();
+    if (visible.width() < Button->width()) {
+      Check(Button, name, Button->width(), qMax(0, visible.width()));
+      return false;
+    }
+    if (visible.height() < Button->height()) {
+      Check(Button, name, Button->height(), qMax(0, visible.height()));
+      return false;
+    }
+    return true;
+  }
+
   void Button(const QAbstractButton* Button) {
+    if (!Whole(Button)) return;
     const QString text = Button->text();
     if (text.trimmed().isEmpty() || ElidedWithHint(text, Button->toolTip())) return;
     const QFontMetrics metrics(Button->font());
@@ -163,7 +192,10 @@ class TCaptionWalk {
       if (!Bar->tabIcon(i).isNull()) needed += Bar->iconSize().width() + 4;
       for (const QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
         if (const QWidget* button = Bar->tabButton(i, side)) needed += button->width();
-      Check(Bar, text, needed, VisibleRoom(Bar, tab & Bar->rect()).width());
+      const QRect shown = tab & Bar->rect();
+      const QRect room = VisibleRoom(Bar, shown);
+      Check(Bar, text, needed, room.width());
+      Check(Bar, text, shown.height(), qMax(0, room.height()));
     }
   }
 
@@ -223,9 +255,6 @@ QList<TCaptionFault> FindClippedCaptions(QWidget* Window) {
   widgets.prepend(Window);
   for (QWidget* w : widgets) {
     if (!w->isVisible() || w->window() != Window) continue;
-    // A widget its ancestors hide entirely shows no caption to cut: that
-    // is a missing control, not a clipped caption.
-    if (VisibleRoom(w, w->rect()).isEmpty()) continue;
     if (const auto* label = qobject_cast<const QLabel*>(w))
       walk.Label(label);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(w))

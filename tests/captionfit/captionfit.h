@@ -17,8 +17,11 @@ struct TCaptionFault {
 // Every clipped caption among Window's shown widgets: labels, buttons, tabs,
 // header sections, group box titles and property grid captions. The room
 // of a widget is what its ancestors leave visible of it, except that a
-// scroll area's content counts as whole. Captions shortened with an
-// ellipsis whose full text is the widget's tooltip count as fitting.
+// scroll area's content counts as whole in each direction the area can
+// scroll. A button its ancestors cut, in part or wholly, counts as cut
+// whatever its caption; one a tool bar hides in its overflow is not shown
+// and not counted. Captions shortened with an ellipsis whose full text is
+// the widget's tooltip count as fitting.
 QList<TCaptionFault> FindClippedCaptions(QWidget* Window);
 
 QString DescribeCaptionFault(const TCaptionFault& Fault);

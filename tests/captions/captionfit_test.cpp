@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "controls/listviewrtti.h"
@@ -87,6 +90,55 @@ TEST_F(CaptionFit, FindsEachKindOfCutCaption) {
   wide->resize(wide->sizeHint());
   narrow.show();
   EXPECT_EQ(Faults(&narrow).size(), 1);
+}
+
+// What its parents cut away is cut, unless the user reaches it another way:
+// by scrolling where a scroll bar can show, or through a tool bar's overflow
+// menu.
+TEST_F(CaptionFit, CountsWhatItsParentsCutAwayUnlessReachedAnotherWay) {
+  const QString caption = QStringLiteral("書込");
+  struct TCase {
+    const char* Name;
+    QPoint At;  // the button's corner in a 100 x 60 strip
+    Qt::ScrollBarPolicy Scroll;
+    int Faults;
+  };
+  const TCase cases[] = {
+      {"inside the strip", QPoint(10, 0), Qt::ScrollBarAlwaysOff, 0},
+      {"past the strip's right edge", QPoint(130, 0), Qt::ScrollBarAlwaysOff, 1},
+      {"cut in half at the right", QPoint(70, 0), Qt::ScrollBarAlwaysOff, 1},
+      {"cut off below", QPoint(10, 40), Qt::ScrollBarAlwaysOff, 1},
+      {"past the edge of a strip that scrolls", QPoint(130, 0), Qt::ScrollBarAsNeeded, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QWidget window;
+    window.resize(100, 60);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(window.rect());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(c.Scroll);
+    area->setVerticalScrollBarPolicy(c.Scroll);
+    auto* strip = new QWidget;
+    strip->resize(c.Scroll == Qt::ScrollBarAlwaysOff ? 100 : 200, 60);
+    auto* button = new QToolButton(strip);
+    button->setText(caption);
+    button->setGeometry(QRect(c.At, QSize(40, 54)));
+    area->setWidget(strip);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Faults(&window).size(), c.Faults) << Faults(&window).join(u'\n').toStdString();
+  }
+
+  QWidget window;
+  window.resize(100, 60);
+  auto* bar = new QToolBar(&window);
+  bar->setGeometry(window.rect());
+  for (int i = 0; i < 8; ++i) bar->addAction(caption + QString::number(i));
+  window.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->widgetForAction(bar->actions().last())->isVisible()) << "nothing went to the overflow";
+  EXPECT_EQ(Faults(&window), QStringList());
 }
 
 // The property grid draws its captions itself.

@@ -196,8 +196,9 @@ testing::AssertionResult ShowsWhole(const QWidget* Button, const QWidget* Area) 
   return testing::AssertionFailure() << "not inside the area";
 }
 
-// At the window's designed size every button of the character column and
-// every page button of the costume editor shows whole, and the editor's
+// At the window's designed size every button of the character column, of
+// the costume and expression pages and every page button of the costume
+// editor shows whole, and the editor's
 // page shows as pressed whichever it is.
 TEST_F(CharaWindow, EveryToolButtonShowsWholeAtTheDesignedSize) {
   WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
@@ -210,6 +211,29 @@ TEST_F(CharaWindow, EveryToolButtonShowsWholeAtTheDesignedSize) {
   EXPECT_EQ(Window->FrameList()->width(), 129);
   for (QAction* page : Window->ToolBar()->actions())
     EXPECT_TRUE(ShowsWhole(Window->ToolBar()->widgetForAction(page), Window)) << page->text().toStdString();
+
+  // The costume and expression pages' own bars are wider than the page:
+  // every button stays in reach, and the list keeps room below them.
+  const struct {
+    TFrameListViewEntry* Page;
+    QWidget* List;
+    int Buttons;
+  } entryPages[] = {{Window->FramePSD(), Window->FramePSD()->ListView(), 13},
+                    {Window->FrameFace(), Window->FrameFace()->ListView(), 8}};
+  for (int i = 0; i < 2; ++i) {
+    Window->ToolBar()->actions().value(i)->trigger();
+    QCoreApplication::processEvents();
+    QWidget* bar = entryPages[i].Page->PanelView()->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), entryPages[i].Buttons);
+    for (QToolButton* button : buttons)
+      EXPECT_TRUE(ShowsWhole(button, Window)) << button->objectName().toStdString();
+    const QRect list(entryPages[i].List->mapTo(Window, QPoint(0, 0)), entryPages[i].List->size());
+    EXPECT_GE(list.height(), 200) << "the list is squeezed under its bar";
+    EXPECT_GE(list.top(), bar->mapTo(Window, QPoint(0, bar->height())).y()) << "the bar covers the list";
+  }
+  Window->ToolBar()->actions().value(0)->trigger();
 
   Window->FramePSD()->ListView()->SelectRow(0);
   Window->FramePSD()->ViewChange(true);

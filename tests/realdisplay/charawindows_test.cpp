@@ -223,6 +223,47 @@ TEST_F(RealCharaWindows, FirstStartCentredUnderTheirCaptionsTheCharacterWindowOn
   }
 }
 
+// The preview is a small helper over the editor: a title to move it by and a
+// border to size it by, and no boxes to minimise, maximise or close it, which
+// only its page does. The window asks for exactly that; openbox keeps its
+// own boxes on every titled window whatever a window asks, so what it
+// allows is checked only for moving and sizing.
+TEST_F(RealCharaWindows, ThePreviewAsksForNoWindowBoxes) {
+  QWidget* window = Open(Chara);
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([window] { delete window; });
+  auto* preview = new TFormPSDPreview(window);
+  ASSERT_TRUE(ShowFramed(preview));
+  const int functions = XMotifFunctions(preview);
+  EXPECT_EQ(functions, kMotifMove | kMotifResize) << "functions " << functions;
+  const QStringList actions = XAllowedActions(preview);
+  for (const char* action : {"MOVE", "RESIZE"})
+    EXPECT_TRUE(actions.contains(QLatin1String(action)))
+        << action << " not in " << actions.join(u' ').toStdString();
+  EXPECT_TRUE(XNetWmState(preview).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
+  EXPECT_EQ(XVisibleName(preview), QStringLiteral("プレビュー"));
+}
+
+// Openbox offers a minimise box all the same; a preview minimised with it
+// comes back when its editor is opened again.
+TEST_F(RealCharaWindows, AMinimisedPreviewComesBackWithItsEditor) {
+  QWidget* window = Open(Chara);
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([window] { delete window; });
+  TFrameListViewCharaPSD* page = static_cast<TFormChara*>(window)->FramePSD();
+  page->ViewChange(true);
+  TFormPSDPreview* preview = page->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(preview->winId())});
+  ASSERT_TRUE(WaitUntil([&] { return XWmState(preview) == QStringLiteral("Iconic"); }));
+  page->ViewChange(false);
+  page->ViewChange(true);
+  EXPECT_TRUE(WaitUntil([&] { return XWmState(preview) == QStringLiteral("Normal"); }))
+      << XWmState(preview).toStdString();
+}
+
 TEST_F(RealCharaWindows, EachReopensWhereItWasClosed) {
   {
     SCOPED_TRACE("character window");

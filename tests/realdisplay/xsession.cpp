@@ -182,15 +182,33 @@ QString XWmState(QWidget* Window) {
   return match.hasMatch() ? match.captured(1) : QStringLiteral("Withdrawn");
 }
 
-int XMotifDecorations(QWidget* Window) {
+namespace {
+
+// Field Index (1 functions, 2 decorations) of Window's Motif hints when the
+// hints' flags say it counts (flag 1 functions, 2 decorations), else -1.
+int XMotifField(QWidget* Window, int Index) {
   const QString answer = RunTool(
       QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window), QStringLiteral("_MOTIF_WM_HINTS")});
-  // Flags, functions, decorations, ...; flag 2 says the decorations count.
   const QRegularExpressionMatch match =
-      QRegularExpression(QStringLiteral("=\\s*(0x[0-9a-f]+),\\s*0x[0-9a-f]+,\\s*(0x[0-9a-f]+)"))
+      QRegularExpression(QStringLiteral("=\\s*(0x[0-9a-f]+),\\s*(0x[0-9a-f]+),\\s*(0x[0-9a-f]+)"))
           .match(answer);
-  if (!match.hasMatch() || !(match.captured(1).toInt(nullptr, 16) & 2)) return -1;
-  return match.captured(2).toInt(nullptr, 16);
+  if (!match.hasMatch() || !(match.captured(1).toInt(nullptr, 16) & Index)) return -1;
+  return match.captured(1 + Index).toInt(nullptr, 16);
+}
+
+}  // namespace
+
+int XMotifDecorations(QWidget* Window) { return XMotifField(Window, 2); }
+
+int XMotifFunctions(QWidget* Window) { return XMotifField(Window, 1); }
+
+QStringList XAllowedActions(QWidget* Window) {
+  const QString answer = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(Window),
+                                                           QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+  QStringList actions;
+  const QRegularExpression name(QStringLiteral("_NET_WM_ACTION_(\\w+)"));
+  for (auto it = name.globalMatch(answer); it.hasNext();) actions << it.next().captured(1);
+  return actions;
 }
 
 QStringList XStackingOrder() {

@@ -66,6 +66,15 @@ QString XWmState(QWidget* Window);
 // decoration bits: 0x20 minimise button, 0x40 maximise button), or -1 when it
 // leaves them to the window manager.
 int XMotifDecorations(QWidget* Window);
+// The functions Window allows the window manager to offer (the Motif hints'
+// function bits), or -1 when it leaves them to the window manager.
+int XMotifFunctions(QWidget* Window);
+constexpr int kMotifResize = 0x2;
+constexpr int kMotifMove = 0x4;
+// What the window manager lets the user do with Window (the names in its
+// _NET_WM_ALLOWED_ACTIONS without the prefix "_NET_WM_ACTION_": "MINIMIZE",
+// "CLOSE", ...); openbox shows a box only for an action it allows.
+QStringList XAllowedActions(QWidget* Window);
 // The managed windows in the window manager's stacking order, bottom first.
 QStringList XStackingOrder();
 // True when the window manager stacks Upper above Lower.

@@ -11,7 +11,8 @@ TFrameMusicProject::TFrameMusicProject(QWidget* AOwner)
       FFrameToolBar(new TFrameToolBarAction(FPanelTool)),
       FListBox(new TProjectManagerListBox<TMusicProjectItem>(this)) {
   resize(640, 480);
-  FPanelTool->setFixedHeight(49);
+  // As high as the bar's buttons: lower, it cuts their captions.
+  FPanelTool->setFixedHeight(TFrameToolBarAction::kButtonHeight);
   auto* toolLayout = new QVBoxLayout(FPanelTool);
   toolLayout->setContentsMargins(0, 0, 0, 0);
   toolLayout->addWidget(FFrameToolBar);
