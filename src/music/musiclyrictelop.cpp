@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
@@ -31,11 +32,24 @@ void TMusicLyricTelop::Clear() {
 bool TMusicLyricTelop::LoadFromFile() {
   Clear();
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
-  LoadFromStrings(SplitTextLines(DecodeTextDetectEncoding(ReadWholeFile(Filename()))));
+  const QByteArray bytes = ReadWholeFile(Filename());
+  QString text;
+  try {
+    // A UTF-16 mark is read by its mark; anything else is a stored file of
+    // ours, where one damaged byte must not turn the rest into code page 932.
+    text = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ? DecodeTextDetectEncoding(bytes)
+                                                                         : DecodeStoredText(bytes, Filename());
+  } catch (const EEncodingError& e) {
+    Unread().Failed(Filename(), e.Message());
+    return true;
+  }
+  Unread().Read();
+  LoadFromStrings(SplitTextLines(text));
   return true;
 }
 
 bool TMusicLyricTelop::SaveToFile() {
+  Unread().CheckSave(Filename());
   QStringList lines;
   SaveToStrings(lines);
   SaveTextFileUtf8(Filename(), lines, TByteOrderMark::With);

@@ -116,26 +116,22 @@ void TRTTIPersistentIniListBase::SortItems(
 
 bool TRTTIPersistentIniListBase::LoadFromFile() {
   if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) return false;
-  // The usual UTF-8 file is decoded here and read line by line in place;
-  // anything else takes the shared reader with its ANSI fallback and reports.
+  // Decoded whole and read line by line in place: a list of every line of a
+  // large file first costs more than reading the items.
   try {
-    const QByteArray bytes = ReadWholeFile(FFilename);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-    bool highByte = false;
-    if (IsValidUTF8(body, highByte)) {
-      ReadText(QString::fromUtf8(body));
-      return true;
-    }
-  } catch (const EFileError&) {
+    const QString text = DecodeStoredText(ReadWholeFile(FFilename), FFilename);
+    ReadText(text);
+  } catch (const Exception& e) {
+    FUnread.Failed(FFilename, e.Message());
+    return false;
   }
-  QStringList lines;
-  if (!LoadTextUtf8OrAnsi(lines, FFilename)) return false;
-  LoadFromStrings(lines);
+  FUnread.Read();
   return true;
 }
 
 void TRTTIPersistentIniListBase::SaveToFile() {
   if (FFilename.isEmpty()) return;
+  FUnread.CheckSave(FFilename);
   QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF");
   bytes.reserve(EstimatedTextSize() * 3 / 2);  // mostly ASCII; UTF-8 grows Japanese text by half
   ForEachListLine([&](const QString& Line) {
