@@ -467,4 +467,33 @@ TEST(LyricTelopFile, ShiftJisFileLoads) {
   EXPECT_EQ(doc.Lines().First()->Lyric(), "歌");
 }
 
+// The lyric page saves the document when it closes: a file without a mark
+// that is UTF-8 apart from one bad byte must not come back in code page 932.
+TEST(LyricTelopFile, OneBadByteInAFileWithoutMarkIsNotSavedOver) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("LyricTelopData.Ini");
+  const QByteArray valid = QStringLiteral("[Base]\r\nLyric=太郎の歌\r\n[0]\r\n{Base}\r\nLyric=太郎の歌\r\n").toUtf8();
+  QByteArray damaged = valid;
+  damaged.insert(valid.indexOf("\r\n[0]"), '\xFE');
+  WriteBytes(path, damaged);
+  TMusicLyricTelop doc;
+  doc.SetFilename(path);
+  EXPECT_TRUE(doc.LoadFromFile());
+  EXPECT_EQ(doc.Lines().Count(), 0);
+  EXPECT_THROW(doc.SaveToFile(), EFileError);
+  EXPECT_EQ(ReadBytes(path), damaged);
+
+  // Without the bad byte it reads as UTF-8 and saves every character back.
+  WriteBytes(path, valid);
+  ASSERT_TRUE(doc.LoadFromFile());
+  ASSERT_EQ(doc.Lines().Count(), 1);
+  EXPECT_EQ(doc.Base().Lyric(), "太郎の歌");
+  ASSERT_TRUE(doc.SaveToFile());
+  TMusicLyricTelop back;
+  back.SetFilename(path);
+  ASSERT_TRUE(back.LoadFromFile());
+  EXPECT_EQ(back.Base().Lyric(), "太郎の歌");
+  EXPECT_EQ(back.Lines().First()->Lyric(), "太郎の歌");
+}
+
 }  // namespace
