@@ -114,12 +114,11 @@ namespace {
 
 std::vector<std::unique_ptr<TCharaPSDItem>> ReadCostumes(const TSectionFileManager& Sections) {
   std::vector<std::unique_ptr<TCharaPSDItem>> items;
-  // By number, not in file order; a gap ends the list.
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> lines = Sections.GetSection(QString::number(i));
-    if (!lines) break;
+  // By number, not in file order, and past gaps: a save writes back every
+  // costume it read.
+  for (const TSectionFileManager::TNumbered& section : Sections.NumberedSections()) {
     items.push_back(std::make_unique<TCharaPSDItem>());
-    items.back()->LoadFromStrings(*lines);
+    items.back()->LoadFromStrings(*section.Lines);
   }
   return items;
 }

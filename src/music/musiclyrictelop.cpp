@@ -79,23 +79,17 @@ void TMusicLyricTelop::LoadFromStrings(const QStringList& Lines) {
   sections.LoadFromStrings(Lines);
   if (const auto base = sections.GetSection(QStringLiteral("Base")))
     FBase.DeserializeFromStrings(FBase, *base);
-  // Every list runs up to its first missing number; a gap hides what follows.
-  for (int i = 0;; ++i) {
-    const auto line = sections.GetSection(QString::number(i));
-    if (!line) break;
-    FLines.AddNew()->LoadFromStrings(*line);
-  }
-  for (int i = 0;; ++i) {
-    const auto style = sections.GetSection(QStringLiteral("Style_") + QString::number(i));
-    if (!style) break;
+  // Every list reads all its numbered sections, past gaps, so that the next
+  // save writes back everything that was read.
+  for (const TSectionFileManager::TNumbered& line : sections.NumberedSections())
+    FLines.AddNew()->LoadFromStrings(*line.Lines);
+  for (const TSectionFileManager::TNumbered& style : sections.NumberedSections(QStringLiteral("Style_"))) {
     TMusicLyricTelopConfigStyle* item = FStyles.AddNew();
-    item->DeserializeFromStrings(*item, *style);
+    item->DeserializeFromStrings(*item, *style.Lines);
   }
-  for (int i = 0;; ++i) {
-    const auto row = sections.GetSection(QStringLiteral("Row_") + QString::number(i));
-    if (!row) break;
+  for (const TSectionFileManager::TNumbered& row : sections.NumberedSections(QStringLiteral("Row_"))) {
     TMusicLyricTelopConfigRow* item = FRows.AddNew();
-    item->DeserializeFromStrings(*item, *row);
+    item->DeserializeFromStrings(*item, *row.Lines);
   }
   if (FStyles.Count() == 0) FStyles.AddNew();
   if (FRows.Count() == 0) FRows.AddNew();

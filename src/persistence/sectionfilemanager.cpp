@@ -1,6 +1,7 @@
 #include "persistence/sectionfilemanager.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "persistence/exception.h"
 #include "persistence/rttipersistentinilist.h"
@@ -42,6 +43,45 @@ std::optional<QStringList> TSectionFileManager::GetSection(const QString& Sectio
   const auto found = FFirstByName.constFind(LowerAsciiLetters(SectionName));
   if (found == FFirstByName.cend()) return std::nullopt;
   return FSections[size_t(*found)]->FStrings;
+}
+
+namespace {
+
+// Orders decimal digit strings by their value without converting them, so
+// that no number is too long.
+bool NumberLess(QStringView A, QStringView B) {
+  const auto significant = [](QStringView Digits) {
+    qsizetype zeros = 0;
+    while (zeros + 1 < Digits.size() && Digits[zeros] == u'0') ++zeros;
+    return Digits.sliced(zeros);
+  };
+  const QStringView a = significant(A), b = significant(B);
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a.compare(b) < 0;
+}
+
+bool AllAsciiDigits(QStringView Text) {
+  if (Text.isEmpty()) return false;
+  for (QChar c : Text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<TSectionFileManager::TNumbered> TSectionFileManager::NumberedSections(const QString& Prefix) const {
+  const QString prefix = LowerAsciiLetters(Prefix);
+  std::vector<TNumbered> found;
+  for (const auto& section : FSections) {
+    const QString& name = section->FName;
+    if (name.size() <= prefix.size()) continue;
+    if (!prefix.isEmpty() && LowerAsciiLetters(name.first(prefix.size())) != prefix) continue;
+    const QStringView digits = QStringView(name).sliced(prefix.size());
+    if (AllAsciiDigits(digits)) found.push_back({digits.toString(), &section->FStrings});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const TNumbered& A, const TNumbered& B) { return NumberLess(A.Number, B.Number); });
+  return found;
 }
 
 void TSectionFileManager::LoadFromStrings(const QStringList& SL) {
@@ -99,11 +139,9 @@ void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QSt
   TSectionFileManager sections;
   sections.SetBrackets(ALeft, ARight);
   sections.LoadFromStrings(ts);
-  // Sections are read by number, not in file order, and a gap ends the list.
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> lines = sections.GetSection(QString::number(i));
-    if (!lines) return;
+  // By number, not in file order.
+  for (const TSectionFileManager::TNumbered& section : sections.NumberedSections()) {
     TRTTIPersistentIni* item = AddNew();
-    item->DeserializeFromStrings(*item, *lines);
+    item->DeserializeFromStrings(*item, *section.Lines);
   }
 }

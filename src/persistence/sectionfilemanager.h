@@ -50,6 +50,17 @@ class TSectionFileManager {
   // A copy of the lines of the first section of that name; nothing when there is none.
   std::optional<QStringList> GetSection(const QString& SectionName) const;
 
+  // The sections whose name is Prefix (A-Z without case) followed by decimal
+  // digits, in the order of their numbers, file order among equal numbers.
+  // A list stored as numbered sections reads them all, past a gap in the
+  // numbering and past a repeated number, so that its next save writes back
+  // every section it read. Each points into this manager: valid until it changes.
+  struct TNumbered {
+    QString Number;  // the digits as they stand
+    const QStringList* Lines;
+  };
+  std::vector<TNumbered> NumberedSections(const QString& Prefix = QString()) const;
+
   // Clears, then parses: a line whose trimmed text is left bracket, name and
   // right bracket opens a section; every other line is added to the current
   // section without its leading blanks (trailing blanks are part of a value);
@@ -79,7 +90,7 @@ class TSectionFileManager {
 // text to ts (not cleared).
 void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts, const QString& ALeft,
                         const QString& ARight);
-// Parses ts with the given brackets and, for the sections "0", "1", … up to
-// the first number that has none, applies each to a new item from AddNew.
+// Parses ts with the given brackets and applies every numbered section
+// (NumberedSections), in the order of the numbers, to a new item from AddNew.
 void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
                           const std::function<TRTTIPersistentIni*()>& AddNew);

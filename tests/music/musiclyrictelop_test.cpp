@@ -213,22 +213,23 @@ QStringList Without(QStringList Lines, const QString& From, const QString& To) {
 }
 
 const TMissingCase kMissing[] = {
-    // A group without "Base_" keeps its words and default keys, and no further group is read.
-    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); }, u"空(そ.ら)#-1--1", 2},
-    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#-1--1", 2},
-    {"no Rubi_0", [](QStringList L) { return Without(L, "(Rubi_0)", "(Sync_0)"); }, u"空#-1--1", 2},
+    // A group without "Base_", "Sync_" or "Rubi_" keeps its words and takes
+    // default keys, and the groups after it are read all the same.
+    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); }, u"空(そ.ら)#-1--1 | と#1-1", 2},
+    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#0-0 | と#1-1", 2},
+    {"no Rubi_0", [](QStringList L) { return Without(L, "(Rubi_0)", "(Sync_0)"); }, u"空#0-0 | と#1-1", 2},
     {"no Lyric_1", [](QStringList L) { return Without(L, "(Lyric_1)", "(Rubi_1)"); }, u"空(そ.ら)#0-0", 2},
     {"no {Group}", [](QStringList L) { return Without(L, "{Group}", "{Sync}"); }, u"", 2},
-    // A gap in the line numbers hides the lines after it.
-    {"line 0 renamed",
+    // A gap in the line numbers loses no line: they come in the order of their numbers.
+    {"line 0 renumbered after line 1",
      [](QStringList L) {
        L[L.indexOf("[0]")] = "[5]";
        return L;
      },
-     nullptr, 0},
+     nullptr, 2},
 };
 
-TEST(LyricTelopFile, MissingSectionsEndTheirLoops) {
+TEST(LyricTelopFile, MissingSectionsLeaveTheRestToBeRead) {
   for (const TMissingCase& c : kMissing) {
     SCOPED_TRACE(c.Name);
     TMusicLyricTelop doc;
@@ -245,7 +246,13 @@ TEST(LyricTelopFile, MissingSectionsEndTheirLoops) {
 
 TEST(LyricTelopFile, NoStyleOrRowSectionsGiveOneDefaultEach) {
   TMusicLyricTelop doc;
-  doc.LoadFromStrings({"[Base]", "Width=640", "[Style_1]", "SizeLyric=5", "[Row_1]", "RowHeight=5"});
+  // A style or row setting numbered past a gap is read.
+  doc.LoadFromStrings({"[Style_1]", "SizeLyric=5", "[Row_1]", "RowHeight=5"});
+  ASSERT_EQ(doc.Styles().Count(), 1);
+  EXPECT_EQ(doc.Styles()[0]->SizeLyric(), 5);
+  ASSERT_EQ(doc.Rows().Count(), 1);
+  EXPECT_EQ(doc.Rows()[0]->RowHeight(), 5);
+  doc.LoadFromStrings({"[Base]", "Width=640"});
   EXPECT_EQ(doc.Width(), 640);
   ASSERT_EQ(doc.Styles().Count(), 1);
   ASSERT_EQ(doc.Rows().Count(), 1);
