@@ -85,6 +85,17 @@ std::unique_ptr<TRTTIPersistentIni> TRTTIPersistentIniListBase::ExtractAt(int In
   return item;
 }
 
+void TRTTIPersistentIniListBase::KeepItems(const std::function<bool(TRTTIPersistentIni*)>& Keep) {
+  size_t kept = 0;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (!Keep(FItems[i].get())) continue;
+    if (kept != i) FItems[kept] = std::move(FItems[i]);  // frees a refused item standing there
+    ++kept;
+  }
+  FItems.resize(kept);
+  ++FChangeCount;
+}
+
 void TRTTIPersistentIniListBase::Clear() {
   FItems.clear();
   ++FChangeCount;

@@ -68,6 +68,9 @@ class TRTTIPersistentIniListBase {
   int AppendItem(std::unique_ptr<TRTTIPersistentIni> Item);
   void InsertItem(int Index, std::unique_ptr<TRTTIPersistentIni> Item);
   int IndexOfItem(const TRTTIPersistentIni* Item) const;
+  // Frees every item Keep refuses, in one pass: Keep is asked once per item,
+  // first to last, and the kept ones stay in order.
+  void KeepItems(const std::function<bool(TRTTIPersistentIni*)>& Keep);
   std::unique_ptr<TRTTIPersistentIni> ExtractAt(int Index);
   void SortItems(const std::function<int(const TRTTIPersistentIni*, const TRTTIPersistentIni*)>& Comparison);
 
