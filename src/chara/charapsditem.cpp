@@ -4,6 +4,7 @@
 
 #include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textfile.h"
 
 namespace {
@@ -90,6 +91,7 @@ void TCharaPSDItem::LoadFromStrings(const QStringList& ts) {
 
 bool TCharaPSDItem::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
+  const TStoredItemBudget budget(Filename());  // every level of the file together
   TSectionFileManager sections;
   sections.SetBrackets(kPartLeft, kPartRight);
   sections.LoadFromFile(Filename());
@@ -149,6 +151,7 @@ bool TCharaPSDList::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
   std::vector<std::unique_ptr<TCharaPSDItem>> items;
   try {
+    const TStoredItemBudget budget(Filename());  // every level of the file together
     TSectionFileManager sections;
     sections.SetBrackets(kCostumeLeft, kCostumeRight);
     sections.LoadFromFile(Filename());

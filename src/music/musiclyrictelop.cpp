@@ -33,18 +33,20 @@ bool TMusicLyricTelop::LoadFromFile() {
   Clear();
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
   const QByteArray bytes = ReadWholeFile(Filename());
-  QString text;
   try {
+    const TStoredItemBudget budget(Filename());  // every level of the file together
     // A UTF-16 mark is read by its mark; anything else is a stored file of
     // ours, where one damaged byte must not turn the rest into code page 932.
-    text = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ? DecodeTextDetectEncoding(bytes)
-                                                                         : DecodeStoredText(bytes, Filename());
-  } catch (const EEncodingError& e) {
+    const QString text = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+                             ? DecodeTextDetectEncoding(bytes)
+                             : DecodeStoredText(bytes, Filename());
+    LoadFromStrings(SplitTextLines(text));
+  } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());
+    Clear();
     return true;
   }
   Unread().Read();
-  LoadFromStrings(SplitTextLines(text));
   return true;
 }
 

@@ -30,16 +30,16 @@ bool TMusicPianoRoll::LoadFromFile() {
   if (!QFile::exists(Filename())) return false;
   // Stored files are UTF-8; older ones may be in the ANSI code page. A
   // damaged file is left alone, and as it is, by the next save as well.
-  QString text;
+  const QByteArray bytes = ReadWholeFile(Filename());
   try {
-    text = DecodeStoredText(ReadWholeFile(Filename()), Filename());
-  } catch (const EEncodingError& e) {
+    const TStoredItemBudget budget(Filename());  // every level of the file together
+    LoadFromStrings(SplitTextLines(DecodeStoredText(bytes, Filename())));
+  } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());
     LoadFromStrings({});
     return true;
   }
   Unread().Read();
-  LoadFromStrings(SplitTextLines(text));
   return true;
 }
 

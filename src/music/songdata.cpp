@@ -259,6 +259,7 @@ void TSongData::LoadFromFile(const QString& FileName) {
     Clear();
     return;
   }
+  const TStoredItemBudget budget(FileName);  // every level of the file together
   LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));
 }
 

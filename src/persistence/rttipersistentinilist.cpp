@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "persistence/exception.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -32,6 +33,7 @@ class TListBlockReader {
   // makes one, with its constructor's defaults.
   void Finish() {
     if (!FOpen) return;
+    CountStoredItems(1, ++FItems);
     TRTTIPersistentIni* item = FAddNew();
     item->DeserializeFromStrings(*item, FBlock);
     FBlock.clear();
@@ -42,7 +44,24 @@ class TListBlockReader {
   std::function<TRTTIPersistentIni*()> FAddNew;
   QStringList FBlock;
   bool FOpen = false;
+  qsizetype FItems = 0;
 };
+
+// The lines whose text starts with "[" after blanks: the blocks of a list
+// text, counted before anything is made.
+qsizetype CountBlockHeaders(QStringView Text) {
+  qsizetype headers = 0;
+  bool lineStart = true;
+  for (QChar c : Text) {
+    if (c == u'\r' || c == u'\n') {
+      lineStart = true;
+    } else if (lineStart && c.unicode() > 0x20) {
+      headers += c == u'[';
+      lineStart = false;
+    }
+  }
+  return headers;
+}
 
 }  // namespace
 
@@ -130,7 +149,10 @@ bool TRTTIPersistentIniListBase::LoadFromFile() {
   // Decoded whole and read line by line in place: a list of every line of a
   // large file first costs more than reading the items.
   try {
+    const TStoredItemBudget budget(FFilename);
     const QString text = DecodeStoredText(ReadWholeFile(FFilename), FFilename);
+    // Refused before the list changes.
+    CountStoredItems(0, CountBlockHeaders(text));
     ReadText(text);
   } catch (const Exception& e) {
     FUnread.Failed(FFilename, e.Message());

@@ -5,6 +5,7 @@
 
 #include "persistence/exception.h"
 #include "persistence/rttipersistentinilist.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -88,10 +89,17 @@ void TSectionFileManager::LoadFromStrings(const QStringList& SL) {
   Clear();
   TSectionItem* current = nullptr;
   const qsizetype brackets = FLeftBracket.size() + FRightBracket.size();
+  qsizetype parsed = 0;
   for (const QString& line : SL) {
     const QStringView trimmed = TrimControlView(line);
     if (!trimmed.isEmpty() && trimmed.size() >= brackets && trimmed.startsWith(FLeftBracket) &&
         trimmed.endsWith(FRightBracket)) {
+      try {
+        CountStoredItems(1, ++parsed);
+      } catch (const EStoredFileLimitError&) {
+        Clear();  // a refused text leaves nothing of itself behind
+        throw;
+      }
       current = &AppendSection(trimmed.mid(FLeftBracket.size(), trimmed.size() - brackets).toString());
       continue;
     }
@@ -110,6 +118,7 @@ void TSectionFileManager::SaveToStrings(QStringList& SL) const {
 }
 
 void TSectionFileManager::LoadFromFile(const QString& FileName) {
+  const TStoredItemBudget budget(FileName);
   Clear();
   if (!QFileInfo::exists(FileName)) return;
   LoadFromStrings(LoadTextFileStrictUtf8(FileName));

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "persistence/storeditemlimit.h"
+
 class TRTTIPersistentIni;
 class TRTTIPersistentIniListBase;
 
@@ -64,14 +66,16 @@ class TSectionFileManager {
   // Clears, then parses: a line whose trimmed text is left bracket, name and
   // right bracket opens a section; every other line is added to the current
   // section without its leading blanks (trailing blanks are part of a value);
-  // lines before the first section are dropped.
+  // lines before the first section are dropped. EStoredFileLimitError past
+  // kMaxStoredItems sections (TStoredItemBudget).
   void LoadFromStrings(const QStringList& SL);
   // Appends the section text to SL (SL is not cleared).
   void SaveToStrings(QStringList& SL) const;
 
   // Clears, then reads the file when it exists, as strict UTF-8 (a leading
   // byte-order mark skipped). EEncodingError naming the file and the byte
-  // offset when it is not UTF-8; EFileError when it cannot be read.
+  // offset when it is not UTF-8; EFileError when it cannot be read or holds
+  // too many sections.
   void LoadFromFile(const QString& FileName);
   // Replaces the file: UTF-8 with byte-order mark, CR LF after every line.
   void SaveToFile(const QString& FileName) const;

@@ -30,6 +30,7 @@ bool TSerifSceneList::LoadFromFile() {
   // other stored files it has no fallback to the ANSI code page, so a file
   // that is not UTF-8 is reported rather than read (and later saved) as
   // something else.
+  const TStoredItemBudget budget(Filename());  // every level of the file together
   LoadFromSceneLines(LoadTextFileStrictUtf8(Filename()));
   return true;
 }

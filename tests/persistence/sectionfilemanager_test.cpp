@@ -134,6 +134,39 @@ TEST_F(SectionFileOnDisk, NotUtf8RaisesNamingTheFileAndChangesNothing) {
   EXPECT_EQ(sections.GetSection(QStringLiteral("A")), QStringList({"B=1"}));
 }
 
+// Sections of a stored file are bounded, every nesting level of one file
+// together: a file of millions of tiny sections would take gigabytes.
+TEST_F(SectionFileOnDisk, SectionsPastTheLimitAreRefusedWithAllLevelsCounted) {
+  const QStringList six(6, QStringLiteral("{0}"));
+  TSectionFileManager inner;
+  inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
+  {
+    const TStoredItemBudget budget(PathOf("Scene.ini"), 10);
+    inner.LoadFromStrings(six);
+    EXPECT_EQ(inner.Count(), 6);
+    try {
+      inner.LoadFromStrings(six);
+      FAIL() << "two levels of one file passed the limit together";
+    } catch (const EStoredFileLimitError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The file \"%1\" holds more than 10 sections and items, far more "
+                                            "than the tools ever write; it is not read.")
+                                 .arg(PathOf("Scene.ini")));
+    }
+    EXPECT_EQ(inner.Count(), 0);  // nothing of a refused text stays
+  }
+  // The budget is gone with its scope: each parse counts on its own again.
+  inner.LoadFromStrings(six);
+  inner.LoadFromStrings(six);
+  EXPECT_EQ(inner.Count(), 6);
+
+  // A file read within a reader's budget counts against it.
+  WriteFileBytes(PathOf("Eleven.ini"), QByteArray("[0]\n").repeated(11));
+  TSectionFileManager outer;
+  const TStoredItemBudget budget(PathOf("Eleven.ini"), 10);
+  EXPECT_THROW(outer.LoadFromFile(PathOf("Eleven.ini")), EStoredFileLimitError);
+  EXPECT_EQ(outer.Count(), 0);
+}
+
 using TSectionList = TRTTISectionPersistentList<TSampleAB>;
 
 std::vector<int> Values(const TSectionList& List) {

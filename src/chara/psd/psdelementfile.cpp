@@ -76,6 +76,7 @@ void TPSDElementList::LoadFromSectionStrings(const QStringList& Lines) {
 bool TPSDElementList::LoadFromFile() {
   Clear();
   if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) return false;
+  const TStoredItemBudget budget(FFilename);  // every level of the file together
   TSectionFileManager elements;
   elements.LoadFromFile(FFilename);
   ReadElements(elements, *this);
