@@ -9,6 +9,11 @@
 
 namespace {
 
+// A costume takes some 6.5 KB while it is read, and a costume file holds a
+// handful of sections per costume: 20,000 sections are thousands of
+// costumes, and at most about 130 MB.
+constexpr qsizetype kMaxCostumeFileItems = 20000;
+
 // The costume file nests three section files: costumes in "[n]", the
 // settings of one costume in "{name}", its animations in "<n>". A property
 // line never starts with a bracket, so the levels cannot be mistaken.
@@ -91,7 +96,7 @@ void TCharaPSDItem::LoadFromStrings(const QStringList& ts) {
 
 bool TCharaPSDItem::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
-  const TStoredItemBudget budget(Filename());  // every level of the file together
+  const TStoredItemBudget budget(Filename(), kMaxCostumeFileItems);
   TSectionFileManager sections;
   sections.SetBrackets(kPartLeft, kPartRight);
   sections.LoadFromFile(Filename());
@@ -151,7 +156,7 @@ bool TCharaPSDList::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
   std::vector<std::unique_ptr<TCharaPSDItem>> items;
   try {
-    const TStoredItemBudget budget(Filename());  // every level of the file together
+    const TStoredItemBudget budget(Filename(), kMaxCostumeFileItems);
     TSectionFileManager sections;
     sections.SetBrackets(kCostumeLeft, kCostumeRight);
     sections.LoadFromFile(Filename());

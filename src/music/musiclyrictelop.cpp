@@ -40,6 +40,7 @@ bool TMusicLyricTelop::LoadFromFile() {
     const QString text = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
                              ? DecodeTextDetectEncoding(bytes)
                              : DecodeStoredText(bytes, Filename());
+    CheckStoredText(text);
     LoadFromStrings(SplitTextLines(text));
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());

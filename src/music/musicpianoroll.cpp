@@ -33,7 +33,9 @@ bool TMusicPianoRoll::LoadFromFile() {
   const QByteArray bytes = ReadWholeFile(Filename());
   try {
     const TStoredItemBudget budget(Filename());  // every level of the file together
-    LoadFromStrings(SplitTextLines(DecodeStoredText(bytes, Filename())));
+    const QString text = DecodeStoredText(bytes, Filename());
+    CheckStoredText(text);
+    LoadFromStrings(SplitTextLines(text));
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());
     LoadFromStrings({});

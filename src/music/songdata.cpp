@@ -260,7 +260,9 @@ void TSongData::LoadFromFile(const QString& FileName) {
     return;
   }
   const TStoredItemBudget budget(FileName);  // every level of the file together
-  LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));
+  const QString text = LoadTextFileDetectEncoding(FileName);
+  CheckStoredText(text);
+  LoadFromStrings(SplitTextLines(text));
 }
 
 void TSongData::Assign(const TSongData& Source) {

@@ -47,22 +47,6 @@ class TListBlockReader {
   qsizetype FItems = 0;
 };
 
-// The lines whose text starts with "[" after blanks: the blocks of a list
-// text, counted before anything is made.
-qsizetype CountBlockHeaders(QStringView Text) {
-  qsizetype headers = 0;
-  bool lineStart = true;
-  for (QChar c : Text) {
-    if (c == u'\r' || c == u'\n') {
-      lineStart = true;
-    } else if (lineStart && c.unicode() > 0x20) {
-      headers += c == u'[';
-      lineStart = false;
-    }
-  }
-  return headers;
-}
-
 }  // namespace
 
 TRTTIPersistentIniListBase::~TRTTIPersistentIniListBase() = default;
@@ -151,8 +135,7 @@ bool TRTTIPersistentIniListBase::LoadFromFile() {
   try {
     const TStoredItemBudget budget(FFilename);
     const QString text = DecodeStoredText(ReadWholeFile(FFilename), FFilename);
-    // Refused before the list changes.
-    CountStoredItems(0, CountBlockHeaders(text));
+    CheckStoredText(text);  // refused before the list changes
     ReadText(text);
   } catch (const Exception& e) {
     FUnread.Failed(FFilename, e.Message());

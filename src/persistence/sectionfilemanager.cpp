@@ -121,7 +121,9 @@ void TSectionFileManager::LoadFromFile(const QString& FileName) {
   const TStoredItemBudget budget(FileName);
   Clear();
   if (!QFileInfo::exists(FileName)) return;
-  LoadFromStrings(LoadTextFileStrictUtf8(FileName));
+  const QString text = LoadTextStrictUtf8(FileName);
+  CheckStoredText(text);  // before a line list of a refused file is made
+  LoadFromStrings(SplitTextLines(text));
 }
 
 void TSectionFileManager::SaveToFile(const QString& FileName) const {

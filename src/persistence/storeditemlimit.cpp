@@ -23,6 +23,28 @@ TStoredItemBudget::~TStoredItemBudget() {
   if (FOwner) GBudget = TBudget();
 }
 
+namespace {
+
+bool IsBracket(QChar C) { return C == u'[' || C == u'{' || C == u'(' || C == u'<'; }
+
+}  // namespace
+
+qsizetype CountHeaderLines(QStringView Text) {
+  qsizetype headers = 0;
+  bool lineStart = true;
+  for (QChar c : Text) {
+    if (c == u'\r' || c == u'\n') {
+      lineStart = true;
+    } else if (lineStart && c.unicode() > 0x20) {
+      headers += IsBracket(c);
+      lineStart = false;
+    }
+  }
+  return headers;
+}
+
+void CheckStoredText(QStringView Text) { CountStoredItems(0, CountHeaderLines(Text)); }
+
 void CountStoredItems(qsizetype Count, qsizetype InParse) {
   qsizetype limit = kMaxStoredItems, used = InParse;
   if (GBudget.Active) {

@@ -9,9 +9,11 @@
 PLENVIK_DECLARE_EXCEPTION(EStoredFileLimitError, EFileError)
 
 // Sections and list items one stored file may hold, all levels of a nested
-// section file together. Generous: a song of 100,000 notes is 200,000 (a
-// section and an item per note); the tools' other files hold hundreds.
-inline constexpr qsizetype kMaxStoredItems = 1000000;
+// section file together. Generous: a song of 100,000 notes (35 minutes on 16
+// tracks) makes a piano roll of 100,000 sections and a song text file of
+// about 130,000; the tools' other files hold hundreds. At about 1.3 KB an
+// item while it is read, the largest file takes some 650 MB.
+inline constexpr qsizetype kMaxStoredItems = 500000;
 
 // While alive, every section parsed on this thread counts against one budget
 // of Limit items for the file FileName, so that the nested levels of a
@@ -29,6 +31,14 @@ class TStoredItemBudget {
  private:
   bool FOwner;
 };
+
+// The lines of Text whose first character after blanks is a bracket ("[",
+// "{", "(" or "<"): every section of a section file at every level, and every
+// block of a list, has one, while property lines never do.
+qsizetype CountHeaderLines(QStringView Text);
+// Refuses, before anything is made of it, a stored text whose header lines
+// alone pass the limit (CountStoredItems with nothing counted yet).
+void CheckStoredText(QStringView Text);
 
 // Counts Count more sections or items of the text being read, of which the
 // current parse has now read InParse; EStoredFileLimitError naming the file

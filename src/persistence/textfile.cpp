@@ -80,7 +80,9 @@ QByteArray ReadWholeFile(const QString& FileName) {
   return bytes;
 }
 
-QStringList LoadTextFileStrictUtf8(const QString& FileName) {
+QStringList LoadTextFileStrictUtf8(const QString& FileName) { return SplitTextLines(LoadTextStrictUtf8(FileName)); }
+
+QString LoadTextStrictUtf8(const QString& FileName) {
   const QByteArray bytes = ReadWholeFile(FileName);
   QByteArrayView body(bytes);
   const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -91,7 +93,7 @@ QStringList LoadTextFileStrictUtf8(const QString& FileName) {
     throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
                              .arg(FileName)
                              .arg(offset + skipped));
-  return SplitTextLines(QString::fromUtf8(body));
+  return QString::fromUtf8(body);
 }
 
 namespace {

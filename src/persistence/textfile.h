@@ -27,9 +27,11 @@ QString LowerAsciiLetters(const QString& Text);
 // The whole file's bytes; EFileError when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& FileName);
 
-// The lines of a stored file that must be strict UTF-8 (a leading
-// byte-order mark skipped); EEncodingError names the file and the offset of
-// the first bad byte, EFileError a file that cannot be read.
+// The text of a stored file that must be strict UTF-8 (a leading byte-order
+// mark skipped); EEncodingError names the file and the offset of the first
+// bad byte, EFileError a file that cannot be read.
+QString LoadTextStrictUtf8(const QString& FileName);
+// The same, split into lines.
 QStringList LoadTextFileStrictUtf8(const QString& FileName);
 
 enum class TByteOrderMark { Without, With };

@@ -31,7 +31,9 @@ bool TSerifSceneList::LoadFromFile() {
   // that is not UTF-8 is reported rather than read (and later saved) as
   // something else.
   const TStoredItemBudget budget(Filename());  // every level of the file together
-  LoadFromSceneLines(LoadTextFileStrictUtf8(Filename()));
+  const QString text = LoadTextStrictUtf8(Filename());
+  CheckStoredText(text);
+  LoadFromSceneLines(SplitTextLines(text));
   return true;
 }
 

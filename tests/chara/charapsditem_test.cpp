@@ -224,6 +224,27 @@ TEST_F(CostumeFile, LoadingAppendsAndAMissingFileAddsNothing) {
   EXPECT_EQ(list[1]->Name(), "read");
 }
 
+// Each costume takes kilobytes while it is read: a file of a million tiny
+// costume sections is refused at once, and not written over.
+TEST_F(CostumeFile, AFileOfFarTooManySectionsIsRefusedAndNeverWrittenOver) {
+  QByteArray huge;
+  for (int i = 0; i < 10001; ++i) huge += "[" + QByteArray::number(i) + "]\r\n{Root}\r\n";
+  WriteFileBytes(Path("girl1.Ini"), huge);
+  TCharaPSDList list;
+  list.SetFileName(Path("girl1.Ini"));
+  try {
+    list.LoadFromFile();
+    ADD_FAILURE() << "20,002 sections were read";
+  } catch (const EStoredFileLimitError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("The file \"%1\" holds more than 20000 sections and items, far more than "
+                                          "the tools ever write; it is not read.")
+                               .arg(Path("girl1.Ini")));
+  }
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_THROW(list.SaveToFile(), EFileError);
+  EXPECT_EQ(FileBytes(Path("girl1.Ini")), huge);
+}
+
 TEST_F(CostumeFile, AFileThatCannotBeDecodedRaisesAndIsNeverWrittenOver) {
   // Shift-JIS "服" in a name: not UTF-8.
   const QByteArray damaged = "[0]\r\n{Root}\r\nName=a\r\n[1]\r\n{Root}\r\nName=\x95\x9e\r\n";
