@@ -46,8 +46,13 @@ void Report(benchmark::State& State, const QString& Path, bool Refused) {
 }
 
 void ExplorerHistLoad(benchmark::State& State) {
+  // Eight folders named again and again, as a file grown by an old version
+  // or by hand may hold: all but the first of each are dropped.
   const QString path = MakeFile(QStringLiteral("ExplorerHist"), State.range(0), {}, [](qint64 I) {
-    return QStringLiteral("[%1]\r\nFolderName=/media/folder%1\r\nName=folder%1\r\nStyle=1\r\n").arg(I).toUtf8();
+    return QStringLiteral("[%1]\r\nFolderName=/media/folder%2\r\nName=folder%2\r\nStyle=1\r\n")
+        .arg(I)
+        .arg(I % 8)
+        .toUtf8();
   });
   TExplorerHistList hist;
   hist.SetFilename(path);
