@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // file, whose damaged UTF-8 the document refuses.
   const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
   if (!utf16 && ClassifyStoredText(bytes) == TStoredEncoding::Damaged) return 0;
-  const QStringList lines = SplitTextLines(utf16 ? DecodeTextDetectEncoding(bytes)
-                                                 : DecodeStoredText(bytes, QStringLiteral("LyricTelopData.Ini")));
+  const QStringList lines =
+      SplitTextLines(utf16 ? DecodeTextDetectEncoding(bytes)
+                           : DecodeStoredText(bytes, QStringLiteral("LyricTelopData.Ini")));
 
   const QStringList first = RoundTrip(lines);
   Check(RoundTrip(first) == first);

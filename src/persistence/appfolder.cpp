@@ -1,13 +1,13 @@
 #include "persistence/appfolder.h"
 
 #include <sys/stat.h>
-#include <cerrno>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 
 #include "persistence/debugoutput.h"
 #include "persistence/textfile.h"
@@ -39,8 +39,8 @@ bool IsPrivateTemporaryFolder(const QString& Candidate) {
   struct stat status;
   if (::lstat(path.constData(), &status) != 0) return false;
   const auto refuse = [&](const char* Why) {
-    OutputDebugText(
-        QStringLiteral("Data folder: \"%1\" in the temporary folder %2; it is not used.").arg(Candidate, QLatin1String(Why)));
+    OutputDebugText(QStringLiteral("Data folder: \"%1\" in the temporary folder %2; it is not used.")
+                        .arg(Candidate, QLatin1String(Why)));
     return false;
   };
   if (!S_ISDIR(status.st_mode)) return refuse("is not a folder (perhaps a link)");

@@ -70,7 +70,8 @@ bool AllAsciiDigits(QStringView Text) {
 
 }  // namespace
 
-std::vector<TSectionFileManager::TNumbered> TSectionFileManager::NumberedSections(const QString& Prefix) const {
+std::vector<TSectionFileManager::TNumbered> TSectionFileManager::NumberedSections(
+    const QString& Prefix) const {
   const QString prefix = LowerAsciiLetters(Prefix);
   std::vector<TNumbered> found;
   for (const auto& section : FSections) {

@@ -56,7 +56,8 @@ void CountStoredItems(qsizetype Count, qsizetype InParse) {
   const QString what = GBudget.FileName.isEmpty() ? QStringLiteral("The stored text")
                                                   : QStringLiteral("The file \"%1\"").arg(GBudget.FileName);
   throw EStoredFileLimitError(
-      QStringLiteral("%1 holds more than %2 sections and items, far more than the tools ever write; it is not read.")
+      QStringLiteral(
+          "%1 holds more than %2 sections and items, far more than the tools ever write; it is not read.")
           .arg(what)
           .arg(limit));
 }

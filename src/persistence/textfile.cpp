@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -80,7 +79,9 @@ QByteArray ReadWholeFile(const QString& FileName) {
   return bytes;
 }
 
-QStringList LoadTextFileStrictUtf8(const QString& FileName) { return SplitTextLines(LoadTextStrictUtf8(FileName)); }
+QStringList LoadTextFileStrictUtf8(const QString& FileName) {
+  return SplitTextLines(LoadTextStrictUtf8(FileName));
+}
 
 QString LoadTextStrictUtf8(const QString& FileName) {
   const QByteArray bytes = ReadWholeFile(FileName);
@@ -111,8 +112,7 @@ int CreateTemporary(const QByteArray& Path, QByteArray& Temporary) {
       const int letter = int(QRandomGenerator::global()->bounded(52));
       Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
     }
-    const int fd =
-        ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -180,14 +180,17 @@ QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
     case TStoredEncoding::Utf8:
       return QString::fromUtf8(Bytes.startsWith("\xEF\xBB\xBF") ? Bytes.sliced(3) : Bytes);
     case TStoredEncoding::Ansi:
-      OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad));
+      OutputDebugText(
+          QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad));
       OutputDebugText(QStringLiteral("Shift-JIS で再読み込み成功"));
       return DecodeAnsi(Bytes);
     case TStoredEncoding::Damaged:
       break;
   }
   const QString message =
-      QStringLiteral("File \"%1\" is UTF-8 with damaged bytes (the first at byte offset %2)").arg(FileName).arg(bad);
+      QStringLiteral("File \"%1\" is UTF-8 with damaged bytes (the first at byte offset %2)")
+          .arg(FileName)
+          .arg(bad);
   OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: ") + message);
   throw EEncodingError(message);
 }

@@ -236,9 +236,10 @@ TEST_F(CostumeFile, AFileOfFarTooManySectionsIsRefusedAndNeverWrittenOver) {
     list.LoadFromFile();
     ADD_FAILURE() << "20,002 sections were read";
   } catch (const EStoredFileLimitError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("The file \"%1\" holds more than 20000 sections and items, far more than "
-                                          "the tools ever write; it is not read.")
-                               .arg(Path("girl1.Ini")));
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The file \"%1\" holds more than 20000 sections and items, far more than "
+                             "the tools ever write; it is not read.")
+                  .arg(Path("girl1.Ini")));
   }
   EXPECT_EQ(list.Count(), 0);
   EXPECT_THROW(list.SaveToFile(), EFileError);

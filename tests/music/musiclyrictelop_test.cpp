@@ -215,8 +215,10 @@ QStringList Without(QStringList Lines, const QString& From, const QString& To) {
 const TMissingCase kMissing[] = {
     // A group without "Base_", "Sync_" or "Rubi_" keeps its words and takes
     // default keys, and the groups after it are read all the same.
-    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); }, u"空(そ.ら)#-1--1 | と#1-1", 2},
-    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#0-0 | と#1-1", 2},
+    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); },
+     u"空(そ.ら)#-1--1 | と#1-1", 2},
+    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#0-0 | と#1-1",
+     2},
     {"no Rubi_0", [](QStringList L) { return Without(L, "(Rubi_0)", "(Sync_0)"); }, u"空#0-0 | と#1-1", 2},
     {"no Lyric_1", [](QStringList L) { return Without(L, "(Lyric_1)", "(Rubi_1)"); }, u"空(そ.ら)#0-0", 2},
     {"no {Group}", [](QStringList L) { return Without(L, "{Group}", "{Sync}"); }, u"", 2},
@@ -479,7 +481,8 @@ TEST(LyricTelopFile, ShiftJisFileLoads) {
 TEST(LyricTelopFile, OneBadByteInAFileWithoutMarkIsNotSavedOver) {
   QTemporaryDir dir;
   const QString path = dir.filePath("LyricTelopData.Ini");
-  const QByteArray valid = QStringLiteral("[Base]\r\nLyric=太郎の歌\r\n[0]\r\n{Base}\r\nLyric=太郎の歌\r\n").toUtf8();
+  const QByteArray valid =
+      QStringLiteral("[Base]\r\nLyric=太郎の歌\r\n[0]\r\n{Base}\r\nLyric=太郎の歌\r\n").toUtf8();
   QByteArray damaged = valid;
   damaged.insert(valid.indexOf("\r\n[0]"), '\xFE');
   WriteBytes(path, damaged);

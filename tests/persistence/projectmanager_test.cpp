@@ -201,7 +201,8 @@ TEST_F(ProjectFolder, CopyNeverReadsOrWritesThroughALink) {
   EXPECT_FALSE(QFileInfo::exists(to + "D.ini"));
 
   // Either folder a link: nothing is copied.
-  const QString linkedFrom = Tool + QStringLiteral("/linkedfrom"), linkedTo = Tool + QStringLiteral("/linkedto");
+  const QString linkedFrom = Tool + QStringLiteral("/linkedfrom"),
+                linkedTo = Tool + QStringLiteral("/linkedto");
   ASSERT_TRUE(QFile::link(from, linkedFrom));
   ASSERT_TRUE(QFile::link(outside.path(), linkedTo));
   ProjectFolders::CopyFiles(linkedFrom + u'/', Tool + QStringLiteral("/third/"), {"A.ini"});

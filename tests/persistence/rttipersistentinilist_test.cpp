@@ -128,7 +128,8 @@ TEST_F(StoredListFile, AFileOfTooManyItemsIsRefusedAndNotSavedOver) {
     list.SaveToFile();
     ADD_FAILURE() << "saved over a file it refused to read";
   } catch (const EFileError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("holds more than %1 sections and items").arg(kMaxStoredItems)))
+    EXPECT_TRUE(
+        e.Message().contains(QStringLiteral("holds more than %1 sections and items").arg(kMaxStoredItems)))
         << e.Message().toStdString();
   }
   EXPECT_EQ(FileBytes(PathOf("Huge.ini")).size(), bytes.size());

@@ -180,8 +180,28 @@ TEST(SectionList, ReadsEveryNumberInOrderPastGapsAndAppends) {
   list.AddNew()->SetA(100);
   // Numbers ordered by value, however long; a repeated number keeps file
   // order; names that are not plain digits are no items.
-  list.LoadFromStrings({"{1}", "A=1", "{0}", "A=0", "{12}", "A=12", "{3}", "A=3", "{007}", "A=7", "{3}", "A=33",
-                        "{99999999999999999999}", "A=9", "{-1}", "A=-1", "{x}", "A=-2", "{}", "A=-3", "{ 4}", "A=-4"},
+  list.LoadFromStrings({"{1}",
+                        "A=1",
+                        "{0}",
+                        "A=0",
+                        "{12}",
+                        "A=12",
+                        "{3}",
+                        "A=3",
+                        "{007}",
+                        "A=7",
+                        "{3}",
+                        "A=33",
+                        "{99999999999999999999}",
+                        "A=9",
+                        "{-1}",
+                        "A=-1",
+                        "{x}",
+                        "A=-2",
+                        "{}",
+                        "A=-3",
+                        "{ 4}",
+                        "A=-4"},
                        QStringLiteral("{"), QStringLiteral("}"));
   EXPECT_EQ(Values(list), (std::vector<int>{100, 0, 1, 3, 33, 7, 12, 9}));
   // The "[n]" reader of the same list still replaces.

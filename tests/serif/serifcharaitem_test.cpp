@@ -69,7 +69,8 @@ TEST(CharaListFile, OneBadByteNeverGarblesTheNamesOnTheNextSave) {
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
   };
-  const QByteArray valid = "\xEF\xBB\xBF" + QStringLiteral("[0]\r\nName=太郎\r\n[1]\r\nName=ずんだもん\r\n").toUtf8();
+  const QByteArray valid =
+      "\xEF\xBB\xBF" + QStringLiteral("[0]\r\nName=太郎\r\n[1]\r\nName=ずんだもん\r\n").toUtf8();
   for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray()}) {
     SCOPED_TRACE(mark.isEmpty() ? "without mark" : "with mark");
     QByteArray damaged = mark + valid.mid(3);

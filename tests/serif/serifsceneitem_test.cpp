@@ -114,8 +114,8 @@ TEST_F(SceneFile, TheOldFormIsReadWrittenNestedAndReadAgainEqual) {
 // (a scene or line deleted by hand) loses nothing after it.
 TEST_F(SceneFile, AGapInTheNumberingLosesNothingOnTheNextSave) {
   WriteFileBytes(Path("Scene.ini"),
-                 CrLf({"[root]", "[0]", "{Root}", "Name=one", "{0}", "Voice=a", "{2}", "Voice=c", "[2]", "{Root}",
-                       "Name=three", "{5}", "Voice=f", "[10]", "{Root}", "Name=ten"}));
+                 CrLf({"[root]", "[0]", "{Root}", "Name=one", "{0}", "Voice=a", "{2}", "Voice=c", "[2]",
+                       "{Root}", "Name=three", "{5}", "Voice=f", "[10]", "{Root}", "Name=ten"}));
   std::unique_ptr<TSerifSceneList> scenes = Read(Path("Scene.ini"));
   const auto expectAll = [](const TSerifSceneList& Scenes) {
     ASSERT_EQ(Scenes.Count(), 3);
