@@ -68,8 +68,8 @@ void ExpectFailedSaveKeepsOldFile(const std::function<void()>& Save, const QStri
   EXPECT_EQ(Entries(QFileInfo(Path).path()), FolderBefore);
 }
 
-// Sizes below and above the 16 KB that QSaveFile keeps in its buffer until
-// the commit.
+// Sizes of one short write and of several, around the 16 KB a buffered
+// writer would keep until the end.
 const qsizetype kSaveSizes[] = {1, 4000, 10000, 16384, 40000};
 
 TEST(SaveWholeFile, FullDiskRaisesAndKeepsTheOldFile) {
