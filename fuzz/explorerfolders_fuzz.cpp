@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes, as "Folders.ini", to the folder table. Properties:
 // no crash or hang; once every folder of the table has been looked up, each
 // has a list file name of the tool's own form and no two share one; written
-// and read again the table stays the same.
+// and read again the table stays the same. A file that cannot be read
+// (damaged UTF-8) is refused by the next save and stays byte for byte.
 #include <QDateTime>
 #include <QSet>
 #include <QTemporaryDir>
@@ -9,16 +10,27 @@
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerpath.h"
 #include "fuzzcheck.h"
+#include "persistence/exception.h"
 #include "persistence/textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("Folders.ini"));
-  SaveWholeFile(file, QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+  const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+  SaveWholeFile(file, bytes);
 
   TExplorerFolderList folders;
   folders.SetFilename(file);
-  folders.LoadFromFile();
+  if (!folders.LoadFromFile()) {
+    bool refused = false;
+    try {
+      folders.SaveToFile();
+    } catch (const EFileError&) {
+      refused = true;
+    }
+    Check(refused && ReadWholeFile(file) == bytes);
+    return 0;
+  }
   const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5));
   for (int i = 0; i < folders.Count(); ++i) {
     const QString folder = folders.GetFolders(i)->FolderName();

@@ -34,7 +34,13 @@ bool HasLoneSurrogate(const QStringList& Lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
-  const QStringList lines = SplitTextLines(DecodeTextDetectEncoding(bytes));
+  // Read as the document reads its file: by a UTF-16 mark, else as a stored
+  // file, whose damaged UTF-8 the document refuses.
+  const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+  if (!utf16 && ClassifyStoredText(bytes) == TStoredEncoding::Damaged) return 0;
+  const QStringList lines =
+      SplitTextLines(utf16 ? DecodeTextDetectEncoding(bytes)
+                           : DecodeStoredText(bytes, QStringLiteral("LyricTelopData.Ini")));
 
   const QStringList first = RoundTrip(lines);
   Check(RoundTrip(first) == first);

@@ -4,9 +4,15 @@
 
 #include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textfile.h"
 
 namespace {
+
+// A costume takes some 6.5 KB while it is read, and a costume file holds a
+// handful of sections per costume: 20,000 sections are thousands of
+// costumes, and at most about 130 MB.
+constexpr qsizetype kMaxCostumeFileItems = 20000;
 
 // The costume file nests three section files: costumes in "[n]", the
 // settings of one costume in "{name}", its animations in "<n>". A property
@@ -90,6 +96,7 @@ void TCharaPSDItem::LoadFromStrings(const QStringList& ts) {
 
 bool TCharaPSDItem::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
+  const TStoredItemBudget budget(Filename(), kMaxCostumeFileItems);
   TSectionFileManager sections;
   sections.SetBrackets(kPartLeft, kPartRight);
   sections.LoadFromFile(Filename());
@@ -114,12 +121,11 @@ namespace {
 
 std::vector<std::unique_ptr<TCharaPSDItem>> ReadCostumes(const TSectionFileManager& Sections) {
   std::vector<std::unique_ptr<TCharaPSDItem>> items;
-  // By number, not in file order; a gap ends the list.
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> lines = Sections.GetSection(QString::number(i));
-    if (!lines) break;
+  // By number, not in file order, and past gaps: a save writes back every
+  // costume it read.
+  for (const TSectionFileManager::TNumbered& section : Sections.NumberedSections()) {
     items.push_back(std::make_unique<TCharaPSDItem>());
-    items.back()->LoadFromStrings(*lines);
+    items.back()->LoadFromStrings(*section.Lines);
   }
   return items;
 }
@@ -150,6 +156,7 @@ bool TCharaPSDList::LoadFromFile() {
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
   std::vector<std::unique_ptr<TCharaPSDItem>> items;
   try {
+    const TStoredItemBudget budget(Filename(), kMaxCostumeFileItems);
     TSectionFileManager sections;
     sections.SetBrackets(kCostumeLeft, kCostumeRight);
     sections.LoadFromFile(Filename());

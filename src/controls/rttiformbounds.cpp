@@ -32,6 +32,12 @@ void WithMonitors(const TMonitorList* Set, F&& Use) {
 
 }  // namespace
 
+bool TRTTIFormPosition::LoadFromFile() {
+  const bool exists = TRTTIPersistentIni::LoadFromFile();
+  Unread().Read();
+  return exists;
+}
+
 void TRTTIFormPosition::InitializeFromForm(const QWidget* Form) {
   WithMonitors(FMonitors, [&](const TMonitorList& Monitors) {
     const QSize screen = Monitors.Bounds(Monitors.PrimaryIndex()).size();

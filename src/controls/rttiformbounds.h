@@ -27,6 +27,11 @@ class TRTTIFormPosition : public TRTTIPersistentIni {
   // application's screens. The list is not owned and must outlive this object.
   void SetMonitorList(const TMonitorList* Monitors) { FMonitors = Monitors; }
 
+  // As for every stored object, except that a file that cannot be read is
+  // written anew at the next save: it holds nothing the user typed, and the
+  // save runs as the window closes.
+  bool LoadFromFile() override;
+
   // Centres Form on the primary screen by its current size (Monitor is kept).
   virtual void InitializeFromForm(const QWidget* Form);
   // Records the monitor nearest to Form and the normal top-left corner of its

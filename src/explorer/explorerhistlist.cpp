@@ -45,18 +45,17 @@ int TExplorerHistList::IndexOfStyle(int Style) const {
 
 bool TExplorerHistList::LoadFromFile() {
   if (!TRTTIPersistentIniList<TExplorerHistItem>::LoadFromFile()) return false;
+  // One pass: deleting entry by entry moves the rest of the list each time,
+  // which a file of many thousand entries turns into minutes.
   QSet<QString> seen;
-  for (int i = 0; i < Count();) {
-    TExplorerHistItem* item = Items(i);
+  KeepItems([&](TRTTIPersistentIni* Item) {
+    if (seen.size() >= kMaxCount) return false;
+    auto* item = static_cast<TExplorerHistItem*>(Item);
     const QString folder = NormalFolderPath(item->FolderName());
-    if (folder.isEmpty() || seen.contains(folder)) {
-      Delete(i);
-      continue;
-    }
+    if (folder.isEmpty() || seen.contains(folder)) return false;
     seen.insert(folder);
     item->SetFolderName(folder);
-    ++i;
-  }
-  while (Count() > kMaxCount) Delete(Count() - 1);
+    return true;
+  });
   return true;
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
@@ -31,11 +32,27 @@ void TMusicLyricTelop::Clear() {
 bool TMusicLyricTelop::LoadFromFile() {
   Clear();
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
-  LoadFromStrings(SplitTextLines(DecodeTextDetectEncoding(ReadWholeFile(Filename()))));
+  const QByteArray bytes = ReadWholeFile(Filename());
+  try {
+    const TStoredItemBudget budget(Filename());  // every level of the file together
+    // A UTF-16 mark is read by its mark; anything else is a stored file of
+    // ours, where one damaged byte must not turn the rest into code page 932.
+    const QString text = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+                             ? DecodeTextDetectEncoding(bytes)
+                             : DecodeStoredText(bytes, Filename());
+    CheckStoredText(text);
+    LoadFromStrings(SplitTextLines(text));
+  } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
+    Unread().Failed(Filename(), e.Message());
+    Clear();
+    return true;
+  }
+  Unread().Read();
   return true;
 }
 
 bool TMusicLyricTelop::SaveToFile() {
+  Unread().CheckSave(Filename());
   QStringList lines;
   SaveToStrings(lines);
   SaveTextFileUtf8(Filename(), lines, TByteOrderMark::With);
@@ -65,23 +82,17 @@ void TMusicLyricTelop::LoadFromStrings(const QStringList& Lines) {
   sections.LoadFromStrings(Lines);
   if (const auto base = sections.GetSection(QStringLiteral("Base")))
     FBase.DeserializeFromStrings(FBase, *base);
-  // Every list runs up to its first missing number; a gap hides what follows.
-  for (int i = 0;; ++i) {
-    const auto line = sections.GetSection(QString::number(i));
-    if (!line) break;
-    FLines.AddNew()->LoadFromStrings(*line);
-  }
-  for (int i = 0;; ++i) {
-    const auto style = sections.GetSection(QStringLiteral("Style_") + QString::number(i));
-    if (!style) break;
+  // Every list reads all its numbered sections, past gaps, so that the next
+  // save writes back everything that was read.
+  for (const TSectionFileManager::TNumbered& line : sections.NumberedSections())
+    FLines.AddNew()->LoadFromStrings(*line.Lines);
+  for (const TSectionFileManager::TNumbered& style : sections.NumberedSections(QStringLiteral("Style_"))) {
     TMusicLyricTelopConfigStyle* item = FStyles.AddNew();
-    item->DeserializeFromStrings(*item, *style);
+    item->DeserializeFromStrings(*item, *style.Lines);
   }
-  for (int i = 0;; ++i) {
-    const auto row = sections.GetSection(QStringLiteral("Row_") + QString::number(i));
-    if (!row) break;
+  for (const TSectionFileManager::TNumbered& row : sections.NumberedSections(QStringLiteral("Row_"))) {
     TMusicLyricTelopConfigRow* item = FRows.AddNew();
-    item->DeserializeFromStrings(*item, *row);
+    item->DeserializeFromStrings(*item, *row.Lines);
   }
   if (FStyles.Count() == 0) FStyles.AddNew();
   if (FRows.Count() == 0) FRows.AddNew();

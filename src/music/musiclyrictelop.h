@@ -52,7 +52,8 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
   // Clears, then reads Filename when it exists (by its byte-order mark, else
   // UTF-8 or the ANSI code page) and returns true; false, with the document
   // left empty, when there is no such file. EFileError when it exists but
-  // cannot be read.
+  // cannot be read. Damaged UTF-8 leaves the document empty, and SaveToFile
+  // then refuses to replace that file.
   bool LoadFromFile() override;
   // Writes the document to Filename (UTF-8 with byte-order mark, CR LF)
   // through an atomic replace. EFileError when it cannot: the old file then

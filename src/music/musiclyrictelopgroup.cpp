@@ -59,21 +59,17 @@ void TMusicLyricTelopGroupList::LoadFromSections(const QStringList& Src) {
   TSectionFileManager sections;
   sections.SetBrackets(kGroupLeft, kGroupRight);
   sections.LoadFromStrings(Src);
-  for (int i = 0;; ++i) {
-    const QString number = QString::number(i);
-    const std::optional<QStringList> lyrics = sections.GetSection(QStringLiteral("Lyric_") + number);
-    if (!lyrics) return;
+  // A group per numbered lyric section, past gaps; a part the group lacks
+  // stays empty.
+  for (const TSectionFileManager::TNumbered& lyrics : sections.NumberedSections(QStringLiteral("Lyric_"))) {
     TMusicLyricTelopGroupItem* group = AddNew();
-    group->Lyrics().LoadFromSections(*lyrics);
-    const std::optional<QStringList> rubis = sections.GetSection(QStringLiteral("Rubi_") + number);
-    if (!rubis) return;
-    group->Rubis().LoadFromSections(*rubis);
-    const std::optional<QStringList> syncs = sections.GetSection(QStringLiteral("Sync_") + number);
-    if (!syncs) return;
-    group->Syncs().LoadFromSections(*syncs);
-    const std::optional<QStringList> keys = sections.GetSection(QStringLiteral("Base_") + number);
-    if (!keys) return;
-    group->DeserializeFromStrings(*group, *keys);
+    group->Lyrics().LoadFromSections(*lyrics.Lines);
+    if (const auto rubis = sections.GetSection(QStringLiteral("Rubi_") + lyrics.Number))
+      group->Rubis().LoadFromSections(*rubis);
+    if (const auto syncs = sections.GetSection(QStringLiteral("Sync_") + lyrics.Number))
+      group->Syncs().LoadFromSections(*syncs);
+    if (const auto keys = sections.GetSection(QStringLiteral("Base_") + lyrics.Number))
+      group->DeserializeFromStrings(*group, *keys);
   }
 }
 

@@ -74,8 +74,8 @@ class TMusicLyricTelopWordList : public TRTTISectionPersistentList<TMusicLyricTe
   TMusicLyricTelopWordItem* GetWords(int Index) const { return Items(Index); }
   // Appends "<i>" and the word's keys for every word.
   void SaveToSections(QStringList& Dest) const;
-  // Replaces the words by one per section "<0>", "<1>", … up to the first
-  // number that has none.
+  // Replaces the words by one per numbered section "<0>", "<1>", …, in the
+  // order of the numbers and past gaps.
   void LoadFromSections(const QStringList& Src);
   // The texts of the words joined.
   QString JoinedText() const;

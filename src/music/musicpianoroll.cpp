@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "music/songdata.h"
+#include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
@@ -27,17 +28,25 @@ void TMusicPianoRoll::LoadFromSong(const TSongData& SongData) {
 
 bool TMusicPianoRoll::LoadFromFile() {
   if (!QFile::exists(Filename())) return false;
+  // Stored files are UTF-8; older ones may be in the ANSI code page. A
+  // damaged file is left alone, and as it is, by the next save as well.
   const QByteArray bytes = ReadWholeFile(Filename());
-  // Stored files are UTF-8; older ones may be in the ANSI code page.
-  const QByteArrayView body = QByteArrayView(bytes).startsWith("\xEF\xBB\xBF")
-                                  ? QByteArrayView(bytes).sliced(3)
-                                  : QByteArrayView(bytes);
-  bool highByte = false;
-  LoadFromStrings(SplitTextLines(IsValidUTF8(body, highByte) ? QString::fromUtf8(body) : DecodeAnsi(bytes)));
+  try {
+    const TStoredItemBudget budget(Filename());  // every level of the file together
+    const QString text = DecodeStoredText(bytes, Filename());
+    CheckStoredText(text);
+    LoadFromStrings(SplitTextLines(text));
+  } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
+    Unread().Failed(Filename(), e.Message());
+    LoadFromStrings({});
+    return true;
+  }
+  Unread().Read();
   return true;
 }
 
 bool TMusicPianoRoll::SaveToFile() {
+  Unread().CheckSave(Filename());
   QStringList lines;
   SaveToStrings(lines);
   SaveTextFileUtf8(Filename(), lines, TByteOrderMark::With);

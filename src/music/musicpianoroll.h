@@ -49,7 +49,8 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   // exist. Notes and beats are replaced by the file's, and the base and the
   // settings take the file's values over their defaults; then BuildData.
   // Text that is not UTF-8 is read in the ANSI code page. EFileError, with
-  // nothing changed, when the file exists but cannot be read.
+  // nothing changed, when the file exists but cannot be read. Damaged UTF-8
+  // gives the default document, and SaveToFile then refuses that file.
   bool LoadFromFile() override;
   // Replaces Filename whole (UTF-8 with byte-order mark, CR LF); EFileError
   // when it cannot be written, the old file then stays as it was.

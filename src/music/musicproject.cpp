@@ -1,13 +1,7 @@
 #include "music/musicproject.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "music/songmusicfile.h"
-#include "persistence/debugoutput.h"
 #include "persistence/entryname.h"
-#include "persistence/exception.h"
-#include "persistence/textfile.h"
 
 QStringList MusicProjectFiles() {
   return {kMusicLipSyncFile, kMusicAliasSyncFile, kMusicLyricTelopFile, kMusicPianoRollFile,
@@ -35,14 +29,6 @@ void TMusicProjectList::ProjectCopy(TMusicProjectItem* NewItem, TMusicProjectIte
   }
   const QString from = ProjectFolderOf(*OldItem);
   const QString to = ProjectFolderOf(*NewItem);
-  if (from.isEmpty() || to.isEmpty() || from == to || !QFileInfo(from).isDir()) return;
-  for (const QString& name : MusicProjectFiles()) {
-    if (!QFileInfo(from + name).isFile()) continue;
-    try {
-      QDir().mkpath(to);
-      SaveWholeFile(to + name, ReadWholeFile(from + name));
-    } catch (const Exception& e) {
-      OutputDebugText(QStringLiteral("Project copy: ") + e.Message());
-    }
-  }
+  if (from.isEmpty() || to.isEmpty() || from == to) return;
+  ProjectFolders::CopyFiles(from, to, MusicProjectFiles());
 }

@@ -264,7 +264,10 @@ void TSongData::LoadFromFile(const QString& FileName) {
     Clear();
     return;
   }
-  LoadFromStrings(SplitTextLines(LoadTextFileDetectEncoding(FileName)));
+  const TStoredItemBudget budget(FileName);  // every level of the file together
+  const QString text = LoadTextFileDetectEncoding(FileName);
+  CheckStoredText(text);
+  LoadFromStrings(SplitTextLines(text));
 }
 
 void TSongData::Assign(const TSongData& Source) {

@@ -55,7 +55,7 @@ class TSongData {
   void SaveToStrings(QStringList& Lines) const;
   void SaveToFile(const QString& FileName) const;
   // Empties notes, tempos and tracks, reads the song text and rebuilds. Every
-  // "{n}" section is read, up to the first missing number.
+  // "{n}" section is read, in the order of the numbers and past gaps.
   void LoadFromStrings(const QStringList& Lines);
   // The same from a file (its byte-order mark, else UTF-8 or the ANSI code
   // page); a missing file leaves the model emptied. EFileError when it

@@ -8,9 +8,11 @@
 
 // Empties the root and chooses it again: "<Name>/" under the first of the
 // Documents folder, the local application-data folder (LOCALAPPDATA, else
-// the XDG data home), the common application-data folder (ProgramData, when
-// set) and the temporary folder that exists or can be created, and that we
-// can write to. The root stays empty when none can.
+// the XDG data home) and the common application-data folder (ProgramData,
+// when set) that exists or can be created, and that we can write to; else
+// under the temporary folder, but only as a private folder of the user's own
+// (mode 0700, owned by the user, no link), which the debug output reports.
+// The root stays empty when none can be had.
 void SetAppFolderRoot(const QString& Name);
 
 // The root with a trailing "/", or "" when none was found.

@@ -21,7 +21,7 @@ QStringList RemoveRegularFiles(const QString& Folder, const std::function<bool(c
 
 // Removes what an atomic save of FileName killed between writing and renaming
 // left beside it: regular files named FileName + "." + six ASCII letters (the
-// temporary names QSaveFile makes) that have not changed for a minute, so a
+// temporary names SaveWholeFile makes) that have not changed for a minute, so a
 // save that another process is making right now keeps its file. Only looks
 // when FileName exists: replacing a file is when such names are made even
 // with unnamed temporary files, and a folder of thousands of new cache

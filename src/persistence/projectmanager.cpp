@@ -5,11 +5,20 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "persistence/debugoutput.h"
 #include "persistence/entryname.h"
 #include "persistence/fileremoval.h"
+#include "persistence/textfile.h"
 #include "persistence/timestamp.h"
 
 namespace {
+
+// A folder's path without trailing "/": with one, the system would follow a
+// link standing at the folder's own name.
+QString WithoutDelimiter(QString Folder) {
+  while (Folder.size() > 1 && Folder.endsWith(u'/')) Folder.chop(1);
+  return Folder;
+}
 
 const TProjectInfo* ProjectAt(const TRTTIPersistentIniListBase& Projects, int Index) {
   return static_cast<const TProjectInfo*>(Projects.ItemAt(Index));
@@ -79,6 +88,21 @@ QStringList UnlistedFolders(const TRTTIPersistentIniListBase& Projects, const QS
   for (const QString& folder : folders)
     if (!folder.isEmpty() && IndexOfFolder(Projects, folder) < 0) unlisted.append(folder);
   return unlisted;
+}
+
+void CopyFiles(const QString& From, const QString& To, const QStringList& Names) {
+  const auto isLink = [](const QString& Folder) { return QFileInfo(WithoutDelimiter(Folder)).isSymLink(); };
+  if (isLink(From) || isLink(To) || !QFileInfo(From).isDir()) return;
+  for (const QString& name : Names) {
+    const QFileInfo source(QDir(From).filePath(name));
+    if (source.isSymLink() || !source.isFile()) continue;
+    try {
+      QDir().mkpath(To);
+      SaveWholeFile(QDir(To).filePath(name), ReadWholeFile(source.filePath()));
+    } catch (const Exception& e) {
+      OutputDebugText(QStringLiteral("Project copy: ") + e.Message());
+    }
+  }
 }
 
 }  // namespace ProjectFolders

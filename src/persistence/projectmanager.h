@@ -46,6 +46,12 @@ QList<int> MissingFolders(const TRTTIPersistentIniListBase& Projects, const QStr
 // Names of the folders in ProjectFolder that no project names, sorted by name
 // (hidden folders and symbolic links left out).
 QStringList UnlistedFolders(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder);
+// Copies the files Names from the folder From to the folder To (made when
+// missing), through links never: a source that is a link or not a regular
+// file is skipped, as is everything when either folder is a link, and a
+// link standing at a destination name is replaced by the copy. A file that
+// cannot be copied goes to the debug output; the others are copied all the same.
+void CopyFiles(const QString& From, const QString& To, const QStringList& Names);
 }  // namespace ProjectFolders
 
 // The project list of a tool: an ordinary "[n]" list file in the tool's

@@ -41,12 +41,19 @@ TRTTIPersistentIni::TRTTIPersistentIni(QObject* Parent) : TRTTIPersistent(Parent
 
 bool TRTTIPersistentIni::LoadFromFile() {
   QStringList lines;
-  if (!LoadTextUtf8OrAnsi(lines, FFilename)) return QFile::exists(FFilename);
+  QString failure;
+  if (!LoadTextUtf8OrAnsi(lines, FFilename, &failure)) {
+    if (!QFile::exists(FFilename)) return false;
+    FUnread.Failed(FFilename, failure);
+    return true;
+  }
+  FUnread.Read();
   DeserializeFromStrings(*this, lines);
   return true;
 }
 
 bool TRTTIPersistentIni::SaveToFile() {
+  FUnread.CheckSave(FFilename);
   QStringList lines;
   SerializeToStrings(*this, lines);
   SaveTextFileUtf8(FFilename, lines, TByteOrderMark::With);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "persistence/unreadfile.h"
+
 // Declares a stored value in one line beside its Q_PROPERTY: the field
 // F<Name> with its default, the getter <Name>() and the setter Set<Name>().
 //
@@ -49,10 +51,12 @@ class TRTTIPersistentIni : public TRTTIPersistent {
   void SetFilename(const QString& Value) { FFilename = Value; }
 
   // False when the file does not exist (nothing changes); otherwise true, also
-  // when its text could not be decoded (the object then keeps its values).
+  // when it could not be read or decoded (the object then keeps its values
+  // and will not save over that file).
   virtual bool LoadFromFile();
   // Replaces the file whole; EFileError when it cannot be written, the old
-  // file then stays as it was.
+  // file then stays as it was, and when it is the file the last load could
+  // not read.
   virtual bool SaveToFile();
 
   // These work on any object with Qt properties, passed as Instance; an
@@ -68,6 +72,11 @@ class TRTTIPersistentIni : public TRTTIPersistent {
   QString SerializeToText() const { return SerializeToText(*this); }
   void DeserializeFromText(const QString& Text) { DeserializeFromText(*this, Text); }
 
+ protected:
+  // For classes that read and write their file themselves.
+  TUnreadFile& Unread() { return FUnread; }
+
  private:
   QString FFilename;
+  TUnreadFile FUnread;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "persistence/exception.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -32,6 +33,7 @@ class TListBlockReader {
   // makes one, with its constructor's defaults.
   void Finish() {
     if (!FOpen) return;
+    CountStoredItems(1, ++FItems);
     TRTTIPersistentIni* item = FAddNew();
     item->DeserializeFromStrings(*item, FBlock);
     FBlock.clear();
@@ -42,6 +44,7 @@ class TListBlockReader {
   std::function<TRTTIPersistentIni*()> FAddNew;
   QStringList FBlock;
   bool FOpen = false;
+  qsizetype FItems = 0;
 };
 
 }  // namespace
@@ -85,6 +88,17 @@ std::unique_ptr<TRTTIPersistentIni> TRTTIPersistentIniListBase::ExtractAt(int In
   return item;
 }
 
+void TRTTIPersistentIniListBase::KeepItems(const std::function<bool(TRTTIPersistentIni*)>& Keep) {
+  size_t kept = 0;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    if (!Keep(FItems[i].get())) continue;
+    if (kept != i) FItems[kept] = std::move(FItems[i]);  // frees a refused item standing there
+    ++kept;
+  }
+  FItems.resize(kept);
+  ++FChangeCount;
+}
+
 void TRTTIPersistentIniListBase::Clear() {
   FItems.clear();
   ++FChangeCount;
@@ -116,26 +130,24 @@ void TRTTIPersistentIniListBase::SortItems(
 
 bool TRTTIPersistentIniListBase::LoadFromFile() {
   if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) return false;
-  // The usual UTF-8 file is decoded here and read line by line in place;
-  // anything else takes the shared reader with its ANSI fallback and reports.
+  // Decoded whole and read line by line in place: a list of every line of a
+  // large file first costs more than reading the items.
   try {
-    const QByteArray bytes = ReadWholeFile(FFilename);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-    bool highByte = false;
-    if (IsValidUTF8(body, highByte)) {
-      ReadText(QString::fromUtf8(body));
-      return true;
-    }
-  } catch (const EFileError&) {
+    const TStoredItemBudget budget(FFilename);
+    const QString text = DecodeStoredText(ReadWholeFile(FFilename), FFilename);
+    CheckStoredText(text);  // refused before the list changes
+    ReadText(text);
+  } catch (const Exception& e) {
+    FUnread.Failed(FFilename, e.Message());
+    return false;
   }
-  QStringList lines;
-  if (!LoadTextUtf8OrAnsi(lines, FFilename)) return false;
-  LoadFromStrings(lines);
+  FUnread.Read();
   return true;
 }
 
 void TRTTIPersistentIniListBase::SaveToFile() {
   if (FFilename.isEmpty()) return;
+  FUnread.CheckSave(FFilename);
   SaveWholeFile(FFilename, FileBytes());
 }
 

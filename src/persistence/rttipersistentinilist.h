@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "persistence/rttipersistent.h"
+#include "persistence/unreadfile.h"
 
 // The untyped half of every stored list: owns its items, reads and writes the
 // "[n]" list text. Items are created only through the typed list's AddNew, so
@@ -38,11 +39,13 @@ class TRTTIPersistentIniListBase {
   // Swaps two items when both indexes are in range and differ; otherwise nothing.
   void Exchange(int Index1, int Index2);
 
-  // Reads the file when it exists: strict UTF-8, else the ANSI code page.
-  // False, with the items kept, when the file is missing or cannot be decoded.
+  // Reads the file when it exists (DecodeStoredText: UTF-8, else the ANSI
+  // code page). False, with the items kept, when the file is missing or
+  // cannot be read or decoded; the list then does not save over that file.
   virtual bool LoadFromFile();
   // Writes the list file (UTF-8 with byte-order mark, CR LF) through an
-  // atomic replace; nothing when Filename is empty. EFileError on failure.
+  // atomic replace; nothing when Filename is empty. EFileError on failure,
+  // and for the file the last load could not read.
   virtual void SaveToFile();
   // What SaveToFile writes.
   QByteArray FileBytes() const;
@@ -67,6 +70,9 @@ class TRTTIPersistentIniListBase {
   int AppendItem(std::unique_ptr<TRTTIPersistentIni> Item);
   void InsertItem(int Index, std::unique_ptr<TRTTIPersistentIni> Item);
   int IndexOfItem(const TRTTIPersistentIni* Item) const;
+  // Frees every item Keep refuses, in one pass: Keep is asked once per item,
+  // first to last, and the kept ones stay in order.
+  void KeepItems(const std::function<bool(TRTTIPersistentIni*)>& Keep);
   std::unique_ptr<TRTTIPersistentIni> ExtractAt(int Index);
   void SortItems(const std::function<int(const TRTTIPersistentIni*, const TRTTIPersistentIni*)>& Comparison);
 
@@ -76,6 +82,7 @@ class TRTTIPersistentIniListBase {
   qsizetype EstimatedTextSize() const;
 
   QString FFilename;
+  TUnreadFile FUnread;
   std::vector<std::unique_ptr<TRTTIPersistentIni>> FItems;
   quint64 FChangeCount = 0;
 };

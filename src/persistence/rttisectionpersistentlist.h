@@ -17,8 +17,8 @@ class TRTTISectionPersistentList : public TRTTIPersistentIniList<T> {
   void SaveToStrings(QStringList& ts, const QString& ALeft, const QString& ARight) const {
     SaveListToSections(*this, ts, ALeft, ARight);
   }
-  // Appends items to those already in the list, one per section "0", "1", …
-  // up to the first missing number.
+  // Appends items to those already in the list, one per numbered section,
+  // in the order of the numbers (a gap in the numbering ends nothing).
   void LoadFromStrings(const QStringList& ts, const QString& ALeft, const QString& ARight) {
     LoadListFromSections(ts, ALeft, ARight, [this]() -> TRTTIPersistentIni* { return this->AddNew(); });
   }

@@ -1,9 +1,11 @@
 #include "persistence/sectionfilemanager.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "persistence/exception.h"
 #include "persistence/rttipersistentinilist.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 
@@ -44,14 +46,61 @@ std::optional<QStringList> TSectionFileManager::GetSection(const QString& Sectio
   return FSections[size_t(*found)]->FStrings;
 }
 
+namespace {
+
+// Orders decimal digit strings by their value without converting them, so
+// that no number is too long.
+bool NumberLess(QStringView A, QStringView B) {
+  const auto significant = [](QStringView Digits) {
+    qsizetype zeros = 0;
+    while (zeros + 1 < Digits.size() && Digits[zeros] == u'0') ++zeros;
+    return Digits.sliced(zeros);
+  };
+  const QStringView a = significant(A), b = significant(B);
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a.compare(b) < 0;
+}
+
+bool AllAsciiDigits(QStringView Text) {
+  if (Text.isEmpty()) return false;
+  for (QChar c : Text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<TSectionFileManager::TNumbered> TSectionFileManager::NumberedSections(
+    const QString& Prefix) const {
+  const QString prefix = LowerAsciiLetters(Prefix);
+  std::vector<TNumbered> found;
+  for (const auto& section : FSections) {
+    const QString& name = section->FName;
+    if (name.size() <= prefix.size()) continue;
+    if (!prefix.isEmpty() && LowerAsciiLetters(name.first(prefix.size())) != prefix) continue;
+    const QStringView digits = QStringView(name).sliced(prefix.size());
+    if (AllAsciiDigits(digits)) found.push_back({digits.toString(), &section->FStrings});
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const TNumbered& A, const TNumbered& B) { return NumberLess(A.Number, B.Number); });
+  return found;
+}
+
 void TSectionFileManager::LoadFromStrings(const QStringList& SL) {
   Clear();
   TSectionItem* current = nullptr;
   const qsizetype brackets = FLeftBracket.size() + FRightBracket.size();
+  qsizetype parsed = 0;
   for (const QString& line : SL) {
     const QStringView trimmed = TrimControlView(line);
     if (!trimmed.isEmpty() && trimmed.size() >= brackets && trimmed.startsWith(FLeftBracket) &&
         trimmed.endsWith(FRightBracket)) {
+      try {
+        CountStoredItems(1, ++parsed);
+      } catch (const EStoredFileLimitError&) {
+        Clear();  // a refused text leaves nothing of itself behind
+        throw;
+      }
       current = &AppendSection(trimmed.mid(FLeftBracket.size(), trimmed.size() - brackets).toString());
       continue;
     }
@@ -70,9 +119,12 @@ void TSectionFileManager::SaveToStrings(QStringList& SL) const {
 }
 
 void TSectionFileManager::LoadFromFile(const QString& FileName) {
+  const TStoredItemBudget budget(FileName);
   Clear();
   if (!QFileInfo::exists(FileName)) return;
-  LoadFromStrings(LoadTextFileStrictUtf8(FileName));
+  const QString text = LoadTextStrictUtf8(FileName);
+  CheckStoredText(text);  // before a line list of a refused file is made
+  LoadFromStrings(SplitTextLines(text));
 }
 
 void TSectionFileManager::SaveToFile(const QString& FileName) const {
@@ -107,10 +159,6 @@ void ForEachNumberedSection(const QStringList& ts, const QString& ALeft, const Q
   TSectionFileManager sections;
   sections.SetBrackets(ALeft, ARight);
   sections.LoadFromStrings(ts);
-  // Sections are read by number, not in file order, and a gap ends the list.
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> lines = sections.GetSection(QString::number(i));
-    if (!lines) return;
-    Apply(*lines);
-  }
+  // By number, not in file order.
+  for (const TSectionFileManager::TNumbered& section : sections.NumberedSections()) Apply(*section.Lines);
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "persistence/storeditemlimit.h"
+
 class TRTTIPersistentIni;
 class TRTTIPersistentIniListBase;
 
@@ -50,17 +52,30 @@ class TSectionFileManager {
   // A copy of the lines of the first section of that name; nothing when there is none.
   std::optional<QStringList> GetSection(const QString& SectionName) const;
 
+  // The sections whose name is Prefix (A-Z without case) followed by decimal
+  // digits, in the order of their numbers, file order among equal numbers.
+  // A list stored as numbered sections reads them all, past a gap in the
+  // numbering and past a repeated number, so that its next save writes back
+  // every section it read. Each points into this manager: valid until it changes.
+  struct TNumbered {
+    QString Number;  // the digits as they stand
+    const QStringList* Lines;
+  };
+  std::vector<TNumbered> NumberedSections(const QString& Prefix = QString()) const;
+
   // Clears, then parses: a line whose trimmed text is left bracket, name and
   // right bracket opens a section; every other line is added to the current
   // section without its leading blanks (trailing blanks are part of a value);
-  // lines before the first section are dropped.
+  // lines before the first section are dropped. EStoredFileLimitError past
+  // kMaxStoredItems sections (TStoredItemBudget).
   void LoadFromStrings(const QStringList& SL);
   // Appends the section text to SL (SL is not cleared).
   void SaveToStrings(QStringList& SL) const;
 
   // Clears, then reads the file when it exists, as strict UTF-8 (a leading
   // byte-order mark skipped). EEncodingError naming the file and the byte
-  // offset when it is not UTF-8; EFileError when it cannot be read.
+  // offset when it is not UTF-8; EFileError when it cannot be read or holds
+  // too many sections.
   void LoadFromFile(const QString& FileName);
   // Replaces the file: UTF-8 with byte-order mark, CR LF after every line.
   void SaveToFile(const QString& FileName) const;
@@ -79,11 +94,11 @@ class TSectionFileManager {
 // text to ts (not cleared).
 void SaveListToSections(const TRTTIPersistentIniListBase& List, QStringList& ts, const QString& ALeft,
                         const QString& ARight);
-// Parses ts with the given brackets and, for the sections "0", "1", … up to
-// the first number that has none, applies each to a new item from AddNew.
+// Parses ts with the given brackets and applies every numbered section
+// (NumberedSections), in the order of the numbers, to a new item from AddNew.
 void LoadListFromSections(const QStringList& ts, const QString& ALeft, const QString& ARight,
                           const std::function<TRTTIPersistentIni*()>& AddNew);
-// Parses ts with the given brackets and hands Apply the lines of the sections
-// "0", "1", … in that order, up to the first number that has none.
+// Parses ts with the given brackets and hands Apply the lines of every
+// numbered section (NumberedSections), in the order of the numbers.
 void ForEachNumberedSection(const QStringList& ts, const QString& ALeft, const QString& ARight,
                             const std::function<void(const QStringList&)>& Apply);

@@ -17,6 +17,17 @@ QString DecodeAnsi(QByteArrayView Bytes);
 // The reverse, for writing text another program reads in code page 932.
 QByteArray EncodeAnsi(const QString& Text);
 
+// How a stored file of the system reads. Damaged is UTF-8 with bad bytes in
+// it: a file with the UTF-8 byte-order mark that is not valid, or one without
+// a mark whose multi-byte sequences outnumber its bad bytes. Decoding either
+// in code page 932 would turn every other character into something else, and
+// the next save would write that back, so such a file must not be read.
+enum class TStoredEncoding { Utf8, Ansi, Damaged };
+
+// Chooses how a stored file's bytes read (mark included); for Damaged,
+// BadOffset receives the offset of the first bad byte in Bytes.
+TStoredEncoding ClassifyStoredText(QByteArrayView Bytes, qsizetype* BadOffset = nullptr);
+
 // Decodes a foreign text by its byte-order mark (UTF-8, UTF-16 LE or BE),
 // else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence, else in
 // code page 932. The mark is never part of the result.

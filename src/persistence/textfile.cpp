@@ -1,8 +1,14 @@
 #include "persistence/textfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -74,6 +80,10 @@ QByteArray ReadWholeFile(const QString& FileName) {
 }
 
 QStringList LoadTextFileStrictUtf8(const QString& FileName) {
+  return SplitTextLines(LoadTextStrictUtf8(FileName));
+}
+
+QString LoadTextStrictUtf8(const QString& FileName) {
   const QByteArray bytes = ReadWholeFile(FileName);
   QByteArrayView body(bytes);
   const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -84,31 +94,77 @@ QStringList LoadTextFileStrictUtf8(const QString& FileName) {
     throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
                              .arg(FileName)
                              .arg(offset + skipped));
-  return SplitTextLines(QString::fromUtf8(body));
+  return QString::fromUtf8(body);
 }
+
+namespace {
+
+constexpr int kTemporaryLetters = 6;
+
+QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+
+// A new file beside Path named Path + "." + six letters (the names
+// RemoveSaveLeftovers knows), opened without following a link.
+int CreateTemporary(const QByteArray& Path, QByteArray& Temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Temporary = Path + '.';
+    for (int i = 0; i < kTemporaryLetters; ++i) {
+      const int letter = int(QRandomGenerator::global()->bounded(52));
+      Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
+    }
+    const int fd = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
 
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
-  QSaveFile file(FileName);
-  // Unbuffered, and the flush checked all the same: QSaveFile keeps up to
-  // 16 KB in its buffer and commit() loses an error of that last flush, so a
-  // full disk would empty the file behind a save that reported success.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-  const auto fail = [&] {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, reason));
+  const QByteArray path = QFile::encodeName(FileName);
+  // The new file replaces whatever stands at the path by a rename, which
+  // never follows a link there: a link planted at a stored file's name is
+  // replaced, and the file it points at, perhaps outside the folder, is
+  // never created or written.
+  struct stat existing;
+  const bool exists = !path.isEmpty() && ::lstat(path.constData(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode))
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(EISDIR)));
+  if (exists && S_ISREG(existing.st_mode) && ::access(path.constData(), W_OK) != 0)
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
+  QByteArray temporary;
+  const int fd = path.isEmpty() ? (errno = ENOENT, -1) : CreateTemporary(path, temporary);
+  if (fd < 0)
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
+  const auto fail = [&](int Error) {
+    ::close(fd);
+    ::unlink(temporary.constData());
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(Error)));
   };
   // A short write sets no error; the next attempt meets the system's reason.
   for (qsizetype done = 0; done < Bytes.size();) {
-    const qint64 written = file.write(Bytes.constData() + done, Bytes.size() - done);
-    if (written <= 0) fail();
+    const ssize_t written = ::write(fd, Bytes.constData() + done, size_t(Bytes.size() - done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) fail(written < 0 ? errno : EIO);
     done += written;
   }
-  if (!file.flush()) fail();
-  if (!file.commit())
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+  // A replaced file keeps who may read it; a new one takes the user's mask.
+  if (exists && S_ISREG(existing.st_mode) && ::fchmod(fd, existing.st_mode & 07777) != 0) fail(errno);
+  // On the disk before the rename, so a crash leaves the old file or the
+  // new one whole, never an empty one.
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(temporary.constData());
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+  }
+  if (::rename(temporary.constData(), path.constData()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.constData());
+    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+  }
 }
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {
@@ -118,32 +174,35 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
   SaveWholeFile(FileName, bytes);
 }
 
-bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName) {
-  if (!QFileInfo::exists(FileName)) return false;
-  QByteArray bytes;
-  QString failure;
-  try {
-    bytes = ReadWholeFile(FileName);
-    QByteArrayView body(bytes);
-    const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    body = body.sliced(skipped);
-    bool highByte = false;
-    qsizetype offset = 0;
-    if (IsValidUTF8(body, highByte, &offset)) {
-      Lines = SplitTextLines(QString::fromUtf8(body));
-      return true;
-    }
-    failure = QStringLiteral("Invalid UTF-8 byte sequence at offset %1").arg(offset + skipped);
-  } catch (const Exception& e) {
-    failure = e.Message();
+QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
+  qsizetype bad = 0;
+  switch (ClassifyStoredText(Bytes, &bad)) {
+    case TStoredEncoding::Utf8:
+      return QString::fromUtf8(Bytes.startsWith("\xEF\xBB\xBF") ? Bytes.sliced(3) : Bytes);
+    case TStoredEncoding::Ansi:
+      OutputDebugText(
+          QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad));
+      OutputDebugText(QStringLiteral("Shift-JIS で再読み込み成功"));
+      return DecodeAnsi(Bytes);
+    case TStoredEncoding::Damaged:
+      break;
   }
-  OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: ") + failure);
+  const QString message =
+      QStringLiteral("File \"%1\" is UTF-8 with damaged bytes (the first at byte offset %2)")
+          .arg(FileName)
+          .arg(bad);
+  OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: ") + message);
+  throw EEncodingError(message);
+}
+
+bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName, QString* Failure) {
+  if (Failure) Failure->clear();
+  if (!QFileInfo::exists(FileName)) return false;
   try {
-    Lines = SplitTextLines(DecodeAnsi(ReadWholeFile(FileName)));
-    OutputDebugText(QStringLiteral("Shift-JIS で再読み込み成功"));
+    Lines = SplitTextLines(DecodeStoredText(ReadWholeFile(FileName), FileName));
     return true;
   } catch (const Exception& e) {
-    OutputDebugText(QStringLiteral("Shift-JIS 読み込みも失敗: ") + e.Message());
+    if (Failure) *Failure = e.Message();
     return false;
   }
 }

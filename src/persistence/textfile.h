@@ -27,9 +27,11 @@ QString LowerAsciiLetters(const QString& Text);
 // The whole file's bytes; EFileError when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& FileName);
 
-// The lines of a stored file that must be strict UTF-8 (a leading
-// byte-order mark skipped); EEncodingError names the file and the offset of
-// the first bad byte, EFileError a file that cannot be read.
+// The text of a stored file that must be strict UTF-8 (a leading byte-order
+// mark skipped); EEncodingError names the file and the offset of the first
+// bad byte, EFileError a file that cannot be read.
+QString LoadTextStrictUtf8(const QString& FileName);
+// The same, split into lines.
 QStringList LoadTextFileStrictUtf8(const QString& FileName);
 
 enum class TByteOrderMark { Without, With };
@@ -40,15 +42,24 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
 
 // The one writer of whole files: every byte is written and flushed before
 // an atomic replace, so a failure (a full disk included) raises EFileError
-// and leaves the old file whole. Removes stale temporaries an earlier,
-// killed save of the same file left beside it (RemoveSaveLeftovers).
+// and leaves the old file whole. A link at FileName is replaced by the new
+// file, never written through; a file it replaces keeps its permissions.
+// Removes stale temporaries an earlier, killed save of the same file left
+// beside it (RemoveSaveLeftovers).
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 
-// Reads a stored file of the system into Lines: strict UTF-8 (a leading
-// byte-order mark skipped), and when that fails, again in the ANSI code page.
-// False when the file is missing or neither read succeeded; the fallback is
-// reported only to the debug output. Lines is replaced only on success.
-bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName);
+// The text of a stored file of the system from its bytes (a leading UTF-8
+// byte-order mark skipped): UTF-8, or code page 932 for an older file that
+// does not read as UTF-8. Damaged UTF-8 (ClassifyStoredText) raises
+// EEncodingError naming the file and the offset of the first bad byte.
+QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName);
+
+// Reads a stored file of the system into Lines through DecodeStoredText.
+// False when the file is missing or cannot be read or decoded; Failure (when
+// given) then says why, "" for a missing file. Decoding failures and the
+// fallback to code page 932 go to the debug output. Lines is replaced only
+// on success.
+bool LoadTextUtf8OrAnsi(QStringList& Lines, const QString& FileName, QString* Failure = nullptr);
 
 // Reads a whole foreign text file (song projects, alias files, voice texts)
 // with DecodeTextDetectEncoding. Callers test that the file exists first; a

@@ -30,7 +30,10 @@ bool TSerifSceneList::LoadFromFile() {
   // other stored files it has no fallback to the ANSI code page, so a file
   // that is not UTF-8 is reported rather than read (and later saved) as
   // something else.
-  LoadFromSceneLines(LoadTextFileStrictUtf8(Filename()));
+  const TStoredItemBudget budget(Filename());  // every level of the file together
+  const QString text = LoadTextStrictUtf8(Filename());
+  CheckStoredText(text);
+  LoadFromSceneLines(SplitTextLines(text));
   return true;
 }
 
@@ -72,18 +75,14 @@ void TSerifSceneList::LoadFromSceneLines(const QStringList& Lines) {
   FVersion = 1;
   TSectionFileManager inner;
   inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> sceneLines = outer.GetSection(QString::number(i));
-    if (!sceneLines) break;
-    inner.LoadFromStrings(*sceneLines);
+  // Every numbered scene and line, past gaps: a save writes back all it read.
+  for (const TSectionFileManager::TNumbered& sceneSection : outer.NumberedSections()) {
+    inner.LoadFromStrings(*sceneSection.Lines);
     TSerifSceneItem* scene = AddNew();
     // Set before any key is read, so that a MsgsStr in the file is ignored.
     scene->SetVersion(1);
     if (const std::optional<QStringList> root = inner.GetSection(kRoot)) scene->DeserializeFromStrings(*root);
-    for (int j = 0;; ++j) {
-      const std::optional<QStringList> msgLines = inner.GetSection(QString::number(j));
-      if (!msgLines) break;
-      scene->Msgs().AddNew()->DeserializeFromStrings(*msgLines);
-    }
+    for (const TSectionFileManager::TNumbered& msg : inner.NumberedSections())
+      scene->Msgs().AddNew()->DeserializeFromStrings(*msg.Lines);
   }
 }

@@ -138,12 +138,13 @@ TEST_F(CostumeFile, CostumeWithTwoAnimationsBytesAndReadBack) {
   EXPECT_EQ(FileBytes(back.FileName()), FileBytes(list.FileName()));
 }
 
-TEST(CostumeText, AGapEndsTheListAndReadingAppends) {
+TEST(CostumeText, AGapInTheNumberingLosesNoCostume) {
   const QStringList text =
-      TextLines("[0]\r\n{Root}\r\nName=a\r\n[1]\r\n{Root}\r\nName=b\r\n[3]\r\n{Root}\r\nName=d\r\n");
+      TextLines("[0]\r\n{Root}\r\nName=a\r\n[3]\r\n{Root}\r\nName=d\r\n[1]\r\n{Root}\r\nName=b\r\n");
   const auto items = TCharaPSDList::ReadSectionStrings(text);
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1]->Name(), "b");
+  EXPECT_EQ(items[2]->Name(), "d");
 }
 
 TEST(CostumeText, MissingSectionsLeaveTheirObjectsAsTheyAre) {
@@ -163,8 +164,9 @@ TEST(CostumeText, MissingSectionsLeaveTheirObjectsAsTheyAre) {
   fresh.LoadFromStrings(
       TextLines("{Root}\r\nName=y\r\n{Anime}\r\n<0>\r\nPatternStr=4\r\n<2>\r\nPatternStr=6\r\n"));
   EXPECT_EQ(fresh.Dress().LayerStr(), QString());
-  ASSERT_EQ(fresh.Animes().Count(), 1);
+  ASSERT_EQ(fresh.Animes().Count(), 2);
   EXPECT_EQ(fresh.Animes()[0]->PatternStr(), "4");
+  EXPECT_EQ(fresh.Animes()[1]->PatternStr(), "6");
 }
 
 TEST(CostumeText, FileNameKeyIsThePsdAndNotTheObjectsFile) {
@@ -220,6 +222,28 @@ TEST_F(CostumeFile, LoadingAppendsAndAMissingFileAddsNothing) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list[0]->Name(), "kept");
   EXPECT_EQ(list[1]->Name(), "read");
+}
+
+// Each costume takes kilobytes while it is read: a file of a million tiny
+// costume sections is refused at once, and not written over.
+TEST_F(CostumeFile, AFileOfFarTooManySectionsIsRefusedAndNeverWrittenOver) {
+  QByteArray huge;
+  for (int i = 0; i < 10001; ++i) huge += "[" + QByteArray::number(i) + "]\r\n{Root}\r\n";
+  WriteFileBytes(Path("girl1.Ini"), huge);
+  TCharaPSDList list;
+  list.SetFileName(Path("girl1.Ini"));
+  try {
+    list.LoadFromFile();
+    ADD_FAILURE() << "20,002 sections were read";
+  } catch (const EStoredFileLimitError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("The file \"%1\" holds more than 20000 sections and items, far more than "
+                             "the tools ever write; it is not read.")
+                  .arg(Path("girl1.Ini")));
+  }
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_THROW(list.SaveToFile(), EFileError);
+  EXPECT_EQ(FileBytes(Path("girl1.Ini")), huge);
 }
 
 TEST_F(CostumeFile, AFileThatCannotBeDecodedRaisesAndIsNeverWrittenOver) {

@@ -59,7 +59,7 @@ TEST(ElementFile, RootLinesArePlainAndEmptyOnesLeftOut) {
   EXPECT_EQ(Describe(back), Describe(list));
 }
 
-TEST(ElementFile, ReadingTakesSectionsUpToTheFirstGap) {
+TEST(ElementFile, ReadingTakesEveryNumberedSectionPastGaps) {
   struct {
     const char* Name;
     const char* Text;
@@ -67,9 +67,9 @@ TEST(ElementFile, ReadingTakesSectionsUpToTheFirstGap) {
   } cases[] = {
       {"element without part sections", "[0]\r\n{root}\r\nName=Eyes\r\n", "Eyes|"},
       {"no sections at all", "Name=Eyes\r\n", ""},
-      {"gap in elements", "[0]\r\n{root}\r\nname=A\r\n[2]\r\n{root}\r\nName=C\r\n", "A|"},
+      {"gap in elements", "[0]\r\n{root}\r\nname=A\r\n[2]\r\n{root}\r\nName=C\r\n", "A|\nC|"},
       {"gap in parts", "[0]\r\n{root}\r\nName=A\r\nCaption=a=b\r\n{0}\r\nName=p\r\n{2}\r\nName=q\r\n",
-       "A|a=b\n  p||0|0||"},
+       "A|a=b\n  p||0|0||\n  q||0|0||"},
       {"no root section", "[0]\r\n{0}\r\nName=p\r\nElementPartIndex=x\r\n", "|\n  p||0|0||"},
   };
   for (const auto& c : cases) {

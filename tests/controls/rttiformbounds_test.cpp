@@ -70,6 +70,20 @@ TEST(FormBounds, FileKeysInOrderByteForByte) {
   EXPECT_EQ(back.WindowState(), 2);
 }
 
+// Bounds are taken from the window at every close: a damaged file is not
+// refused as a stored list would be, so closing the window never fails.
+TEST(FormBounds, ADamagedFileIsWrittenAnewAtTheNextSave) {
+  QTemporaryDir dir;
+  TRTTIFormBounds bounds;
+  bounds.SetFilename(dir.filePath(QStringLiteral("MusicWindow.ini")));
+  WriteFileBytes(bounds.Filename(), "\xEF\xBB\xBFWidth=640\xFF\r\n");
+  bounds.SetWidth(800);
+  EXPECT_TRUE(bounds.LoadFromFile());
+  EXPECT_EQ(bounds.Width(), 800);
+  EXPECT_TRUE(bounds.SaveToFile());
+  EXPECT_TRUE(FileBytes(bounds.Filename()).contains("\r\nWidth=800\r\n"));
+}
+
 TEST(FormBounds, PlacementOnOneAndTwoMonitors) {
   const TFakeMonitors one({kPrimary});
   const TFakeMonitors two({kPrimary, kSecond});

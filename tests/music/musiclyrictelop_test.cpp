@@ -213,22 +213,25 @@ QStringList Without(QStringList Lines, const QString& From, const QString& To) {
 }
 
 const TMissingCase kMissing[] = {
-    // A group without "Base_" keeps its words and default keys, and no further group is read.
-    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); }, u"空(そ.ら)#-1--1", 2},
-    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#-1--1", 2},
-    {"no Rubi_0", [](QStringList L) { return Without(L, "(Rubi_0)", "(Sync_0)"); }, u"空#-1--1", 2},
+    // A group without "Base_", "Sync_" or "Rubi_" keeps its words and takes
+    // default keys, and the groups after it are read all the same.
+    {"no Base_0", [](QStringList L) { return Without(L, "(Base_0)", "(Lyric_0)"); },
+     u"空(そ.ら)#-1--1 | と#1-1", 2},
+    {"no Sync_0", [](QStringList L) { return Without(L, "(Sync_0)", "(Base_1)"); }, u"空(そ.ら)#0-0 | と#1-1",
+     2},
+    {"no Rubi_0", [](QStringList L) { return Without(L, "(Rubi_0)", "(Sync_0)"); }, u"空#0-0 | と#1-1", 2},
     {"no Lyric_1", [](QStringList L) { return Without(L, "(Lyric_1)", "(Rubi_1)"); }, u"空(そ.ら)#0-0", 2},
     {"no {Group}", [](QStringList L) { return Without(L, "{Group}", "{Sync}"); }, u"", 2},
-    // A gap in the line numbers hides the lines after it.
-    {"line 0 renamed",
+    // A gap in the line numbers loses no line: they come in the order of their numbers.
+    {"line 0 renumbered after line 1",
      [](QStringList L) {
        L[L.indexOf("[0]")] = "[5]";
        return L;
      },
-     nullptr, 0},
+     nullptr, 2},
 };
 
-TEST(LyricTelopFile, MissingSectionsEndTheirLoops) {
+TEST(LyricTelopFile, MissingSectionsLeaveTheRestToBeRead) {
   for (const TMissingCase& c : kMissing) {
     SCOPED_TRACE(c.Name);
     TMusicLyricTelop doc;
@@ -245,7 +248,13 @@ TEST(LyricTelopFile, MissingSectionsEndTheirLoops) {
 
 TEST(LyricTelopFile, NoStyleOrRowSectionsGiveOneDefaultEach) {
   TMusicLyricTelop doc;
-  doc.LoadFromStrings({"[Base]", "Width=640", "[Style_1]", "SizeLyric=5", "[Row_1]", "RowHeight=5"});
+  // A style or row setting numbered past a gap is read.
+  doc.LoadFromStrings({"[Style_1]", "SizeLyric=5", "[Row_1]", "RowHeight=5"});
+  ASSERT_EQ(doc.Styles().Count(), 1);
+  EXPECT_EQ(doc.Styles()[0]->SizeLyric(), 5);
+  ASSERT_EQ(doc.Rows().Count(), 1);
+  EXPECT_EQ(doc.Rows()[0]->RowHeight(), 5);
+  doc.LoadFromStrings({"[Base]", "Width=640"});
   EXPECT_EQ(doc.Width(), 640);
   ASSERT_EQ(doc.Styles().Count(), 1);
   ASSERT_EQ(doc.Rows().Count(), 1);
@@ -465,6 +474,36 @@ TEST(LyricTelopFile, ShiftJisFileLoads) {
   ASSERT_TRUE(doc.LoadFromFile());
   ASSERT_EQ(doc.Lines().Count(), 1);
   EXPECT_EQ(doc.Lines().First()->Lyric(), "歌");
+}
+
+// The lyric page saves the document when it closes: a file without a mark
+// that is UTF-8 apart from one bad byte must not come back in code page 932.
+TEST(LyricTelopFile, OneBadByteInAFileWithoutMarkIsNotSavedOver) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("LyricTelopData.Ini");
+  const QByteArray valid =
+      QStringLiteral("[Base]\r\nLyric=太郎の歌\r\n[0]\r\n{Base}\r\nLyric=太郎の歌\r\n").toUtf8();
+  QByteArray damaged = valid;
+  damaged.insert(valid.indexOf("\r\n[0]"), '\xFE');
+  WriteBytes(path, damaged);
+  TMusicLyricTelop doc;
+  doc.SetFilename(path);
+  EXPECT_TRUE(doc.LoadFromFile());
+  EXPECT_EQ(doc.Lines().Count(), 0);
+  EXPECT_THROW(doc.SaveToFile(), EFileError);
+  EXPECT_EQ(ReadBytes(path), damaged);
+
+  // Without the bad byte it reads as UTF-8 and saves every character back.
+  WriteBytes(path, valid);
+  ASSERT_TRUE(doc.LoadFromFile());
+  ASSERT_EQ(doc.Lines().Count(), 1);
+  EXPECT_EQ(doc.Base().Lyric(), "太郎の歌");
+  ASSERT_TRUE(doc.SaveToFile());
+  TMusicLyricTelop back;
+  back.SetFilename(path);
+  ASSERT_TRUE(back.LoadFromFile());
+  EXPECT_EQ(back.Base().Lyric(), "太郎の歌");
+  EXPECT_EQ(back.Lines().First()->Lyric(), "太郎の歌");
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(MusicPianoRollFile, ReadingTakesTheFileWholeOverTheDefaults) {
   EXPECT_EQ(roll.Config().TimeScale(), 300);
   EXPECT_EQ(roll.Config().Style(), TMusicPianoRollStyle::prsHorizontal);
   EXPECT_EQ(roll.Config().ColorVariation(), TColorVariation::cvKeyRainbow);
-  ASSERT_EQ(roll.Notes().Count(), 1) << "the list stops at the first missing number";
+  ASSERT_EQ(roll.Notes().Count(), 2) << "a gap in the numbers ends nothing";
   EXPECT_EQ(roll.MinKey(), 64);
 
   // The same document read from a file without settings or notes: what the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "music/songmusicfile.h"
@@ -427,6 +428,28 @@ TEST(SongTextFile, ParseSaveLoadSaveGivesTheSameBytesWithoutALimit) {
   const QByteArray bytes = a.readAll();
   EXPECT_TRUE(bytes == b.readAll());
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Info]\r\n{Root}\r\n"));
+}
+
+// The song text file is written into the user's own song folder: a link
+// standing at its name is replaced, and what it points at stays as it was.
+TEST(SongTextFile, ALinkAtItsNameIsReplacedNotWrittenThrough) {
+  QTemporaryDir songs, outside;
+  const QString target = outside.filePath("target.ini");
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("theirs");
+  }
+  const QString text = SongTextFileName(songs.filePath("song.mid"));
+  ASSERT_TRUE(QFile::link(target, text));
+  TSongData song;
+  Fill(song, {{0, 1, "あ"}});
+  song.SaveToFile(text);
+  EXPECT_FALSE(QFileInfo(text).isSymLink());
+  QFile written(text), kept(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF[Info]"));
+  EXPECT_EQ(kept.readAll(), "theirs");
 }
 
 TEST(SongTextFile, MissingFileEmpties) {

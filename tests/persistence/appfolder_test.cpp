@@ -1,6 +1,8 @@
 #include "persistence/appfolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "persistence/timestamp.h"
+#include "support/debugcapture.h"
 
 namespace {
 
@@ -68,6 +71,60 @@ TEST_F(DataFolder, FallsBackWhenTheFirstCandidateCannotBeMade) {
   qputenv("LOCALAPPDATA", QByteArray());
   SetAppFolderRoot(QStringLiteral("Plenvik"));
   EXPECT_EQ(AppFolderRoot(), Home.path() + "/data/Plenvik/");
+}
+
+// With no folder of the user's to write to, the shared temporary folder is
+// used only as a private folder of the user's own.
+TEST_F(DataFolder, TheTemporaryFolderServesOnlyAsAPrivateFolderOfTheUser) {
+  QTemporaryDir shared;
+  const QByteArray savedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", shared.path().toUtf8());
+  // Files where the user's own candidates should be.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(QDir().mkpath(documents));
+  for (const QString& blocked : {documents + "/Plenvik", Home.path() + "/data"}) {
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  const QString candidate = shared.path() + "/Plenvik";
+  const auto mode = [&] {
+    struct stat status;
+    EXPECT_EQ(::lstat(QFile::encodeName(candidate).constData(), &status), 0);
+    return status.st_mode & 07777;
+  };
+
+  // Made private when it is not there.
+  TDebugOutputCapture capture;
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  EXPECT_EQ(AppFolderRoot(), candidate + '/');
+  EXPECT_EQ(mode(), 0700u);
+  ASSERT_FALSE(capture.Texts().isEmpty());
+  EXPECT_TRUE(capture.Texts().last().contains(QStringLiteral("private folder")));
+
+  // The user's own folder left open to others is narrowed first.
+  ASSERT_EQ(::chmod(QFile::encodeName(candidate).constData(), 0777), 0);
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  EXPECT_EQ(AppFolderRoot(), candidate + '/');
+  EXPECT_EQ(mode(), 0700u);
+
+  // A link planted there is never followed.
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QDir(candidate).removeRecursively());
+  ASSERT_TRUE(QFile::link(elsewhere.path(), candidate));
+  SetAppFolderRoot(QStringLiteral("Plenvik"));
+  EXPECT_EQ(AppFolderRoot(), QString());
+  EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+  EXPECT_TRUE(capture.Texts().last().contains(QStringLiteral("is not used")));
+
+  // Another user's folder is refused (handing a folder over needs root).
+  ASSERT_TRUE(QFile::remove(candidate));
+  ASSERT_TRUE(QDir().mkdir(candidate));
+  if (::chown(QFile::encodeName(candidate).constData(), ::geteuid() + 1, gid_t(-1)) == 0) {
+    SetAppFolderRoot(QStringLiteral("Plenvik"));
+    EXPECT_EQ(AppFolderRoot(), QString());
+    EXPECT_TRUE(capture.Texts().last().contains(QStringLiteral("belongs to another user")));
+  }
+  Restore("TMPDIR", savedTemp);
 }
 
 TEST_F(DataFolder, BlankNameEmptiesTheRootAndSubFoldersFollow) {

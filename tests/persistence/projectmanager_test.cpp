@@ -176,6 +176,41 @@ TEST_F(ProjectFolder, DeleteNeverChangesWhatALinkPointsAt) {
   EXPECT_EQ(projects.Count(), 1);  // kept, as its folder is still there
 }
 
+// A project copy reads and writes regular files only: a link among the
+// sources, as a project folder or at a destination name leads nowhere.
+TEST_F(ProjectFolder, CopyNeverReadsOrWritesThroughALink) {
+  QTemporaryDir outside;
+  const QString secret = outside.filePath(QStringLiteral("secret.txt"));
+  WriteFileBytes(secret, "secret");
+  const QString victim = outside.filePath(QStringLiteral("victim.ini"));
+  WriteFileBytes(victim, "victim");
+  const QString from = Tool + QStringLiteral("/old/"), to = Tool + QStringLiteral("/new/");
+  MakeFolder(QStringLiteral("old"));
+  MakeFolder(QStringLiteral("new"));
+  WriteFileBytes(from + "A.ini", "a");
+  ASSERT_TRUE(QFile::link(secret, from + "B.ini"));  // would read outside
+  WriteFileBytes(from + "C.ini", "c");
+  ASSERT_TRUE(QFile::link(victim, to + "C.ini"));  // would write outside
+  MakeFolder(QStringLiteral("old/D.ini"));
+  ProjectFolders::CopyFiles(from, to, {"A.ini", "B.ini", "C.ini", "D.ini", "E.ini"});
+  EXPECT_EQ(FileBytes(to + "A.ini"), "a");
+  EXPECT_FALSE(QFileInfo::exists(to + "B.ini"));
+  EXPECT_FALSE(QFileInfo(to + "C.ini").isSymLink());
+  EXPECT_EQ(FileBytes(to + "C.ini"), "c");
+  EXPECT_EQ(FileBytes(victim), "victim");
+  EXPECT_FALSE(QFileInfo::exists(to + "D.ini"));
+
+  // Either folder a link: nothing is copied.
+  const QString linkedFrom = Tool + QStringLiteral("/linkedfrom"),
+                linkedTo = Tool + QStringLiteral("/linkedto");
+  ASSERT_TRUE(QFile::link(from, linkedFrom));
+  ASSERT_TRUE(QFile::link(outside.path(), linkedTo));
+  ProjectFolders::CopyFiles(linkedFrom + u'/', Tool + QStringLiteral("/third/"), {"A.ini"});
+  EXPECT_FALSE(QFileInfo::exists(Tool + QStringLiteral("/third")));
+  ProjectFolders::CopyFiles(from, linkedTo + u'/', {"A.ini"});
+  EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("A.ini"))));
+}
+
 TEST_F(ProjectFolder, WithoutADataFolderProjectOperationsRefuse) {
   // GetAppSubFolder gives "" when no data folder could be had.
   TProjects projects(QString(), QStringLiteral("List.Ini"));

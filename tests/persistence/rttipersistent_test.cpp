@@ -180,6 +180,43 @@ TEST_F(StoredObject, Utf8WithAndWithoutMarkLoadsSilently) {
   }
 }
 
+TEST_F(StoredObject, DamagedUtf8IsNeitherReadNorSavedOver) {
+  const QString path = PathOf("damaged.ini");
+  // A byte-order mark and one bad byte inside "太郎".
+  const QByteArray damaged = "\xEF\xBB\xBF" + QStringLiteral("Caption=太").toUtf8() + "\xFF" +
+                             QStringLiteral("郎\r\nWidth=5\r\n").toUtf8();
+  WriteBytes(path, damaged);
+  TSampleSettings s;
+  s.SetFilename(path);
+  s.SetWidth(9);
+  TDebugOutputCapture capture;
+  EXPECT_TRUE(s.LoadFromFile());
+  EXPECT_EQ(s.Width(), 9);
+  ASSERT_EQ(capture.Texts().size(), 1);
+  EXPECT_EQ(capture.Texts()[0],
+            QStringLiteral("UTF-8 読み込み失敗: File \"%1\" is UTF-8 with damaged bytes (the first at byte "
+                           "offset 14)")
+                .arg(path));
+  try {
+    s.SaveToFile();
+    ADD_FAILURE() << "saved over a file it could not read";
+  } catch (const EFileError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The file \"%1\" was not saved: it could not be read "
+                                                      "(File \"%1\" is UTF-8 with damaged bytes")
+                                           .arg(path)))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(ReadBytes(path), damaged);
+  // Another file is saved as usual; once the file reads, so is this one.
+  s.SetFilename(PathOf("other.ini"));
+  EXPECT_TRUE(s.SaveToFile());
+  WriteBytes(path, "Width=7\r\n");
+  s.SetFilename(path);
+  ASSERT_TRUE(s.LoadFromFile());
+  EXPECT_TRUE(s.SaveToFile());
+  EXPECT_EQ(s.Width(), 7);
+}
+
 TEST_F(StoredObject, OddBytesNeverCrash) {
   const QString path = PathOf("odd.ini");
   QByteArray bytes = QByteArrayLiteral("Caption=a\0b\r\n\xFF\xFE=\x80\r\n");

@@ -7,6 +7,7 @@
 #include "filebytes.h"
 #include "persistence/exception.h"
 #include "persistence/listboxrttiitem.h"
+#include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
 #include "sampleobjects.h"
 
@@ -111,6 +112,27 @@ TEST_F(StoredListFile, MissingOrUnreadableFileKeepsTheItems) {
   list.SetFilename(PathOf("Sjis.ini"));
   EXPECT_TRUE(list.LoadFromFile());
   EXPECT_EQ(Contents(list), (std::vector<std::pair<int, QString>>{{0, QStringLiteral("表示")}}));
+}
+
+TEST_F(StoredListFile, AFileOfTooManyItemsIsRefusedAndNotSavedOver) {
+  QByteArray bytes = "\xEF\xBB\xBF";
+  bytes.reserve(5 * (kMaxStoredItems + 1) + 3);
+  for (qsizetype i = 0; i <= kMaxStoredItems; ++i) bytes += "[0]\r\n";
+  WriteFileBytes(PathOf("Huge.ini"), bytes);
+  TABList list;
+  Fill(list, {1, 2});
+  list.SetFilename(PathOf("Huge.ini"));
+  EXPECT_FALSE(list.LoadFromFile());
+  EXPECT_EQ(list.Count(), 2);
+  try {
+    list.SaveToFile();
+    ADD_FAILURE() << "saved over a file it refused to read";
+  } catch (const EFileError& e) {
+    EXPECT_TRUE(
+        e.Message().contains(QStringLiteral("holds more than %1 sections and items").arg(kMaxStoredItems)))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(FileBytes(PathOf("Huge.ini")).size(), bytes.size());
 }
 
 TEST_F(StoredListFile, WriteErrorReachesTheCaller) {

@@ -134,6 +134,39 @@ TEST_F(SectionFileOnDisk, NotUtf8RaisesNamingTheFileAndChangesNothing) {
   EXPECT_EQ(sections.GetSection(QStringLiteral("A")), QStringList({"B=1"}));
 }
 
+// Sections of a stored file are bounded, every nesting level of one file
+// together: a file of millions of tiny sections would take gigabytes.
+TEST_F(SectionFileOnDisk, SectionsPastTheLimitAreRefusedWithAllLevelsCounted) {
+  const QStringList six(6, QStringLiteral("{0}"));
+  TSectionFileManager inner;
+  inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
+  {
+    const TStoredItemBudget budget(PathOf("Scene.ini"), 10);
+    inner.LoadFromStrings(six);
+    EXPECT_EQ(inner.Count(), 6);
+    try {
+      inner.LoadFromStrings(six);
+      FAIL() << "two levels of one file passed the limit together";
+    } catch (const EStoredFileLimitError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("The file \"%1\" holds more than 10 sections and items, far more "
+                                            "than the tools ever write; it is not read.")
+                                 .arg(PathOf("Scene.ini")));
+    }
+    EXPECT_EQ(inner.Count(), 0);  // nothing of a refused text stays
+  }
+  // The budget is gone with its scope: each parse counts on its own again.
+  inner.LoadFromStrings(six);
+  inner.LoadFromStrings(six);
+  EXPECT_EQ(inner.Count(), 6);
+
+  // A file read within a reader's budget counts against it.
+  WriteFileBytes(PathOf("Eleven.ini"), QByteArray("[0]\n").repeated(11));
+  TSectionFileManager outer;
+  const TStoredItemBudget budget(PathOf("Eleven.ini"), 10);
+  EXPECT_THROW(outer.LoadFromFile(PathOf("Eleven.ini")), EStoredFileLimitError);
+  EXPECT_EQ(outer.Count(), 0);
+}
+
 using TSectionList = TRTTISectionPersistentList<TSampleAB>;
 
 std::vector<int> Values(const TSectionList& List) {
@@ -142,11 +175,35 @@ std::vector<int> Values(const TSectionList& List) {
   return out;
 }
 
-TEST(SectionList, ReadsByNumberUpToTheFirstGapAndAppends) {
+TEST(SectionList, ReadsEveryNumberInOrderPastGapsAndAppends) {
   TSectionList list;
   list.AddNew()->SetA(100);
-  list.LoadFromStrings({"{1}", "A=1", "{0}", "A=0", "{3}", "A=3"}, QStringLiteral("{"), QStringLiteral("}"));
-  EXPECT_EQ(Values(list), (std::vector<int>{100, 0, 1}));
+  // Numbers ordered by value, however long; a repeated number keeps file
+  // order; names that are not plain digits are no items.
+  list.LoadFromStrings({"{1}",
+                        "A=1",
+                        "{0}",
+                        "A=0",
+                        "{12}",
+                        "A=12",
+                        "{3}",
+                        "A=3",
+                        "{007}",
+                        "A=7",
+                        "{3}",
+                        "A=33",
+                        "{99999999999999999999}",
+                        "A=9",
+                        "{-1}",
+                        "A=-1",
+                        "{x}",
+                        "A=-2",
+                        "{}",
+                        "A=-3",
+                        "{ 4}",
+                        "A=-4"},
+                       QStringLiteral("{"), QStringLiteral("}"));
+  EXPECT_EQ(Values(list), (std::vector<int>{100, 0, 1, 3, 33, 7, 12, 9}));
   // The "[n]" reader of the same list still replaces.
   list.LoadFromStrings({"[0]", "A=5"});
   EXPECT_EQ(Values(list), (std::vector<int>{5}));

@@ -70,3 +70,34 @@ TEST(DecodeTextDetectEncoding, ChoosesByMarkThenValidityThenCodePage932) {
 }
 
 }  // namespace
+
+TEST(ClassifyStoredText, OneBadByteNeverMakesAUtf8FileCodePage932) {
+  const QByteArray taro = QStringLiteral("Name=太郎\r\nKeyword=四国めたん\r\n").toUtf8();
+  QByteArray damaged = taro;
+  damaged.insert(8, '\xFF');  // between 太 and 郎
+  QByteArray cutAtEnd = taro;
+  cutAtEnd.chop(3);  // "\r\n" and the last byte of ん
+  const QByteArray sjis = EncodeAnsi(QStringLiteral("Name=太郎\r\nKeyword=四国めたん\r\n"));
+  struct {
+    const char* Name;
+    QByteArray Bytes;
+    TStoredEncoding Encoding;
+    qsizetype BadOffset;
+  } cases[] = {
+      {"empty", QByteArray(), TStoredEncoding::Utf8, -1},
+      {"utf8 with mark", "\xEF\xBB\xBF" + taro, TStoredEncoding::Utf8, -1},
+      {"utf8 without mark", taro, TStoredEncoding::Utf8, -1},
+      {"mark, one bad byte", "\xEF\xBB\xBF" + damaged, TStoredEncoding::Damaged, 11},
+      {"mark, shift-jis after it", "\xEF\xBB\xBF" + sjis, TStoredEncoding::Damaged, 8},
+      {"no mark, one bad byte", damaged, TStoredEncoding::Damaged, 8},
+      {"no mark, last character cut off", cutAtEnd, TStoredEncoding::Damaged, cutAtEnd.size() - 2},
+      {"shift-jis", sjis, TStoredEncoding::Ansi, 5},
+      {"shift-jis half-width kana", QByteArray("A=\xB1\xB2\xB3"), TStoredEncoding::Ansi, 2},
+      {"one latin-1 byte in ascii", QByteArray("A=caf\xE9"), TStoredEncoding::Ansi, 5},
+  };
+  for (const auto& c : cases) {
+    qsizetype bad = -1;
+    EXPECT_EQ(ClassifyStoredText(c.Bytes, &bad), c.Encoding) << c.Name;
+    EXPECT_EQ(bad, c.BadOffset) << c.Name;
+  }
+}

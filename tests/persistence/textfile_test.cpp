@@ -68,8 +68,8 @@ void ExpectFailedSaveKeepsOldFile(const std::function<void()>& Save, const QStri
   EXPECT_EQ(Entries(QFileInfo(Path).path()), FolderBefore);
 }
 
-// Sizes below and above the 16 KB that QSaveFile keeps in its buffer until
-// the commit.
+// Sizes of one short write and of several, around the 16 KB a buffered
+// writer would keep until the end.
 const qsizetype kSaveSizes[] = {1, 4000, 10000, 16384, 40000};
 
 TEST(SaveWholeFile, FullDiskRaisesAndKeepsTheOldFile) {
@@ -114,6 +114,46 @@ TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
     SaveWholeFile(path, fits);
   }
   EXPECT_EQ(FileBytes(path), fits);
+}
+
+TEST(SaveWholeFile, ReplacesALinkAtItsPathAndNeverWritesThroughIt) {
+  QTemporaryDir dir, outside;
+  const QString target = outside.filePath(QStringLiteral("target.txt"));
+  WriteFileBytes(target, "theirs");
+  const QString missing = outside.filePath(QStringLiteral("planted.txt"));
+  struct {
+    const char* Name;
+    QString PointsAt;
+  } cases[] = {
+      {"link to a file outside", target},
+      {"link to a file not yet there", missing},
+      {"link to itself", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = dir.filePath(QStringLiteral("List.Ini"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(c.PointsAt.isEmpty() ? path : c.PointsAt, path));
+    SaveWholeFile(path, "ours");
+    const QFileInfo saved(path);
+    EXPECT_FALSE(saved.isSymLink());
+    EXPECT_TRUE(saved.isFile());
+    EXPECT_EQ(FileBytes(path), "ours");
+    EXPECT_EQ(FileBytes(target), "theirs");
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("List.Ini")});
+  }
+}
+
+TEST(SaveWholeFile, AReplacedFileKeepsItsPermissions) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Private.Ini"));
+  WriteFileBytes(path, "old");
+  const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(path, owner));
+  SaveWholeFile(path, "new");
+  EXPECT_EQ(FileBytes(path), "new");
+  EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
 }
 
 TEST(SplitTextLines, StringListRules) {

@@ -110,16 +110,29 @@ TEST_F(SceneFile, TheOldFormIsReadWrittenNestedAndReadAgainEqual) {
   EXPECT_TRUE(FileBytes(Path("Scene.ini")).contains("\r\nMsgsStr=\r\n{0}\r\n"));
 }
 
-TEST_F(SceneFile, AGapInTheNumberingEndsTheScenesAndTheLines) {
-  WriteFileBytes(Path("Scene.ini"), CrLf({"[root]", "[0]", "{Root}", "Name=one", "{0}", "Voice=a", "{2}",
-                                          "Voice=c", "[2]", "{Root}", "Name=three"}));
+// A save writes back every scene and line it read: a gap in the numbering
+// (a scene or line deleted by hand) loses nothing after it.
+TEST_F(SceneFile, AGapInTheNumberingLosesNothingOnTheNextSave) {
+  WriteFileBytes(Path("Scene.ini"),
+                 CrLf({"[root]", "[0]", "{Root}", "Name=one", "{0}", "Voice=a", "{2}", "Voice=c", "[2]",
+                       "{Root}", "Name=three", "{5}", "Voice=f", "[10]", "{Root}", "Name=ten"}));
   std::unique_ptr<TSerifSceneList> scenes = Read(Path("Scene.ini"));
-  EXPECT_EQ(DescribeScenes(*scenes).size(), 2);
-  EXPECT_EQ(scenes->GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("a"));
+  const auto expectAll = [](const TSerifSceneList& Scenes) {
+    ASSERT_EQ(Scenes.Count(), 3);
+    EXPECT_EQ(Scenes.GetScenes(1)->Name(), QStringLiteral("three"));
+    EXPECT_EQ(Scenes.GetScenes(2)->Name(), QStringLiteral("ten"));
+    ASSERT_EQ(Scenes.GetScenes(0)->Msgs().Count(), 2);
+    EXPECT_EQ(Scenes.GetScenes(0)->Msgs().GetMsgs(1)->Voice(), QStringLiteral("c"));
+    ASSERT_EQ(Scenes.GetScenes(1)->Msgs().Count(), 1);
+    EXPECT_EQ(Scenes.GetScenes(1)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("f"));
+  };
+  expectAll(*scenes);
   scenes->SaveToFile();
+  // Numbered again without gaps.
   const QByteArray saved = FileBytes(Path("Scene.ini"));
-  EXPECT_FALSE(saved.contains("[2]"));
-  EXPECT_FALSE(saved.contains("{1}"));
+  EXPECT_TRUE(saved.contains("\r\n[2]\r\n{Root}\r\nName=ten\r\n"));
+  EXPECT_FALSE(saved.contains("[10]"));
+  expectAll(*Read(Path("Scene.ini")));
 }
 
 TEST_F(SceneFile, EverythingWrittenIsReadBackWithoutALimit) {

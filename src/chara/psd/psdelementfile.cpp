@@ -24,25 +24,20 @@ QString PlainValue(const QStringList& Lines, QLatin1String Name) {
   return QString();
 }
 
-// Elements "0", "1", … up to the first gap, each with its parts "0", "1", …
-// up to the first gap; an element without a root section has no name.
+// Every numbered element, each with every numbered part, in the order of
+// their numbers and past gaps; an element without a root section has no name.
 void ReadElements(const TSectionFileManager& Elements, TPSDElementList& List) {
-  for (int i = 0;; ++i) {
-    const std::optional<QStringList> text = Elements.GetSection(QString::number(i));
-    if (!text) return;
+  for (const TSectionFileManager::TNumbered& text : Elements.NumberedSections()) {
     TSectionFileManager sections;
     sections.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
-    sections.LoadFromStrings(*text);
+    sections.LoadFromStrings(*text.Lines);
     TPSDElementItem* element = List.AddNew();
     if (const std::optional<QStringList> root = sections.GetSection(kRoot)) {
       element->SetName(PlainValue(*root, QLatin1String("Name")));
       element->SetCaption(PlainValue(*root, QLatin1String("Caption")));
     }
-    for (int p = 0;; ++p) {
-      const std::optional<QStringList> part = sections.GetSection(QString::number(p));
-      if (!part) break;
-      element->Parts().AddNew()->DeserializeFromStrings(*part);
-    }
+    for (const TSectionFileManager::TNumbered& part : sections.NumberedSections())
+      element->Parts().AddNew()->DeserializeFromStrings(*part.Lines);
   }
 }
 
@@ -81,6 +76,7 @@ void TPSDElementList::LoadFromSectionStrings(const QStringList& Lines) {
 bool TPSDElementList::LoadFromFile() {
   Clear();
   if (FFilename.isEmpty() || !QFileInfo::exists(FFilename)) return false;
+  const TStoredItemBudget budget(FFilename);  // every level of the file together
   TSectionFileManager elements;
   elements.LoadFromFile(FFilename);
   ReadElements(elements, *this);
