@@ -119,6 +119,24 @@ int CreateTemporary(const QByteArray& Path, QByteArray& Temporary) {
   return -1;
 }
 
+// Gives the unnamed file Fd a temporary name beside Path, as CreateTemporary
+// names them; false with errno when it cannot.
+bool LinkTemporary(int Fd, const QByteArray& Path, QByteArray& Temporary) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Temporary = Path + '.';
+    for (int i = 0; i < kTemporaryLetters; ++i) {
+      const int letter = int(QRandomGenerator::global()->bounded(52));
+      Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
+    }
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
 }  // namespace
 
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
@@ -134,13 +152,24 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
     throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(EISDIR)));
   if (exists && S_ISREG(existing.st_mode) && ::access(path.constData(), W_OK) != 0)
     throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
+  if (path.isEmpty())
+    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(ENOENT)));
+  // The file is written unnamed where the system allows it, and named only
+  // once it is whole: a folder watch (the Explorer's, a voice folder's) never
+  // sees a half-written file under a name of its own.
+  const QByteArray folder = QFile::encodeName(QFileInfo(FileName).path());
   QByteArray temporary;
-  const int fd = path.isEmpty() ? (errno = ENOENT, -1) : CreateTemporary(path, temporary);
+  // Naming it goes through /proc, which a container may lack.
+  int fd = ::access("/proc/self/fd", X_OK) == 0
+               ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+               : -1;
+  const bool unnamed = fd >= 0;
+  if (!unnamed) fd = CreateTemporary(path, temporary);
   if (fd < 0)
     throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
   const auto fail = [&](int Error) {
     ::close(fd);
-    ::unlink(temporary.constData());
+    if (!temporary.isEmpty()) ::unlink(temporary.constData());
     throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(Error)));
   };
   // A short write sets no error; the next attempt meets the system's reason.
@@ -155,11 +184,21 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   // On the disk before the rename, so a crash leaves the old file or the
   // new one whole, never an empty one.
   if (::fsync(fd) != 0) fail(errno);
+  if (unnamed) {
+    // A new file takes its name at once; one that replaces another (or is
+    // made meanwhile) takes a temporary name for the rename.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (exists || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) != 0) {
+      if (!exists && errno != EEXIST) fail(errno);
+      if (!LinkTemporary(fd, path, temporary)) fail(errno);
+    }
+  }
   if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temporary.constData());
+    if (!temporary.isEmpty()) ::unlink(temporary.constData());
     throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
   }
+  if (temporary.isEmpty()) return;  // named in place above
   if (::rename(temporary.constData(), path.constData()) != 0) {
     const int error = errno;
     ::unlink(temporary.constData());
