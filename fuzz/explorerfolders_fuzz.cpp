@@ -10,7 +10,6 @@
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerpath.h"
 #include "fuzzcheck.h"
-#include "persistence/exception.h"
 #include "persistence/textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -22,13 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TExplorerFolderList folders;
   folders.SetFilename(file);
   if (!folders.LoadFromFile()) {
-    bool refused = false;
-    try {
-      folders.SaveToFile();
-    } catch (const EFileError&) {
-      refused = true;
-    }
-    Check(refused && ReadWholeFile(file) == bytes);
+    CheckSaveRefusedAndFileKept([&] { folders.SaveToFile(); }, file, bytes);
     return 0;
   }
   const QDateTime now(QDate(2025, 1, 2), QTime(3, 4, 5));

@@ -9,7 +9,6 @@
 #include "explorer/explorerhistlist.h"
 #include "explorer/explorerpath.h"
 #include "fuzzcheck.h"
-#include "persistence/exception.h"
 #include "persistence/textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -21,13 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TExplorerHistList hist;
   hist.SetFilename(file);
   if (!hist.LoadFromFile()) {
-    bool refused = false;
-    try {
-      hist.SaveToFile();
-    } catch (const EFileError&) {
-      refused = true;
-    }
-    Check(refused && ReadWholeFile(file) == bytes);
+    CheckSaveRefusedAndFileKept([&] { hist.SaveToFile(); }, file, bytes);
     return 0;
   }
   Check(hist.Count() <= TExplorerHistList::kMaxCount);

@@ -3,7 +3,8 @@
 // written, read and written by the sound list and read by the picture list
 // again keeps every picture value and every line of keys neither kind has
 // (no kind loses another's settings), and a second such turn changes nothing
-// more; a merge leaves only listed paths.
+// more; a merge leaves only listed paths. A file that cannot be read
+// (damaged UTF-8) is refused by the next save and stays byte for byte.
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -48,11 +49,15 @@ void SoundTurn(const QString& File, TExplorerFilePictureList& Result) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("20250101000000000.Ini"));
-  SaveWholeFile(file, QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
+  const QByteArray bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
+  SaveWholeFile(file, bytes);
 
   TExplorerFilePictureList pictures;
   pictures.SetFilename(file);
-  pictures.LoadFile();
+  if (!pictures.LoadFile()) {
+    CheckSaveRefusedAndFileKept([&] { pictures.SaveToFile(); }, file, bytes);
+    return 0;
+  }
   pictures.SaveToFile();
 
   TExplorerFilePictureList again;

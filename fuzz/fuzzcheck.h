@@ -7,3 +7,22 @@
 inline void Check(bool Condition) {
   if (!Condition) std::abort();
 }
+
+#include <QByteArray>
+#include <QString>
+
+#include "persistence/exception.h"
+#include "persistence/textfile.h"
+
+// A stored file its reader refused (damaged text): Save must refuse it as
+// well, with EFileError, and the file must still hold Bytes, byte for byte.
+template <typename TSave>
+void CheckSaveRefusedAndFileKept(const TSave& Save, const QString& File, const QByteArray& Bytes) {
+  bool refused = false;
+  try {
+    Save();
+  } catch (const EFileError&) {
+    refused = true;
+  }
+  Check(refused && ReadWholeFile(File) == Bytes);
+}
