@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "controls/listviewrtti.h"
+#include "pictures/pictures.h"
+#include "pictures/pictureshooter.h"
 
 namespace {
 
@@ -276,4 +278,16 @@ QString DescribeCaptionFault(const TCaptionFault& Fault) {
       .arg(Fault.Where, Fault.Text)
       .arg(Fault.Needed)
       .arg(Fault.Room);
+}
+
+QStringList FindClippedCaptionsOfEveryWindow(const QString& Scratch, QStringList& Errors) {
+  TPictureShooter shooter;
+  QStringList faults;
+  shooter.OnShot = [&faults](QWidget* Window, const QString& Name) {
+    for (const TCaptionFault& fault : FindClippedCaptions(Window))
+      faults << Name + QStringLiteral(": ") + DescribeCaptionFault(fault);
+  };
+  GrabAllWindows(shooter, Scratch);
+  Errors = shooter.Errors();
+  return faults;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -25,3 +26,8 @@ struct TCaptionFault {
 QList<TCaptionFault> FindClippedCaptions(QWidget* Window);
 
 QString DescribeCaptionFault(const TCaptionFault& Fault);
+
+// Every clipped caption of every tool window and page the pictures show,
+// each as "<picture>: <fault>"; Errors gets the windows that could not be
+// shown. Scratch is a folder for the pictures.
+QStringList FindClippedCaptionsOfEveryWindow(const QString& Scratch, QStringList& Errors);

@@ -22,7 +22,6 @@
 #include "host/hostmodule.h"
 #include "host/testdatafolder.h"
 #include "pictures/pictures.h"
-#include "pictures/pictureshooter.h"
 #include "serif/frameserifwatcher.h"
 #include "serif/serifwatcheritem.h"
 #include "serif/ui/formserif.h"
@@ -167,14 +166,9 @@ TEST_F(CaptionFit, EveryCaptionOfEveryToolWindowFits) {
   TTestDataFolder data;
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
-  TPictureShooter shooter;
-  QStringList faults;
-  shooter.OnShot = [&faults](QWidget* Window, const QString& Name) {
-    for (const TCaptionFault& fault : FindClippedCaptions(Window))
-      faults << Name + QStringLiteral(": ") + DescribeCaptionFault(fault);
-  };
-  GrabAllWindows(shooter, scratch.path());
-  EXPECT_EQ(shooter.Errors(), QStringList());
+  QStringList errors;
+  const QStringList faults = FindClippedCaptionsOfEveryWindow(scratch.path(), errors);
+  EXPECT_EQ(errors, QStringList());
   EXPECT_EQ(faults, QStringList()) << faults.join(u'\n').toStdString();
 }
 

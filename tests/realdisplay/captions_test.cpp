@@ -6,8 +6,6 @@
 
 #include "captionfit/captionfit.h"
 #include "host/testdatafolder.h"
-#include "pictures/pictures.h"
-#include "pictures/pictureshooter.h"
 #include "realdisplay/xsession.h"
 
 namespace {
@@ -20,14 +18,9 @@ TEST_F(RealCaptions, EveryCaptionOfEveryToolWindowFitsWithTheDesktopsFont) {
   TTestDataFolder data;
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
-  TPictureShooter shooter;
-  QStringList faults;
-  shooter.OnShot = [&faults](QWidget* Window, const QString& Name) {
-    for (const TCaptionFault& fault : FindClippedCaptions(Window))
-      faults << Name + QStringLiteral(": ") + DescribeCaptionFault(fault);
-  };
-  GrabAllWindows(shooter, scratch.path());
-  EXPECT_EQ(shooter.Errors(), QStringList());
+  QStringList errors;
+  const QStringList faults = FindClippedCaptionsOfEveryWindow(scratch.path(), errors);
+  EXPECT_EQ(errors, QStringList());
   EXPECT_EQ(faults, QStringList()) << QApplication::font().toString().toStdString() << "\n"
                                    << faults.join(u'\n').toStdString();
 }
