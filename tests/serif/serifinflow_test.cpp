@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -198,6 +199,29 @@ class TKillingFiles : public TSerifVoiceFiles {
   int FStop;
 };
 
+// One start of the program on a stored project: Prepare runs on the project
+// as soon as it is open, its watched folder is Voice, and the inflow route
+// appends the imported lines to the first scene.
+struct TStartedProject {
+  std::unique_ptr<TSerifProject> Project;
+  TFakeWatchRig Rig;
+  TSerifInflow Route;
+
+  TStartedProject(const QString& Folder, const QString& Voice,
+                  const std::function<void(TSerifProject&)>& Prepare = {})
+      : Project(TSerifProject::Open(Folder)) {
+    if (Prepare) Prepare(*Project);
+    Project->Watchers().GetWatchers(0)->SetFolder(Voice);
+    Project->Watchers().SetWatchFactory(Rig.Factory);
+    Route.HasTarget = [] { return true; };
+    Route.OnLines = [this](const TSerifSceneMsgList& Msgs) {
+      for (const TSerifSceneMsgItem* msg : Msgs) Project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
+    };
+    Route.SetProject(Project.get());
+  }
+  ~TStartedProject() { Route.SetProject(nullptr); }
+};
+
 // The voice import stopped after every one of its file operations, then the
 // program started again: every pair is exactly once, either in the watched
 // folder or named by a stored line, no copy is left that no line names,
@@ -222,41 +246,25 @@ TEST(VoiceImportKill, EveryStopPointLeavesEveryPairExactlyOnce) {
     TKillingFiles killer(stop);
     bool killed = false;
     {
-      std::unique_ptr<TSerifProject> project = TSerifProject::Open(projectFolder);
-      project->Scenes().AddNew()->SetName(QStringLiteral("01"));
-      project->Scenes().SaveToFile();
-      project->Watchers().GetWatchers(0)->SetFolder(voice);
-      TFakeWatchRig rig;
-      project->Watchers().SetWatchFactory(rig.Factory);
-      TSerifInflow route;
-      route.HasTarget = [] { return true; };
-      route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
-        for (const TSerifSceneMsgItem* msg : Msgs)
-          project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
-      };
-      route.SetProject(project.get());
-      route.SetWatchState(1);
-      route.Analyzer().SetFiles(&killer);
-      rig.Last()->Report(batch);
+      TStartedProject first(projectFolder, voice, [](TSerifProject& Project) {
+        Project.Scenes().AddNew()->SetName(QStringLiteral("01"));
+        Project.Scenes().SaveToFile();
+      });
+      first.Route.SetWatchState(1);
+      first.Route.Analyzer().SetFiles(&killer);
+      first.Rig.Last()->Report(batch);
       try {
-        rig.Clock.Advance(2000);
+        first.Rig.Clock.Advance(2000);
       } catch (const TKilled&) {
         killed = true;
       }
-      route.SetProject(nullptr);
     }
 
     // The restart: the project as stored, and what its opening finishes.
-    std::unique_ptr<TSerifProject> project = TSerifProject::Open(projectFolder);
-    project->Watchers().GetWatchers(0)->SetFolder(voice);
-    TFakeWatchRig rig;
-    project->Watchers().SetWatchFactory(rig.Factory);
-    TSerifInflow route;
-    route.HasTarget = [] { return true; };
-    route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
-      for (const TSerifSceneMsgItem* msg : Msgs) project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
-    };
-    route.SetProject(project.get());
+    TStartedProject started(projectFolder, voice);
+    const std::unique_ptr<TSerifProject>& project = started.Project;
+    TFakeWatchRig& rig = started.Rig;
+    TSerifInflow& route = started.Route;
     auto check = [&](const char* When) {
       SCOPED_TRACE(When);
       const TSerifSceneMsgList& lines = project->Scenes().GetScenes(0)->Msgs();
