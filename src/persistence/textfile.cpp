@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -103,37 +104,30 @@ constexpr int kTemporaryLetters = 6;
 
 QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
-// A new file beside Path named Path + "." + six letters (the names
-// RemoveSaveLeftovers knows), opened without following a link.
-int CreateTemporary(const QByteArray& Path, QByteArray& Temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    Temporary = Path + '.';
-    for (int i = 0; i < kTemporaryLetters; ++i) {
-      const int letter = int(QRandomGenerator::global()->bounded(52));
-      Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
-    }
-    const int fd = ::open(Temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// Gives the file open as Fd the name Name (a link to it); false with errno
+// when it cannot.
+bool NameOpenFile(int Fd, const QByteArray& Name) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
+  return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Gives the unnamed file Fd a temporary name beside Path, as CreateTemporary
-// names them; false with errno when it cannot.
-bool LinkTemporary(int Fd, const QByteArray& Path, QByteArray& Temporary) {
-  const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
+// Hands Make names beside Path, Path + "." + six letters (the names
+// RemoveSaveLeftovers knows), until it makes one that was not taken. False
+// with errno, and Temporary empty, when none could be made.
+bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
+                   const std::function<bool(const QByteArray&)>& Make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary = Path + '.';
     for (int i = 0; i < kTemporaryLetters; ++i) {
       const int letter = int(QRandomGenerator::global()->bounded(52));
       Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
     }
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
-      return true;
-    if (errno != EEXIST) return false;
+    if (Make(Temporary)) return true;
+    if (errno != EEXIST) break;
   }
-  errno = EEXIST;
+  const int error = errno;  // EEXIST when every name tried was taken
+  Temporary.clear();
+  errno = error;
   return false;
 }
 
@@ -164,7 +158,12 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
                ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
                : -1;
   const bool unnamed = fd >= 0;
-  if (!unnamed) fd = CreateTemporary(path, temporary);
+  // Elsewhere it is made under a temporary name, opened without following a link.
+  if (!unnamed)
+    MakeTemporary(path, temporary, [&fd](const QByteArray& Name) {
+      fd = ::open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      return fd >= 0;
+    });
   if (fd < 0)
     throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
   const auto fail = [&](int Error) {
@@ -187,10 +186,10 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   if (unnamed) {
     // A new file takes its name at once; one that replaces another (or is
     // made meanwhile) takes a temporary name for the rename.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (exists || ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) != 0) {
+    if (exists || !NameOpenFile(fd, path)) {
       if (!exists && errno != EEXIST) fail(errno);
-      if (!LinkTemporary(fd, path, temporary)) fail(errno);
+      if (!MakeTemporary(path, temporary, [fd](const QByteArray& Name) { return NameOpenFile(fd, Name); }))
+        fail(errno);
     }
   }
   if (::close(fd) != 0) {
