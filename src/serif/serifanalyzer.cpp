@@ -296,19 +296,16 @@ TSerifAnalyzer::TPlan TSerifAnalyzer::PlanPair(TSerifAnalyzerFileItem& Pair, con
         FPendingFiles << sources[0] << sources[1];
         return TPlan::Failed;
       }
-  if (states[0]->Size > kMaxVoiceTextBytes) {
-    Log(QStringLiteral("\"%1\" is too large for a voice text; its pair stays").arg(sources[0]));
-    Problem(QStringLiteral("大きすぎるファイル"), sources[0]);
-    return TPlan::Failed;
-  }
-  if (states[1]->Size > kMaxVoiceWaveBytes) {
-    Log(QStringLiteral("\"%1\" holds %2 bytes, more than a voice line (%3); its pair stays")
-            .arg(sources[1])
-            .arg(states[1]->Size)
-            .arg(kMaxVoiceWaveBytes));
-    Problem(QStringLiteral("大きすぎるファイル"), sources[1]);
-    return TPlan::Failed;
-  }
+  const qint64 bounds[2] = {kMaxVoiceTextBytes, kMaxVoiceWaveBytes};
+  for (int k = 0; k < 2; ++k)
+    if (states[k]->Size > bounds[k]) {
+      Log(QStringLiteral("\"%1\" holds %2 bytes, more than a voice line's (%3); its pair stays")
+              .arg(sources[k])
+              .arg(states[k]->Size)
+              .arg(bounds[k]));
+      Problem(QStringLiteral("大きすぎるファイル"), sources[k]);
+      return TPlan::Failed;
+    }
 
   // A name is taken when either half of it exists or is planned: never
   // write over a file.
