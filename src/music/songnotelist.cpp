@@ -114,15 +114,22 @@ void TSongNoteList::SyncTracks() {
   for (int i = 0; i < FCount; ++i) {
     const TSongNoteItem* note = At(i);
     TTrackNotes& track = Track(note->TrackIndex());
-    if (track.InOrder && !track.Notes.empty() && !(note->StartSec() >= At(track.Notes.back())->StartSec()))
-      track.InOrder = false;
-    track.Notes.push_back(i);
+    Enter(track, i);
     if (note->EndSec() < 0) track.OpenOf(note->Key()).push_back(i);
   }
-  for (const TTrackNotes& track : FTracks)
-    if (!track.InOrder)
-      for (const int i : track.Notes) FByStart.insert({track.TrackIndex, TimeBits(At(i)->StartSec())}, i);
   FTrackedCount = FCount;
+}
+
+void TSongNoteList::Enter(TTrackNotes& Track, int Index) {
+  const double start = At(Index)->StartSec();
+  if (Track.InOrder && !Track.Notes.empty() && !(start >= At(Track.Notes.back())->StartSec())) {
+    // Time ran backwards in this track (or is no number): from now on it is
+    // looked up by time.
+    Track.InOrder = false;
+    for (const int i : Track.Notes) FByStart.insert({Track.TrackIndex, TimeBits(At(i)->StartSec())}, i);
+  }
+  Track.Notes.push_back(Index);
+  if (!Track.InOrder) FByStart.insert({Track.TrackIndex, TimeBits(start)}, Index);
 }
 
 int TSongNoteList::FindStart(TTrackNotes& Track, double StartSec) {
@@ -147,14 +154,7 @@ TSongNoteItem* TSongNoteList::AppendNote(TTrackNotes& Track, double StartSec) {
   note->SetTrackIndex(Track.TrackIndex);
   note->SetStartSec(StartSec);
   note->SetEndSec(-1);
-  if (Track.InOrder && !Track.Notes.empty() && !(StartSec >= At(Track.Notes.back())->StartSec())) {
-    // Time ran backwards in this track (or is no number): from now on it is
-    // looked up by time.
-    Track.InOrder = false;
-    for (const int i : Track.Notes) FByStart.insert({Track.TrackIndex, TimeBits(At(i)->StartSec())}, i);
-  }
-  Track.Notes.push_back(index);
-  if (!Track.InOrder) FByStart.insert({Track.TrackIndex, TimeBits(StartSec)}, index);
+  Enter(Track, index);
   FTrackedCount = FCount;
   return note;
 }

@@ -147,6 +147,8 @@ class TSongNoteList {
   }
   bool HasTrack(int TrackIndex) const;
   TTrackNotes& Track(int TrackIndex);
+  // Adds note Index, the latest of its track, to the track's order.
+  void Enter(TTrackNotes& Track, int Index);
   int FindStart(TTrackNotes& Track, double StartSec);
   TSongNoteItem* AppendNote(TTrackNotes& Track, double StartSec);
   void SyncTracks();
