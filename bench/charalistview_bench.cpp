@@ -10,11 +10,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include "../tests/host/testdatafolder.h"
-#include "chara/charalistview.h"
+#include "../tests/support/testdatafolder.h"
 #include "chara/charapsditem.h"
 #include "chara/psd/psdfiletree.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/charalistview.h"
 #include "persistence/bitmapcache.h"
 #include "psdbenchfile.h"
 #include "uigap.h"

@@ -22,9 +22,9 @@
 #include "benchmain.h"
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerhandover.h"
-#include "explorer/explorerlistviewpicture.h"
-#include "explorer/explorerlistviews.h"
 #include "explorer/soundlengthcache.h"
+#include "explorer/ui/explorerlistviewpicture.h"
+#include "explorer/ui/explorerlistviews.h"
 #include "host/alias/aliasmanager.h"
 #include "persistence/appfolder.h"
 

@@ -8,7 +8,7 @@
 
 #include "benchmain.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/psdfiletreeview.h"
 #include "psdbenchfile.h"
 #include "uigap.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "host/programicon.h"
+#include "host/ui/programicon.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {

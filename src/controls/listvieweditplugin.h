@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "controls/listviewrowitem.h"
 
 class QPainter;
-class QWidget;
 
 // An in-place cell editor: draws a cell's value and edits it over the cell,
 // reporting an accepted value text or a cancel. Values travel as text. The

@@ -2,12 +2,12 @@
 
 #include <QMessageBox>
 
-#include "host/bootmanager.h"
-#include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
-#include "host/programicon.h"
-#include "host/toolformclass.h"
-#include "host/toolformset.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/hostmodule.h"
+#include "host/ui/programicon.h"
+#include "host/ui/toolformclass.h"
+#include "toolforms/toolformset.h"
 
 TPlenvikApplication::TPlenvikApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   OnException = [](const QString& Message) {

@@ -1,6 +1,6 @@
 #include "desktop/desktopentry.h"
-#include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
+#include "host/ui/hostmodule.h"
 #include "persistence/debugoutput.h"
 
 // Entry of the stand-alone program. Arguments Qt takes for itself (such as

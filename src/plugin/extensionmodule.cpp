@@ -8,16 +8,16 @@
 #include <stdexcept>
 
 #include "controls/listvieweditfolderdlg2.h"
-#include "host/bootmanager.h"
 #include "host/editorinterface.h"
 #include "host/editorlink.h"
-#include "host/hostmodule.h"
 #include "host/plenvikdebug.h"
-#include "host/plugin/launcherwindow.h"
-#include "host/programicon.h"
-#include "host/toolformclass.h"
-#include "host/toolformset.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/hostmodule.h"
+#include "host/ui/programicon.h"
+#include "host/ui/toolformclass.h"
 #include "persistence/debugoutput.h"
+#include "plugin/launcherwindow.h"
+#include "toolforms/toolformset.h"
 
 namespace {
 

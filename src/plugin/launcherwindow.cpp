@@ -1,4 +1,4 @@
-#include "host/plugin/launcherwindow.h"
+#include "plugin/launcherwindow.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include "host/alias/aliasformat.h"
 #include "host/editorlink.h"
 #include "host/plenvikdebug.h"
-#include "host/toolformclass.h"
+#include "host/ui/toolformclass.h"
 #include "persistence/appfolder.h"
 #include "persistence/colorbgr.h"
 #include "persistence/exception.h"

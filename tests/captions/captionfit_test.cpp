@@ -19,12 +19,12 @@
 #include <QTreeView>
 
 #include "controls/listviewrtti.h"
-#include "host/hostmodule.h"
-#include "host/testdatafolder.h"
+#include "host/ui/hostmodule.h"
 #include "pictures/pictures.h"
-#include "serif/frameserifwatcher.h"
 #include "serif/serifwatcheritem.h"
 #include "serif/ui/formserif.h"
+#include "serif/ui/frameserifwatcher.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "charatest.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
+#include "simeditor/simulatededitor.h"
 #include "support/expectedalias.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

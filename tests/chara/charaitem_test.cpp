@@ -8,9 +8,9 @@
 #include "chara/charafaceitem.h"
 #include "chara/charapsditem.h"
 #include "charatest.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "chara/psdlipsyncsongitem.h"
 #include "chara/psdlipsynctalkitem.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "chara/charaitem.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "charatest.h"
-#include "host/testdatafolder.h"
 #include "persistence/exception.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

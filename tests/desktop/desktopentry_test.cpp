@@ -12,16 +12,16 @@
 #include <stdexcept>
 
 #include "controls/listvieweditplugin.h"
-#include "host/bootmanager.h"
-#include "host/formdebug.h"
-#include "host/formtoolbar.h"
-#include "host/hostmodule.h"
-#include "host/programicon.h"
-#include "host/testdatafolder.h"
-#include "host/toolformclass.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/formdebug.h"
+#include "host/ui/formtoolbar.h"
+#include "host/ui/hostmodule.h"
+#include "host/ui/programicon.h"
+#include "host/ui/toolformclass.h"
 #include "persistence/appfolder.h"
 #include "persistence/debugoutput.h"
 #include "support/debugcapture.h"
+#include "support/testdatafolder.h"
 #include "support/windowevents.h"
 
 namespace {

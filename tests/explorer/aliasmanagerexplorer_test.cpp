@@ -12,7 +12,7 @@
 #include "explorer/soundlengthcache.h"
 #include "explorertest.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

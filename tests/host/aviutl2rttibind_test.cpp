@@ -8,7 +8,7 @@
 
 #include "bindsample.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 namespace {
 

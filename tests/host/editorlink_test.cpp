@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

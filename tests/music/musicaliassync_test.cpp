@@ -5,9 +5,9 @@
 
 #include <QTemporaryDir>
 
-#include "host/testdatafolder.h"
 #include "music/songdata.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "music/aliasmanagerscriptsong.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

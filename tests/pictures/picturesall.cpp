@@ -4,9 +4,9 @@
 #include <QStyleFactory>
 
 #include "controls/listvieweditplugin.h"
-#include "host/hostmodule.h"
-#include "host/toolformset.h"
+#include "host/ui/hostmodule.h"
 #include "pictures/pictures.h"
+#include "toolforms/toolformset.h"
 
 const char* const kPictureFontFamily = "IPAGothic";
 

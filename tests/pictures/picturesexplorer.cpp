@@ -3,11 +3,11 @@
 #include <QDir>
 #include <memory>
 
-#include "explorer/explorerlistview.h"
 #include "explorer/explorerstyle.h"
-#include "explorer/formexplorer.h"
-#include "explorer/frameexplorerhist.h"
-#include "explorer/frameexplorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
+#include "explorer/ui/formexplorer.h"
+#include "explorer/ui/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerlistview.h"
 #include "persistence/appfolder.h"
 #include "pictures/pictures.h"
 #include "pictures/picturesamples.h"

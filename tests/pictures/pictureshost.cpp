@@ -1,10 +1,10 @@
 #include <memory>
 
-#include "host/formdebug.h"
-#include "host/formtoolbar.h"
-#include "host/plugin/launcherwindow.h"
+#include "host/ui/formdebug.h"
+#include "host/ui/formtoolbar.h"
 #include "pictures/pictures.h"
 #include "pictures/pictureshooter.h"
+#include "plugin/launcherwindow.h"
 
 void GrabHostWindows(TPictureShooter& Shooter) {
   // The tool bar frees itself when closed; here it is only shown.

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "host/testdatafolder.h"
 #include "pictures/pictures.h"
 #include "pictures/pictureshooter.h"
+#include "support/testdatafolder.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "host/plugin/extensionrig.h"
-#include "psdtreebuilder.h"
+#include "chara/psd/psdtreebuilder.h"
+#include "plugin/extensionrig.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
+#include "simeditor/simulatededitor.h"
 #include "support/debugcapture.h"
+#include "support/testdatafolder.h"
 
 // The plug-in is loaded once per program and keeps the data folder it chose
 // then, so the folder is redirected before the first load and kept.

@@ -32,8 +32,8 @@
 #include <iostream>
 #include <thread>
 
-#include "host/plugin/extensionrig.h"
-#include "psdtreebuilder.h"
+#include "chara/psd/psdtreebuilder.h"
+#include "plugin/extensionrig.h"
 #include "support/silentwave.h"
 #include "support/windowevents.h"
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "captionfit/captionfit.h"
-#include "host/testdatafolder.h"
 #include "realdisplay/xsession.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <memory>
 
 #include "controls/dropfile.h"
-#include "explorer/explorerlistview.h"
-#include "explorer/formexplorer.h"
-#include "explorer/frameexplorerhist.h"
-#include "explorer/frameexplorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
+#include "explorer/ui/formexplorer.h"
+#include "explorer/ui/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerlistview.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "realdisplay/xsession.h"
 #include "support/scenepicture.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QtTest/QTest>
 
 #include "realdisplay/toolwindow.h"
-#include "serif/frameserifwatcher.h"
-#include "serif/frameserifwatcherlist.h"
 #include "serif/serifproject.h"
 #include "serif/ui/formserif.h"
+#include "serif/ui/frameserifwatcher.h"
+#include "serif/ui/frameserifwatcherlist.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <QWidget>
 
 #include "controls/toolbarcaptions.h"
-#include "host/bootmanager.h"
-#include "host/formtoolbar.h"
-#include "host/hostmodule.h"
-#include "host/testdatafolder.h"
-#include "host/toolformclass.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/formtoolbar.h"
+#include "host/ui/hostmodule.h"
+#include "host/ui/toolformclass.h"
 #include "realdisplay/xsession.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "host/hostmodule.h"
-#include "host/testdatafolder.h"
+#include "host/ui/hostmodule.h"
+#include "support/testdatafolder.h"
 
 struct RealToolWindow::TData {
   TTestDataFolder Folder;

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QWidget>
 
-#include "host/toolformclass.h"
+#include "host/ui/toolformclass.h"
 #include "realdisplay/xsession.h"
 
 // What every tool window must show on a real X server: where it first

@@ -7,11 +7,11 @@
 #include <QWidget>
 
 #include "controls/rttiformbounds.h"
-#include "host/bootmanager.h"
-#include "host/formtoolbar.h"
-#include "host/hostmodule.h"
-#include "host/testdatafolder.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/formtoolbar.h"
+#include "host/ui/hostmodule.h"
 #include "realdisplay/xsession.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "host/alias/aliasmanager.h"
 #include "host/alias/aliasstringlist.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifscenemsgitem.h"
+#include "simeditor/simulatededitor.h"
 #include "support/expectedalias.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "host/alias/aliasmanager.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifsceneitem.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

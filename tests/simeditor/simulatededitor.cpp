@@ -1,4 +1,4 @@
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 #include <dlfcn.h>
 

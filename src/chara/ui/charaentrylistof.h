@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "chara/charaentrylistview.h"
+#include "chara/ui/charaentrylistview.h"
 
 // The entry list view over one stored list type: the typed glue between the
 // shared operations and TList (TRTTIPersistentIniList<TItem>), whose items

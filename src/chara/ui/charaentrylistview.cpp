@@ -1,4 +1,4 @@
-#include "chara/charaentrylistview.h"
+#include "chara/ui/charaentrylistview.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charathumbnaillistview.h"
+#include "chara/ui/charathumbnaillistview.h"
 #include "controls/shortcutaction.h"
 
 // What the costume list and the expression list share: rows that are the

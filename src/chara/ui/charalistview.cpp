@@ -1,4 +1,4 @@
-#include "chara/charalistview.h"
+#include "chara/ui/charalistview.h"
 
 #include <QKeyEvent>
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charaentrylistof.h"
 #include "chara/charapsditem.h"
+#include "chara/ui/charaentrylistof.h"
 
 // The costume list of a character: one thumbnail per costume (the
 // character's PSD in the costume's visibility, cut out as the costume says)

@@ -1,4 +1,4 @@
-#include "chara/charamessage.h"
+#include "chara/ui/charamessage.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "chara/charapsdlistview.h"
+#include "chara/ui/charapsdlistview.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

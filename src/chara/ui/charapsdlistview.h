@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "chara/charathumbnaillistview.h"
+#include "chara/ui/charathumbnaillistview.h"
 #include "controls/shortcutaction.h"
 
 class TCharaItem;

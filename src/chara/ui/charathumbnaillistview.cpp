@@ -1,4 +1,4 @@
-#include "chara/charathumbnaillistview.h"
+#include "chara/ui/charathumbnaillistview.h"
 
 #include <QDir>
 #include <QEvent>

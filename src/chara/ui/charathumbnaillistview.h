@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "chara/listviewthumbnaileditscale.h"
+#include "chara/ui/listviewthumbnaileditscale.h"
 
 class TBitmapCache;
 class TCharaThumbnailWorker;

@@ -1,4 +1,4 @@
-#include "chara/formchara.h"
+#include "chara/ui/formchara.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,12 +8,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "chara/charalistview.h"
-#include "chara/charamessage.h"
-#include "chara/framelistviewchara.h"
-#include "chara/framelistviewcharapsd.h"
-#include "chara/framelistviewface.h"
-#include "chara/listviewface.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/charamessage.h"
+#include "chara/ui/framelistviewchara.h"
+#include "chara/ui/framelistviewcharapsd.h"
+#include "chara/ui/framelistviewface.h"
+#include "chara/ui/listviewface.h"
 #include "controls/guardedcall.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"

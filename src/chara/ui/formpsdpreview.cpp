@@ -1,10 +1,10 @@
-#include "chara/formpsdpreview.h"
+#include "chara/ui/formpsdpreview.h"
 
 #include <QHideEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "chara/framepsdpreview.h"
+#include "chara/ui/framepsdpreview.h"
 #include "controls/guardedcall.h"
 #include "controls/placebeside.h"
 #include "controls/rttiformbounds.h"

@@ -1,12 +1,12 @@
-#include "chara/framecharapsdanime.h"
+#include "chara/ui/framecharapsdanime.h"
 
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "chara/charapsditem.h"
-#include "chara/framecharapsdanimeparts.h"
-#include "chara/framecharapsdanimepattern.h"
+#include "chara/ui/framecharapsdanimeparts.h"
+#include "chara/ui/framecharapsdanimepattern.h"
 #include "controls/guardedcall.h"
 #include "controls/toolbarpanelmanager.h"
 

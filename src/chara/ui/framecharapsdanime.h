@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "chara/framecharapsdanimeparts.h"
-#include "chara/framecharapsdanimepattern.h"
+#include "chara/ui/framecharapsdanimeparts.h"
+#include "chara/ui/framecharapsdanimepattern.h"
 
 class QToolBar;
 class TCharaPSDItem;

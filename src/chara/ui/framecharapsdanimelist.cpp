@@ -1,4 +1,4 @@
-#include "chara/framecharapsdanimelist.h"
+#include "chara/ui/framecharapsdanimelist.h"
 
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "chara/charapsdanimeitem.h"
-#include "chara/frametoollistbox.h"
+#include "chara/ui/frametoollistbox.h"
 #include "controls/listboxrttiedit.h"
 
 // The part animations of a costume in a striped list with "追加", "複製",

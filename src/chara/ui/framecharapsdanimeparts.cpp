@@ -1,13 +1,13 @@
-#include "chara/framecharapsdanimeparts.h"
+#include "chara/ui/framecharapsdanimeparts.h"
 
 #include <QHideEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "chara/charapsditem.h"
-#include "chara/framepsdelementlist.h"
-#include "chara/framepsdelementpartslist.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/framepsdelementlist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 #include "controls/guardedcall.h"
 #include "controls/popupmenubuilder.h"
 

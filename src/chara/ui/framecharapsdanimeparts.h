@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "chara/framepsdelementlist.h"
-#include "chara/framepsdelementpartslist.h"
 #include "chara/psdpreviewlayer.h"
+#include "chara/ui/framepsdelementlist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 
 class TCharaPSDItem;
 class TPSDElementItem;

@@ -1,4 +1,4 @@
-#include "chara/framecharapsdanimepattern.h"
+#include "chara/ui/framecharapsdanimepattern.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "chara/charapsdanimeitem.h"
-#include "chara/framecharapsdanimelist.h"
-#include "chara/framecharapsdanimepatternlist.h"
+#include "chara/ui/framecharapsdanimelist.h"
+#include "chara/ui/framecharapsdanimepatternlist.h"
 #include "controls/configpanel.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"

@@ -1,4 +1,4 @@
-#include "chara/framecharapsdanimepatternlist.h"
+#include "chara/ui/framecharapsdanimepatternlist.h"
 
 #include <QKeyEvent>
 #include <QToolBar>

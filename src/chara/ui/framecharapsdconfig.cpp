@@ -1,4 +1,4 @@
-#include "chara/framecharapsdconfig.h"
+#include "chara/ui/framecharapsdconfig.h"
 
 #include <QScrollArea>
 #include <QToolBar>

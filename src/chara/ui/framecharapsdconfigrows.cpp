@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "chara/framecharapsdconfig.h"
+#include "chara/ui/framecharapsdconfig.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 

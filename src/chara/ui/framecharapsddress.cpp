@@ -1,11 +1,11 @@
-#include "chara/framecharapsddress.h"
+#include "chara/ui/framecharapsddress.h"
 
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "chara/charapsditem.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/psdfiletreeview.h"
 #include "controls/guardedcall.h"
 
 TFrameCharaPSDDress::TFrameCharaPSDDress(QWidget* AOwner) : QWidget(AOwner) {

@@ -1,4 +1,4 @@
-#include "chara/framecharapsdedit.h"
+#include "chara/ui/framecharapsdedit.h"
 
 #include <QLayout>
 #include <QToolBar>
@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "chara/charapsditem.h"
-#include "chara/framecharapsdanime.h"
-#include "chara/framecharapsdconfig.h"
-#include "chara/framecharapsddress.h"
-#include "chara/framecharapsdliptalk.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/framecharapsdanime.h"
+#include "chara/ui/framecharapsdconfig.h"
+#include "chara/ui/framecharapsddress.h"
+#include "chara/ui/framecharapsdliptalk.h"
 #include "controls/guardedcall.h"
 #include "controls/toolbarpanelmanager.h"
 

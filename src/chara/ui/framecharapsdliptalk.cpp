@@ -1,4 +1,4 @@
-#include "chara/framecharapsdliptalk.h"
+#include "chara/ui/framecharapsdliptalk.h"
 
 #include <QHideEvent>
 #include <QMenu>
@@ -7,10 +7,10 @@
 
 #include "chara/charapsditem.h"
 #include "chara/charapsdpartslots.h"
-#include "chara/framecharapsdtest.h"
-#include "chara/framepsdelementlist.h"
-#include "chara/framepsdelementpartslist.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/framecharapsdtest.h"
+#include "chara/ui/framepsdelementlist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 #include "controls/guardedcall.h"
 
 namespace {

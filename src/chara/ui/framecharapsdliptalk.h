@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "chara/framecharapsdtest.h"
-#include "chara/framepsdelementlist.h"
-#include "chara/framepsdelementpartslist.h"
 #include "chara/psdpreviewlayer.h"
+#include "chara/ui/framecharapsdtest.h"
+#include "chara/ui/framepsdelementlist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 
 class QAction;
 class QMenu;

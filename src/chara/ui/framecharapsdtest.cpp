@@ -1,4 +1,4 @@
-#include "chara/framecharapsdtest.h"
+#include "chara/ui/framecharapsdtest.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

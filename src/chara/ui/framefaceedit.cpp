@@ -1,4 +1,4 @@
-#include "chara/framefaceedit.h"
+#include "chara/ui/framefaceedit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

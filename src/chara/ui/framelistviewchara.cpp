@@ -1,11 +1,11 @@
-#include "chara/framelistviewchara.h"
+#include "chara/ui/framelistviewchara.h"
 
 #include <QFileDialog>
 #include <QVBoxLayout>
 
 #include "chara/charaitem.h"
-#include "chara/charamessage.h"
-#include "chara/charapsdlistview.h"
+#include "chara/ui/charamessage.h"
+#include "chara/ui/charapsdlistview.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"

@@ -1,4 +1,4 @@
-#include "chara/framelistviewcharapsd.h"
+#include "chara/ui/framelistviewcharapsd.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -6,11 +6,11 @@
 #include <QToolButton>
 
 #include "chara/aviutl2psd.h"
-#include "chara/charalistview.h"
 #include "chara/charapsditem.h"
 #include "chara/costumename.h"
-#include "chara/framecharapsdedit.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/framecharapsdedit.h"
 #include "controls/actionicons.h"
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "chara/framelistviewentry.h"
+#include "chara/ui/framelistviewentry.h"
 
 class TCharaListView;
 class TCharaPSDItem;

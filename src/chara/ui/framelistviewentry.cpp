@@ -1,4 +1,4 @@
-#include "chara/framelistviewentry.h"
+#include "chara/ui/framelistviewentry.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "chara/charaentrylistview.h"
-#include "chara/charamessage.h"
-#include "chara/formpsdpreview.h"
+#include "chara/ui/charaentrylistview.h"
+#include "chara/ui/charamessage.h"
+#include "chara/ui/formpsdpreview.h"
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
 #include "controls/wraplayout.h"

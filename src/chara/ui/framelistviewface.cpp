@@ -1,13 +1,13 @@
-#include "chara/framelistviewface.h"
+#include "chara/ui/framelistviewface.h"
 
 #include <QPushButton>
 #include <QToolButton>
 
 #include "chara/charafaceitem.h"
 #include "chara/costumename.h"
-#include "chara/framefaceedit.h"
-#include "chara/listviewface.h"
 #include "chara/psd/psdimageaviutl2.h"
+#include "chara/ui/framefaceedit.h"
+#include "chara/ui/listviewface.h"
 #include "controls/actionicons.h"
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "chara/framelistviewentry.h"
+#include "chara/ui/framelistviewentry.h"
 
 class TCharaFaceList;
 class TDragShellFile;

@@ -1,4 +1,4 @@
-#include "chara/framepsdelementlist.h"
+#include "chara/ui/framepsdelementlist.h"
 
 #include "chara/psd/psdelementlist.h"
 #include "controls/frametoolbaraction.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "chara/frametoollistbox.h"
+#include "chara/ui/frametoollistbox.h"
 #include "controls/listboxrttiedit.h"
 
 class TPSDElementItem;

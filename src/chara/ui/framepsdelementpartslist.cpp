@@ -1,9 +1,9 @@
-#include "chara/framepsdelementpartslist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 
 #include "chara/charapsdpartslots.h"
-#include "chara/partsloticons.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psdpreviewlayer.h"
+#include "chara/ui/partsloticons.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
 

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <functional>
 
-#include "chara/frametoollistbox.h"
-#include "chara/listboxeditpart.h"
 #include "chara/psd/psdelementlist.h"
+#include "chara/ui/frametoollistbox.h"
+#include "chara/ui/listboxeditpart.h"
 #include "controls/imagelist.h"
 
 class QMenu;

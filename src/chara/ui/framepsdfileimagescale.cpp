@@ -1,4 +1,4 @@
-#include "chara/framepsdfileimagescale.h"
+#include "chara/ui/framepsdfileimagescale.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "chara/framepsdpreview.h"
+#include "chara/ui/framepsdpreview.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "chara/frametoollistbox.h"
+#include "chara/ui/frametoollistbox.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

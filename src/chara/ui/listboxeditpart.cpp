@@ -1,4 +1,4 @@
-#include "chara/listboxeditpart.h"
+#include "chara/ui/listboxeditpart.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "chara/listviewface.h"
+#include "chara/ui/listviewface.h"
 
 #include <QFileInfo>
 

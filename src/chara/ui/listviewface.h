@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "chara/charaentrylistof.h"
 #include "chara/charafaceitem.h"
+#include "chara/ui/charaentrylistof.h"
 
 class TListViewFaceParts;
 

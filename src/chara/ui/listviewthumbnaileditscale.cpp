@@ -1,15 +1,15 @@
-#include "chara/listviewthumbnaileditscale.h"
+#include "chara/ui/listviewthumbnaileditscale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "chara/framepsdfileimagescale.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psd/psdlayerpicture.h"
 #include "chara/thumbnailcutout.h"
 #include "chara/thumbnailscaleitem.h"
+#include "chara/ui/framepsdfileimagescale.h"
 #include "controls/guardedcall.h"
 
 TListViewThumbnailEditScale::TListViewThumbnailEditScale(QWidget* AOwner)

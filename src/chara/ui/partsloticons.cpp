@@ -1,4 +1,4 @@
-#include "chara/partsloticons.h"
+#include "chara/ui/partsloticons.h"
 
 #include <QPainter>
 #include <QPainterPath>

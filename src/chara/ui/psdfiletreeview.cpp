@@ -1,4 +1,4 @@
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/psdfiletreeview.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "explorer/explorerconfigrows.h"
+#include "explorer/ui/explorerconfigrows.h"
 
 #include <QApplication>
 #include <QPalette>

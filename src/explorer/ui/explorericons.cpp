@@ -1,4 +1,4 @@
-#include "explorer/explorericons.h"
+#include "explorer/ui/explorericons.h"
 
 #include <QPainter>
 #include <QPainterPath>

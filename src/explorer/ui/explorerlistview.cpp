@@ -1,4 +1,4 @@
-#include "explorer/explorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

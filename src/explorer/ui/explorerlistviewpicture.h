@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "explorer/explorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
 #include "persistence/bitmapcache.h"
 
 class TAliasManager;

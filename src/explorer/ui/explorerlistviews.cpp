@@ -1,9 +1,9 @@
-#include "explorer/explorerlistviews.h"
+#include "explorer/ui/explorerlistviews.h"
 
 #include <QFile>
 
 #include "explorer/explorerhandover.h"
-#include "explorer/explorerlistviewpicture.h"
+#include "explorer/ui/explorerlistviewpicture.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "explorer/explorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
 
 class TAliasManager;
 

@@ -1,4 +1,4 @@
-#include "explorer/explorertoolbar.h"
+#include "explorer/ui/explorertoolbar.h"
 
 #include <QAction>
 #include <QImage>

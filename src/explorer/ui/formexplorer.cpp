@@ -1,4 +1,4 @@
-#include "explorer/formexplorer.h"
+#include "explorer/ui/formexplorer.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
-#include "explorer/explorerlistview.h"
 #include "explorer/explorerpath.h"
-#include "explorer/frameexplorerhist.h"
-#include "explorer/frameexplorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
+#include "explorer/ui/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerlistview.h"
 #include "persistence/appfolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "explorer/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerhist.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -9,9 +9,9 @@
 #include "controls/celldialogs.h"
 #include "controls/guardedcall.h"
 #include "explorer/explorerhistlist.h"
-#include "explorer/explorericons.h"
-#include "explorer/explorertoolbar.h"
-#include "explorer/listboxexplorerhist.h"
+#include "explorer/ui/explorericons.h"
+#include "explorer/ui/explorertoolbar.h"
+#include "explorer/ui/listboxexplorerhist.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "explorer/frameexplorerlistview.h"
+#include "explorer/ui/frameexplorerlistview.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -11,13 +11,13 @@
 
 #include "controls/guardedcall.h"
 #include "controls/listviewrtti.h"
-#include "explorer/explorerconfigrows.h"
 #include "explorer/explorerhistlist.h"
-#include "explorer/explorericons.h"
-#include "explorer/explorerlistview.h"
-#include "explorer/explorerlistviews.h"
 #include "explorer/explorerpath.h"
-#include "explorer/explorertoolbar.h"
+#include "explorer/ui/explorerconfigrows.h"
+#include "explorer/ui/explorericons.h"
+#include "explorer/ui/explorerlistview.h"
+#include "explorer/ui/explorerlistviews.h"
+#include "explorer/ui/explorertoolbar.h"
 #include "persistence/appfolder.h"
 
 namespace {

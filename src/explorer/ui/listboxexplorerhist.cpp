@@ -1,4 +1,4 @@
-#include "explorer/listboxexplorerhist.h"
+#include "explorer/ui/listboxexplorerhist.h"
 
 #include <QPainter>
 

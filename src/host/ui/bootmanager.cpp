@@ -1,4 +1,4 @@
-#include "host/bootmanager.h"
+#include "host/ui/bootmanager.h"
 
 #include "host/plenvikdebug.h"
 #include "persistence/textfile.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "host/toolformclass.h"
+#include "host/ui/toolformclass.h"
 
 // The tool registry: knows each tool by a number and a name and starts its
 // window for the tool bar (by number) and for the desktop program's command

@@ -1,4 +1,4 @@
-#include "host/formdebug.h"
+#include "host/ui/formdebug.h"
 
 #include <QPushButton>
 

@@ -1,14 +1,14 @@
-#include "host/formtoolbar.h"
+#include "host/ui/formtoolbar.h"
 
 #include <QCloseEvent>
 #include <QPointer>
 
 #include "controls/rttiformbounds.h"
 #include "controls/toolbarcaptions.h"
-#include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
-#include "host/toolbaricons.h"
-#include "host/toolformclass.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/toolbaricons.h"
+#include "host/ui/toolformclass.h"
 #include "persistence/appfolder.h"
 
 namespace {

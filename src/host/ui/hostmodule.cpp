@@ -1,11 +1,11 @@
-#include "host/hostmodule.h"
+#include "host/ui/hostmodule.h"
 
 #include <memory>
 
 #include "controls/listvieweditplugindialog.h"
 #include "host/alias/aliasmanager.h"
-#include "host/bootmanager.h"
 #include "host/plenvikdebug.h"
+#include "host/ui/bootmanager.h"
 #include "persistence/appfolder.h"
 
 void CreateModuleObjects() {

@@ -1,4 +1,4 @@
-#include "host/programicon.h"
+#include "host/ui/programicon.h"
 
 #include <QPainter>
 #include <QPixmap>

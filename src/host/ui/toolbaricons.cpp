@@ -1,4 +1,4 @@
-#include "host/toolbaricons.h"
+#include "host/ui/toolbaricons.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "host/toolformclass.h"
+#include "host/ui/toolformclass.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -12,11 +12,10 @@
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
 #include "host/plenvikdebug.h"
-#include "host/programicon.h"
+#include "host/ui/programicon.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
 #include "serif/aviutl2serif.h"
-#include "serif/frameserifscenemsg.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifinflow.h"
 #include "serif/serifproject.h"
@@ -27,6 +26,7 @@
 #include "serif/ui/frameserifconfig.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
+#include "serif/ui/frameserifscenemsg.h"
 
 namespace {
 

@@ -7,9 +7,6 @@
 #include <memory>
 
 #include "controls/toolbarpanelmanager.h"
-#include "serif/frameserifscene.h"
-#include "serif/frameserifwatcher.h"
-#include "serif/frameserifwatcherlist.h"
 #include "serif/serifwatcheritem.h"
 #include "serif/ui/frameserifalias.h"
 #include "serif/ui/frameserifcharalist.h"
@@ -17,6 +14,9 @@
 #include "serif/ui/frameserifedit.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
+#include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifwatcher.h"
+#include "serif/ui/frameserifwatcherlist.h"
 
 class QAction;
 class QSystemTrayIcon;

@@ -10,7 +10,7 @@
 #include "serif/aviutl2serif.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifsceneitem.h"
-#include "serif/serifscenemsglistbox.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 TFrameSerifEdit::TFrameSerifEdit(QWidget* AOwner) : QWidget(AOwner) {
   QFont face(QStringLiteral("Segoe UI"));

@@ -8,7 +8,7 @@
 
 #include "controls/shortcutaction.h"
 #include "serif/serifcorrection.h"
-#include "serif/serifscenemsglistbox.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 class QMenu;
 class TAviUtl2Serif;

@@ -1,11 +1,11 @@
-#include "serif/frameserifscene.h"
+#include "serif/ui/frameserifscene.h"
 
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
-#include "serif/frameserifscenemsg.h"
-#include "serif/frameserifscenetab.h"
 #include "serif/serifsceneitem.h"
+#include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenetab.h"
 
 TFrameSerifScene::TFrameSerifScene(QWidget* AOwner) : QWidget(AOwner) {
   FPanelTab = new QWidget(this);

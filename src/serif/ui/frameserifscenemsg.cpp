@@ -1,4 +1,4 @@
-#include "serif/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenemsg.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,7 +15,7 @@
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifscenemsgitem.h"
-#include "serif/serifscenemsglistbox.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 namespace {
 

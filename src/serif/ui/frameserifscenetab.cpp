@@ -1,4 +1,4 @@
-#include "serif/frameserifscenetab.h"
+#include "serif/ui/frameserifscenetab.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "serif/frameserifwatcher.h"
+#include "serif/ui/frameserifwatcher.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

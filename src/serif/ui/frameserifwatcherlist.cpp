@@ -1,4 +1,4 @@
-#include "serif/frameserifwatcherlist.h"
+#include "serif/ui/frameserifwatcherlist.h"
 
 #include <QVBoxLayout>
 

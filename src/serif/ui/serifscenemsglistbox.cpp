@@ -1,4 +1,4 @@
-#include "serif/serifscenemsglistbox.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 #include <QAbstractItemDelegate>
 #include <QContextMenuEvent>

@@ -10,9 +10,9 @@
 #include <QWheelEvent>
 
 #include "chara/charapsditem.h"
-#include "chara/framecharapsdtest.h"
-#include "chara/listboxeditpart.h"
-#include "chara/partsloticons.h"
+#include "chara/ui/framecharapsdtest.h"
+#include "chara/ui/listboxeditpart.h"
+#include "chara/ui/partsloticons.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <mutex>
 #include <vector>
 
-#include "chara/charalistview.h"
 #include "chara/charapsditem.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdfilelayer.h"
 #include "chara/psd/psdfiletree.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
-#include "host/testdatafolder.h"
+#include "chara/ui/charalistview.h"
 #include "persistence/appfolder.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/bitmapex.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 
 #include "chara/charaitem.h"
 #include "chara/charapsditem.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdfiletree.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psd/psdtreebuilder.h"
-#include "charatest.h"
 #include "controls/listboxedit.h"
 #include "controls/listvieweditplugin.h"
-#include "host/testdatafolder.h"
 #include "support/showactive.h"
+#include "support/testdatafolder.h"
 
 // Eyes, mouth and a "!" element holding its parts one folder deeper. The
 // derivation gives, in this order: element "Eyes" (parts "*Open", "*Half",

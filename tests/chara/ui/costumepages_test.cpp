@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "chara/framecharapsdanime.h"
-#include "chara/framecharapsdconfig.h"
-#include "chara/framecharapsddress.h"
-#include "chara/framecharapsdliptalk.h"
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/framecharapsdanime.h"
+#include "chara/ui/framecharapsdconfig.h"
+#include "chara/ui/framecharapsddress.h"
+#include "chara/ui/framecharapsdliptalk.h"
+#include "chara/ui/psdfiletreeview.h"
 #include "controls/configpanel.h"
 #include "controls/popupmenubuilder.h"
 #include "controls/toolbarpanelmanager.h"

@@ -11,10 +11,10 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "chara/charatest.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
+#include "support/testdatafolder.h"
 
 template <typename TPage>
 class EntryPageTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The character windows: first start, the bounds file with the zoom steps,
 // drops, the page switch, and characters whose PSD is missing or damaged.
-#include "chara/formchara.h"
+#include "chara/ui/formchara.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +16,24 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "chara/charalistview.h"
-#include "chara/charapsdlistview.h"
-#include "chara/formpsdpreview.h"
-#include "chara/framecharapsdconfig.h"
-#include "chara/framecharapsdedit.h"
-#include "chara/framefaceedit.h"
-#include "chara/framelistviewchara.h"
-#include "chara/framelistviewcharapsd.h"
-#include "chara/framelistviewface.h"
-#include "chara/listviewface.h"
-#include "charatest.h"
+#include "chara/charatest.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/charapsdlistview.h"
+#include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framecharapsdconfig.h"
+#include "chara/ui/framecharapsdedit.h"
+#include "chara/ui/framefaceedit.h"
+#include "chara/ui/framelistviewchara.h"
+#include "chara/ui/framelistviewcharapsd.h"
+#include "chara/ui/framelistviewface.h"
+#include "chara/ui/listviewface.h"
 #include "controls/configpanel.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/listviewrtti.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The animation page: animations made from the popup menu and named after
 // the element, the pattern sub-page's lists and settings, every change in
 // the costume file at once.
-#include "chara/framecharapsdanime.h"
+#include "chara/ui/framecharapsdanime.h"
 
 #include <gtest/gtest.h>
 
 #include <QToolBar>
 
-#include "chara/framecharapsdanimelist.h"
-#include "chara/framecharapsdanimepatternlist.h"
+#include "chara/ui/framecharapsdanimelist.h"
+#include "chara/ui/framecharapsdanimepatternlist.h"
 #include "controls/configpanel.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/listviewex.h"

@@ -1,6 +1,6 @@
 // The settings page: its grids row by row, the read and write actions (only
 // on "基本", only inside the editor) and edits that reach the costume file.
-#include "chara/framecharapsdconfig.h"
+#include "chara/ui/framecharapsdconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "controls/toolbarpanelmanager.h"
 #include "costumepagerig.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 namespace {
 

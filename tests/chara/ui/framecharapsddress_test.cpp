@@ -1,10 +1,10 @@
 // The layer page: a click on a layer is the costume's layer selection at
 // once, a right click only cancels.
-#include "chara/framecharapsddress.h"
+#include "chara/ui/framecharapsddress.h"
 
 #include <gtest/gtest.h>
 
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/psdfiletreeview.h"
 #include "costumepagerig.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The costume editor: the selection recorded while parts are previewed and
 // put back, and the whole way from a drop to a costume file through the
 // costume page with its editor and preview window.
-#include "chara/framecharapsdedit.h"
+#include "chara/ui/framecharapsdedit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <functional>
 
-#include "chara/charalistview.h"
-#include "chara/charapsdlistview.h"
-#include "chara/formpsdpreview.h"
-#include "chara/framecharapsdliptalk.h"
-#include "chara/framelistviewchara.h"
-#include "chara/framelistviewcharapsd.h"
-#include "chara/framepsdelementpartslist.h"
-#include "chara/framepsdpreview.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/charapsdlistview.h"
+#include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framecharapsdliptalk.h"
+#include "chara/ui/framelistviewchara.h"
+#include "chara/ui/framelistviewcharapsd.h"
+#include "chara/ui/framepsdelementpartslist.h"
+#include "chara/ui/framepsdpreview.h"
 #include "controls/dragshellfile.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"

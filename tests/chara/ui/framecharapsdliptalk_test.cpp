@@ -1,6 +1,6 @@
 // The eye and mouth page: its menu, the slots it assigns (on disk at once),
 // the test strips, and the preview that never reaches the costume.
-#include "chara/framecharapsdliptalk.h"
+#include "chara/ui/framecharapsdliptalk.h"
 
 #include <gtest/gtest.h>
 

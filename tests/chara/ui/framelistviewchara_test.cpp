@@ -1,7 +1,7 @@
 // The character list: drops of files and folders, moves, the confirmed
 // delete with its shared files, thumbnails keyed by their cut-out, and
 // characters whose PSD is missing or damaged.
-#include "chara/framelistviewchara.h"
+#include "chara/ui/framelistviewchara.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 #include <memory>
 
 #include "chara/charaitem.h"
-#include "chara/charapsdlistview.h"
-#include "chara/framepsdfileimagescale.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
+#include "chara/ui/charapsdlistview.h"
+#include "chara/ui/framepsdfileimagescale.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
-#include "host/testdatafolder.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The costume page: costume operations and the file they rewrite, captions,
 // zoom, the three drag modes, reading and writing the editor's object and
 // the costume update with its automatic name.
-#include "chara/framelistviewcharapsd.h"
+#include "chara/ui/framelistviewcharapsd.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +18,26 @@
 #include <memory>
 
 #include "chara/aviutl2psd.h"
-#include "chara/charalistview.h"
 #include "chara/charapsditem.h"
+#include "chara/charatest.h"
 #include "chara/costumename.h"
-#include "chara/framecharapsdedit.h"
-#include "chara/framepsdfileimagescale.h"
 #include "chara/psd/psdfilelayer.h"
 #include "chara/psd/psdfiletree.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/framecharapsdedit.h"
+#include "chara/ui/framepsdfileimagescale.h"
 #include "controls/dragshellfile.h"
 #include "entrypagetest.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorinterface.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/bitmapex.h"
 #include "persistence/filebytes.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

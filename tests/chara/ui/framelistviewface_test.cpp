@@ -2,7 +2,7 @@
 // expression's choices, every choice written into the expression and the
 // picture, the list's operations and the file they rewrite, thumbnails keyed
 // on each expression's own choices, and the drag of an expression object.
-#include "chara/framelistviewface.h"
+#include "chara/ui/framelistviewface.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,18 @@
 #include <memory>
 
 #include "chara/charafaceitem.h"
-#include "chara/formpsdpreview.h"
-#include "chara/framefaceedit.h"
-#include "chara/listviewface.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
+#include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framefaceedit.h"
+#include "chara/ui/listviewface.h"
 #include "controls/dragshellfile.h"
 #include "entrypagetest.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The element and part list frames over a character's element file: moves,
 // renames and "逆順" rewrite the file; a part click previews the part.
-#include "chara/framepsdelementlist.h"
+#include "chara/ui/framepsdelementlist.h"
 
 #include <gtest/gtest.h>
 
 #include <QToolButton>
 
-#include "chara/framepsdelementpartslist.h"
+#include "chara/ui/framepsdelementpartslist.h"
 #include "controls/frametoolbaraction.h"
 #include "costumepagerig.h"
 

@@ -1,4 +1,4 @@
-#include "chara/framepsdpreview.h"
+#include "chara/ui/framepsdpreview.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "chara/formpsdpreview.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdimageaviutl2.h"
-#include "charatest.h"
-#include "host/testdatafolder.h"
+#include "chara/ui/formpsdpreview.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

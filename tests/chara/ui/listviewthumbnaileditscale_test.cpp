@@ -1,4 +1,4 @@
-#include "chara/listviewthumbnaileditscale.h"
+#include "chara/ui/listviewthumbnaileditscale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "chara/framepsdfileimagescale.h"
+#include "chara/charatest.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/thumbnailscaleitem.h"
-#include "charatest.h"
+#include "chara/ui/framepsdfileimagescale.h"
 
 namespace {
 

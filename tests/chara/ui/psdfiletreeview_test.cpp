@@ -1,4 +1,4 @@
-#include "chara/psdfiletreeview.h"
+#include "chara/ui/psdfiletreeview.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <QtTest/QTest>
 #include <memory>
 
+#include "chara/charatest.h"
 #include "chara/psd/psdfiletree.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psd/psdtreebuilder.h"
-#include "charatest.h"
 
 namespace {
 

@@ -12,20 +12,20 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include "chara/charalistview.h"
-#include "chara/formchara.h"
-#include "chara/framefaceedit.h"
-#include "chara/framelistviewchara.h"
-#include "chara/framelistviewcharapsd.h"
-#include "chara/framelistviewface.h"
-#include "chara/listviewface.h"
-#include "charatest.h"
+#include "chara/charatest.h"
+#include "chara/ui/charalistview.h"
+#include "chara/ui/formchara.h"
+#include "chara/ui/framefaceedit.h"
+#include "chara/ui/framelistviewchara.h"
+#include "chara/ui/framelistviewcharapsd.h"
+#include "chara/ui/framelistviewface.h"
+#include "chara/ui/listviewface.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

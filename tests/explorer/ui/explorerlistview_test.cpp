@@ -1,4 +1,4 @@
-#include "explorer/explorerlistview.h"
+#include "explorer/ui/explorerlistview.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <QRegularExpression>
 
 #include "controls/shellicons.h"
-#include "explorer/explorerlistviewpicture.h"
-#include "explorer/explorerlistviews.h"
 #include "explorer/explorerpath.h"
+#include "explorer/ui/explorerlistviewpicture.h"
+#include "explorer/ui/explorerlistviews.h"
 #include "explorerviewrig.h"
 #include "persistence/bitmapex.h"
 

@@ -1,4 +1,4 @@
-#include "explorer/explorerlistviewpicture.h"
+#include "explorer/ui/explorerlistviewpicture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 
 #include "controls/listviewrtti.h"
 #include "explorer/explorerfolderlist.h"
-#include "explorer/explorerlistview.h"
-#include "explorertest.h"
+#include "explorer/explorertest.h"
+#include "explorer/ui/explorerlistview.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
 #include "support/dragrecorder.h"
+#include "support/testdatafolder.h"
 
 // A data folder of its own, a media folder to show and the folder table
 // that names the media folder's list file.

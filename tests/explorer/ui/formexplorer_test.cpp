@@ -1,4 +1,4 @@
-#include "explorer/formexplorer.h"
+#include "explorer/ui/formexplorer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@
 #include "controls/celldialogs.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
-#include "explorer/explorerlistviewpicture.h"
 #include "explorer/explorerpath.h"
-#include "explorer/frameexplorerhist.h"
-#include "explorer/frameexplorerlistview.h"
-#include "explorer/listboxexplorerhist.h"
 #include "explorer/soundlengthcache.h"
+#include "explorer/ui/explorerlistviewpicture.h"
+#include "explorer/ui/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerlistview.h"
+#include "explorer/ui/listboxexplorerhist.h"
 #include "explorerviewrig.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "explorer/frameexplorerhist.h"
+#include "explorer/ui/frameexplorerhist.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "controls/celldialogs.h"
 #include "controls/rowstripes.h"
 #include "explorer/explorerhistlist.h"
-#include "explorer/listboxexplorerhist.h"
-#include "explorertest.h"
+#include "explorer/explorertest.h"
+#include "explorer/ui/listboxexplorerhist.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "explorer/frameexplorerlistview.h"
+#include "explorer/ui/frameexplorerlistview.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "explorer/explorerhistlist.h"
-#include "explorer/explorerlistviewpicture.h"
 #include "explorer/explorerpath.h"
+#include "explorer/ui/explorerlistviewpicture.h"
 #include "explorerviewrig.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
-#include "host/testdatafolder.h"
 #include "persistence/exception.h"
 #include "persistence/textfile.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "host/bootmanager.h"
+#include "host/ui/bootmanager.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <stdexcept>
 
-#include "host/hostmodule.h"
+#include "host/ui/hostmodule.h"
 #include "support/debugcapture.h"
-#include "testdatafolder.h"
+#include "support/testdatafolder.h"
 #include "testwindows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/formtoolbar.h"
+#include "host/ui/formtoolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 
 #include "controls/rttiformbounds.h"
 #include "controls/toolbarcaptions.h"
-#include "host/bootmanager.h"
-#include "host/formdebug.h"
-#include "host/hostmodule.h"
-#include "host/toolbaricons.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/formdebug.h"
+#include "host/ui/hostmodule.h"
+#include "host/ui/toolbaricons.h"
 #include "persistence/exception.h"
 #include "support/debugcapture.h"
-#include "testdatafolder.h"
+#include "support/testdatafolder.h"
 #include "testwindows.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "host/hostmodule.h"
+#include "host/ui/hostmodule.h"
 
 #include <gtest/gtest.h>
 
 #include <QPointer>
 
 #include "host/alias/aliasmanager.h"
-#include "host/bootmanager.h"
-#include "host/formtoolbar.h"
+#include "host/ui/bootmanager.h"
+#include "host/ui/formtoolbar.h"
 #include "persistence/appfolder.h"
-#include "testdatafolder.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

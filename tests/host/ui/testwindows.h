@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "host/toolformclass.h"
+#include "host/ui/toolformclass.h"
 
 // A tool window for tests: counts its RequestClose calls and may refuse an
 // ordinary close, as the dialogue window does while its watchers run.

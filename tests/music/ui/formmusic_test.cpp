@@ -29,8 +29,6 @@
 #include "controls/toolbarpanelmanager.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "music/musicaliassync.h"
 #include "music/musiclyrictelop.h"
 #include "music/musicproject.h"
@@ -39,6 +37,8 @@
 #include "music/ui/framemusicpianorollsend.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QScrollBar>
 #include <QtTest/QTest>
 
-#include "host/testdatafolder.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloplayout.h"
 #include "music/songdata.h"
 #include "persistence/appfolder.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <climits>
 #include <vector>
 
-#include "host/testdatafolder.h"
 #include "music/aviutl2render.h"
 #include "music/ui/musicpreviewpaintbox.h"
 #include "music/ui/musicpreviewwindow.h"
 #include "persistence/appfolder.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/ui/framemusiclipsync.h"
 #include "persistence/filebytes.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

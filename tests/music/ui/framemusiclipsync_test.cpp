@@ -19,11 +19,11 @@
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "persistence/colorbgr.h"
 #include "persistence/filebytes.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -25,8 +25,6 @@
 #include "controls/widgettestutil.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloprender.h"
 #include "music/musicproject.h"
@@ -35,6 +33,8 @@
 #include "music/ui/framemusiclyricteloplyric.h"
 #include "music/ui/framemusiclyrictelopsync.h"
 #include "persistence/appfolder.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

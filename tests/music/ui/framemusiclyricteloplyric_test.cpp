@@ -11,10 +11,10 @@
 #include <QtTest/QTest>
 
 #include "controls/widgettestutil.h"
-#include "host/testdatafolder.h"
 #include "music/musiclyrictelopconfig.h"
 #include "music/musiclyrictelopitem.h"
 #include "music/musiclyricteloprender.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <QtTest/QTest>
 
 #include "controls/popupmenubuilder.h"
-#include "host/testdatafolder.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloplayout.h"
 #include "music/musiclyricteloptrack.h"
 #include "music/songdata.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

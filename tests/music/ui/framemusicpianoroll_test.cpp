@@ -25,8 +25,6 @@
 #include "controls/widgettestutil.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "music/musicpianoroll.h"
 #include "music/musicpianorollrender.h"
 #include "music/musicproject.h"
@@ -36,6 +34,8 @@
 #include "music/ui/framemusicpianorollsend.h"
 #include "music/ui/sendpianoroll.h"
 #include "persistence/appfolder.h"
+#include "simeditor/simulatededitor.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "host/simeditor/simulatededitor.h"
+#include "simeditor/simulatededitor.h"
 
 int main() {
   QTemporaryDir home;

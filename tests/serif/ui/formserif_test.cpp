@@ -13,20 +13,20 @@
 
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
-#include "host/testdatafolder.h"
 #include "persistence/appfolder.h"
-#include "serif/frameserifscene.h"
-#include "serif/frameserifscenetab.h"
-#include "serif/frameserifwatcher.h"
-#include "serif/frameserifwatcherlist.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifsceneitem.h"
 #include "serif/ui/frameserifcharalist.h"
 #include "serif/ui/frameserifconfig.h"
 #include "serif/ui/frameserifproject.h"
+#include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifscenetab.h"
+#include "serif/ui/frameserifwatcher.h"
+#include "serif/ui/frameserifwatcherlist.h"
 #include "serif/ui/listboxcharacolor.h"
 #include "serifuitest.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "controls/dragshellfile.h"
 #include "controls/listboxedit.h"
 #include "host/alias/aliasmanager.h"
-#include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifhosteditor.h"
 #include "serif/ui/frameserifalias.h"
 #include "serifuitest.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
-#include "serif/serifpagerig.h"
 #include "serif/serifsceneitem.h"
-#include "serif/serifscenemsglistbox.h"
+#include "serif/ui/serifpagerig.h"
+#include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
 
 namespace {

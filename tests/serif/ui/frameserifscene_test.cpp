@@ -1,4 +1,4 @@
-#include "serif/frameserifscene.h"
+#include "serif/ui/frameserifscene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 
 #include "controls/tabcontroledit.h"
 #include "controls/widgettestutil.h"
-#include "serif/frameserifscenemsg.h"
-#include "serif/frameserifscenetab.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
+#include "serif/serifdescribe.h"
 #include "serif/serifsceneitem.h"
-#include "serif/serifscenemsglistbox.h"
 #include "serif/serifwatcheritem.h"
-#include "serifdescribe.h"
+#include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenetab.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "serif/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenemsg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifscenemsgitem.h"
-#include "serif/serifscenemsglistbox.h"
-#include "serifpagerig.h"
+#include "serif/ui/serifpagerig.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 namespace {
 

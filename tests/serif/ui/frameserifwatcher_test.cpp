@@ -1,4 +1,4 @@
-#include "serif/frameserifwatcher.h"
+#include "serif/ui/frameserifwatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "controls/widgettestutil.h"
-#include "fakewatch.h"
 #include "persistence/filebytes.h"
 #include "persistence/textfile.h"
-#include "serif/frameserifwatcherlist.h"
+#include "serif/fakewatch.h"
 #include "serif/serifwatcheritem.h"
+#include "serif/ui/frameserifwatcherlist.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QTemporaryDir>
 
-#include "host/testdatafolder.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifprojectlist.h"
@@ -16,6 +15,7 @@
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
 #include "serifuitest.h"
+#include "support/testdatafolder.h"
 
 namespace {
 

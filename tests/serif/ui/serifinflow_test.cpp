@@ -14,15 +14,15 @@
 #include <random>
 #include <thread>
 
-#include "fakewatch.h"
 #include "persistence/filebytes.h"
 #include "persistence/textencoding.h"
-#include "serif/frameserifscene.h"
-#include "serif/frameserifscenemsg.h"
-#include "serif/frameserifwatcher.h"
+#include "serif/fakewatch.h"
 #include "serif/serifproject.h"
-#include "serif/serifscenemsglistbox.h"
-#include "serifpagerig.h"
+#include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/frameserifwatcher.h"
+#include "serif/ui/serifpagerig.h"
+#include "serif/ui/serifscenemsglistbox.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
-#include "host/simeditor/simulatededitor.h"
-#include "host/testdatafolder.h"
 #include "persistence/filebytes.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifhosteditor.h"
+#include "simeditor/simulatededitor.h"
 #include "support/silentwave.h"
+#include "support/testdatafolder.h"
 
 // The editor side of a page test: a private data folder for the alias file,
 // the simulated editor behind the editor link, and the send over both.
