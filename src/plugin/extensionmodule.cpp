@@ -2,6 +2,7 @@
 // RegisterPlugin, UninitializePlugin, InitializeLogger) are the only symbols
 // it publishes; see exports.map. Nothing thrown may leave them.
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "host/plenvikdebug.h"
 #include "host/ui/bootmanager.h"
 #include "host/ui/hostmodule.h"
+#include "host/ui/plenvikapplication.h"
 #include "host/ui/programicon.h"
 #include "host/ui/toolformclass.h"
 #include "persistence/debugoutput.h"
@@ -46,7 +48,14 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "Plenvik_Extension";
   static char* argv[] = {name, nullptr};
-  GOwnApplication = std::make_unique<QApplication>(argc, argv);
+  auto application = std::make_unique<TPlenvikApplication>(argc, argv);
+  // The editor's own loop runs on under the box: a modal one would stop it.
+  application->OnException = [](const QString& Message) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ovelund"), Message);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+  };
+  GOwnApplication = std::move(application);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(ProgramIcon());
 }

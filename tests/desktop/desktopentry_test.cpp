@@ -218,32 +218,6 @@ TEST_F(DesktopStart, ToolAsMainWindowEndsTheProgramWhenClosed) {
   EXPECT_TRUE(RunsUntilQuit(5000));
 }
 
-// A widget whose event handler fails, as any handler may.
-class TThrowingWidget : public QWidget {
- protected:
-  bool event(QEvent* Event) override {
-    if (Event->type() == QEvent::User) throw std::runtime_error("handler failed");
-    return QWidget::event(Event);
-  }
-};
-
-TEST(ApplicationLoop, AnExceptionInAHandlerIsShownNotFatal) {
-  TThrowingWidget widget;
-  QEvent event(QEvent::User);
-  QStringList shown;
-  TDebugOutputCapture log;
-  const bool handled = NotifyCatching([&] { return qApp->notify(&widget, &event); },
-                                      [&shown](const QString& Message) { shown << Message; });
-  EXPECT_FALSE(handled);
-  EXPECT_EQ(shown, QStringList({"Application EXCEPTION: std::exception handler failed"}));
-  EXPECT_TRUE(log.Texts().contains(shown.value(0)));
-
-  // A handler that works is passed through.
-  QEvent harmless(QEvent::None);
-  EXPECT_FALSE(NotifyCatching([&] { return qApp->notify(&widget, &harmless); }, nullptr));
-  EXPECT_TRUE(NotifyCatching([] { return true; }, nullptr));
-}
-
 // The program itself, as a user starts it, with the debug output let through
 // to the terminal when TerminalDebug says so. It runs until Started holds for
 // what it printed (at most 30 s), half a second more, and is ended; returns

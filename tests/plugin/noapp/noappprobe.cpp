@@ -1,12 +1,37 @@
 // Loads the plug-in into a program that has no Qt application object, as an
 // editor that is not a Qt program is: the plug-in must make one for its
-// windows, and free it when it is uninitialised. Exit code 0 when it does.
+// windows, catch what escapes an event handler of ours as the desktop
+// program does, and free it when it is uninitialised. Exit code 0 when it does.
 #include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
+#include <stdexcept>
 
 #include "simeditor/simulatededitor.h"
+
+namespace {
+
+// An object whose event handler fails, as any handler of a tool window may.
+class TThrowingObject : public QObject {
+ protected:
+  bool event(QEvent* Event) override {
+    if (Event->type() == QEvent::User) throw std::runtime_error("handler failed");
+    return QObject::event(Event);
+  }
+};
+
+// The message shown to the user, when a box shows one.
+QString ShownError() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box && box->isVisible()) return box->text();
+  }
+  return {};
+}
+
+}  // namespace
 
 int main() {
   QTemporaryDir home;
@@ -29,8 +54,16 @@ int main() {
   check(editor.WindowClient != nullptr &&
             static_cast<QWidget*>(editor.WindowClient)->windowTitle() == "Ovelund",
         "the launcher is a window client");
+  {
+    // The editor's loop is no Qt loop: a failing handler must not end it.
+    TThrowingObject object;
+    QEvent event(QEvent::User);
+    check(!QCoreApplication::sendEvent(&object, &event), "a failing handler counts as not handled");
+    check(ShownError() == "Application EXCEPTION: std::exception handler failed",
+          "the failure is shown to the user, without waiting");
+  }
   editor.UninitializePlugin();
   check(QCoreApplication::instance() == nullptr, "the application object is freed again");
-  std::printf("%d passed, %d failed\n", 7 - failed, failed);
+  std::printf("%d passed, %d failed\n", 9 - failed, failed);
   return failed == 0 ? 0 : 1;
 }
