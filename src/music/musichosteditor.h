@@ -4,9 +4,8 @@
 #include "music/musiceditor.h"
 
 // The music tool's editor operations over the editor link of the host
-// library. Header only, so that the music model does not link the host
-// library: include it only where plenvik_host is linked (the tool's pages,
-// the deliverables, tests that drive the simulated editor).
+// library. The beat-synced copies see only TMusicEditor, so tests can stand
+// in for the editor; this passes each call to the link.
 class TMusicHostEditor : public TMusicEditor {
  public:
   bool InEditor() override { return GAviUtl2Plugin && GEditHandle; }

@@ -1,10 +1,10 @@
-#include "music/ui/sendlyrictelop.h"
+#include "music/sendlyrictelop.h"
 
 #include "host/alias/aliasmanager.h"
 #include "host/alias/aliasmanagerinputbase.h"
 #include "music/aliasmanagerfilterlyrictelop.h"
 #include "music/musiclyrictelop.h"
-#include "music/ui/sendmusicalias.h"
+#include "music/sendmusicalias.h"
 
 void FillLyricTelopAlias(TAliasManager& Manager, const QString& MusicFileName,
                          const TMusicLyricTelop& LyricTelop) {

@@ -1,4 +1,4 @@
-#include "music/ui/sendmusicalias.h"
+#include "music/sendmusicalias.h"
 
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"

@@ -1,10 +1,10 @@
-#include "music/ui/sendpianoroll.h"
+#include "music/sendpianoroll.h"
 
 #include "host/alias/aliasmanager.h"
 #include "host/alias/aliasmanagerinputbase.h"
 #include "music/aliasmanagerfilterpianoroll.h"
 #include "music/musicpianoroll.h"
-#include "music/ui/sendmusicalias.h"
+#include "music/sendmusicalias.h"
 
 void FillPianoRollAlias(TAliasManager& Manager, const TMusicPianoRoll& PianoRoll) {
   TAliasManagerInputBase* base = Manager.AddBase();

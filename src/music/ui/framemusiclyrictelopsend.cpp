@@ -7,8 +7,8 @@
 
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"
+#include "music/sendlyrictelop.h"
 #include "music/ui/musiclayerlist.h"
-#include "music/ui/sendlyrictelop.h"
 
 TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);

@@ -7,8 +7,8 @@
 
 #include "controls/dragshellfile.h"
 #include "controls/guardedcall.h"
+#include "music/sendpianoroll.h"
 #include "music/ui/musiclayerlist.h"
-#include "music/ui/sendpianoroll.h"
 
 TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
