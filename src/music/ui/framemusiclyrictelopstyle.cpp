@@ -22,7 +22,9 @@ void AddRow(TConfigPanel& Panel, const char* PName, const char* Caption, const c
                                ColorFromBGR(kLyricTelopConfigCaptionColor), EditType);
 }
 
-// The list editor at the top and the grid under it.
+// The list editor at the top and the grid right under it. The grid takes
+// the height of its rows, so the room left over goes below it; without the
+// stretch the layout spread it into bands above and between the two.
 template <typename TList>
 void BuildPage(QWidget& Page, TList*& ListBox, TConfigPanel*& Pane) {
   auto* layout = new QVBoxLayout(&Page);
@@ -32,7 +34,8 @@ void BuildPage(QWidget& Page, TList*& ListBox, TConfigPanel*& Pane) {
   ListBox->setFixedHeight(120);
   layout->addWidget(ListBox);
   Pane = new TConfigPanel(&Page);
-  layout->addWidget(Pane, 1);
+  layout->addWidget(Pane);
+  layout->addStretch(1);
 }
 
 }  // namespace

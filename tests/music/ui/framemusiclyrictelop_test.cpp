@@ -245,6 +245,24 @@ TEST_F(TLyricTelopHost, StyleAndRowEditsDrawAtOnceAndRowZeroIsNamedStandard) {
   EXPECT_EQ(doc.Styles().Count(), 1);
 }
 
+// The style and row pages are the list with the grid straight under it; the
+// room left over is below the grid, not between the two or above the list.
+TEST_F(TLyricTelopHost, TheStyleAndRowPagesKeepTheGridRightUnderTheList) {
+  Show(Project);
+  for (int page : {2, 3}) {
+    SCOPED_TRACE(page);
+    Page(page);
+    QWidget* list = page == 2 ? static_cast<QWidget*>(Host->FrameStyle()->ListBox())
+                              : static_cast<QWidget*>(Host->FrameRow()->ListBox());
+    QWidget* grid = page == 2 ? Host->FrameStyle()->PaneConfig() : Host->FrameRow()->PaneConfig();
+    QWidget* frame = list->parentWidget();
+    frame->layout()->activate();
+    ASSERT_GT(frame->height(), list->height() + grid->height() + 50);  // room to spare
+    EXPECT_EQ(list->geometry().top(), 0);
+    EXPECT_EQ(grid->geometry().top(), list->geometry().bottom() + 1);
+  }
+}
+
 TEST_F(TLyricTelopHost, SendingGoesToTheChosenLayerOnly) {
   TSimulatedEditor editor;
   GEditHandle = editor.EditHandle();
