@@ -64,7 +64,7 @@ TEST_F(RealDragDrop, AFileDraggedFromOneWindowArrivesOnAnotherAsItsPath) {
   ASSERT_TRUE(ShowFramed(&source.Window));
   ASSERT_TRUE(ShowFramed(&target));
 
-  DragWithPointer(source.Grip(), target.Panel->mapToGlobal(target.Panel->rect().center()));
+  DragWithPointer(source.Grip(), target.Panel->mapToGlobal(target.Panel->rect().center()), target.Panel);
   EXPECT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); })) << "nothing was dropped";
   EXPECT_EQ(dropped, QStringList({source.File}));
   EXPECT_EQ(droppedOn, target.Panel);

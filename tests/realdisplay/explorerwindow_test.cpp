@@ -82,7 +82,7 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   drop.Attach(&target);
   ASSERT_TRUE(ShowFramed(&target));
 
-  DragWithPointer(from, target.mapToGlobal(target.rect().center()));
+  DragWithPointer(from, target.mapToGlobal(target.rect().center()), &target);
   ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); })) << "nothing was dropped";
   ASSERT_EQ(dropped, QStringList{GAliasManager->FileName()});
   QFile alias(dropped[0]);

@@ -240,29 +240,59 @@ void Activate(QWidget* Window) {
   WaitUntil([&] { return Window->isActiveWindow(); });
 }
 
+namespace {
+
+// Notes each drag event that reaches the watched widget. Qt answers the
+// source right after the widget has handled the event, so once the event
+// loop is back from it the answer is on its way.
+class TDragArrival : public QObject {
+ public:
+  explicit TDragArrival(QWidget* Target) {
+    if (Target) Target->installEventFilter(this);
+  }
+  bool Arrived = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove) Arrived = true;
+    return false;
+  }
+};
+
+}  // namespace
+
 // Presses the real pointer at From, drags it to To and lets go once the
 // source knows that the target takes the files: a release before the
 // target's answer reached the source would cancel the drop. The drag runs an
-// event loop of its own, so a timer inside it watches the drag cursor (the
-// copy cursor once the target accepted) and lets go. False when the target
-// never accepted.
-bool DragWithPointer(const QPoint& From, const QPoint& To) {
+// event loop of its own, so a timer inside it lets go. The copy cursor alone
+// cannot tell: a window the pointer crossed on its way (the source's own
+// window, when it takes drops too) may have shown it before the target
+// answered, and under load the release then overtook the target's answer.
+bool DragWithPointer(const QPoint& From, const QPoint& To, QWidget* Target) {
   const auto number = [](int Value) { return QString::number(Value); };
   const auto move = [&](const QPoint& At) {
     return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"), number(At.x()), number(At.y())};
   };
+  TDragArrival arrival(Target);
   QProcess gesture;
   gesture.start(QStringLiteral("xdotool"), move(From) +
                                                QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
                                                move(From + QPoint(30, 0)) + move((From + To) / 2) + move(To));
-  bool accepted = false, released = false;
+  bool accepted = false, released = false, arrivedAtTick = false;
   QElapsedTimer clock;
   clock.start();
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    accepted = accepted || (cursor && cursor->shape() == Qt::DragCopyCursor);
     const bool moved = gesture.state() == QProcess::NotRunning;
+    if (Target) {
+      // Seen on an earlier tick: the target's handler has run and its answer
+      // left before this tick.
+      accepted = accepted || (moved && arrivedAtTick);
+      arrivedAtTick = moved && arrival.Arrived;
+    } else {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      accepted = accepted || (cursor && cursor->shape() == Qt::DragCopyCursor);
+    }
     if (released || !moved || (!accepted && clock.elapsed() < 5000)) return;
     released = true;
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});

@@ -85,6 +85,7 @@ void MovePointer(const QPoint& Global);
 // Gives Window the input focus through the window manager.
 void Activate(QWidget* Window);
 // Presses the real pointer at From, drags it to To and lets go once the
-// source shows that the target takes the files (the copy cursor); false when
-// the target never accepted. The drag's source must live in this program.
-bool DragWithPointer(const QPoint& From, const QPoint& To);
+// target takes the files; false when it never did. The drag's source must
+// live in this program. A Target in this program is asked itself; otherwise
+// the source's copy cursor tells.
+bool DragWithPointer(const QPoint& From, const QPoint& To, QWidget* Target = nullptr);
