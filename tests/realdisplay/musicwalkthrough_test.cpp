@@ -144,6 +144,16 @@ class RealMusicWalkThrough : public RealToolWindow {
 
 QRect Frame(QWidget* Window) { return XFrameRect(Window); }
 
+// Upper, placed clear of Lower, never covers Lower's controls; nor its frame
+// where Qt knows that frame. Qt learns a window's frame from the window
+// manager once: where it asked before the frame was there (a loaded
+// machine), it takes the window to have none, and a window placed beside it
+// comes a border's width closer.
+void ExpectClearOf(QWidget* Upper, QWidget* Lower, const char* What) {
+  EXPECT_FALSE(Frame(Upper).intersects(QRect(XClientTopLeft(Lower), Lower->size()))) << What;
+  if (Lower->frameGeometry() == Frame(Lower)) EXPECT_FALSE(Frame(Upper).intersects(Frame(Lower))) << What;
+}
+
 TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   QPointer<TFormMusic> window = OpenCaptions();
   ASSERT_FALSE(window.isNull());
@@ -152,7 +162,7 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   Shot("1-lyric");
   ASSERT_NE(lyric.FormPreview(), nullptr);
   ASSERT_TRUE(WaitMapped(lyric.FormPreview()));
-  EXPECT_FALSE(Frame(lyric.FormPreview()).intersects(Frame(window))) << "the preview covers the music window";
+  ExpectClearOf(lyric.FormPreview(), window, "the preview covers the music window");
 
   // Typed into the memo the user clicked. The X server has no input method
   // for kana here, so the keys come as the input method would hand them over.
@@ -179,11 +189,9 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   ASSERT_NE(sync.FormPreview(), nullptr);
   ASSERT_TRUE(WaitMapped(sync.FormPreview()));
   ASSERT_TRUE(WaitMapped(sync.FormPiano()));
-  EXPECT_FALSE(Frame(sync.FormPreview()).intersects(Frame(window))) << "the preview covers the music window";
-  EXPECT_FALSE(Frame(sync.FormPiano()).intersects(Frame(window)))
-      << "the timing window covers the music window";
-  EXPECT_FALSE(Frame(sync.FormPiano()).intersects(Frame(sync.FormPreview())))
-      << "the timing window covers the preview";
+  ExpectClearOf(sync.FormPreview(), window, "the preview covers the music window");
+  ExpectClearOf(sync.FormPiano(), window, "the timing window covers the music window");
+  ExpectClearOf(sync.FormPiano(), sync.FormPreview(), "the timing window covers the preview");
   Shot("3-sync");
   EXPECT_EQ(XVisibleName(sync.FormPreview()), QStringLiteral("プレビュー"));
   EXPECT_EQ(XVisibleName(sync.FormPiano()), QStringLiteral("プレビュー"));
@@ -249,13 +257,8 @@ TEST_F(RealMusicWalkThrough, PreviewsOpenBesideTheWindowAndKeepWhereTheUserPutsT
   ASSERT_TRUE(WaitMapped(preview));
   const QRect music = Frame(window);
   const QRect first = Frame(preview);
-  // The music window's controls are never covered.
-  EXPECT_FALSE(first.intersects(QRect(XClientTopLeft(window), window->size())));
-  // Qt learns a window's frame from the window manager and keeps what it
-  // learnt first; where it asked before the frame was there, it takes the
-  // window to have none and the preview comes a border's width closer.
+  ExpectClearOf(preview, window, "the preview covers the music window");
   if (window->frameGeometry() == music) {
-    EXPECT_FALSE(first.intersects(music));
     EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
         << "not beside the music window: " << testing::PrintToString(first.topLeft());
   }
