@@ -74,13 +74,17 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   // Beside the Explorer, which stays on top of it.
   QLabel target(QStringLiteral("Drop target"));
   target.setWindowTitle(QStringLiteral("Drop target"));
-  const QRect frame = Window->frameGeometry();
+  // Where the Explorer stands on the screen: Qt's own idea of its frame lags
+  // behind the window manager's on a loaded machine, and a target placed by
+  // it ended up under the Explorer.
+  const QRect frame = XFrameRect(Window);
   target.setGeometry(frame.right() + 40, frame.top() + 40, 240, 180);
   TDropFile drop;
   QStringList dropped;
   drop.OnDropReceived = [&](QObject*, QWidget*, const QStringList& FileNames) { dropped = FileNames; };
   drop.Attach(&target);
   ASSERT_TRUE(ShowFramed(&target));
+  ASSERT_FALSE(XFrameRect(&target).intersects(XFrameRect(Window))) << "the target is under the Explorer";
 
   DragWithPointer(from, target.mapToGlobal(target.rect().center()), &target);
   ASSERT_TRUE(WaitUntil([&] { return !dropped.isEmpty(); })) << "nothing was dropped";

@@ -144,14 +144,20 @@ class RealMusicWalkThrough : public RealToolWindow {
 
 QRect Frame(QWidget* Window) { return XFrameRect(Window); }
 
-// Upper, placed clear of Lower, never covers Lower's controls; nor its frame
-// where Qt knows that frame. Qt learns a window's frame from the window
-// manager once: where it asked before the frame was there (a loaded
-// machine), it takes the window to have none, and a window placed beside it
-// comes a border's width closer.
+// Upper, placed clear of Lower, never covers Lower's controls nor its frame.
+// Placed while Lower was not framed yet (a loaded machine), Upper moves clear
+// once the frame is there: that is waited for.
 void ExpectClearOf(QWidget* Upper, QWidget* Lower, const char* What) {
-  EXPECT_FALSE(Frame(Upper).intersects(QRect(XClientTopLeft(Lower), Lower->size()))) << What;
-  if (Lower->frameGeometry() == Frame(Lower)) EXPECT_FALSE(Frame(Upper).intersects(Frame(Lower))) << What;
+  const auto controls = [&] { return QRect(XClientTopLeft(Lower), Lower->size()); };
+  WaitUntil([&] { return !Frame(Upper).intersects(Frame(Lower)); }, 3000);
+  const auto where = [&] {
+    return " (on the screen " + testing::PrintToString(Frame(Upper)) + " and " +
+           testing::PrintToString(Frame(Lower)) + "; to Qt " +
+           testing::PrintToString(Upper->frameGeometry()) + " and " +
+           testing::PrintToString(Lower->frameGeometry()) + ")";
+  };
+  EXPECT_FALSE(Frame(Upper).intersects(controls())) << What << where();
+  EXPECT_FALSE(Frame(Upper).intersects(Frame(Lower))) << What << where();
 }
 
 TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
@@ -255,13 +261,11 @@ TEST_F(RealMusicWalkThrough, PreviewsOpenBesideTheWindowAndKeepWhereTheUserPutsT
   TFormMusicPreview* preview = window->FrameLyricTelop()->FrameLyric()->FormPreview();
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(WaitMapped(preview));
+  ExpectClearOf(preview, window, "the preview covers the music window");
   const QRect music = Frame(window);
   const QRect first = Frame(preview);
-  ExpectClearOf(preview, window, "the preview covers the music window");
-  if (window->frameGeometry() == music) {
-    EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
-        << "not beside the music window: " << testing::PrintToString(first.topLeft());
-  }
+  EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
+      << "not beside the music window: " << testing::PrintToString(first.topLeft());
   EXPECT_GE(preview->width(), TFormMusicPreview::kMinimumWidth);
 
   ASSERT_TRUE(DragTitleBar(preview, QPoint(-40, 60)));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <string>
 
 namespace {
 
@@ -242,6 +243,15 @@ void Activate(QWidget* Window) {
 
 namespace {
 
+std::string PrintRect(const QRect& Rect) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(Rect.x())
+      .arg(Rect.y())
+      .arg(Rect.width())
+      .arg(Rect.height())
+      .toStdString();
+}
+
 // Notes each drag event that reaches the watched widget. Qt answers the
 // source right after the widget has handled the event, so once the event
 // loop is back from it the answer is on its way.
@@ -278,12 +288,14 @@ bool DragWithPointer(const QPoint& From, const QPoint& To, QWidget* Target) {
   gesture.start(QStringLiteral("xdotool"), move(From) +
                                                QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
                                                move(From + QPoint(30, 0)) + move((From + To) / 2) + move(To));
-  bool accepted = false, released = false, arrivedAtTick = false;
+  bool accepted = false, released = false, arrivedAtTick = false, dragging = false;
+  int stirs = 0;
   QElapsedTimer clock;
   clock.start();
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     const bool moved = gesture.state() == QProcess::NotRunning;
+    dragging = dragging || QGuiApplication::overrideCursor();
     if (Target) {
       // Seen on an earlier tick: the target's handler has run and its answer
       // left before this tick.
@@ -293,12 +305,28 @@ bool DragWithPointer(const QPoint& From, const QPoint& To, QWidget* Target) {
       const QCursor* cursor = QGuiApplication::overrideCursor();
       accepted = accepted || (cursor && cursor->shape() == Qt::DragCopyCursor);
     }
-    if (released || !moved || (!accepted && clock.elapsed() < 5000)) return;
+    if (released || !moved) return;
+    if (!accepted && clock.elapsed() < 5000) {
+      // A drag that began only after the pointer had arrived (a slow start
+      // under load) hears of no target until the pointer moves again; a hand
+      // is never quite still, so it stirs by a pixel now and then.
+      if (++stirs % 10 == 0)
+        RunTool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), number(To.x() + (stirs / 10) % 2), number(To.y())});
+      return;
+    }
     released = true;
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
   });
   watch.start(10);
   EXPECT_TRUE(WaitUntil([&] { return released; }, 10000)) << "the drag did not end";
-  EXPECT_TRUE(accepted) << "the target never accepted the drag";
+  const QWidget* under = QApplication::widgetAt(To);
+  EXPECT_TRUE(accepted) << "the target never accepted the drag; a drag "
+                        << (dragging ? "ran" : "never started") << ", the pointer is at "
+                        << QCursor::pos().x() << "," << QCursor::pos().y() << " over "
+                        << (under ? under->window()->windowTitle().toStdString()
+                                  : std::string("no window of ours"))
+                        << (Target ? ", the target's frame " + PrintRect(XFrameRect(Target->window()))
+                                   : std::string());
   return accepted;
 }
