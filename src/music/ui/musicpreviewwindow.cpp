@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/rttiformbounds.h"
+#include "controls/windowframe.h"
 #include "persistence/appfolder.h"
 
 void SetUpMusicPreviewWindow(QWidget& Window, TRTTIFormBounds& Bounds, const QString& BoundsFile, int Width,
@@ -127,10 +128,8 @@ void RestoreMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds, const Q
   }
   // The window is not framed yet: its frame is taken to be as wide as the
   // owner's, and the bounds place the client area inside it.
-  const QRect ownerFrame = owner->frameGeometry();
-  const QRect ownerClient = owner->geometry();
-  const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
-                       ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+  const QMargins frame = CurrentFrameMargins(*owner);
+  const QRect ownerFrame = owner->geometry().marginsAdded(frame);
   const QSize grow(frame.left() + frame.right(), frame.top() + frame.bottom());
   const QRect placed =
       PlaceBesideWindow(ownerFrame, Window.size() + grow, Minimum + grow,
