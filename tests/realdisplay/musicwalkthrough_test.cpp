@@ -251,14 +251,10 @@ TEST_F(RealMusicWalkThrough, PreviewsOpenBesideTheWindowAndKeepWhereTheUserPutsT
   const QRect first = Frame(preview);
   // The music window's controls are never covered.
   EXPECT_FALSE(first.intersects(QRect(XClientTopLeft(window), window->size())));
-  // Qt learns a window's frame from the window manager and keeps what it
-  // learnt first; where it asked before the frame was there, it takes the
-  // window to have none and the preview comes a border's width closer.
-  if (window->frameGeometry() == music) {
-    EXPECT_FALSE(first.intersects(music));
-    EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
-        << "not beside the music window: " << testing::PrintToString(first.topLeft());
-  }
+  // Nor its frame: the preview lies against it.
+  EXPECT_FALSE(first.intersects(music));
+  EXPECT_TRUE(first.left() == music.right() + 1 || first.right() == music.left() - 1)
+      << "not beside the music window: " << testing::PrintToString(first.topLeft());
   EXPECT_GE(preview->width(), TFormMusicPreview::kMinimumWidth);
 
   ASSERT_TRUE(DragTitleBar(preview, QPoint(-40, 60)));
