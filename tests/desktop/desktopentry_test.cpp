@@ -225,6 +225,8 @@ TEST_F(DesktopStart, ToolAsMainWindowEndsTheProgramWhenClosed) {
 struct TProgramRun {
   QString Output;
   bool Started = false;
+  // Why the program did not run at all (a missing or busy executable), or empty.
+  QString StartError;
 };
 
 TProgramRun RunProgram(const QStringList& Arguments, bool TerminalDebug,
@@ -238,6 +240,10 @@ TProgramRun RunProgram(const QStringList& Arguments, bool TerminalDebug,
   program.setProcessChannelMode(QProcess::MergedChannels);
   program.start(QStringLiteral(PLENVIK_DESKTOP_PATH), Arguments);
   TProgramRun run;
+  if (!program.waitForStarted(30000)) {
+    run.StartError = program.errorString();
+    return run;
+  }
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 30000 && !run.Started) {
@@ -294,11 +300,12 @@ TEST(DesktopProgram, PrintsTheDebugLogOnlyWhenTheVariableAsks) {
     const QString toolBarFolder = AppFolderRoot() + QStringLiteral("ToolBar");
     const TProgramRun quiet =
         RunProgram(arguments, false, [&](const QString&) { return QFileInfo::exists(toolBarFolder); });
-    ASSERT_TRUE(quiet.Started) << quiet.Output.toStdString();
+    ASSERT_TRUE(quiet.Started) << quiet.StartError.toStdString() << quiet.Output.toStdString();
     for (const QString& line : lines) EXPECT_FALSE(quiet.Output.contains(line)) << quiet.Output.toStdString();
   }
   TTestDataFolder folder;
   const TProgramRun loud = RunProgram(arguments, true, ShowsAWindow);
+  ASSERT_TRUE(loud.Started) << loud.StartError.toStdString() << loud.Output.toStdString();
   for (const QString& line : lines) EXPECT_TRUE(loud.Output.contains(line)) << loud.Output.toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "controls/rttiformbounds.h"
+#include "controls/windowframe.h"
 #include "host/ui/bootmanager.h"
 #include "host/ui/formtoolbar.h"
 #include "host/ui/hostmodule.h"
@@ -68,6 +69,25 @@ TEST_F(WindowBounds, ABoundsWindowReopensWithItsFrameWhereItWasClosed) {
     ExpectFrameAt(&again, placed);
     EXPECT_EQ(again.size(), QSize(300, 200));
     again.close();
+  }
+}
+
+// A helper window opens beside its owner's frame, so the frame the program
+// goes by must be the one the server shows as soon as the owner is framed.
+// A window placed from its bounds while it is shown, as every tool window
+// is, kept a copy of margins taken while the window manager was still
+// building its frame (none, or a 1 x 1 frame) about one time in six on a
+// loaded machine.
+TEST_F(WindowBounds, AWindowJustFramedHasTheFrameTheServerShows) {
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "window " << round);
+    QTemporaryDir dir;
+    TBoundsWindow window(dir.filePath(QStringLiteral("SampleWindow.ini")));
+    window.setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(ShowFramed(&window));
+    const QRect frame = window.geometry().marginsAdded(CurrentFrameMargins(window));
+    EXPECT_EQ(frame, XFrameRect(&window))
+        << "the client area is " << testing::PrintToString(window.geometry());
   }
 }
 

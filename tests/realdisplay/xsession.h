@@ -19,6 +19,9 @@ inline void PrintTo(const QPoint& Value, std::ostream* Out) {
 inline void PrintTo(const QSize& Value, std::ostream* Out) {
   *Out << Value.width() << " x " << Value.height();
 }
+inline void PrintTo(const QRect& Value, std::ostream* Out) {
+  *Out << Value.width() << " x " << Value.height() << " at (" << Value.x() << ", " << Value.y() << ")";
+}
 
 // Helpers for tests on a real X server: waiting for the window manager, asking
 // it what it shows, and moving the real pointer. User-interface thread only.

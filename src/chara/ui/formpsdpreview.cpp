@@ -8,6 +8,7 @@
 #include "controls/guardedcall.h"
 #include "controls/placebeside.h"
 #include "controls/rttiformbounds.h"
+#include "controls/windowframe.h"
 #include "persistence/appfolder.h"
 
 TFormPSDPreview::TFormPSDPreview(QWidget* AOwner)
@@ -49,11 +50,10 @@ void TFormPSDPreview::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   if (!owner || !owner->isVisible() || !owner->screen()) return;
   // This window is not framed yet; its decorations will be the owner's.
-  const QRect frame = owner->frameGeometry();
-  const QRect client = owner->geometry();
-  const QMargins decorations(client.left() - frame.left(), client.top() - frame.top(),
-                             frame.right() - client.right(), frame.bottom() - client.bottom());
-  setGeometry(PlaceBeside(frame, size(), decorations, owner->screen()->availableGeometry()));
+  const QMargins decorations = CurrentFrameMargins(*owner);
+  setGeometry(PlaceBeside(owner->geometry().marginsAdded(decorations), size(), decorations,
+                          owner->screen()->availableGeometry()));
+  if (decorations.isNull()) PlaceAgainWhenFramed(*this, *owner, [this] { PlaceBesideOwner(); });
 }
 
 void TFormPSDPreview::hideEvent(QHideEvent* Event) {

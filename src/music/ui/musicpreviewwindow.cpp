@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/rttiformbounds.h"
+#include "controls/windowframe.h"
 #include "persistence/appfolder.h"
 
 void SetUpMusicPreviewWindow(QWidget& Window, TRTTIFormBounds& Bounds, const QString& BoundsFile, int Width,
@@ -114,6 +115,22 @@ QRect PlaceBesideWindow(const QRect& Anchor, const QSize& Wanted, const QSize& M
   return QRect(QPoint(Anchor.right() + 1, Anchor.top()), wanted);
 }
 
+namespace {
+
+void PlaceBesideOwner(QWidget& Window, const QWidget& Owner, const QSize& Minimum) {
+  // The window is not framed yet: its frame is taken to be as wide as the
+  // owner's, and the bounds place the client area inside it.
+  const QMargins frame = CurrentFrameMargins(Owner);
+  const QSize grow(frame.left() + frame.right(), frame.top() + frame.bottom());
+  const QRect placed =
+      PlaceBesideWindow(Owner.geometry().marginsAdded(frame), Window.size() + grow, Minimum + grow,
+                        Owner.screen()->availableGeometry(), OtherOwnedFrames(Window, Owner, frame));
+  Window.setWindowState(Qt::WindowNoState);
+  Window.setGeometry(placed.marginsRemoved(frame));
+}
+
+}  // namespace
+
 void RestoreMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds, const QSize& Minimum) {
   if (Bounds.LoadFromFile()) {
     Bounds.SelfToForm(&Window);
@@ -125,19 +142,15 @@ void RestoreMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds, const Q
     Bounds.SelfToForm(&Window);
     return;
   }
-  // The window is not framed yet: its frame is taken to be as wide as the
-  // owner's, and the bounds place the client area inside it.
-  const QRect ownerFrame = owner->frameGeometry();
-  const QRect ownerClient = owner->geometry();
-  const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
-                       ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
-  const QSize grow(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QRect placed =
-      PlaceBesideWindow(ownerFrame, Window.size() + grow, Minimum + grow,
-                        owner->screen()->availableGeometry(), OtherOwnedFrames(Window, *owner, frame));
-  Window.setWindowState(Qt::WindowNoState);
-  Window.setGeometry(placed.marginsRemoved(frame));
+  PlaceBesideOwner(Window, *owner, Minimum);
   Bounds.FormToSelf(&Window);
+  if (CurrentFrameMargins(*owner).isNull()) {
+    PlaceAgainWhenFramed(Window, *owner, [&Window, &Bounds, owner, Minimum] {
+      if (!owner->screen()) return;
+      PlaceBesideOwner(Window, *owner, Minimum);
+      Bounds.FormToSelf(&Window);
+    });
+  }
 }
 
 void SaveMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMargins>
+#include <functional>
+
+class QWidget;
+
+// The decorations around top-level Window as the windowing system has them
+// now. QWidget::frameGeometry is no such answer: it keeps the margins taken
+// at the window's last move or resize, and when those were taken while the
+// window manager was still building the frame (an X frame starts at 1 x 1
+// and grows afterwards) they stay wrong, narrower than the client area
+// itself, until the window moves again. None of the margins is negative.
+// User-interface thread only.
+QMargins CurrentFrameMargins(const QWidget& Window);
+
+// For a window placed beside Owner while Owner had no frame yet (none shown
+// by the windowing system), and so a frame's width too close: calls Place
+// once Owner is framed, unless the window was moved, sized, minimised or
+// hidden in the meantime or the owner went. Gives up after two seconds (a
+// display without a window manager frames nothing).
+void PlaceAgainWhenFramed(QWidget& Window, const QWidget& Owner, const std::function<void()>& Place);
