@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <memory>
 
 #include "controls/guardedcall.h"
 
@@ -20,25 +19,26 @@ QMargins CurrentFrameMargins(const QWidget& Window) {
                   std::max(0, margins.bottom()));
 }
 
-void PlaceAgainWhenFramed(QWidget& Window, const QWidget& Owner, const std::function<void()>& Place) {
-  if (Owner.windowFlags().testFlag(Qt::FramelessWindowHint)) return;  // never framed
+void PlaceNowAndOnceFramed(QWidget& Window, const QWidget& Owner, const std::function<void()>& Place) {
+  Place();
+  if (!CurrentFrameMargins(Owner).isNull() || Owner.windowFlags().testFlag(Qt::FramelessWindowHint)) return;
   constexpr int kIntervalMs = 20;
   constexpr int kTries = 100;
   auto* poll = new QTimer(&Window);
   poll->setInterval(kIntervalMs);
   QPointer<const QWidget> owner(&Owner);
   const QRect placed = Window.geometry();
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, &Window, [&Window, owner, placed, Place, poll, tries] {
-    RunGuarded(QStringLiteral("PlaceAgainWhenFramed"), [&] {
-      // Moved, sized, minimised or hidden meanwhile: the user has taken it.
-      const bool give = ++*tries >= kTries || !owner || !owner->isVisible() || !Window.isVisible() ||
-                        Window.windowState() != Qt::WindowNoState || Window.geometry() != placed;
-      if (!give && CurrentFrameMargins(*owner).isNull()) return;
-      poll->stop();
-      poll->deleteLater();
-      if (!give) Place();
-    });
-  });
+  QObject::connect(
+      poll, &QTimer::timeout, &Window, [&Window, owner, placed, Place, poll, tries = 0]() mutable {
+        RunGuarded(QStringLiteral("PlaceNowAndOnceFramed"), [&] {
+          // Moved, sized, minimised or hidden meanwhile: the user has taken it.
+          const bool give = ++tries >= kTries || !owner || !owner->isVisible() || !Window.isVisible() ||
+                            Window.windowState() != Qt::WindowNoState || Window.geometry() != placed;
+          if (!give && CurrentFrameMargins(*owner).isNull()) return;
+          poll->stop();
+          poll->deleteLater();
+          if (!give) Place();
+        });
+      });
   poll->start();
 }

@@ -14,9 +14,10 @@ class QWidget;
 // User-interface thread only.
 QMargins CurrentFrameMargins(const QWidget& Window);
 
-// For a window placed beside Owner while Owner had no frame yet (none shown
-// by the windowing system), and so a frame's width too close: calls Place
-// once Owner is framed, unless the window was moved, sized, minimised or
-// hidden in the meantime or the owner went. Gives up after two seconds (a
-// display without a window manager frames nothing).
-void PlaceAgainWhenFramed(QWidget& Window, const QWidget& Owner, const std::function<void()>& Place);
+// Places Window beside Owner now with Place, which goes by Owner's frame.
+// Where Owner has no frame yet (none shown by the windowing system) that
+// place is a frame's width too close, so Place runs again once Owner is
+// framed, unless Window was moved, sized, minimised or hidden in the
+// meantime or Owner went. Gives up waiting after two seconds (a display
+// without a window manager frames nothing).
+void PlaceNowAndOnceFramed(QWidget& Window, const QWidget& Owner, const std::function<void()>& Place);

@@ -1,5 +1,7 @@
 #include "desktop/desktopentry.h"
 
+#include <QApplication>
+
 #include "host/plenvikdebug.h"
 #include "host/ui/bootmanager.h"
 #include "host/ui/hostmodule.h"

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "host/ui/plenvikapplication.h"
-
 class QWidget;
 
 // Gives the application the program icon, registers the six tools and opens

@@ -1,6 +1,7 @@
 #include "desktop/desktopentry.h"
 #include "host/plenvikdebug.h"
 #include "host/ui/hostmodule.h"
+#include "host/ui/plenvikapplication.h"
 #include "persistence/debugoutput.h"
 
 // Entry of the stand-alone program. Arguments Qt takes for itself (such as

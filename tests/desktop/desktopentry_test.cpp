@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <functional>
-#include <stdexcept>
 
 #include "controls/listvieweditplugin.h"
 #include "host/ui/bootmanager.h"

@@ -30,6 +30,14 @@ void TCharaEntryListView::UpdateCaption(int Index) {
   if (HasEntry(Index)) Items()->SetCaption(Index, EntryCaption(Index));
 }
 
+void TCharaEntryListView::ShowMadeEntry(int Index) {
+  UpdateCaption(Index);
+  EndThumbnailUpdate();
+  SelectRow(Index);
+  SaveList();
+  if (OnEntryMade) OnEntryMade(this);
+}
+
 void TCharaEntryListView::ItemAdd() {
   if (!HasList()) return;
   const int selected = ItemIndex();
@@ -41,11 +49,7 @@ void TCharaEntryListView::ItemAdd() {
     AddThumbnailItem(QString());
   else
     AddThumbnailItem(QString(), index);
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-  if (OnEntryMade) OnEntryMade(this);
+  ShowMadeEntry(index);
 }
 
 void TCharaEntryListView::ItemCopy() {
@@ -55,11 +59,7 @@ void TCharaEntryListView::ItemCopy() {
   BeginThumbnailUpdate(0);
   CopyEntry(selected, index);
   AddThumbnailItem(QString(), index);
-  UpdateCaption(index);
-  EndThumbnailUpdate();
-  SelectRow(index);
-  SaveList();
-  if (OnEntryMade) OnEntryMade(this);
+  ShowMadeEntry(index);
 }
 
 void TCharaEntryListView::ItemDelete() {

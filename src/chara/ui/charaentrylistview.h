@@ -92,6 +92,9 @@ class TCharaEntryListView : public TCharaThumbnailListView {
   void ApplyZoom();
 
  private:
+  // Names, shows, selects and saves a new or copied entry at Index, whose
+  // row was added inside the open thumbnail update, then announces it.
+  void ShowMadeEntry(int Index);
   QString FListName;
   QString FPSDFileName;
   int FZoomIndex = 2;

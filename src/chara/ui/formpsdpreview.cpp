@@ -49,11 +49,13 @@ void TFormPSDPreview::showEvent(QShowEvent* Event) {
 void TFormPSDPreview::PlaceBesideOwner() {
   const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   if (!owner || !owner->isVisible() || !owner->screen()) return;
-  // This window is not framed yet; its decorations will be the owner's.
-  const QMargins decorations = CurrentFrameMargins(*owner);
-  setGeometry(PlaceBeside(owner->geometry().marginsAdded(decorations), size(), decorations,
-                          owner->screen()->availableGeometry()));
-  if (decorations.isNull()) PlaceAgainWhenFramed(*this, *owner, [this] { PlaceBesideOwner(); });
+  PlaceNowAndOnceFramed(*this, *owner, [this, owner] {
+    if (!owner->screen()) return;
+    // This window is not framed yet; its decorations will be the owner's.
+    const QMargins decorations = CurrentFrameMargins(*owner);
+    setGeometry(PlaceBeside(owner->geometry().marginsAdded(decorations), size(), decorations,
+                            owner->screen()->availableGeometry()));
+  });
 }
 
 void TFormPSDPreview::hideEvent(QHideEvent* Event) {

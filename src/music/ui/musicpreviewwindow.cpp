@@ -142,15 +142,11 @@ void RestoreMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds, const Q
     Bounds.SelfToForm(&Window);
     return;
   }
-  PlaceBesideOwner(Window, *owner, Minimum);
-  Bounds.FormToSelf(&Window);
-  if (CurrentFrameMargins(*owner).isNull()) {
-    PlaceAgainWhenFramed(Window, *owner, [&Window, &Bounds, owner, Minimum] {
-      if (!owner->screen()) return;
-      PlaceBesideOwner(Window, *owner, Minimum);
-      Bounds.FormToSelf(&Window);
-    });
-  }
+  PlaceNowAndOnceFramed(Window, *owner, [&Window, &Bounds, owner, Minimum] {
+    if (!owner->screen()) return;
+    PlaceBesideOwner(Window, *owner, Minimum);
+    Bounds.FormToSelf(&Window);
+  });
 }
 
 void SaveMusicPreviewBounds(QWidget& Window, TRTTIFormBounds& Bounds) {
