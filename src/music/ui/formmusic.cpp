@@ -16,6 +16,7 @@
 #include "music/songmusicfile.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
+#include "persistence/usermessage.h"
 
 bool GFormMusicShown = false;
 
@@ -231,8 +232,7 @@ bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
     FSongData->SaveToFile(textFile);
     return true;
   } catch (const Exception& e) {
-    Message(
-        QStringLiteral("「%1」を読み込めませんでした：%2").arg(QFileInfo(musicFile).fileName(), e.Message()));
+    Message(CannotReadFileMessage(musicFile, e.Message()));
     return false;
   }
 }
@@ -284,8 +284,7 @@ void TFormMusic::ReloadProjectSong(int Index) {
     FSongData->SaveToFile(textFile);
     if (FFramePianoRoll) FFramePianoRoll->RebuildFromSong(PianoRollFileOf(project), *FSongData);
   } catch (const Exception& e) {
-    Message(
-        QStringLiteral("「%1」を読み込めませんでした：%2").arg(QFileInfo(musicFile).fileName(), e.Message()));
+    Message(CannotReadFileMessage(musicFile, e.Message()));
   }
 }
 
