@@ -2,7 +2,8 @@
 // first byte's choice of hint) and to the PNG transparency reader.
 // Properties: no crash, no hang, a decoded picture written as PNG reads back
 // to the same PNG (read -> write -> read -> write), and written as GIF keeps
-// its size and see-through pixels and reads back the same a second time.
+// its size and see-through pixels and reads back the same a second time;
+// a GIF is refused only for a side past the format's limit.
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -39,8 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const QByteArray twice = EncodePngRGBA(DecodePicture(once, "png", QStringLiteral("fuzz")));
   if (once != twice) std::abort();
   // A GIF keeps the size and which pixels are see-through, and a GIF of our
-  // own GIF's pixels reads back as those pixels: its colours fit exactly.
-  const QImage gif = DecodePicture(EncodeGif(picture, QStringLiteral("fuzz")), "gif", QStringLiteral("fuzz"));
+  // own GIF's pixels reads back as those pixels: its colours fit exactly. A
+  // side past the format's 65535 pixels is refused by the writer, as it must
+  // be; any other refusal of a small picture is a fault.
+  QByteArray gifBytes;
+  try {
+    gifBytes = EncodeGif(picture, QStringLiteral("fuzz"));
+  } catch (const EPictureError&) {
+    if (picture.width() <= kGifLargestSide && picture.height() <= kGifLargestSide) std::abort();
+    return 0;
+  }
+  const QImage gif = DecodePicture(gifBytes, "gif", QStringLiteral("fuzz"));
   if (gif.size() != picture.size()) std::abort();
   for (int y = 0; y < gif.height(); ++y)
     for (int x = 0; x < gif.width(); ++x)

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kMaxEntries = 256;
-constexpr int kGifMaxSide = 65535;
 
 // ---- palette reduction
 
@@ -230,10 +229,10 @@ TPalettePicture ReducePalette(const QImage& Image) {
 QByteArray EncodeGif(const QImage& Image, const QString& Name) {
   if (Image.isNull())
     throw EPictureError(QStringLiteral("Cannot write \"%1\": the picture is empty").arg(Name));
-  if (Image.width() > kGifMaxSide || Image.height() > kGifMaxSide)
+  if (Image.width() > kGifLargestSide || Image.height() > kGifLargestSide)
     throw EPictureError(QStringLiteral("Cannot write \"%1\": a GIF picture is at most %2 pixels a side")
                             .arg(Name)
-                            .arg(kGifMaxSide));
+                            .arg(kGifLargestSide));
   const TPalettePicture picture = ReducePalette(Image);
 
   // The colour table of a GIF holds a power of two entries, at least two.

@@ -35,3 +35,6 @@ TPalettePicture ReducePalette(const QImage& Image);
 // one. EPictureError naming Name for an empty picture, a side above 65535
 // pixels (the format's limit) or a failure of the encoder.
 QByteArray EncodeGif(const QImage& Image, const QString& Name);
+
+// The longest side a GIF can describe (its sizes are 16-bit).
+inline constexpr int kGifLargestSide = 65535;
