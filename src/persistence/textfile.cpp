@@ -100,8 +100,6 @@ QString LoadTextStrictUtf8(const QString& FileName) {
 
 namespace {
 
-constexpr int kTemporaryLetters = 6;
-
 QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
 // Gives the file open as Fd the name Name (a link to it); false with errno
@@ -111,14 +109,14 @@ bool NameOpenFile(int Fd, const QByteArray& Name) {
   return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Hands Make names beside Path, Path + "." + six letters (the names
-// RemoveSaveLeftovers knows), until it makes one that was not taken. False
+// Hands Make names beside Path, Path + the writer's mark + six letters (the
+// names RemoveSaveLeftovers knows and no user's copy has), until it makes one that was not taken. False
 // with errno, and Temporary empty, when none could be made.
 bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
                    const std::function<bool(const QByteArray&)>& Make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Temporary = Path + '.';
-    for (int i = 0; i < kTemporaryLetters; ++i) {
+    Temporary = Path + kSaveTemporaryMark;
+    for (int i = 0; i < kSaveTemporaryLetters; ++i) {
       const int letter = int(QRandomGenerator::global()->bounded(52));
       Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
     }
