@@ -56,7 +56,6 @@ qsizetype SequenceLength(QByteArrayView Bytes, qsizetype At, bool& HasHighByte) 
 // rare in code page 932 text and tells of UTF-8.
 struct TUtf8Census {
   qsizetype Telling = 0;
-  qsizetype Katakana = 0;
   qsizetype BadBytes = 0;
 };
 
@@ -75,9 +74,7 @@ TUtf8Census CountUtf8(QByteArrayView Bytes) {
     const qsizetype length = SequenceLength(Bytes, i, highByte);
     if (length == 0)
       ++census.BadBytes;
-    else if (length == 2 && IsHalfWidthKatakanaByte(Bytes[i]) && IsHalfWidthKatakanaByte(Bytes[i + 1]))
-      ++census.Katakana;
-    else
+    else if (length != 2 || !IsHalfWidthKatakanaByte(Bytes[i]) || !IsHalfWidthKatakanaByte(Bytes[i + 1]))
       ++census.Telling;
     i += std::max<qsizetype>(length, 1);
   }

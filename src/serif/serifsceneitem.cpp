@@ -12,7 +12,8 @@ namespace {
 
 const QString kRoot = QStringLiteral("Root");
 
-bool IsRoot(QStringView Name) { return Name.compare(kRoot, Qt::CaseInsensitive) == 0; }
+// A-Z without case, as the section reader looks names up.
+bool IsRoot(QStringView Name) { return LowerAsciiLetters(Name.toString()) == QLatin1String("root"); }
 
 bool IsNumber(QStringView Name) {
   if (Name.isEmpty()) return false;
