@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes, as the text of a dialogue project's "Scene.ini", to
 // the scene file reader (nested form, and the old "[n]" form when "Root" is
-// missing). Properties: no crash, no hang; what we write reads back to the
-// same scenes and lines, and writing that again gives the same text.
+// missing). Properties: no crash, no hang; a text the reader cannot take
+// whole is refused with EFileError and leaves the list as it was; what we
+// write is never refused, reads back to the same scenes and lines, and
+// writing that again gives the same text.
 
 #include "fuzzcheck.h"
+#include "persistence/exception.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
 #include "serif/serifsceneitem.h"
@@ -30,7 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (!IsValidUTF8(bytes, high)) return 0;
 
   TSerifSceneList read;
-  read.LoadFromSceneLines(SplitTextLines(QString::fromUtf8(bytes)));
+  read.AddNew()->SetName(QStringLiteral("before"));
+  try {
+    read.LoadFromSceneLines(SplitTextLines(QString::fromUtf8(bytes)));
+  } catch (const EFileError&) {
+    Check(read.Count() == 1 && read.GetScenes(0)->Name() == QStringLiteral("before"));
+    return 0;
+  }
   const QStringList written = read.SaveToSceneLines();
 
   TSerifSceneList again;

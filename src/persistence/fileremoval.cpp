@@ -16,7 +16,6 @@
 namespace {
 
 constexpr time_t kLeftoverAgeSeconds = 60;
-constexpr int kLeftoverLetters = 6;
 
 bool IsDotOrDotDot(const char* Name) {
   return Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'));
@@ -120,17 +119,17 @@ void RemoveSaveLeftovers(const QString& FileName) {
   if (info.fileName().isEmpty()) return;
   struct stat status;
   if (::stat(QFile::encodeName(FileName).constData(), &status) != 0) return;
-  const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
+  const QByteArray prefix = QFile::encodeName(info.fileName()) + kSaveTemporaryMark;
   // The folder the save writes into, a link or not.
   TFolderStream folder(AT_FDCWD, QFile::encodeName(info.path()).constData(), 0);
   if (!folder.IsOpen()) return;
   // Compared as bytes: the index of a cache is replaced in a folder of
   // thousands of pictures.
   const auto names = folder.Names([&](const char* Name) {
-    if (std::strlen(Name) != size_t(prefix.size() + kLeftoverLetters) ||
+    if (std::strlen(Name) != size_t(prefix.size() + kSaveTemporaryLetters) ||
         std::memcmp(Name, prefix.constData(), prefix.size()) != 0)
       return false;
-    for (int i = 0; i < kLeftoverLetters; ++i)
+    for (int i = 0; i < kSaveTemporaryLetters; ++i)
       if (!IsAsciiLetter(Name[prefix.size() + i])) return false;
     return true;
   });

@@ -19,11 +19,19 @@ bool RemoveFolderTree(const QString& Folder);
 // links, folders and every other kind of entry stay. Returns the names removed.
 QStringList RemoveRegularFiles(const QString& Folder, const std::function<bool(const QString&)>& Matches);
 
+// The writer's own temporary beside FileName: FileName + kSaveTemporaryMark +
+// six random ASCII letters. The mark is the program's own, so no name a user
+// gives a copy ("Scene.ini.backup") can ever take that form.
+inline constexpr char kSaveTemporaryMark[] = ".plenvik-save-";
+inline constexpr int kSaveTemporaryLetters = 6;
+
 // Removes what an atomic save of FileName killed between writing and renaming
-// left beside it: regular files named FileName + "." + six ASCII letters (the
-// temporary names SaveWholeFile makes) that have not changed for a minute, so a
-// save that another process is making right now keeps its file. Only looks
-// when FileName exists: replacing a file is when such names are made even
-// with unnamed temporary files, and a folder of thousands of new cache
-// pictures is not read again for each one.
+// left beside it: regular files named as the temporaries SaveWholeFile makes
+// (above) that have not changed for a minute, so a save that another process
+// is making right now keeps its file. Nothing else is ever removed; the
+// temporaries of versions before the mark (FileName + "." + six letters) stay,
+// as a user's own copy can have such a name too. Only looks when FileName
+// exists: replacing a file is when such names are made even with unnamed
+// temporary files, and a folder of thousands of new cache pictures is not
+// read again for each one.
 void RemoveSaveLeftovers(const QString& FileName);

@@ -17,18 +17,24 @@ QString DecodeAnsi(QByteArrayView Bytes);
 // The reverse, for writing text another program reads in code page 932.
 QByteArray EncodeAnsi(const QString& Text);
 
-// How a stored file of the system reads. Damaged is UTF-8 with bad bytes in
-// it: a file with the UTF-8 byte-order mark that is not valid, or one without
-// a mark whose multi-byte sequences outnumber its bad bytes. Decoding either
-// in code page 932 would turn every other character into something else, and
-// the next save would write that back, so such a file must not be read.
-enum class TStoredEncoding { Utf8, Ansi, Damaged };
+// How a stored file of the system reads: by its byte-order mark (UTF-8,
+// UTF-16 LE or BE); without one as UTF-8, or in code page 932 for an older
+// file that does not read as UTF-8 or whose only multi-byte sequences are
+// pairs of half-width katakana bytes ("ﾃｽ" reads as "ý" in UTF-8). Damaged
+// is a file that cannot be decoded whole: UTF-16 with a byte left over or a
+// lone surrogate, a file with the UTF-8 mark that is not valid, or one
+// without a mark whose telling UTF-8 sequences outnumber its bad bytes.
+// Decoding any of them otherwise would turn characters into something else,
+// and the next save would write that back, so such a file must not be read.
+enum class TStoredEncoding { Utf8, Utf16LE, Utf16BE, Ansi, Damaged };
 
 // Chooses how a stored file's bytes read (mark included); for Damaged,
-// BadOffset receives the offset of the first bad byte in Bytes.
+// BadOffset receives the offset of the first bad byte in Bytes, and for Ansi
+// that of the first byte that is not UTF-8 when there is one.
 TStoredEncoding ClassifyStoredText(QByteArrayView Bytes, qsizetype* BadOffset = nullptr);
 
 // Decodes a foreign text by its byte-order mark (UTF-8, UTF-16 LE or BE),
-// else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence, else in
-// code page 932. The mark is never part of the result.
+// else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence or
+// mostly UTF-8 with a few bad bytes (each then the replacement character),
+// else in code page 932. The mark is never part of the result.
 QString DecodeTextDetectEncoding(QByteArrayView Bytes);

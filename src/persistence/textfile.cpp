@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -100,8 +101,6 @@ QString LoadTextStrictUtf8(const QString& FileName) {
 
 namespace {
 
-constexpr int kTemporaryLetters = 6;
-
 QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
 
 // Gives the file open as Fd the name Name (a link to it); false with errno
@@ -111,14 +110,15 @@ bool NameOpenFile(int Fd, const QByteArray& Name) {
   return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Hands Make names beside Path, Path + "." + six letters (the names
-// RemoveSaveLeftovers knows), until it makes one that was not taken. False
-// with errno, and Temporary empty, when none could be made.
+// Hands Make names beside Path, Path + the writer's mark + six letters (the
+// names RemoveSaveLeftovers knows and no user's copy has), until it makes one
+// that was not taken. False with errno, and Temporary empty, when none could
+// be made.
 bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
                    const std::function<bool(const QByteArray&)>& Make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Temporary = Path + '.';
-    for (int i = 0; i < kTemporaryLetters; ++i) {
+    Temporary = Path + kSaveTemporaryMark;
+    for (int i = 0; i < kSaveTemporaryLetters; ++i) {
       const int letter = int(QRandomGenerator::global()->bounded(52));
       Temporary += char(letter < 26 ? 'A' + letter : 'a' + letter - 26);
     }
@@ -213,23 +213,33 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
 }
 
 QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
-  qsizetype bad = 0;
+  qsizetype bad = -1;
+  const auto utf16 = [&](QStringDecoder::Encoding Encoding) -> QString {
+    return QStringDecoder(Encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+        .decode(Bytes.sliced(2));
+  };
   switch (ClassifyStoredText(Bytes, &bad)) {
     case TStoredEncoding::Utf8:
       return QString::fromUtf8(Bytes.startsWith("\xEF\xBB\xBF") ? Bytes.sliced(3) : Bytes);
+    case TStoredEncoding::Utf16LE:
+      return utf16(QStringDecoder::Utf16LE);
+    case TStoredEncoding::Utf16BE:
+      return utf16(QStringDecoder::Utf16BE);
     case TStoredEncoding::Ansi:
       OutputDebugText(
-          QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad));
+          bad >= 0 ? QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad)
+                   : QStringLiteral("半角カナだけの UTF-8 に見えるため Shift-JIS として読み込み"));
       OutputDebugText(QStringLiteral("Shift-JIS で再読み込み成功"));
       return DecodeAnsi(Bytes);
     case TStoredEncoding::Damaged:
       break;
   }
-  const QString message =
-      QStringLiteral("File \"%1\" is UTF-8 with damaged bytes (the first at byte offset %2)")
-          .arg(FileName)
-          .arg(bad);
-  OutputDebugText(QStringLiteral("UTF-8 読み込み失敗: ") + message);
+  const bool isUtf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
+  const QString message = QStringLiteral("File \"%1\" is %2 with damaged bytes (the first at byte offset %3)")
+                              .arg(FileName, isUtf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"))
+                              .arg(bad);
+  OutputDebugText(
+      (isUtf16 ? QStringLiteral("UTF-16 読み込み失敗: ") : QStringLiteral("UTF-8 読み込み失敗: ")) + message);
   throw EEncodingError(message);
 }
 

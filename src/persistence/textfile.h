@@ -48,10 +48,10 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
 // beside it (RemoveSaveLeftovers).
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
 
-// The text of a stored file of the system from its bytes (a leading UTF-8
-// byte-order mark skipped): UTF-8, or code page 932 for an older file that
-// does not read as UTF-8. Damaged UTF-8 (ClassifyStoredText) raises
-// EEncodingError naming the file and the offset of the first bad byte.
+// The text of a stored file of the system from its bytes, decoded as
+// ClassifyStoredText chooses (a byte-order mark never part of the text).
+// A file that cannot be decoded whole (Damaged) raises EEncodingError naming
+// the file and the offset of the first bad byte.
 QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName);
 
 // Reads a stored file of the system into Lines through DecodeStoredText.

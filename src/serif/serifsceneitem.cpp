@@ -12,6 +12,73 @@ namespace {
 
 const QString kRoot = QStringLiteral("Root");
 
+// A-Z without case, as the section reader looks names up.
+bool IsRoot(QStringView Name) { return LowerAsciiLetters(Name.toString()) == QLatin1String("root"); }
+
+bool IsNumber(QStringView Name) {
+  if (Name.isEmpty()) return false;
+  for (QChar c : Name)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// The name between the brackets when Trimmed is a section line of that pair,
+// as the section reader takes it.
+std::optional<QStringView> SectionName(QStringView Trimmed, QChar Left, QChar Right) {
+  if (Trimmed.size() < 2 || Trimmed.front() != Left || Trimmed.back() != Right) return std::nullopt;
+  return Trimmed.sliced(1, Trimmed.size() - 2);
+}
+
+// The reader takes a file only when the next save writes back every line it
+// holds: a line the reader would pass over (a section whose name is neither
+// Root nor a number, a line outside every section, keys in the outer Root, a
+// second Root of a scene) or a file without a recognisable Root whose lines
+// are not the old form would be gone after one save. Such a file is refused,
+// as a file with damaged bytes is, and stays as it is. Returns why, with the
+// line's number from 1, or nothing for a file read whole.
+std::optional<QString> LineNotReadWhole(const QStringList& Lines, bool Nested) {
+  const auto refuse = [&](qsizetype Index, const char* Why) {
+    return QStringLiteral("line %1 (\"%2\") %3")
+        .arg(Index + 1)
+        .arg(Lines[Index].left(80), QString::fromUtf8(Why));
+  };
+  enum class TWhere { BeforeAll, Root, Scene } where = TWhere::BeforeAll;
+  bool sceneStarted = false, sceneHasRoot = false;
+  for (qsizetype i = 0; i < Lines.size(); ++i) {
+    const QStringView trimmed = TrimControlView(Lines[i]);
+    if (trimmed.isEmpty()) continue;
+    if (!Nested) {
+      // The old form: "[n]" headers and "key=value" lines only.
+      if (!trimmed.startsWith(u'[') && !trimmed.contains(u'='))
+        return refuse(i, "is neither a section nor a value, and the file has no [Root] line");
+      continue;
+    }
+    if (const std::optional<QStringView> name = SectionName(trimmed, u'[', u']')) {
+      if (IsRoot(*name)) {
+        where = TWhere::Root;
+      } else if (IsNumber(*name)) {
+        where = TWhere::Scene;
+        sceneStarted = sceneHasRoot = false;
+      } else {
+        return refuse(i, "opens a section that is neither Root nor a scene number");
+      }
+      continue;
+    }
+    if (where == TWhere::BeforeAll) return refuse(i, "stands before the first section");
+    if (where == TWhere::Root) return refuse(i, "stands in Root, which holds nothing");
+    if (const std::optional<QStringView> name = SectionName(trimmed, u'{', u'}')) {
+      if (IsRoot(*name) && sceneHasRoot) return refuse(i, "opens a second Root in one scene");
+      if (!IsRoot(*name) && !IsNumber(*name))
+        return refuse(i, "opens a section of a scene that is neither Root nor a line number");
+      sceneHasRoot = sceneHasRoot || IsRoot(*name);
+      sceneStarted = true;
+      continue;
+    }
+    if (!sceneStarted) return refuse(i, "stands before the scene's first section");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString TSerifSceneItem::MsgsStr() const { return FVersion == 0 ? FMsgs.SerializeToText() : QString(); }
@@ -33,7 +100,12 @@ bool TSerifSceneList::LoadFromFile() {
   const TStoredItemBudget budget(Filename());  // every level of the file together
   const QString text = LoadTextStrictUtf8(Filename());
   CheckStoredText(text);
-  LoadFromSceneLines(SplitTextLines(text));
+  try {
+    LoadFromSceneLines(SplitTextLines(text));
+  } catch (const EFileError& e) {
+    throw EFileError(QStringLiteral("File \"%1\" cannot be read whole, so it is left as it is: %2")
+                         .arg(Filename(), e.Message()));
+  }
   return true;
 }
 
@@ -63,10 +135,12 @@ QStringList TSerifSceneList::SaveToSceneLines() const {
 }
 
 void TSerifSceneList::LoadFromSceneLines(const QStringList& Lines) {
-  Clear();
   TSectionFileManager outer;
   outer.LoadFromStrings(Lines);
-  if (!outer.GetSection(kRoot)) {
+  const bool nested = outer.GetSection(kRoot).has_value();
+  if (const std::optional<QString> why = LineNotReadWhole(Lines, nested)) throw EFileError(*why);
+  Clear();
+  if (!nested) {
     FVersion = 0;
     // Every scene made here has Version 0, so its MsgsStr fills its lines.
     LoadFromStrings(Lines);

@@ -50,8 +50,9 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   int Version() const { return FVersion; }
 
   // Reads Filename. A missing file empties the list and gives false. A file
-  // that is not valid UTF-8 raises EEncodingError (file and byte offset) and
-  // one that cannot be read EFileError; the list is then left as it was.
+  // that is not valid UTF-8 raises EEncodingError (file and byte offset), one
+  // that cannot be read, or not read whole (LoadFromSceneLines), EFileError;
+  // the list is then left as it was.
   // There is no limit on the number of scenes or lines.
   bool LoadFromFile() override;
   // Writes the nested form to Filename (UTF-8 with byte-order mark, CR LF)
@@ -60,7 +61,9 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   void SaveToFile() override;
 
   // The same two forms as lines of text, for the file operations above and
-  // for checks that need no file. Loading replaces the scenes.
+  // for checks that need no file. Loading replaces the scenes, or raises
+  // EFileError naming the first line the next save would not write back and
+  // leaves them as they were.
   void LoadFromSceneLines(const QStringList& Lines);
   QStringList SaveToSceneLines() const;
 

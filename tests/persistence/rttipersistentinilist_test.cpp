@@ -114,6 +114,69 @@ TEST_F(StoredListFile, MissingOrUnreadableFileKeepsTheItems) {
   EXPECT_EQ(Contents(list), (std::vector<std::pair<int, QString>>{{0, QStringLiteral("表示")}}));
 }
 
+QByteArray Utf16(const QString& Text, bool BigEndian) {
+  QByteArray bytes;
+  for (QChar c : Text) {
+    const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+    bytes.append(BigEndian ? high : low).append(BigEndian ? low : high);
+  }
+  return bytes;
+}
+
+// Names in the encodings a user's editor may have saved the list in: each
+// reads back whole, and what the next save writes reads back the same.
+TEST_F(StoredListFile, ReadsEveryEncodingItsNamesCameInAndSavesThemWhole) {
+  const QString text = QStringLiteral("[0]\r\nB=太郎\r\n[1]\r\nB=花子 𠮷\r\n");
+  const std::vector<std::pair<int, QString>> taroHanako = {{0, QStringLiteral("太郎")},
+                                                           {0, QStringLiteral("花子 𠮷")}};
+  struct {
+    const char* Name;
+    QByteArray Bytes;
+    std::vector<std::pair<int, QString>> Expected;
+  } cases[] = {
+      {"utf-16 le with its mark", "\xFF\xFE" + Utf16(text, false), taroHanako},
+      {"utf-16 be with its mark", "\xFE\xFF" + Utf16(text, true), taroHanako},
+      {"utf-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), taroHanako},
+      {"932, half-width katakana names",
+       EncodeAnsi(QStringLiteral("[0]\r\nB=ﾃｽﾃｽ ﾐｸ ﾘﾝ\r\n")),
+       {{0, QStringLiteral("ﾃｽﾃｽ ﾐｸ ﾘﾝ")}}},
+      {"932, a katakana name that is also valid UTF-8",
+       EncodeAnsi(QStringLiteral("[0]\r\nB=ﾃｽﾃｽ\r\n")),
+       {{0, QStringLiteral("ﾃｽﾃｽ")}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(PathOf("Charas.ini"), c.Bytes);
+    TABList list;
+    list.SetFilename(PathOf("Charas.ini"));
+    ASSERT_TRUE(list.LoadFromFile());
+    EXPECT_EQ(Contents(list), c.Expected);
+    list.SaveToFile();
+    TABList back;
+    back.SetFilename(list.Filename());
+    ASSERT_TRUE(back.LoadFromFile());
+    EXPECT_EQ(Contents(back), c.Expected);
+  }
+}
+
+// UTF-16 that does not decode whole (a lone surrogate, a byte left over) is
+// refused like damaged UTF-8: the list keeps its items and the file its bytes.
+TEST_F(StoredListFile, DamagedUtf16IsRefusedAndKeptByteForByte) {
+  const QByteArray loneSurrogate = "\xFF\xFE" + Utf16(QStringLiteral("[0]\r\nB=x"), false) +
+                                   QByteArray("\x00\xD8", 2) + Utf16(QStringLiteral("\r\n"), false);
+  const QByteArray oddLength = "\xFE\xFF" + Utf16(QStringLiteral("[0]\r\nB=花子\r\n"), true) + "\x41";
+  for (const QByteArray& bytes : {loneSurrogate, oddLength}) {
+    WriteFileBytes(PathOf("Charas.ini"), bytes);
+    TABList list;
+    Fill(list, {7});
+    list.SetFilename(PathOf("Charas.ini"));
+    EXPECT_FALSE(list.LoadFromFile());
+    EXPECT_EQ(Contents(list), (std::vector<std::pair<int, QString>>{{7, ""}}));
+    EXPECT_THROW(list.SaveToFile(), EFileError);
+    EXPECT_EQ(FileBytes(PathOf("Charas.ini")), bytes);
+  }
+}
+
 TEST_F(StoredListFile, AFileOfTooManyItemsIsRefusedAndNotSavedOver) {
   QByteArray bytes = "\xEF\xBB\xBF";
   bytes.reserve(5 * (kMaxStoredItems + 1) + 3);

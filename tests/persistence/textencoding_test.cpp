@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "persistence/exception.h"
+#include "persistence/textfile.h"
+
 namespace {
 
 TEST(IsValidUTF8, Rfc3629Table) {
@@ -60,10 +63,17 @@ TEST(DecodeTextDetectEncoding, ChoosesByMarkThenValidityThenCodePage932) {
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeTextDetectEncoding(c.Bytes), c.Text) << c.Name;
 
-  // A cut-off last character is not valid UTF-8: the whole file goes through 932.
+  // A UTF-8 text with a fault keeps every character but the faulty one; text
+  // in code page 932 (kanji or half-width katakana) stays in code page 932
+  // although some of its bytes also form UTF-8 sequences.
   QByteArray cut = japanese.toUtf8();
   cut.chop(1);
-  EXPECT_EQ(DecodeTextDetectEncoding(cut), DecodeAnsi(cut));
+  EXPECT_EQ(DecodeTextDetectEncoding(cut), QStringLiteral("こんにちは、世\uFFFD"));
+  QByteArray badByte = japanese.toUtf8();
+  badByte.insert(3, '\x80');
+  EXPECT_EQ(DecodeTextDetectEncoding(badByte), QStringLiteral("こ\uFFFDんにちは、世界"));
+  for (const QString& text : {QStringLiteral("ﾃｽﾃｽ ﾐｸ ﾘﾝ"), QStringLiteral("ﾀﾛｳﾃ＞ﾊｲ"), japanese})
+    EXPECT_EQ(DecodeTextDetectEncoding(EncodeAnsi(text)), text) << text.toStdString();
   // No other tie-break: Shift-JIS bytes that are valid UTF-8 read as UTF-8.
   const QByteArray ambiguous("\xC3\xA9");
   EXPECT_EQ(DecodeTextDetectEncoding(ambiguous), QStringLiteral("é"));
@@ -93,11 +103,41 @@ TEST(ClassifyStoredText, OneBadByteNeverMakesAUtf8FileCodePage932) {
       {"no mark, last character cut off", cutAtEnd, TStoredEncoding::Damaged, cutAtEnd.size() - 2},
       {"shift-jis", sjis, TStoredEncoding::Ansi, 5},
       {"shift-jis half-width kana", QByteArray("A=\xB1\xB2\xB3"), TStoredEncoding::Ansi, 2},
+      {"half-width kana that are also valid utf8", EncodeAnsi(QStringLiteral("A=ﾃｽﾃｽ")),
+       TStoredEncoding::Ansi, -1},
+      {"half-width kana names, some valid utf8", EncodeAnsi(QStringLiteral("A=ﾃｽﾃｽ ﾐｸ ﾘﾝ")),
+       TStoredEncoding::Ansi, 10},
+      {"utf8 latin letters stay utf8 beside a kanji", QStringLiteral("A=é太").toUtf8(), TStoredEncoding::Utf8,
+       -1},
       {"one latin-1 byte in ascii", QByteArray("A=caf\xE9"), TStoredEncoding::Ansi, 5},
+      {"utf-16 le", "\xFF\xFE" + QByteArray("A\0=\0\x2A\x59", 6), TStoredEncoding::Utf16LE, -1},
+      {"utf-16 be", "\xFE\xFF" + QByteArray("\0A\0=\x59\x2A", 6), TStoredEncoding::Utf16BE, -1},
+      {"utf-16 le, a byte left over",
+       QByteArray("\xFF\xFE"
+                  "A\0B",
+                  5),
+       TStoredEncoding::Damaged, 4},
+      {"utf-16 be, a lone surrogate", QByteArray("\xFE\xFF\0A\xD8\0\0B", 8), TStoredEncoding::Damaged, 4},
   };
   for (const auto& c : cases) {
     qsizetype bad = -1;
     EXPECT_EQ(ClassifyStoredText(c.Bytes, &bad), c.Encoding) << c.Name;
     EXPECT_EQ(bad, c.BadOffset) << c.Name;
+  }
+}
+
+TEST(DecodeStoredText, ReadsByTheMarkAndRefusesWhatDoesNotDecodeWhole) {
+  EXPECT_EQ(DecodeStoredText(QByteArray("\xFF\xFE\x2A\x59\xCE\x90", 6), QStringLiteral("a.ini")),
+            QStringLiteral("太郎"));
+  EXPECT_EQ(DecodeStoredText(QByteArray("\xFE\xFF\x59\x2A\x90\xCE", 6), QStringLiteral("a.ini")),
+            QStringLiteral("太郎"));
+  EXPECT_EQ(DecodeStoredText(EncodeAnsi(QStringLiteral("ﾃｽﾃｽ")), QStringLiteral("a.ini")),
+            QStringLiteral("ﾃｽﾃｽ"));
+  try {
+    (void)DecodeStoredText(QByteArray("\xFF\xFE\x2A\x59\xCE", 5), QStringLiteral("a.ini"));
+    ADD_FAILURE() << "decoded damaged UTF-16";
+  } catch (const EEncodingError& e) {
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("File \"a.ini\" is UTF-16 with damaged bytes (the first at byte offset 4)"));
   }
 }

@@ -197,18 +197,27 @@ TEST(SaveWholeFile, RemovesOnlyItsOwnStaleTemporaries) {
   WriteFileBytes(at(QStringLiteral("elsewhere.txt")), "x");
   WriteFileBytes(at(QStringLiteral("List.Ini")), "old");
   // What a save killed between writing and renaming leaves.
-  make(QStringLiteral("List.Ini.XuQrMv"), stale);
-  make(QStringLiteral("List.Ini.abcdef"), stale);
-  // Not ours, or perhaps another program's save still under way.
-  const QStringList kept = {QStringLiteral("List.Ini.RrBRCm"),  QStringLiteral("List.Ini.AbCdE"),
-                            QStringLiteral("List.Ini.AbCdEfG"), QStringLiteral("List.Ini.AbC1Ef"),
-                            QStringLiteral("list.ini.XuQrMv"),  QStringLiteral("Other.Ini.XuQrMv"),
-                            QStringLiteral("List.IniXuQrMvv"),  QStringLiteral("List.Ini.Folder"),
-                            QStringLiteral("List.Ini.LinkTo")};
+  make(QStringLiteral("List.Ini.plenvik-save-XuQrMv"), stale);
+  make(QStringLiteral("List.Ini.plenvik-save-abcdef"), stale);
+  // A user's own copies, a save of another program still under way, and
+  // names that only look like ours: all stay.
+  const QStringList kept = {QStringLiteral("List.Ini.plenvik-save-RrBRCm"),
+                            QStringLiteral("List.Ini.backup"),
+                            QStringLiteral("List.Ini.Backup"),
+                            QStringLiteral("List.Ini.before"),
+                            QStringLiteral("List.Ini.orignl"),
+                            QStringLiteral("List.Ini.XuQrMv"),
+                            QStringLiteral("List.Ini.plenvik-save-AbCdE"),
+                            QStringLiteral("List.Ini.plenvik-save-AbCdEfG"),
+                            QStringLiteral("List.Ini.plenvik-save-AbC1Ef"),
+                            QStringLiteral("list.ini.plenvik-save-XuQrMv"),
+                            QStringLiteral("Other.Ini.plenvik-save-XuQrMv"),
+                            QStringLiteral("List.Ini.plenvik-save-Folder"),
+                            QStringLiteral("List.Ini.plenvik-save-LinkTo")};
   make(kept[0], QDateTime::currentDateTime());
-  for (int i = 1; i < 7; ++i) make(kept[i], stale);
-  ASSERT_TRUE(QDir(dir.path()).mkdir(kept[7]));
-  ASSERT_TRUE(QFile::link(at(QStringLiteral("elsewhere.txt")), at(kept[8])));
+  for (int i = 1; i < kept.size() - 2; ++i) make(kept[i], stale);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(kept[kept.size() - 2]));
+  ASSERT_TRUE(QFile::link(at(QStringLiteral("elsewhere.txt")), at(kept.back())));
 
   SaveWholeFile(at(QStringLiteral("List.Ini")), "new");
   QStringList expected = kept;
@@ -216,6 +225,7 @@ TEST(SaveWholeFile, RemovesOnlyItsOwnStaleTemporaries) {
   expected.sort();
   EXPECT_EQ(Entries(dir.path()), expected);
   EXPECT_EQ(FileBytes(at(QStringLiteral("elsewhere.txt"))), "x");
+  EXPECT_EQ(FileBytes(at(QStringLiteral("List.Ini.backup"))), "leftover");
 }
 
 TEST(LoadTextFileDetectEncoding, ReadsFilesAndRaisesOnUnreadable) {

@@ -177,6 +177,59 @@ TEST_F(SceneFile, AFileThatIsNotUtf8IsReportedAndChangesNothing) {
   EXPECT_EQ(FileBytes(Path("Scene.ini")), bytes);
 }
 
+// A file with lines the reader would not write back is refused whole and
+// kept byte for byte: opening it and saving would otherwise lose them.
+TEST_F(SceneFile, AFileTheReaderCannotTakeWholeIsRefusedAndKept) {
+  const auto scene = [](const char* Number) -> std::vector<const char*> {
+    return {Number, "{Root}", "Name=x", "{0}", "Voice=a", "{1}", "Voice=b"};
+  };
+  const auto file = [&](std::initializer_list<std::vector<const char*>> Parts) {
+    QByteArray bytes = "\xEF\xBB\xBF";
+    for (const auto& part : Parts)
+      for (const char* line : part) bytes += QByteArray(line) + "\r\n";
+    return bytes;
+  };
+  struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {
+      {"no Root line", file({scene("[0]"), scene("[1]"), scene("[2]")})},
+      {"an ideographic space before Root", file({{"\u3000[Root]"}, scene("[0]"), scene("[1]")})},
+      {"a line before Root", file({{"Name=x", "[Root]"}, scene("[0]")})},
+      {"a negative scene number", file({{"[Root]"}, scene("[0]"), scene("[-5]")})},
+      {"a blank inside the brackets", file({{"[Root]"}, scene("[0]"), scene("[ 1]")})},
+      {"a plus sign", file({{"[Root]"}, scene("[0]"), scene("[+1]")})},
+      {"a full-width digit", file({{"[Root]"}, scene("[0]"), scene("[\uFF11]")})},
+      {"a line before the scene's first section", file({{"[Root]", "[0]", "Voice=stray"}, scene("")})},
+      {"a line number that is not one", file({{"[Root]"}, scene("[0]"), {"{-1}", "Voice=c"}})},
+      {"lines in Root", file({{"[Root]", "Name=x"}, scene("[0]")})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileBytes(Path("Scene.ini"), c.Bytes);
+    TSerifSceneList scenes;
+    scenes.AddNew()->SetName(QStringLiteral("kept"));
+    scenes.SetFilename(Path("Scene.ini"));
+    try {
+      scenes.LoadFromFile();
+      ADD_FAILURE() << "read as " << DescribeScenes(scenes).join(u'|').toStdString();
+    } catch (const EFileError& e) {
+      EXPECT_TRUE(e.Message().contains(Path("Scene.ini"))) << e.Message().toStdString();
+    }
+    ASSERT_EQ(scenes.Count(), 1);
+    EXPECT_EQ(scenes.GetScenes(0)->Name(), QStringLiteral("kept"));
+    EXPECT_EQ(FileBytes(Path("Scene.ini")), c.Bytes);
+  }
+  // What the reader does take: blank lines anywhere, Root in any letter case,
+  // numbers with leading zeros (in the order of their values), an empty file.
+  WriteFileBytes(Path("Scene.ini"), file({{"", "[ROOT]", "  "}, scene("[007]"), {"", "[1]", ""}}));
+  std::unique_ptr<TSerifSceneList> read = Read(Path("Scene.ini"));
+  ASSERT_EQ(read->Count(), 2);
+  EXPECT_EQ(read->GetScenes(1)->Msgs().Count(), 2);
+  WriteFileBytes(Path("Scene.ini"), "\xEF\xBB\xBF");
+  EXPECT_EQ(Read(Path("Scene.ini"))->Count(), 0);
+}
+
 TEST(SceneItem, MsgsStrCarriesTheLinesOnlyInTheOldForm) {
   TSerifSceneItem scene;
   scene.Msgs().AddNew()->SetVoice(QStringLiteral("x"));

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "persistence/filebytes.h"
+#include "persistence/textencoding.h"
+#include "persistence/textfile.h"
+
 namespace {
 
 struct TTextCase {
@@ -43,6 +49,42 @@ TEST(VoiceText, SpeakerFormThenFileNameFormThenTheWholeText) {
     EXPECT_EQ(parsed.Emotion, QString::fromUtf8(c.Emotion)) << c.Name;
     EXPECT_EQ(parsed.Voice, QString::fromUtf8(c.Voice)) << c.Name;
     EXPECT_EQ(parsed.Index, c.Index) << c.Name;
+  }
+}
+
+// A voice text is read from its file as the import reads it: a UTF-8 file
+// with one bad byte, or with its last character cut, keeps its speaker and
+// text with one replacement character in place of the fault, while a file in
+// code page 932 still reads in code page 932.
+TEST(VoiceText, OneBadByteCostsOneCharacterNotTheWholeText) {
+  const QByteArray utf8 = QStringLiteral("太郎（喜び）＞こんにちは、今日もいい天気").toUtf8();
+  QByteArray badByte = utf8;
+  badByte.insert(utf8.indexOf(QStringLiteral("今").toUtf8()), '\xFF');
+  QByteArray cut = utf8;
+  cut.chop(1);
+  struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString Chara, Emotion, Voice;
+  } cases[] = {
+      {"one bad byte", badByte, QStringLiteral("太郎"), QStringLiteral("喜び"),
+       QStringLiteral("こんにちは、\uFFFD今日もいい天気")},
+      {"the last character cut", cut, QStringLiteral("太郎"), QStringLiteral("喜び"),
+       QStringLiteral("こんにちは、今日もいい天\uFFFD")},
+      {"code page 932", EncodeAnsi(QStringLiteral("太郎＞こんにちは")), QStringLiteral("太郎"), QString(),
+       QStringLiteral("こんにちは")},
+      {"code page 932, half-width katakana", EncodeAnsi(QStringLiteral("ﾃｽﾃｽ＞ﾊｲ、ｹﾞﾝｷﾃﾞｽ")),
+       QStringLiteral("ﾃｽﾃｽ"), QString(), QStringLiteral("ﾊｲ、ｹﾞﾝｷﾃﾞｽ")},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = dir.filePath(QStringLiteral("001_voice.txt"));
+    WriteFileBytes(path, c.Bytes);
+    const TSerifVoiceText parsed = ParseVoiceText(LoadTextFileDetectEncoding(path), path);
+    EXPECT_EQ(parsed.Chara, c.Chara);
+    EXPECT_EQ(parsed.Emotion, c.Emotion);
+    EXPECT_EQ(parsed.Voice, c.Voice);
   }
 }
 
