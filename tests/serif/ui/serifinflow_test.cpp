@@ -690,9 +690,9 @@ TEST_F(Inflow, RealBurstsReachTheSceneInTheOrderWritten) {
       for (const QString& base : burst) {
         WriteFileBytes(folder + base + QStringLiteral(".wav"), SilentWave(0.02));
         WriteFileBytes(folder + base + QStringLiteral(".txt"), (QStringLiteral("太郎＞") + base).toUtf8());
-        // Write times a few milliseconds apart, as a program that renders
-        // each line has them.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Write times apart by more than the file system's clock step, as
+        // a program that renders each line has them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
