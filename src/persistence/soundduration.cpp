@@ -53,25 +53,40 @@ bool Skip(QIODevice& Device, qint64 Count) {
   return target <= Device.size() && Device.seek(target);
 }
 
-double WaveDuration(QIODevice& Device) {
+// What the walk over a wave file's chunks found.
+struct TWaveWalk {
+  bool Riff = false;  // "RIFF" and "WAVE" where they belong
+  TWaveFormat Format;
+  bool HaveFormat = false, HaveData = false;
+  quint64 DataClaimed = 0;  // the size the "data" chunk states
+  qint64 DataPresent = 0;   // the bytes of it the file holds
+};
+
+TWaveWalk WalkWave(QIODevice& Device) {
+  TWaveWalk walk;
   char header[12];
   if (!ReadExactly(Device, header, 12) || memcmp(header, "RIFF", 4) != 0 ||
       memcmp(header + 8, "WAVE", 4) != 0)
-    return 0;
+    return walk;
+  walk.Riff = true;
   const qint64 fileSize = Device.size();
-  TWaveFormat format;
-  quint64 dataLength = 0;
-  bool haveFormat = false, haveData = false;
-  while (!(haveFormat && haveData)) {
+  while (!(walk.HaveFormat && walk.HaveData)) {
     if (Device.pos() + 8 > fileSize) break;
     char chunk[8];
     if (!ReadExactly(Device, chunk, 8)) break;
     const quint32 size = qFromLittleEndian<quint32>(chunk + 4);
     if (memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16) return 0;
+      if (size < 16) {
+        walk.HaveFormat = false;
+        return walk;
+      }
       char fmt[kExtensibleFmtSize];
       const int head = size >= quint32(kExtensibleFmtSize) ? kExtensibleFmtSize : 16;
-      if (!ReadExactly(Device, fmt, head)) return 0;
+      if (!ReadExactly(Device, fmt, head)) {
+        walk.HaveFormat = false;
+        break;
+      }
+      TWaveFormat& format = walk.Format;
       format = TWaveFormat();
       format.FormatTag = qFromLittleEndian<quint16>(fmt);
       format.Channels = qFromLittleEndian<quint16>(fmt + 2);
@@ -80,23 +95,49 @@ double WaveDuration(QIODevice& Device) {
       if (head == kExtensibleFmtSize &&
           memcmp(fmt + kSubFormatOffset + 4, kWaveGuidTail, sizeof kWaveGuidTail) == 0)
         format.SubFormat = qFromLittleEndian<quint32>(fmt + kSubFormatOffset);
-      haveFormat = true;
+      walk.HaveFormat = true;
       if (!Skip(Device, qint64(size) - head + (size & 1))) break;
     } else {
       if (memcmp(chunk, "data", 4) == 0) {
-        dataLength = size;
-        haveData = true;
+        walk.DataClaimed = size;
+        walk.DataPresent = qBound(qint64(0), fileSize - Device.pos(), qint64(size));
+        walk.HaveData = true;
       }
       // Chunks of odd size are followed by a pad byte that their size leaves out.
       if (!Skip(Device, qint64(size) + (size & 1))) break;
     }
   }
-  if (!haveFormat || !haveData || !FrameSizeKnown(format) || format.Channels == 0 ||
+  return walk;
+}
+
+double WaveDuration(QIODevice& Device) {
+  const TWaveWalk walk = WalkWave(Device);
+  const TWaveFormat& format = walk.Format;
+  if (!walk.HaveFormat || !walk.HaveData || !FrameSizeKnown(format) || format.Channels == 0 ||
       format.BitsPerSample == 0 || format.SamplesPerSec == 0)
     return 0;
   const unsigned bytesPerFrame = unsigned(format.Channels) * format.BitsPerSample / 8;
   if (bytesPerFrame == 0) return 0;
-  return double(dataLength) / bytesPerFrame / format.SamplesPerSec;
+  // Only the samples that are there play: a size stated ahead of the
+  // writing, or the placeholder a streaming writer leaves, would otherwise
+  // make hours of a second.
+  return double(walk.DataPresent) / bytesPerFrame / format.SamplesPerSec;
+}
+
+bool WaveUnfinished(QIODevice& Device) {
+  const qint64 start = Device.pos();
+  const qint64 size = Device.size() - start;
+  if (size <= 0) return true;
+  if (size < 12) {
+    // The first bytes of a RIFF header and no more.
+    const QByteArray head = Device.read(qMin<qint64>(size, 4));
+    return QByteArrayLiteral("RIFF").startsWith(head);
+  }
+  // A header without a "data" chunk is taken as it is (its length is
+  // unknown): writers put the whole header down at once.
+  const TWaveWalk walk = WalkWave(Device);
+  if (!walk.Riff || !walk.HaveData) return false;
+  return walk.DataPresent == 0 || walk.DataClaimed > quint64(walk.DataPresent);
 }
 
 }  // namespace
@@ -113,6 +154,20 @@ double GetWaveDuration(const QString& FileName) {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly)) return 0;
   return GetWaveDuration(file);
+}
+
+bool IsWaveUnfinished(QIODevice& Device) {
+  try {
+    return WaveUnfinished(Device);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool IsWaveUnfinished(const QString& FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return IsWaveUnfinished(file);
 }
 
 int GetMediaDuration(const QString& FileName) {

@@ -42,6 +42,31 @@ QString LowerExtension(const QString& Path) {
 
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
 
+// A name the system could not give as text (bytes of another code page, as
+// a Windows program on a shared drive writes them): no file opens under it.
+bool HasUnreadableName(const QString& Path) { return Path.contains(QChar::ReplacementCharacter); }
+
+// The runs of decimal digits in a name, in order ("0001_太郎_2" → 0001, 2).
+QStringList DigitRuns(QStringView Name) {
+  QStringList runs;
+  qsizetype start = -1;
+  for (qsizetype i = 0; i <= Name.size(); ++i) {
+    const bool digit = i < Name.size() && Name[i] >= u'0' && Name[i] <= u'9';
+    if (digit && start < 0) start = i;
+    if (!digit && start >= 0) {
+      runs << Name.sliced(start, i - start).toString();
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+int CompareDigitRuns(const QStringList& A, const QStringList& B) {
+  for (qsizetype i = 0; i < A.size() && i < B.size(); ++i)
+    if (const int order = CompareDecimalDigits(A[i], B[i])) return order;
+  return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
 }  // namespace
 
 int TSerifAnalyzerFileList::IndexOfTxtWav(const QString& FileName) const {
@@ -92,7 +117,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   FProblems.clear();
   Msgs.Clear();
   if (!PairFiles(FileNames, ErrLine)) return false;
-  SortByNumber();
+  SortInWriteOrder();
   // No project folder (no data folder could be had): the working folder
   // must not stand in for it.
   if (FSendFolder.isEmpty() || !FFiles->ForceFolder(FSendFolder)) {
@@ -159,13 +184,13 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   FFiles->Flush(FSendFolder);
 
   // Lines that carry an order number in their file name take that order;
-  // the exchange sort is the order users know from earlier versions.
+  // lines of one number keep the write order (a stable insertion sort).
   bool numbered = false;
   for (const TSerifSceneMsgItem* msg : Msgs) numbered = numbered || msg->Index() != 0;
   if (numbered)
-    for (int i = 0; i + 1 < Msgs.Count(); ++i)
-      for (int j = i + 1; j < Msgs.Count(); ++j)
-        if (Msgs.GetMsgs(j)->Index() < Msgs.GetMsgs(i)->Index()) Msgs.Exchange(i, j);
+    for (int i = 1; i < Msgs.Count(); ++i)
+      for (int j = i; j > 0 && Msgs.GetMsgs(j)->Index() < Msgs.GetMsgs(j - 1)->Index(); --j)
+        Msgs.Exchange(j - 1, j);
 
   for (TSerifSceneMsgItem* msg : Msgs) {
     msg->SetWaveLength(GetWaveDuration(FSendFolder + msg->FileNameWave()));
@@ -196,6 +221,11 @@ bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
   // pair is entered once its text or wave is set, under that one name.
   QHash<QString, int> byName;
   for (const QString& path : FileNames) {
+    if (HasUnreadableName(path) && !IsRegularFile(path)) {
+      Log(QStringLiteral("the name of \"%1\" is not readable as text; the file stays").arg(path));
+      Problem(QStringLiteral("名前を読めないファイル"), path);
+      continue;
+    }
     const QString name = WithoutExtension(path);
     int index = byName.value(name, -1);
     if (index < 0) {
@@ -235,19 +265,42 @@ bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
   return false;
 }
 
-void TSerifAnalyzer::SortByNumber() {
-  QStringList numbers;
+void TSerifAnalyzer::SortInWriteOrder() {
+  // Voice programs number their output; the lines go in as the program
+  // wrote them whatever order the folder listed them in: by the numbers in
+  // the names when every name has one ("many_0003", "0001_太郎_…", a date,
+  // "x-10"), else by the time of the last write, and the same way every
+  // time (ties by write time, then by name).
+  struct TKey {
+    QStringList Numbers;
+    qint64 Written = 0;
+    QString Name;
+  };
+  QList<TKey> keys;
+  bool numbered = true;
   for (const TSerifAnalyzerFileItem* pair : FFileNames) {
-    const std::optional<QString> digits = NumberOrderDigits(pair->FileName);
-    if (!digits) return;  // one name without a number keeps the batch order
-    numbers.append(*digits);
+    TKey key;
+    key.Name = WithoutExtension(pair->Txt().isEmpty() ? pair->Wav() : pair->Txt());
+    for (const QString& half : {pair->Txt(), pair->Wav()})
+      if (!half.isEmpty())
+        key.Written = qMax(key.Written, FFiles->Stat(half).value_or(TSerifFileState()).Modified);
+    key.Numbers = DigitRuns(BaseNameOfPath(key.Name));
+    numbered = numbered && !key.Numbers.isEmpty();
+    keys.append(key);
   }
-  for (int i = 0; i + 1 < FFileNames.Count(); ++i)
-    for (int j = i + 1; j < FFileNames.Count(); ++j)
-      if (CompareDecimalDigits(numbers[j], numbers[i]) < 0) {
-        FFileNames.Exchange(i, j);
-        numbers.swapItemsAt(i, j);
-      }
+  if (!numbered)
+    for (TKey& key : keys) key.Numbers.clear();
+  auto before = [](const TKey& A, const TKey& B) {
+    if (const int order = CompareDigitRuns(A.Numbers, B.Numbers)) return order < 0;
+    if (A.Written != B.Written) return A.Written < B.Written;
+    return A.Name < B.Name;
+  };
+  // An insertion sort: the list moves its items by exchange only.
+  for (int i = 1; i < FFileNames.Count(); ++i)
+    for (int j = i; j > 0 && before(keys[j], keys[j - 1]); --j) {
+      FFileNames.Exchange(j - 1, j);
+      keys.swapItemsAt(j - 1, j);
+    }
 }
 
 bool TSerifAnalyzer::IsJournaled(const QString& Source, const TSerifFileState& State) const {
@@ -306,6 +359,17 @@ TSerifAnalyzer::TPlan TSerifAnalyzer::PlanPair(TSerifAnalyzerFileItem& Pair, con
       Problem(QStringLiteral("大きすぎるファイル"), sources[k]);
       return TPlan::Failed;
     }
+  // A wave its writer still has open (made empty or with its final size
+  // stated ahead, and filled seconds later) would go in cut short and be
+  // deleted under the writer: the pair waits as a half pair does, until the
+  // wave changes again.
+  FUnfinished.remove(BaseNameOfPath(sources[1]));
+  if (IsWaveUnfinished(sources[1])) {
+    Log(QStringLiteral("\"%1\" is still being written; its pair waits").arg(sources[1]));
+    FUnfinished.insert(BaseNameOfPath(sources[1]));
+    FHalfFiles << sources[0] << sources[1];
+    return TPlan::Failed;
+  }
 
   // A name is taken when either half of it exists or is planned: never
   // write over a file.
@@ -335,10 +399,12 @@ bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
   for (int k = 0; k < 2; ++k) {
     QString error;
     if (!FFiles->CopyNew(files[k].Source, FSendFolder + files[k].Copy, files[k].State.Size, error)) {
+      const bool outOfSpace = FFiles->LastCopyOutOfSpace();
       RemoveCopies(made);
-      if (FFiles->Stat(files[k].Source) != files[k].State) return pending(error);
+      if (!outOfSpace && FFiles->Stat(files[k].Source) != files[k].State) return pending(error);
       Log(error + QStringLiteral("; the pair stays"));
-      Problem(QStringLiteral("取り込めません"), files[k].Source);
+      Problem(outOfSpace ? QStringLiteral("ディスクの空きがありません") : QStringLiteral("取り込めません"),
+              files[k].Source);
       return false;
     }
     made.append(files[k]);
@@ -371,6 +437,10 @@ bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
   Plan.Pair->SetTxt(files[0].Copy);
   Plan.Pair->SetWav(files[1].Copy);
   return true;
+}
+
+bool TSerifAnalyzer::IsUnfinishedPair(const QString& FileName) const {
+  return FUnfinished.contains(BaseNameOfPath(FileName));
 }
 
 bool TSerifAnalyzer::HasJournal(const QString& ProjectFolder) const {

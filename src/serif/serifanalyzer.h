@@ -69,8 +69,10 @@ QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes);
 // sources whose copies are named go, journaled copies that no line names go,
 // temporaries go, the journal goes.
 //
-// Pairs are imported one by one: a pair that is incomplete (HalfFiles),
-// still being written (PendingFiles) or fails leaves its files where they
+// The pairs of a batch go in the order the voice program wrote them (the
+// numbers in their names, else their write times). Pairs are imported one
+// by one: a pair that is incomplete or whose wave is unfinished (HalfFiles),
+// still changing (PendingFiles) or fails leaves its files where they
 // are and does not hold back the others. One per tool window;
 // user-interface thread only.
 class TSerifAnalyzer {
@@ -119,8 +121,12 @@ class TSerifAnalyzer {
   // Paths of the pairs of the last run that were still being written.
   QStringList PendingFiles() const { return FPendingFiles; }
   // Paths of the ".txt" or ".wav" files of the last run whose partner was
-  // missing from the batch.
+  // missing from the batch, or whose wave was still being written.
   QStringList HalfFiles() const { return FHalfFiles; }
+  // True when FileName (without folder) is the text or the wave of a pair
+  // whose wave was still being written when it was last looked at (the pair
+  // waits among the half pairs).
+  bool IsUnfinishedPair(const QString& FileName) const;
   // What the user must be told about the last run and the Settle calls
   // since, one short text per kind of problem naming the files; empty when
   // all went well.
@@ -135,7 +141,7 @@ class TSerifAnalyzer {
 
  private:
   bool PairFiles(const QStringList& FileNames, int& ErrLine);
-  void SortByNumber();
+  void SortInWriteOrder();
   struct TPlanned {
     TSerifAnalyzerFileItem* Pair;
     TSerifImportRecord Files[2];  // text, wave
@@ -153,6 +159,7 @@ class TSerifAnalyzer {
   QString FSendFolder;
   QStringList FPendingFiles;
   QStringList FHalfFiles;
+  QSet<QString> FUnfinished;                     // base names of pairs whose wave is still being written
   QList<QPair<QString, QStringList>> FProblems;  // kind, file names
   QList<TSerifImportRecord> FJournal;
   TSerifVoiceFiles FRealFiles;

@@ -31,7 +31,18 @@ void TSerifInflow::Route(bool On) {
     if (OnWatchText) OnWatchText(QStringLiteral("解析中"));
   };
   watchers.OnHalfPairs = [this](TSerifWatcherItem*, const QStringList& Names) {
-    FHalfNotice = Names.isEmpty() ? QString() : QStringLiteral("対のないファイル: ") + Names.join(u' ');
+    // A pair whose wave is still being written waits among the halves; the
+    // user hears of its wave, not of a missing partner.
+    QStringList alone, unfinished;
+    for (const QString& name : Names)
+      if (!FAnalyzer.IsUnfinishedPair(name))
+        alone << name;
+      else if (name.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
+        unfinished << name;
+    QStringList parts;
+    if (!alone.isEmpty()) parts << QStringLiteral("対のないファイル: ") + alone.join(u' ');
+    if (!unfinished.isEmpty()) parts << QStringLiteral("書き込みの終わらない音声: ") + unfinished.join(u' ');
+    FHalfNotice = parts.join(QStringLiteral(" / "));
     ShowNotice();
   };
   FHalfNotice.clear();

@@ -1,21 +1,49 @@
 #include "serif/serifvoicefiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "persistence/foldersnapshot.h"
-
-#ifdef __linux__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 TSerifFileState StateOf(const QFileInfo& Info) {
   return {Info.size(), Info.lastModified().toMSecsSinceEpoch()};
+}
+
+bool IsOutOfSpace(int Error) { return Error == ENOSPC || Error == EDQUOT; }
+
+// The system's reason for Error; a full disk (or quota) in words the user
+// knows, with the system's own text after them.
+QString WriteFailure(int Error) {
+  const QString reason = QString::fromLocal8Bit(std::strerror(Error));
+  return IsOutOfSpace(Error) ? QStringLiteral("no space left on the disk (%1)").arg(reason) : reason;
+}
+
+// Writes all of Bytes to the open descriptor Fd; false with errno set.
+bool WriteAll(int Fd, const char* Bytes, qint64 Count) {
+  while (Count > 0) {
+    const ssize_t written = ::write(Fd, Bytes, size_t(Count));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    Bytes += written;
+    Count -= written;
+  }
+  return true;
 }
 
 }  // namespace
@@ -37,6 +65,23 @@ TSerifFileListing ListVoiceFolder(const QString& Folder) {
   return listing;
 }
 
+QStringList UnreadableVoiceFiles(const QString& Folder) {
+  QStringList paths;
+  DIR* dir = ::opendir(QFile::encodeName(Folder).constData());
+  if (!dir) return paths;
+  const QString prefix = FolderWithDelimiter(Folder);
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    const QByteArray extension = name.right(4).toLower();
+    if (extension != ".txt" && extension != ".wav") continue;
+    const QString text = QFile::decodeName(name);
+    if (QFile::encodeName(text) != name) paths.append(prefix + text);
+  }
+  ::closedir(dir);
+  paths.sort();
+  return paths;
+}
+
 std::optional<TSerifFileState> TSerifVoiceFiles::Stat(const QString& Path) {
   if (!IsRegularFile(Path)) return std::nullopt;
   return StateOf(QFileInfo(Path));
@@ -52,6 +97,7 @@ bool TSerifVoiceFiles::ForceFolder(const QString& Folder) {
 }
 
 bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qint64 Size, QString& Error) {
+  FOutOfSpace = false;
   QFile in(Source);
   if (!in.open(QIODevice::ReadOnly)) {
     Error = QStringLiteral("Cannot open \"%1\": %2").arg(Source, in.errorString());
@@ -82,8 +128,13 @@ bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qin
     // A source that grows past the size it was listed with is still being
     // written: stop at once instead of copying an unknown amount.
     if (copied > Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
-    if (out.write(buffer.constData(), got) != got)
-      return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
+    // Written past the file object, so that the system's reason (a full
+    // disk above all) reaches the user instead of an unknown error.
+    if (!WriteAll(out.handle(), buffer.constData(), got)) {
+      const int error = errno;
+      FOutOfSpace = IsOutOfSpace(error);
+      return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, WriteFailure(error)));
+    }
   }
   if (copied != Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
   if (!out.flush()) return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));

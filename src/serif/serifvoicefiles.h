@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The file work of a voice import, behind one seam: the watched folder's
@@ -27,6 +28,13 @@ bool IsRegularFile(const QString& Path);
 // symbolic links left out). Empty when the folder is gone.
 TSerifFileListing ListVoiceFolder(const QString& Folder);
 
+// The ".txt" and ".wav" files directly inside Folder whose names the system
+// cannot give as text (bytes of another code page, as a Windows program on
+// a shared drive writes them): the listing above never holds them, and no
+// file opens under the path given here, whose name carries the replacement
+// character where the bytes could not be read. Sorted.
+QStringList UnreadableVoiceFiles(const QString& Folder);
+
 class TSerifVoiceFiles {
  public:
   virtual ~TSerifVoiceFiles() = default;
@@ -43,6 +51,9 @@ class TSerifVoiceFiles {
   // when exactly Size bytes arrived; an existing Target is never replaced.
   // On failure nothing new is left behind and Error says why.
   virtual bool CopyNew(const QString& Source, const QString& Target, qint64 Size, QString& Error);
+  // True when the last CopyNew failed because the disk (or the user's
+  // quota on it) was full.
+  bool LastCopyOutOfSpace() const { return FOutOfSpace; }
   // Deletes a file; false with Error when it is still there.
   virtual bool Remove(const QString& Path, QString& Error);
   // Asks the system to put what was written into Folder's file system on
@@ -52,4 +63,7 @@ class TSerifVoiceFiles {
   // written, a copy named, a document saved, a source deleted), with what
   // was done and the file's path. Does nothing here.
   virtual void Step(const QString& What, const QString& Path);
+
+ protected:
+  bool FOutOfSpace = false;
 };

@@ -21,6 +21,19 @@ bool IsSameOrInside(const QString& Inner, const QString& Outer) {
   return Inner == Outer || Inner.startsWith(FolderWithDelimiter(Outer));
 }
 
+// The files a voice program writes for a line; everything else in the
+// folder is no business of the import.
+bool IsVoicePath(QStringView Path) {
+  return Path.endsWith(u".txt", Qt::CaseInsensitive) || Path.endsWith(u".wav", Qt::CaseInsensitive);
+}
+
+TSerifFileListing VoiceFilesOf(const TSerifFileListing& Listing) {
+  TSerifFileListing voice;
+  for (auto it = Listing.cbegin(); it != Listing.cend(); ++it)
+    if (IsVoicePath(it.key())) voice.insert(it.key(), it.value());
+  return voice;
+}
+
 }  // namespace
 
 int WatchDelayMs(double DelaySec) {
@@ -66,12 +79,13 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
   FIntervalMs = WatchDelayMs(DelaySec());
   FWatchedFolder = QDir::cleanPath(Folder());
   FFileBefores = ListVoiceFolder(FWatchedFolder);
-  FReportListing = FFileBefores;
+  FReportListing = VoiceFilesOf(FFileBefores);
   FFileAfters.clear();
   FChangeOrder.clear();
   FPending.clear();
   FHalf.clear();
   FOverdue.clear();
+  FUnreadable.clear();
   // Files already there are not imported (the folder may hold the output of
   // earlier sessions); the owner tells the user that such pairs wait.
   FPairsAtStart.clear();
@@ -140,13 +154,24 @@ void TSerifWatcherItem::Record(const QString& Path) {
 
 void TSerifWatcherItem::FileChange(const QStringList& Added, const QStringList& Modified) {
   if (!FRunning) return;
-  // Every report restarts the count, deletions and empty rescans included:
-  // the burst has not settled while the folder still moves.
-  FTimer->Start(FIntervalMs);
-  FReportListing = ListVoiceFolder(FWatchedFolder);
-  for (const QString& path : Added) Record(path);
-  for (const QString& path : Modified) Record(path);
-  if ((Added.isEmpty() && Modified.isEmpty()) || !OnWaitFiles) return;
+  // Only voice files move the burst on: a log that another program appends
+  // to beside them would otherwise push the import back for as long as it
+  // is written. Any report still starts an idle count, so that the first
+  // (empty) report of the watch brings its one pass.
+  bool voiceArrived = false;
+  for (const QStringList* paths : {&Added, &Modified})
+    for (const QString& path : *paths)
+      if (IsVoicePath(path)) {
+        Record(path);
+        voiceArrived = true;
+      }
+  TSerifFileListing listing = VoiceFilesOf(ListVoiceFolder(FWatchedFolder));
+  // A voice file written again within a second comes without a path in the
+  // report: its listing tells that it still moves.
+  const bool voiceMoved = voiceArrived || listing != FReportListing;
+  FReportListing = std::move(listing);
+  if (voiceMoved || !FTimer->IsActive()) FTimer->Start(FIntervalMs);
+  if (!voiceArrived || !OnWaitFiles) return;
   // Reached from the watch's event: nothing may leave it.
   try {
     OnWaitFiles(this);
@@ -185,10 +210,18 @@ void TSerifWatcherItem::Pass() {
   if (!settled) {
     // Still being written: the whole batch waits, so that no pair is torn
     // apart, and is looked at again after the delay.
-    FReportListing = FFileAfters;
+    FReportListing = VoiceFilesOf(FFileAfters);
     FTimer->Start(FIntervalMs);
     return;
   }
+  // Files whose names cannot be read as text are never listed nor reported
+  // by the watch: they come along whenever anything else does, and when
+  // they change, for the handler to name them.
+  const QStringList unreadable = UnreadableVoiceFiles(FWatchedFolder);
+  if (!unreadable.isEmpty() && (!batch.isEmpty() || unreadable != FUnreadable))
+    for (const QString& path : unreadable)
+      if (!batch.contains(path)) batch.append(path);
+  FUnreadable = unreadable;
   int errLine = int(FChangeOrder.size());
   FPending.clear();
   FHalfBatch.clear();

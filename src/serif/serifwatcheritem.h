@@ -38,9 +38,12 @@ QString WatchFolderProblem(const QString& Folder, const QString& ProjectFolder);
 // The order of the properties is the file format: add new ones at the end,
 // never rename one.
 //
-// While started, every change report of the folder restarts the debounce
-// timer; when the burst has settled for the delay, one pass hands the
-// changed files that still exist to OnDetectedFiles. A batch is settled
+// While started, every change report that concerns voice files (".txt" and
+// ".wav") restarts the debounce timer, and any report starts an idle one;
+// when the burst has settled for the delay, one pass hands the changed
+// voice files that still exist to OnDetectedFiles, with the voice files
+// whose names the system cannot give as text (UnreadableVoiceFiles) for the
+// handler to name. Other files never hold a batch back. A batch is settled
 // only when its files are as they were at the last report: a writer whose
 // small writes the folder watch does not report (it reports a file changed
 // again within a second only once) keeps the batch waiting. A pass whose handler
@@ -115,7 +118,7 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   std::unique_ptr<TSerifWatchTimer> FHalfTimer;  // the report of half pairs that waited too long
   std::function<qint64()> FNow;
   TSerifFileListing FFileBefores, FFileAfters;
-  TSerifFileListing FReportListing;  // the folder at the last change report
+  TSerifFileListing FReportListing;  // the voice files at the last change report
   QStringList FChangeOrder;
   QStringList FPending;
   QHash<QString, qint64> FHalf;  // path -> when it was first left without its partner
@@ -123,6 +126,7 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   bool FHalfReported = false;
   QStringList FOverdue;  // the names last raised with OnHalfPairs
   QStringList FPairsAtStart;
+  QStringList FUnreadable;  // the files of unreadable names at the last pass
 };
 
 // A project's watchers. Start routes every watcher's events to the list's

@@ -78,7 +78,12 @@ TEST(WaveDuration, ChunkLayouts) {
       {"odd LIST chunk before data", Riff(kCdFormat + oddList + Data(176400)), 1.0},
       {"unknown chunks around fmt",
        Riff(Chunk("JUNK", QByteArray(7, 'j')) + kCdFormat + Chunk("bext", "x") + Data(44100)), 0.25},
-      {"data longer than the file", claimsMore, 2.5},
+      // Only the bytes that are there count, whatever the chunk claims.
+      {"data longer than the file", claimsMore, 100.0 / 4 / 44100},
+      {"data size written ahead", Riff(kCdFormat + Chunk("data", QByteArray(1000, '\0'), 0x7FFFFFF0)),
+       1000.0 / 4 / 44100},
+      {"streaming placeholder", Riff(kCdFormat + Chunk("data", QByteArray(1000, '\0'), 0xFFFFFFFF)),
+       1000.0 / 4 / 44100},
       {"later fmt replaces an earlier one", Riff(Fmt(3, 2, 44100, 32) + kCdFormat + Data(176400)), 1.0},
       {"chunks after both are ignored", Riff(kCdFormat + Data(176400) + Fmt(3, 2, 44100, 32)), 1.0},
       {"RIFF size field wrong", "RIFF" + LE32(4) + "WAVE" + kCdFormat + Data(176400), 1.0},
@@ -103,6 +108,36 @@ TEST(WaveDuration, ChunkLayouts) {
       {"garbage", QByteArray(300, '\xA5'), 0},
   };
   for (const TWaveCase& c : cases) EXPECT_DOUBLE_EQ(WaveOfBytes(c.Bytes), c.Seconds) << c.Name;
+}
+
+// What a writer leaves on the way to a finished wave, against waves that
+// are finished and files that are no wave at all.
+TEST(WaveDuration, UnfinishedWavesAreToldFromFinishedOnes) {
+  const QByteArray whole = Riff(kCdFormat + Data(176400));
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    bool Unfinished;
+  } cases[] = {
+      {"empty", QByteArray(), true},
+      {"the first bytes of the header", QByteArray("RIFF\0\0", 6), true},
+      {"header of 44 bytes stating the final size", whole.left(44), true},
+      {"half the samples", whole.left(44 + 88200), true},
+      {"streaming placeholder", Riff(kCdFormat + Chunk("data", QByteArray(1000, '\0'), 0xFFFFFFFF)), true},
+      {"a data chunk of no bytes", Riff(kCdFormat + Data(0)), true},
+      {"finished", whole, false},
+      {"finished, odd data and its pad byte", Riff(Fmt(1, 1, 8000, 8) + Data(4001)), false},
+      {"finished, a chunk after the data", Riff(kCdFormat + Data(100) + Chunk("LIST", "INFO")), false},
+      {"no RIFF wave at all", QByteArray(300, '\xA5'), false},
+      {"a header without a data chunk", Riff(kCdFormat), false},
+      {"a few bytes of something else", QByteArray("ID3"), false},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes = c.Bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(IsWaveUnfinished(buffer), c.Unfinished) << c.Name;
+  }
 }
 
 class SoundFiles : public ::testing::Test {

@@ -1,7 +1,10 @@
 #include "serif/serifanalyzer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QMap>
@@ -19,6 +22,7 @@
 #include "serif/serifconfigitem.h"
 #include "serif/serifscenemsgitem.h"
 #include "support/debugcapture.h"
+#include "support/silentwave.h"
 
 namespace {
 
@@ -107,6 +111,16 @@ class VoiceImport : public ::testing::Test {
   QString Put(const QString& Name, const QByteArray& Bytes) {
     WriteFileBytes(Watch + Name, Bytes);
     return Watch + Name;
+  }
+  // Gives the files last-write times 100 ms apart in the order of Paths, as
+  // a voice program writing them one after another would.
+  static void WrittenInOrder(const QStringList& Paths) {
+    const QDateTime base = QDateTime::currentDateTime().addSecs(-100);
+    for (int i = 0; i < Paths.size(); ++i) {
+      QFile file(Paths[i]);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(base.addMSecs(100 * i), QFileDevice::FileModificationTime));
+    }
   }
   // A text and a wave of one base name, the text first.
   QStringList Pair(const QString& Base, const QString& Text, TEncoding Encoding = TEncoding::Utf8) {
@@ -205,12 +219,13 @@ TEST_F(VoiceImport, NumberedNamesAreCopiedInNumberOrder) {
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(Msgs.GetMsgs(i)->FileNameText(), Stamp(0, i) + QStringLiteral(".txt")) << i;
 
-  // One name without a number after its last "-": the batch order stays.
+  // One name without a number: the order they were written in stays.
   SetClock(1);
   batch.clear();
   batch << Pair(QStringLiteral("y-2"), QStringLiteral("二"))
         << Pair(QStringLiteral("y-a"), QStringLiteral("え"))
         << Pair(QStringLiteral("y-1"), QStringLiteral("一"));
+  WrittenInOrder(batch);
   EXPECT_TRUE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"二", "え", "一"}));
   EXPECT_EQ(Msgs.GetMsgs(2)->FileNameWave(), Stamp(1, 2) + QStringLiteral(".wav"));
@@ -223,6 +238,7 @@ TEST_F(VoiceImport, FileNamesGiveSpeakerEmotionAndOrder) {
         << Pair(QStringLiteral("2_花子_y"), QStringLiteral("二"))
         << Pair(QStringLiteral("x_花子_abc"), QStringLiteral("名無し"))
         << Pair(QStringLiteral("99999999999_花子_z"), QStringLiteral("大きすぎ"));
+  WrittenInOrder(batch);
   EXPECT_TRUE(Run(batch));
   // Lines without a number (Index 0) come first; the rest by number.
   EXPECT_EQ(Voices(), QStringList({"名無し", "大きすぎ", "一", "二", "三"}));
@@ -237,6 +253,7 @@ TEST_F(VoiceImport, FileNamesGiveSpeakerEmotionAndOrder) {
   SetClock(1);
   batch =
       Pair(QStringLiteral("b"), QStringLiteral("B＞b")) + Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
+  WrittenInOrder(batch);
   EXPECT_TRUE(Run(batch));
   EXPECT_EQ(Voices(), QStringList({"b", "a"}));
 }
@@ -521,12 +538,124 @@ TEST_F(VoiceImport, AHugeWaveIsRefusedByNameAndStays) {
 // no length at all: the line is kept, and the wave is named.
 TEST_F(VoiceImport, AWaveWithoutAReadableLengthIsNamed) {
   QStringList batch = Pair(QStringLiteral("a"), QStringLiteral("A＞a"));
-  batch << Put(QStringLiteral("odd.txt"), "O＞o") << Put(QStringLiteral("odd.wav"), "RIFF\0\0\0\0WAVEjunk");
+  batch << Put(QStringLiteral("odd.txt"), "O＞o")
+        << Put(QStringLiteral("odd.wav"), QByteArray("RIFF\0\0\0\0WAVEjunk", 16));
   EXPECT_TRUE(Run(batch));
   ASSERT_EQ(Voices(), QStringList({"a", "o"}));
   EXPECT_GT(Msgs.GetMsgs(0)->WaveLength(), 0);
   EXPECT_EQ(Msgs.GetMsgs(1)->WaveLength(), 0);
   EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("長さの分からない音声: odd.wav")}));
+}
+
+// A voice program may make the wave first (empty, or with a header that
+// states the final size) and fill it seconds later. Such a pair is not
+// imported cut short: it waits among the half pairs, beside a pair that
+// goes in, and once the wave is whole it goes in with its whole length.
+TEST_F(VoiceImport, AWaveStillBeingWrittenWaitsForItsEnd) {
+  const QByteArray whole = SilentWave(1.0);
+  QByteArray placeholder = whole.left(44 + 1000);
+  placeholder.replace(40, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));  // what a streaming writer leaves
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {{"empty", QByteArray()},
+               {"header only", whole.left(44)},
+               {"a third of the samples", whole.left(44 + (whole.size() - 44) / 3)},
+               {"streaming placeholder", placeholder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList batch = Pair(QStringLiteral("done"), QStringLiteral("A＞できた"));
+    batch << Put(QStringLiteral("w.txt"), "B＞まだ") << Put(QStringLiteral("w.wav"), c.Bytes);
+    EXPECT_FALSE(Run(batch));
+    EXPECT_EQ(Voices(), QStringList({"できた"}));
+    EXPECT_EQ(Entries(Watch), QStringList({"w.txt", "w.wav"}));
+    EXPECT_EQ(Analyzer.HalfFiles(), QStringList({Watch + "w.txt", Watch + "w.wav"}));
+    EXPECT_TRUE(Analyzer.IsUnfinishedPair(QStringLiteral("w.txt")));
+    EXPECT_FALSE(Analyzer.IsUnfinishedPair(QStringLiteral("done.wav")));
+
+    Put(QStringLiteral("w.wav"), whole);
+    EXPECT_TRUE(Run({Watch + "w.txt", Watch + "w.wav"}));
+    ASSERT_EQ(Voices(), QStringList({"まだ"}));
+    EXPECT_DOUBLE_EQ(Msgs.GetMsgs(0)->WaveLength(), 1.0);
+    EXPECT_FALSE(Analyzer.IsUnfinishedPair(QStringLiteral("w.wav")));
+    EXPECT_TRUE(Entries(Watch).isEmpty());
+  }
+}
+
+// However the folder listed them, the pairs of a burst go in as the voice
+// program wrote them: by the number in their names where every name has
+// one, else by their write times, the same order every time.
+TEST_F(VoiceImport, PairsGoInTheOrderTheProgramWroteThem) {
+  const struct {
+    const char* Name;
+    QStringList Bases;  // in the order written
+  } cases[] = {
+      {"numbered after an underscore", {"many_0000", "many_0001", "many_0002", "many_0003", "many_0004"}},
+      {"numbers alone", {"001", "002", "003", "004", "005", "006", "007", "008"}},
+      {"number, speaker and line",
+       {"0001_太郎_おはよう", "0002_花子_こんにちは", "0003_太郎_3時です", "0010_花子_またね"}},
+      {"date and time", {"2026-12-13_09-59-58", "2026-12-13_09-59-59", "2026-12-13_10-00-00"}},
+      {"speaker before the number", {"花子_0001", "太郎_0002", "花子_0003"}},
+      {"name-number", {"x-1", "x-2", "x-10"}},
+      {"no numbers: by write time", {"たろう", "はなこ", "あきら", "じろう"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList batch;
+    for (const QString& name : c.Bases) batch += Pair(name, QStringLiteral("X＞") + name);
+    WrittenInOrder(batch);
+    std::reverse(batch.begin(), batch.end());  // the folder lists the latest first
+    std::swap(batch[0], batch[batch.size() / 2]);
+    EXPECT_TRUE(Run(batch));
+    EXPECT_EQ(Voices(), c.Bases);
+  }
+}
+
+// A full disk is said in words, in the status line and in the log, and the
+// pair stays.
+TEST_F(VoiceImport, AFullDiskIsNamedAsSuch) {
+  ASSERT_TRUE(QDir().mkpath(Project));
+  const QByteArray path = QFile::encodeName(Project);
+  if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const std::unique_ptr<const char, void (*)(const char*)> unmount(
+      path.constData(), [](const char* P) { ::umount2(P, MNT_DETACH); });
+  QStringList batch = {Put(QStringLiteral("big.txt"), "A＞おおきい"),
+                       Put(QStringLiteral("big.wav"), SilentWave(6.0))};
+  TDebugOutputCapture log;
+  EXPECT_FALSE(Run(batch));
+  EXPECT_TRUE(Voices().isEmpty());
+  EXPECT_EQ(Entries(Watch), QStringList({"big.txt", "big.wav"}));
+  EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("ディスクの空きがありません: big.wav")}));
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(QStringLiteral("no space left on the disk")))
+      << log.Texts().join(u'\n').toStdString();
+}
+
+// File names in another code page (as a Windows program on a shared drive
+// writes them) cannot be opened under the name the system gives: they are
+// named, not passed over in silence.
+TEST_F(VoiceImport, NamesThatAreNotTextAreNamed) {
+  const QByteArray folder = QFile::encodeName(Watch);
+  const QByteArray base = folder + "\x91\xbe\x98\x59";  // 太郎 in code page 932
+  QStringList batch;
+  for (const char* extension : {".txt", ".wav"}) {
+    const QByteArray name = base + extension;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray bytes = QByteArray(extension) == ".txt" ? QByteArray("A＞あ") : SilentWave(0.1);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    batch << QFile::decodeName(name);
+  }
+  batch += Pair(QStringLiteral("fine"), QStringLiteral("B＞いい"));
+  EXPECT_TRUE(Run(batch));
+  EXPECT_EQ(Voices(), QStringList({"いい"}));
+  ASSERT_EQ(Analyzer.Problems().size(), 1);
+  EXPECT_TRUE(Analyzer.Problems()[0].startsWith(QStringLiteral("名前を読めないファイル: ")));
+  EXPECT_EQ(Analyzer.Problems()[0].count(QStringLiteral(".txt")), 1);
+  EXPECT_EQ(Analyzer.Problems()[0].count(QStringLiteral(".wav")), 1);
+  for (const char* extension : {".txt", ".wav"})  // both stay
+    EXPECT_EQ(::access((base + extension).constData(), F_OK), 0) << extension;
 }
 
 TEST(AnalyzerFileList, IndexOfTxtWavComparesWholePathsWithoutExtension) {

@@ -155,6 +155,29 @@ TEST_F(Watcher, AFileStillBeingWrittenKeepsTheBatchWaiting) {
   EXPECT_EQ(Batches[0], QStringList({txt, wav}));
 }
 
+TEST_F(Watcher, FilesThatAreNoVoiceFilesNeverHoldAPairBack) {
+  Start();
+  const QString log = Write(QStringLiteral("progress.log"), "0");
+  Watch().Report({log});
+  const QString txt = Write(QStringLiteral("a.txt"));
+  const QString wav = Write(QStringLiteral("a.wav"));
+  Watch().Report({txt, wav});
+  // Another program appends to its log every 0.2 s, for good; the folder
+  // watch reports it (or an empty rescan) each time.
+  for (int i = 1; i <= 50 && Batches.isEmpty(); ++i) {
+    Rig.Clock.Advance(200);
+    Write(QStringLiteral("progress.log"), QByteArray(i, 'l'));
+    if (i % 2)
+      Watch().Report({}, {}, {log});
+    else
+      Watch().Report({});
+  }
+  ASSERT_FALSE(Batches.isEmpty());
+  EXPECT_EQ(Batches[0], QStringList({txt, wav}));
+  EXPECT_EQ(PassTimes[0], 500);
+  for (const QStringList& batch : Batches) EXPECT_FALSE(batch.contains(log));
+}
+
 TEST_F(Watcher, PendingFilesOfTheHandlerComeBackInTheNextPass) {
   const QString txt = Write(QStringLiteral("a.txt"));
   const QString wav = Write(QStringLiteral("a.wav"));

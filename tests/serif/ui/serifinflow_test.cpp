@@ -1,7 +1,9 @@
 #include "serif/serifinflow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +146,46 @@ TEST_F(FakeInflow, EntriesThatAreNoRegularFilesAreSkipped) {
   EXPECT_EQ(SceneVoices(), QStringList({"あ", "び"}));
   EXPECT_EQ(QDir(Voice).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
             QStringList({"dir.wav", "fifo.txt", "fifo.wav", "link.txt", "link.wav"}));
+}
+
+// A wave made before its samples (here its header alone) waits with its
+// text, as a half pair does, and is named after a minute as a wave still
+// being written, not as a file without its partner. Once it is whole it
+// goes in with its whole length.
+TEST_F(FakeInflow, AnUnfinishedWaveWaitsAndIsNamedAfterAMinute) {
+  StartWatching();
+  const QByteArray whole = SilentWave(1.0);
+  const QString wav = Drop(QStringLiteral("w.wav"), whole.left(44));
+  Rig.Last()->Report({Drop(QStringLiteral("w.txt"), QByteArray("花子＞まだ")), wav});
+  Rig.Clock.Advance(2000);
+  EXPECT_TRUE(Imports.isEmpty());
+  EXPECT_EQ(Entries(Voice), QStringList({"w.txt", "w.wav"}));
+  Rig.Clock.Advance(60000);
+  EXPECT_EQ(Status, QStringLiteral("書き込みの終わらない音声: w.wav"));
+
+  Drop(QStringLiteral("w.wav"), whole);
+  Rig.Last()->Report({}, {}, {wav});
+  Rig.Clock.Advance(2000);
+  ASSERT_EQ(SceneVoices(), QStringList({"まだ"}));
+  EXPECT_DOUBLE_EQ(Project->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->WaveLength(), 1.0);
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  EXPECT_TRUE(Status.isEmpty()) << Status.toStdString();
+}
+
+// File names in another code page never come through the watch, which
+// cannot read them: the status line names them all the same.
+TEST_F(FakeInflow, NamesThatAreNotTextAreNamedInTheStatus) {
+  StartWatching();
+  for (const char* extension : {".txt", ".wav"}) {
+    const QByteArray name = QFile::encodeName(Voice) + "/\x91\xbe\x98\x59" + extension;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  // The watch lists no such file: its rescan reports nothing.
+  Rig.Last()->Report({});
+  Rig.Clock.Advance(2000);
+  EXPECT_TRUE(Status.startsWith(QStringLiteral("名前を読めないファイル: "))) << Status.toStdString();
 }
 
 // Watching starts with what the folder holds left alone (the output of an
@@ -587,6 +629,82 @@ TEST_F(Inflow, RealWritersLoseNoLineAndImportNoneTwice) {
   EXPECT_EQ(voices, expected);
   EXPECT_TRUE(Entries(Voice).isEmpty()) << Entries(Voice).join(u' ').toStdString();
   Route.SetProject(nullptr);
+}
+
+// The real folder watch and a writer that makes each wave, keeps it open
+// while it renders for two seconds and only then writes the samples: one
+// wave empty until then, one with its header (stating the final size)
+// written first. With the default delay both go in once, whole.
+TEST_F(Inflow, RealWavesMadeBeforeTheirSamplesGoInWhole) {
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  QTest::qWait(300);  // the watch's first (empty) scan
+
+  const QByteArray whole = SilentWave(1.0);
+  const QString folder = Voice + u'/';
+  std::thread writer([&] {
+    WriteFileBytes(folder + QStringLiteral("empty.txt"), QByteArray("太郎＞からっぽ"));
+    WriteFileBytes(folder + QStringLiteral("header.txt"), QByteArray("花子＞ヘッダ"));
+    QFile empty(folder + QStringLiteral("empty.wav")), header(folder + QStringLiteral("header.wav"));
+    if (!empty.open(QIODevice::WriteOnly) || !header.open(QIODevice::WriteOnly)) return;
+    header.write(whole.left(44));
+    header.flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    empty.write(whole);
+    header.write(whole.mid(44));
+  });
+  const TSerifSceneMsgList& lines = Project->Scenes().GetScenes(0)->Msgs();
+  const bool arrived = QTest::qWaitFor([&] { return lines.Count() >= 2 && Entries(Voice).isEmpty(); }, 20000);
+  writer.join();
+  QTest::qWait(1500);  // any further pass
+  EXPECT_TRUE(arrived);
+  ASSERT_EQ(lines.Count(), 2);
+  for (const TSerifSceneMsgItem* msg : lines) {
+    EXPECT_DOUBLE_EQ(msg->WaveLength(), 1.0) << msg->Voice().toStdString();
+    EXPECT_TRUE(FileBytes(Project->Folder() + msg->FileNameWave()) == whole) << msg->Voice().toStdString();
+  }
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+}
+
+// A writer thread writes bursts of numbered pairs, and one of pairs with no
+// number at all, as fast as it can: each burst reaches the scene in the
+// order it was written.
+TEST_F(Inflow, RealBurstsReachTheSceneInTheOrderWritten) {
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  QTest::qWait(300);  // the watch's first (empty) scan
+
+  const QList<QStringList> bursts = {
+      {"many_0000", "many_0001", "many_0002", "many_0003", "many_0004"},
+      {"001", "002", "003", "004", "005", "006", "007", "008"},
+      {"0001_太郎_おはよう", "0002_花子_こんにちは", "0003_太郎_3時です", "0004_花子_またね"},
+      {"たろう", "はなこ", "あきら", "じろう"},
+  };
+  QStringList expected;
+  for (const QStringList& burst : bursts) expected += burst;
+  const QString folder = Voice + u'/';
+  std::thread writer([&] {
+    for (const QStringList& burst : bursts) {
+      for (const QString& base : burst) {
+        WriteFileBytes(folder + base + QStringLiteral(".wav"), SilentWave(0.02));
+        WriteFileBytes(folder + base + QStringLiteral(".txt"), (QStringLiteral("太郎＞") + base).toUtf8());
+        // Write times apart by more than the file system's clock step, as
+        // a program that renders each line has them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+  });
+  const TSerifSceneMsgList& lines = Project->Scenes().GetScenes(0)->Msgs();
+  const bool arrived =
+      QTest::qWaitFor([&] { return lines.Count() >= expected.size() && Entries(Voice).isEmpty(); }, 30000);
+  writer.join();
+  EXPECT_TRUE(arrived);
+  QStringList voices;
+  for (const TSerifSceneMsgItem* msg : lines) voices << msg->Voice();
+  EXPECT_EQ(voices, expected);
 }
 
 }  // namespace
