@@ -82,15 +82,6 @@ TSerifVoiceText ParseVoiceText(QStringView FileText, QStringView OriginalPath) {
   return whole;
 }
 
-std::optional<QString> NumberOrderDigits(QStringView BaseName) {
-  const QStringView name = BaseName.contains(u'.') ? WithoutExtension(BaseName) : BaseName;
-  const qsizetype dash = name.lastIndexOf(u'-');
-  if (dash < 0) return std::nullopt;
-  const QStringView digits = name.mid(dash + 1);
-  if (!IsDecimalDigits(digits)) return std::nullopt;
-  return digits.toString();
-}
-
 int CompareDecimalDigits(QStringView A, QStringView B) {
   // Any number of digits compares without overflow: by length once leading
   // zeros are gone, then digit by digit.

@@ -33,11 +33,6 @@ std::optional<TSerifVoiceText> ParseVoiceFileName(QStringView BaseName, QStringV
 // with no speaker.
 TSerifVoiceText ParseVoiceText(QStringView FileText, QStringView OriginalPath);
 
-// The order number of a pair named "...-<digits>": the digits after the
-// last "-" of BaseName (a further extension removed first, "x-2.a" → "2").
-// Nothing when there is no "-" or the rest is not all decimal digits.
-std::optional<QString> NumberOrderDigits(QStringView BaseName);
-
 // Compares two strings of decimal digits by the numbers they write, of any
 // length (leading zeros ignored): negative, zero or positive.
 int CompareDecimalDigits(QStringView A, QStringView B);

@@ -88,15 +88,7 @@ TEST(VoiceText, OneBadByteCostsOneCharacterNotTheWholeText) {
   }
 }
 
-TEST(VoiceText, NumberOrderDigitsAndTheirComparison) {
-  EXPECT_EQ(NumberOrderDigits(u"x-2"), QStringLiteral("2"));
-  EXPECT_EQ(NumberOrderDigits(u"a-b-010"), QStringLiteral("010"));
-  EXPECT_EQ(NumberOrderDigits(u"x-2.voice"), QStringLiteral("2"));
-  EXPECT_EQ(NumberOrderDigits(u"x-"), std::nullopt);
-  EXPECT_EQ(NumberOrderDigits(u"x2"), std::nullopt);
-  EXPECT_EQ(NumberOrderDigits(u"x-+2"), std::nullopt);
-  EXPECT_EQ(NumberOrderDigits(u"x-２"), std::nullopt);  // full-width digits are not numbers here
-
+TEST(VoiceText, DecimalDigitsCompareByValue) {
   // Any length compares by value, beyond 64 bits too.
   EXPECT_LT(CompareDecimalDigits(u"2", u"10"), 0);
   EXPECT_EQ(CompareDecimalDigits(u"007", u"7"), 0);
