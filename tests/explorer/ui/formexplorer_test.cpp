@@ -53,6 +53,7 @@ class ExplorerWindow : public ::testing::Test {
     delete Window.data();
     Window = new TFormExplorer;
     Window->OnRefuse = [this](const QString& Message) { Refusals << Message; };
+    Window->FrameHist()->Confirm = [](const QString&) { return true; };
     Window->show();
     return Window;
   }
