@@ -282,6 +282,7 @@ void TExplorerListViewPicture::ItemPaste() {
       MakeTimeStampName(kTimeStampFormat, QDateTime::currentDateTime(), QStringLiteral(".png"),
                         [&](const QString& Name) { return QFileInfo::exists(prefix + Name); });
   SaveWholeFile(prefix + name, EncodePngRGBA(picture.convertToFormat(QImage::Format_ARGB32)));
+  SelectWhenListed(prefix + name);
 }
 
 void TExplorerListViewPicture::DragRequest(QStringList& FileNames) {

@@ -76,6 +76,8 @@ class TFrameExplorerListView : public QWidget {
  private:
   QAction* AddButton(const QString& Caption, const QString& Hint, const QImage& Image);
   void ViewClick();
+  void CurrentRowChanged();
+  void EnableViewButtons(bool Pictures);
   void ShowConfig(TExplorerFileItem* Item);
   void CloseView();
   void PanelResize();
