@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "explorer/ui/formexplorer.h"
 #include "explorer/ui/frameexplorerhist.h"
 #include "explorer/ui/frameexplorerlistview.h"
+#include "explorer/ui/listboxexplorerhist.h"
 #include "host/alias/aliasmanager.h"
 #include "realdisplay/xsession.h"
 #include "support/scenepicture.h"
