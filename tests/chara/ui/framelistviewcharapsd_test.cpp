@@ -448,6 +448,18 @@ TEST_F(CostumeDrag, APictureThatCannotBeShownHandsOverNothingStale) {
   EXPECT_FALSE(QFile::exists(png));
 }
 
+// The user is told in Japanese which file could not be written for the drag.
+TEST_F(CostumeDrag, APictureThatCannotBeWrittenIsToldByName) {
+  Page->SetDragMode(TCostumeDragMode::dmPicture);
+  // A folder where the picture goes: nothing can be written there.
+  ASSERT_TRUE(QDir().mkpath(AppFolderRoot() + "Temp/Temp.png"));
+  Errors.clear();
+  Press(1, true);
+  EXPECT_TRUE(Files.isEmpty());
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith("「Temp.png」を保存できませんでした：")) << Errors[0].toStdString();
+}
+
 // The placement of the focused object of the simulated editor.
 class CostumeEditorObject : public CostumePage {
  public:
