@@ -67,6 +67,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   TShortcutAction& Shortcuts() { return FShortcuts; }
 
   TExplorerListViewZoomChangeEvent OnZoomChange;
+  // Tells the user why an action did nothing (a paste without a picture).
+  std::function<void(const QString& Message)> OnRefuse;
 
  protected:
   // The files a drag from the selected row would carry, asked at every

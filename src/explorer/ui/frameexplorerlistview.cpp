@@ -142,6 +142,9 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   FExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) {
     if (OnZoomChange) OnZoomChange(this, ZoomIndex);
   };
+  FExplorer->OnRefuse = [this](const QString& Message) {
+    if (OnRefuse) OnRefuse(Message);
+  };
   connect(FExplorer.get(), &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Explorer list click"), [this] { ViewClick(); }); });
   // A row chosen by the keyboard or by the view itself (a pasted picture)

@@ -67,6 +67,8 @@ class TFrameExplorerListView : public QWidget {
   TFrameExplorerListViewListClick OnListClick;
   std::function<void(QObject* Sender)> OnDataChange;
   TZoomChangeEvent OnZoomChange;
+  // The view's word to the user when an action did nothing.
+  std::function<void(const QString& Message)> OnRefuse;
 
  protected:
   virtual void DoListClick(TExplorerFileItem* Item);
