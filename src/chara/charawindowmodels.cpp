@@ -2,6 +2,7 @@
 
 #include "chara/psdfilecheck.h"
 #include "persistence/exception.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -23,17 +24,17 @@ QStringList TCharaWindowModels::Load(const TCharaItem& Chara) {
   FPictureLoaded = FPictureError.isEmpty();
   PsdImage.Invalidate();
 
-  const auto guarded = [&errors](const std::function<void()>& Proc) {
+  const auto guarded = [&errors](const QString& FileName, const std::function<void()>& Proc) {
     try {
       Proc();
     } catch (const std::exception& e) {
-      errors << ErrorText(e);
+      errors << CannotReadFileMessage(FileName, ErrorText(e));
     }
   };
-  guarded([&] { Chara.LoadCharaPSD(CharaPSDs); });
-  guarded([&] { Chara.LoadCharaFace(Faces); });
+  guarded(Chara.CharaFileName(), [&] { Chara.LoadCharaPSD(CharaPSDs); });
+  guarded(Chara.FaceFileName(), [&] { Chara.LoadCharaFace(Faces); });
   if (FPictureLoaded) {
-    guarded([&] { Chara.LoadCharaElements(Elements, PsdImage); });
+    guarded(Chara.ElementFileName(), [&] { Chara.LoadCharaElements(Elements, PsdImage); });
   } else {
     Elements.Clear();
     Elements.SetFileName(QString());

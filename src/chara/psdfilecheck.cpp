@@ -8,9 +8,11 @@
 #include "chara/psd/psdimageaviutl2.h"
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
+#include "persistence/usermessage.h"
 
 QString PsdErrorText(const QString& FileName, const QString& Reason) {
-  return CharaFileTitle(FileName) + QStringLiteral(": ") + Reason;
+  // A path written on Windows names its file after a backslash.
+  return CannotReadFileMessage(CharaFileTitle(FileName), Reason);
 }
 
 QString PsdErrorText(const QString& FileName, const std::exception& E) {
@@ -30,13 +32,13 @@ void ClearPsdImage(TPSDImageAviUtl2& Image) {
 QString LoadPsdFile(TPSDImageAviUtl2& Image, const QString& FileName) {
   QString error;
   if (!QFileInfo(FileName).isFile()) {
-    error = PsdErrorText(FileName, QStringLiteral("the PSD file does not exist"));
+    error = PsdErrorText(FileName, QStringLiteral("ファイルが見つかりません"));
   } else {
     try {
       Image.LoadFromFile(FileName);
       // Bytes without the PSD signature load as an image without a canvas.
       if (Image.Width() <= 0 || Image.Height() <= 0)
-        error = PsdErrorText(FileName, QStringLiteral("not a PSD file"));
+        error = PsdErrorText(FileName, QStringLiteral("PSDファイルではありません"));
     } catch (const std::exception& e) {
       error = PsdErrorText(FileName, e);
     }

@@ -6,9 +6,10 @@
 class TPSDImageAviUtl2;
 
 // Why a character's PSD cannot be shown, in one form for every place that
-// tells the user: the file's name (no folder, so the text stays readable in
-// a message box), a colon and the reason ("girl.psd: Unsupported PSD: 16
-// bits per channel; only 8 bits are read").
+// tells the user: the sentence of CannotReadFileMessage naming the file (no
+// folder, so the text stays readable in a message box), then the reason
+// ("「girl.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel;
+// only 8 bits are read").
 QString PsdErrorText(const QString& FileName, const QString& Reason);
 QString PsdErrorText(const QString& FileName, const std::exception& E);
 

@@ -16,6 +16,20 @@ QRect ScreenWorkArea(const QPoint& Pointer) {
 
 }  // namespace
 
+QString DeleteQuestion(const QString& ItemName, int Count, const QString& Detail) {
+  // A line of dialogue may hold a line break and run long: the question
+  // shows it on one line and cut, enough to tell which it is.
+  constexpr int kLongest = 30;
+  QString name = ItemName.simplified();
+  if (name.size() > kLongest) name = name.left(kLongest - 1) + u'…';
+  // A name that is all blanks would read as an empty pair of brackets.
+  if (name.isEmpty()) name = QStringLiteral("（名前なし）");
+  QString question = Count > 1 ? QStringLiteral("「%1」ほか%2件を削除しますか？").arg(name).arg(Count - 1)
+                               : QStringLiteral("「%1」を削除しますか？").arg(name);
+  if (!Detail.isEmpty()) question += u'\n' + Detail;
+  return question;
+}
+
 QPoint ConfirmDialogPosition(const QPoint& Pointer, const QSize& Size, const QRect& WorkArea) {
   QPoint pos = Pointer + QPoint(8, 8);
   if (WorkArea.isEmpty()) return pos;
@@ -38,9 +52,10 @@ TFormConfirmDialog::TFormConfirmDialog(QWidget* AOwner)
   QFont f(QStringLiteral("Segoe UI"));
   f.setPixelSize(12);
   setFont(f);
-  resize(199, 56);
+  resize(kClientWidth, kClientHeight);
   FPanelCaption = new QLabel(this);
   FPanelCaption->setAlignment(Qt::AlignCenter);
+  FPanelCaption->setTextFormat(Qt::PlainText);
   FPanel1 = new QWidget(this);
   FBtnOk = new QPushButton(QStringLiteral("OK"), FPanel1);
   FBtnCancel = new QPushButton(QStringLiteral("キャンセル"), FPanel1);
@@ -54,6 +69,7 @@ TFormConfirmDialog::TFormConfirmDialog(QWidget* AOwner)
 int TFormConfirmDialog::Execute(const QString& ACaption) {
   FPanelCaption->setText(ACaption);
   FBtnOk->setDefault(true);
+  FitCaption();
   // The window is made first so its frame is known: the whole frame, not
   // just the client area, has to stay inside the work area.
   winId();
@@ -75,9 +91,21 @@ void TFormConfirmDialog::resizeEvent(QResizeEvent* Event) {
   FitButtons();
 }
 
+// A question naming a long item would be cut at the window's small size:
+// the window widens and heights to the text, never past the work area.
+void TFormConfirmDialog::FitCaption() {
+  const QSize text = FPanelCaption->sizeHint();
+  const QRect area = WorkArea ? WorkArea(CursorPos ? CursorPos() : QPoint()) : QRect();
+  int w = qMax(kClientWidth, text.width() + 2 * kCaptionMargin);
+  if (!area.isEmpty()) w = qMin(w, area.width() - 2 * kCaptionMargin);
+  FCaptionHeight = qMax(kCaptionHeight, text.height() + kCaptionMargin);
+  resize(w, FCaptionHeight + kClientHeight - kCaptionHeight);
+  FitButtons();
+}
+
 void TFormConfirmDialog::FitButtons() {
   const int w = width();
-  const int captionHeight = 35;
+  const int captionHeight = FCaptionHeight;
   FPanelCaption->setGeometry(0, 0, w, captionHeight);
   FPanel1->setGeometry(0, captionHeight, w, qMax(0, height() - captionHeight));
   const int half = w / 2;

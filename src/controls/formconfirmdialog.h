@@ -4,14 +4,16 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 
 class QLabel;
 class QPushButton;
 class QWidget;
 
-// The system's one question window ("削除しますか？" before every delete),
-// opened beside the pointer. Only kResultOk means yes.
+// The system's one question window, asked before every delete, opened
+// beside the pointer. It grows to show the whole question. Only kResultOk
+// means yes.
 class TFormConfirmDialog : public QDialog {
   Q_OBJECT
  public:
@@ -42,8 +44,15 @@ class TFormConfirmDialog : public QDialog {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
+  void FitCaption();
   void FitButtons();
 
+  static constexpr int kClientWidth = 199;
+  static constexpr int kClientHeight = 56;
+  static constexpr int kCaptionHeight = 35;
+  static constexpr int kCaptionMargin = 12;
+
+  int FCaptionHeight = kCaptionHeight;
   QLabel* FPanelCaption;
   QWidget* FPanel1;
   QPushButton* FBtnOk;
@@ -54,3 +63,8 @@ class TFormConfirmDialog : public QDialog {
 // pixels right of and below it, pulled back inside WorkArea at the right and
 // bottom edges (and never past its left and top edges).
 QPoint ConfirmDialogPosition(const QPoint& Pointer, const QSize& Size, const QRect& WorkArea);
+
+// The question before a delete, naming what goes: "「赤丸」を削除しますか？",
+// "「赤丸」ほか2件を削除しますか？" for Count items of which ItemName is the
+// first. Detail, when given, is a second line saying what goes with them.
+QString DeleteQuestion(const QString& ItemName, int Count = 1, const QString& Detail = QString());

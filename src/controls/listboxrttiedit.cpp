@@ -73,13 +73,18 @@ TListBoxRTTIItem* TListBoxRTTIEditBase::CopySelectedItem() {
 }
 
 void TListBoxRTTIEditBase::ItemDelete() {
-  if (FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk) return;
   if (!FList) return;
   QList<int> rows;
   for (const QListWidgetItem* selected : selectedItems()) rows.append(row(selected));
   std::sort(rows.begin(), rows.end());
   if (rows.isEmpty() || count() - rows.size() < FMinItemCount) return;
   if (IsEditing()) EndEdit(false);
+  const TListBoxRTTIItem* first = HasItem(rows.first()) ? RowItem(rows.first()) : nullptr;
+  if (FDialog->Execute(DeleteQuestion(first ? first->Caption() : item(rows.first())->text(),
+                                      int(rows.size()))) != TFormConfirmDialog::kResultOk)
+    return;
+  // The question ran an event loop: the list may have been replaced meanwhile.
+  if (!FList || rows.last() >= count()) return;
   for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
     const int index = *it;
     if (!HasItem(index)) continue;

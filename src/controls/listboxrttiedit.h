@@ -16,7 +16,7 @@ class TListBoxRTTIEditBase : public TListBoxEdit {
  public:
   explicit TListBoxRTTIEditBase(QWidget* AOwner = nullptr);
 
-  // Asks "削除しますか？", then deletes every selected entry, highest first,
+  // Asks with the first selected entry's caption, then deletes every selected entry, highest first,
   // unless fewer than MinItemCount would remain; saves the list file after a
   // delete. A cancelled or refused delete leaves list and file as they were.
   virtual void ItemDelete();

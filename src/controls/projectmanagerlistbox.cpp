@@ -39,8 +39,12 @@ void TProjectManagerListBoxBase::ExchangeRows(int Index1, int Index2) {
   ExchangeObjectRows(*this, Index1, Index2);
 }
 
-bool TProjectManagerListBoxBase::ConfirmDelete() {
-  return FDialog->Execute(QStringLiteral("削除しますか？")) == TFormConfirmDialog::kResultOk;
+bool TProjectManagerListBoxBase::ConfirmDelete(int Index) {
+  const TProjectInfo* project = RowProject(Index);
+  const QString question =
+      DeleteQuestion(project ? project->ProjectName() : item(Index)->text(), 1,
+                     QStringLiteral("プロジェクトのフォルダとその中のファイルも消えます。"));
+  return FDialog->Execute(question) == TFormConfirmDialog::kResultOk;
 }
 
 void TProjectManagerListBoxBase::DeleteProjectAt(TRTTIPersistentIniListBase& Projects, int Index,

@@ -53,8 +53,9 @@ class TProjectManagerListBoxBase : public TListBoxEditColor {
   // Selects row Index and scrolls it into view; -1 leaves no row selected.
   void SelectRow(int Index);
   void ExchangeRows(int Index1, int Index2);
-  // True when the user answers "OK" to "削除しますか？".
-  bool ConfirmDelete();
+  // True when the user answers "OK" to the question naming project Index
+  // and saying that its folder goes with it.
+  bool ConfirmDelete(int Index);
   // Removes project Index and its folder; a project whose folder name is not
   // a folder of its own (empty, "..", a path, a symbolic link) only leaves
   // the list, and nothing on disk is touched.
@@ -109,13 +110,14 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     SaveToFile();
     FProjects->ProjectCopy(project, source);
   }
-  // After "削除しますか？" is confirmed: the selected project and its folder
+  // After the question naming it is confirmed: the selected project and its folder
   // go, the row above is selected (none after row 0), the list is saved and
   // OnProjectDelete is raised.
   void ItemDelete() override {
-    if (!ConfirmDelete()) return;
     const int index = SelectedIndex();
-    if (!HasProject(index)) return;
+    if (!HasProject(index) || !ConfirmDelete(index)) return;
+    // The question ran an event loop: the row may have gone meanwhile.
+    if (!HasProject(index) || index != SelectedIndex()) return;
     if (IsEditing()) EndEdit(false);
     const TProjectInfo* project = FProjects->Items(index);
     const QString folder = FProjects->GetAbsoluteFolderByIndex(index);

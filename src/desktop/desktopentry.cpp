@@ -5,6 +5,7 @@
 #include "host/plenvikdebug.h"
 #include "host/ui/bootmanager.h"
 #include "host/ui/hostmodule.h"
+#include "host/ui/plenvikapplication.h"
 #include "host/ui/programicon.h"
 #include "host/ui/toolformclass.h"
 #include "toolforms/toolformset.h"
@@ -12,6 +13,9 @@
 QWidget* StartDesktop(const QStringList& Arguments) {
   DebugLog(QStringLiteral("After Initialize"));
   QApplication::setWindowIcon(ProgramIcon());
+  // Every text of ours is Japanese, so Qt's own are too, whatever the
+  // system's language.
+  InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
   CreateModuleObjects();
   InstallToolForms();
   RegisterStandardTools();

@@ -51,11 +51,14 @@ void EnsureApplication() {
   auto application = std::make_unique<TPlenvikApplication>(argc, argv);
   // The editor's own loop runs on under the box: a modal one would stop it.
   application->OnException = [](const QString& Message) {
-    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Ovelund"), Message);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, QStringLiteral("Ovelund"), UnexpectedErrorMessage(Message));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
   };
   GOwnApplication = std::move(application);
+  // An editor that made its own application object chose its own language.
+  InstallQtTranslations(QLocale::system());
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(ProgramIcon());
 }

@@ -66,3 +66,54 @@ TEST(FormConfirmDialog, ExecuteAsksNearThePointerAndOnlyOkIsYes) {
     EXPECT_GE(shownAt.left(), 795 - 199);
   }
 }
+
+TEST(FormConfirmDialog, DeleteQuestionNamesWhatGoes) {
+  struct TCase {
+    const char* Name;
+    QString Item;
+    int Count;
+    QString Detail;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"one item", "赤丸", 1, "", "「赤丸」を削除しますか？"},
+      {"three items", "赤丸", 3, "", "「赤丸」ほか2件を削除しますか？"},
+      {"with what goes along", "Scene 1", 1, "セリフも消えます。",
+       "「Scene 1」を削除しますか？\nセリフも消えます。"},
+      {"a line with a break", "おはよう\r\nございます", 1, "", "「おはよう ございます」を削除しますか？"},
+      {"a long line", QString(40, u'あ'), 1, "", "「" + QString(29, u'あ') + "…」を削除しますか？"},
+      {"no name", "  ", 1, "", "「（名前なし）」を削除しますか？"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DeleteQuestion(c.Item, c.Count, c.Detail), c.Expected) << c.Name;
+}
+
+// The question names the item, so it is longer than the window's first
+// size: the window grows until the whole text shows, inside the work area.
+TEST(FormConfirmDialog, TheWindowGrowsToShowTheWholeQuestion) {
+  TFormConfirmDialog dialog;
+  dialog.CursorPos = [] { return QPoint(10, 10); };
+  dialog.WorkArea = [](const QPoint&) { return QRect(0, 0, 800, 600); };
+  const QString question =
+      DeleteQuestion(QStringLiteral("とても長いフォルダの名前のキャラクター"), 1,
+                     QStringLiteral("服装と表情の設定も消えます。PSDファイルは消えません。"));
+  QSize label;
+  QSize needed;
+  QRect shownAt;
+  dialog.ShowModal = [&](TFormConfirmDialog& D) {
+    D.show();
+    label = D.PanelCaption()->size();
+    needed = D.PanelCaption()->sizeHint();
+    shownAt = D.frameGeometry();
+    EXPECT_GE(D.BtnOk()->geometry().top(), 0);
+    EXPECT_GE(D.BtnOk()->mapTo(&D, QPoint(0, 0)).y(), label.height());
+    return int(TFormConfirmDialog::kResultCancel);
+  };
+  dialog.Execute(question);
+  EXPECT_GE(label.width(), needed.width());
+  EXPECT_GE(label.height(), needed.height());
+  EXPECT_LE(shownAt.right(), 799);
+  // A short question keeps the small window.
+  dialog.Execute(QStringLiteral("「a」を削除しますか？"));
+  EXPECT_EQ(dialog.width(), 199);
+  EXPECT_EQ(dialog.height(), 56);
+}

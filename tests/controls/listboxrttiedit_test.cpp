@@ -217,14 +217,49 @@ TEST(ListBoxRTTIEdit, DeleteAsksRespectsMinItemCountAndSelectsTheLowestPlace) {
        true,
        {"A", "C", "E"},
        1,
-       {"Asked 削除しますか？", "DeleteItem D", "OnDeleteItem D", "DeleteItem B", "OnDeleteItem B"}},
-      {"the last row", five, 0, {4}, ok, true, {"A", "B", "C", "D"}, 3, {}},
-      {"the only row", {"A"}, 0, {0}, ok, true, {}, -1, {}},
-      {"leaving exactly the minimum", five, 3, {0, 4}, ok, true, {"B", "C", "D"}, 0, {}},
-      {"below the minimum", five, 4, {0, 4}, ok, false, {}, 0, {"Asked 削除しますか？"}},
-      {"one item, minimum 1", {"A"}, 1, {0}, ok, false, {}, 0, {"Asked 削除しますか？"}},
-      {"cancelled", five, 0, {1}, TFormConfirmDialog::kResultCancel, false, {}, 1, {"Asked 削除しますか？"}},
-      {"nothing selected", five, 0, {}, ok, false, {}, -1, {"Asked 削除しますか？"}},
+       {"Asked 「B」ほか1件を削除しますか？", "DeleteItem D", "OnDeleteItem D", "DeleteItem B",
+        "OnDeleteItem B"}},
+      {"the last row",
+       five,
+       0,
+       {4},
+       ok,
+       true,
+       {"A", "B", "C", "D"},
+       3,
+       {"Asked 「E」を削除しますか？", "DeleteItem E", "OnDeleteItem E"}},
+      {"the only row",
+       {"A"},
+       0,
+       {0},
+       ok,
+       true,
+       {},
+       -1,
+       {"Asked 「A」を削除しますか？", "DeleteItem A", "OnDeleteItem A"}},
+      {"leaving exactly the minimum",
+       five,
+       3,
+       {0, 4},
+       ok,
+       true,
+       {"B", "C", "D"},
+       0,
+       {"Asked 「A」ほか1件を削除しますか？", "DeleteItem E", "OnDeleteItem E", "DeleteItem A",
+        "OnDeleteItem A"}},
+      // Nothing could go: no question that would be answered in vain.
+      {"below the minimum", five, 4, {0, 4}, ok, false, {}, 0, {}},
+      {"one item, minimum 1", {"A"}, 1, {0}, ok, false, {}, 0, {}},
+      {"cancelled",
+       five,
+       0,
+       {1},
+       TFormConfirmDialog::kResultCancel,
+       false,
+       {},
+       1,
+       {"Asked 「B」を削除しますか？"}},
+      {"nothing selected", five, 0, {}, ok, false, {}, -1, {}},
   };
   for (const TCase& c : cases) {
     TEditorRig rig(c.Captions);
@@ -247,8 +282,7 @@ TEST(ListBoxRTTIEdit, DeleteAsksRespectsMinItemCountAndSelectsTheLowestPlace) {
       EXPECT_EQ(rig.Edit.SelectedIndex(), c.SelectedAfter) << c.Name;
       EXPECT_EQ(rig.Edit.selectedItems().size(), c.SelectedAfter < 0 ? 0 : 1) << c.Name;
     }
-    if (!c.Log.isEmpty()) EXPECT_EQ(rig.Log, c.Log) << c.Name;
-    EXPECT_FALSE(rig.Log.contains("DataChange")) << c.Name;
+    EXPECT_EQ(rig.Log, c.Log) << c.Name;
   }
 }
 

@@ -166,14 +166,15 @@ TEST(ProjectManagerListBox, DeleteAsksThenRemovesProjectAndFolder) {
     int Answer;
     QStringList Remaining;  // the four names when nothing goes
     int SelectedAfter;
+    QString Asked;  // the project the question names; empty: no question
   };
   const int ok = TFormConfirmDialog::kResultOk;
   const TCase cases[] = {
-      {"row 0", 0, ok, {"B", "C", "D"}, -1},
-      {"row 3", 3, ok, {"A", "B", "C"}, 2},
-      {"row 1", 1, ok, {"A", "C", "D"}, 0},
-      {"cancelled", 1, TFormConfirmDialog::kResultCancel, {"A", "B", "C", "D"}, 1},
-      {"nothing selected", -1, ok, {"A", "B", "C", "D"}, -1},
+      {"row 0", 0, ok, {"B", "C", "D"}, -1, "A"},
+      {"row 3", 3, ok, {"A", "B", "C"}, 2, "D"},
+      {"row 1", 1, ok, {"A", "C", "D"}, 0, "B"},
+      {"cancelled", 1, TFormConfirmDialog::kResultCancel, {"A", "B", "C", "D"}, 1, "B"},
+      {"nothing selected", -1, ok, {"A", "B", "C", "D"}, -1, ""},
   };
   for (const TCase& c : cases) {
     TProjectRig rig;
@@ -182,7 +183,12 @@ TEST(ProjectManagerListBox, DeleteAsksThenRemovesProjectAndFolder) {
     const QString file = c.Selected >= 0 ? rig.FileOf(rig.Projects->Items(c.Selected)) : QString();
     const QByteArray before = BytesOf(rig.ListPath());
     rig.Key(Qt::Key_Delete);
-    EXPECT_EQ(rig.Log, QStringList({"Asked 削除しますか？"})) << c.Name;
+    const QStringList asked =
+        c.Asked.isEmpty()
+            ? QStringList()
+            : QStringList({"Asked 「" + c.Asked +
+                           "」を削除しますか？\nプロジェクトのフォルダとその中のファイルも消えます。"});
+    EXPECT_EQ(rig.Log, asked) << c.Name;
     EXPECT_EQ(rig.Rows(), c.Remaining) << c.Name;
     EXPECT_EQ(rig.NamesOnDisk(), c.Remaining) << c.Name;
     EXPECT_EQ(rig.Box->SelectedIndex(), c.SelectedAfter) << c.Name;

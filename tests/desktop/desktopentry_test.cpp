@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -15,6 +17,7 @@
 #include "host/ui/formdebug.h"
 #include "host/ui/formtoolbar.h"
 #include "host/ui/hostmodule.h"
+#include "host/ui/plenvikapplication.h"
 #include "host/ui/programicon.h"
 #include "host/ui/toolformclass.h"
 #include "persistence/appfolder.h"
@@ -37,9 +40,19 @@ class DesktopStart : public ::testing::Test {
     GFormMusic.Create = nullptr;
     FreeModuleObjects();
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallQtTranslations(QLocale(QLocale::C));
   }
   const char* ClassOfMain() const { return Main ? Main->metaObject()->className() : "none"; }
 };
+
+// The program's texts are Japanese whatever the system's language, and so
+// are Qt's own: the file dialog and the message-box buttons.
+TEST_F(DesktopStart, QtsOwnTextsAreJapaneseWhateverTheSystemLanguage) {
+  Main = StartDesktop({QStringLiteral("debug")});
+  QMessageBox box;
+  EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("キャンセル"));
+  EXPECT_EQ(box.addButton(QMessageBox::Yes)->text().remove(u'&').section(u'(', 0, 0), QStringLiteral("はい"));
+}
 
 TEST_F(DesktopStart, FirstArgumentNamesTheMainWindow) {
   struct TCase {

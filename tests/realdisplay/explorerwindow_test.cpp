@@ -11,14 +11,18 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "controls/dropfile.h"
+#include "controls/formconfirmdialog.h"
 #include "explorer/ui/explorerlistview.h"
 #include "explorer/ui/formexplorer.h"
 #include "explorer/ui/frameexplorerhist.h"
 #include "explorer/ui/frameexplorerlistview.h"
+#include "explorer/ui/listboxexplorerhist.h"
 #include "host/alias/aliasmanager.h"
 #include "realdisplay/xsession.h"
 #include "support/scenepicture.h"
@@ -149,6 +153,93 @@ TEST_F(RealExplorer, TheGeneralViewShowsTheThemeIconOfEachEntry) {
       return shown == expected;
     })) << "the row's square differs from the theme icon";
   }
+}
+
+// The question window shown now, if any.
+TFormConfirmDialog* ShownQuestion() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<TFormConfirmDialog*>(top); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+// What a user saw of the question while "削除" waited for it, answered with
+// the real keyboard.
+struct TSeenQuestion {
+  QString Text;
+  bool Whole = false;
+  bool AboveExplorer = false;
+  bool AnsweredByKey = false;
+};
+
+// Presses "削除" on the history and answers the question that comes up with
+// Key typed on the keyboard, once it stands above the Explorer. A question
+// that never gets the keyboard is closed after a while, so the test ends.
+TSeenQuestion DeleteAnswering(TFormExplorer* Window, const QString& Key) {
+  TSeenQuestion seen;
+  QTimer probe;
+  probe.setInterval(50);
+  int ticks = 0;
+  bool typed = false;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    ++ticks;
+    TFormConfirmDialog* dialog = ShownQuestion();
+    if (!dialog) return;
+    if (!typed) {
+      if (!XAbove(dialog, Window) && ticks < 100) return;
+      seen.Text = dialog->PanelCaption()->text();
+      seen.Whole = dialog->PanelCaption()->width() >= dialog->PanelCaption()->sizeHint().width() &&
+                   dialog->PanelCaption()->height() >= dialog->PanelCaption()->sizeHint().height();
+      seen.AboveExplorer = XAbove(dialog, Window);
+      typed = true;
+      ticks = 0;
+      RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), Key});
+      return;
+    }
+    if (ticks > 100) dialog->reject();
+  });
+  probe.start();
+  const QPoint button = Window->FrameHist()->ToolBar()->mapToGlobal(
+      Window->FrameHist()->ToolBar()->actionGeometry(Window->FrameHist()->DeleteButton()).center());
+  MovePointer(button);
+  Window->FrameHist()->DeleteButton()->trigger();
+  seen.AnsweredByKey = typed && ticks <= 100;
+  return seen;
+}
+
+// The folder's per-file settings go with its history entry: the question
+// names the folder, stands above the stay-on-top Explorer and takes the
+// keyboard, so Esc keeps everything and Enter deletes.
+TEST_F(RealExplorer, DeletingAHistoryFolderAsksFirstAndTheQuestionTakesTheKeyboard) {
+  const QString folder = Media.filePath(QStringLiteral("赤丸"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteScene(folder + QStringLiteral("/a.png"), QSize(64, 48), QColor(200, 30, 30), QColor(30, 30, 30));
+  Window = new TFormExplorer;
+  ASSERT_TRUE(ShowFramed(Window));
+  Window->OpenOrAddFolder(folder);
+  TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Items()->Count(), 1);
+  view->FileList().FileAt(0)->setProperty("X", 42.0);
+  view->SaveToFile();
+  const QString list = view->FileList().Store().Filename();
+  ASSERT_TRUE(FileBytes(list).contains("X=42"));
+  const int count = Window->Hists().Count();
+  ASSERT_GE(count, 2);
+  ASSERT_EQ(Window->FrameHist()->ListBox()->currentRow(), 0);
+
+  const TSeenQuestion cancelled = DeleteAnswering(Window, QStringLiteral("Escape"));
+  EXPECT_TRUE(cancelled.Text.startsWith(QStringLiteral("「赤丸」を履歴から削除しますか？")))
+      << cancelled.Text.toStdString();
+  EXPECT_TRUE(cancelled.Whole) << "the question is cut";
+  EXPECT_TRUE(cancelled.AboveExplorer) << "the question is under the Explorer";
+  EXPECT_TRUE(cancelled.AnsweredByKey) << "the question did not take the keyboard";
+  EXPECT_EQ(Window->Hists().Count(), count);
+  EXPECT_TRUE(FileBytes(list).contains("X=42"));
+
+  const TSeenQuestion confirmed = DeleteAnswering(Window, QStringLiteral("Return"));
+  EXPECT_TRUE(confirmed.AnsweredByKey);
+  EXPECT_EQ(Window->Hists().Count(), count - 1);
+  EXPECT_FALSE(QFile::exists(list));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chara/charaitem.h"
 #include "chara/ui/charamessage.h"
@@ -117,9 +118,15 @@ void TFrameListViewChara::OpenFiles() {
 }
 
 void TFrameListViewChara::DeleteConfirmed() {
-  if (!FListView || !FDialog ||
-      FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk)
-    return;
+  if (!FListView || !FDialog) return;
+  QList<int> rows = FListView->SelectedRows();
+  std::sort(rows.begin(), rows.end());
+  const TCharaItem* first = rows.isEmpty() ? nullptr : FListView->Chara(rows.first());
+  if (!first) return;
+  const QString question =
+      DeleteQuestion(first->Name(), int(rows.size()),
+                     QStringLiteral("服装と表情の設定も消えます。PSDファイルは消えません。"));
+  if (FDialog->Execute(question) != TFormConfirmDialog::kResultOk || !FListView) return;
   const int selected = FListView->DeleteSelected();
   if (selected >= 0) RaiseListClick(FListView->Chara(selected));
 }

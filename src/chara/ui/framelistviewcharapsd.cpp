@@ -20,6 +20,7 @@
 #include "host/editorlink.h"
 #include "persistence/appfolder.h"
 #include "persistence/bitmapex.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ QString TFrameListViewCharaPSD::WriteDragFile(int Index) {
     // A file left by an earlier drag must not go out in this one's place.
     QFile::remove(path);
     const auto* own = dynamic_cast<const Exception*>(&e);
-    ShowError(own ? own->Message() : QString::fromLocal8Bit(e.what()));
+    ShowError(CannotSaveFileMessage(path, own ? own->Message() : QString::fromLocal8Bit(e.what())));
   }
   return QString();
 }

@@ -19,6 +19,8 @@ QString ExplorerListFilePath(const QString& ListFileName) {
 TExplorerListViewBase::TExplorerListViewBase(QWidget* AOwner) : TListViewThumbnail(AOwner) {
   SetViewStyle(TViewStyle::vsReport);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The hint follows the pointer, which Qt reports only while tracking.
+  setMouseTracking(true);
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
   FShortcuts.Add(Qt::Key_V, Qt::ControlModifier, [this] { ItemPaste(); });
@@ -77,7 +79,29 @@ void TExplorerListViewBase::FitColumn() { AutoAdjustColumnWidth(0); }
 
 void TExplorerListViewBase::EndRowsUpdate() {
   EndThumbnailUpdate();
+  RefreshCaptions();
   FitColumn();
+}
+
+void TExplorerListViewBase::RefreshCaptions() {
+  TExplorerFileListBase& files = FileList();
+  FNameUses.clear();
+  for (int i = 0; i < files.FileCount(); ++i) ++FNameUses[files.FileAt(i)->Name()];
+  for (int i = 0; i < files.FileCount() && i < Items()->Count(); ++i) {
+    const QString caption = RowCaption(i);
+    if (Items()->Caption(i) != caption) Items()->SetCaption(i, caption);
+  }
+}
+
+// A Name that another entry has too is told apart by the file name: alone
+// when the Name is the one made from it, beside it when the user gave one.
+QString TExplorerListViewBase::RowCaption(int Index) const {
+  const TExplorerFileItem* entry = const_cast<TExplorerListViewBase*>(this)->FileList().FileAt(Index);
+  const QString name = entry->Name();
+  if (FNameUses.value(name) < 2) return name;
+  const QString file = QFileInfo(entry->FileName()).fileName();
+  if (name == EntryNameOf(entry->FileName())) return file;
+  return QStringLiteral("%1（%2）").arg(name, file);
 }
 
 void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
@@ -129,6 +153,15 @@ void TExplorerListViewBase::FilesAdded(const QStringList& FileNames) {
   RowsRearranged();
   EndRowsUpdate();
   SaveMerged();
+  if (!FSelectWhenListed.isEmpty() && added.contains(FSelectWhenListed)) {
+    for (int i = 0; i < files.FileCount() && i < Items()->Count(); ++i)
+      if (files.FileAt(i)->FileName() == FSelectWhenListed) {
+        SetItemIndex(i);
+        scrollTo(Items()->index(i));
+        break;
+      }
+    FSelectWhenListed.clear();
+  }
 }
 
 void TExplorerListViewBase::FilesDeleted(const QStringList& FileNames) {
@@ -180,8 +213,14 @@ void TExplorerListViewBase::MoveSelected(int Step) {
 void TExplorerListViewBase::RenameSelected() {
   const int row = SelectedEntry();
   if (row < 0) return;
-  FileList().FileAt(row)->SetName(Items()->Caption(row));
-  SaveToFile();
+  // An edit left as it began keeps the Name: the caption may show the file
+  // name beside it, which is no part of the Name.
+  const QString typed = Items()->Caption(row);
+  if (typed != RowCaption(row)) {
+    FileList().FileAt(row)->SetName(typed);
+    SaveToFile();
+  }
+  RefreshCaptions();
 }
 
 void TExplorerListViewBase::DragRequest(QStringList& FileNames) {
@@ -190,8 +229,14 @@ void TExplorerListViewBase::DragRequest(QStringList& FileNames) {
 }
 
 void TExplorerListViewBase::DoGetDisplayText(int Index, int Column, QString& Text) {
-  if (Column == 0 && Index >= 0 && Index < FileList().FileCount()) Text = FileList().FileAt(Index)->Name();
+  if (Column == 0 && Index >= 0 && Index < FileList().FileCount()) Text = RowCaption(Index);
   TListViewThumbnail::DoGetDisplayText(Index, Column, Text);
+}
+
+void TExplorerListViewBase::DoGetHint(int Index, QString& AHint) {
+  if (Index >= 0 && Index < FileList().FileCount())
+    AHint = QFileInfo(FileList().FileAt(Index)->FileName()).fileName();
+  TListViewThumbnail::DoGetHint(Index, AHint);
 }
 
 void TExplorerListViewBase::DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,7 +15,9 @@
 class TExplorerFolderItem;
 
 // One folder's entries as rows of a thumbnail list: row i always shows entry
-// i of the folder's entry list, captioned with the entry's Name exactly. The
+// i of the folder's entry list, captioned with the entry's Name exactly, but
+// where two entries have the same Name (tone.ogg and tone.flac), each shows
+// its file name too; the hint always names the file. The
 // view keeps the list in step with the folder through a folder watch, lets
 // the user reorder (Ctrl+Up, Ctrl+Down) and rename (F2) entries, and hands
 // the selected entry to a drag. Every change of the entries is saved at once
@@ -64,6 +67,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   TShortcutAction& Shortcuts() { return FShortcuts; }
 
   TExplorerListViewZoomChangeEvent OnZoomChange;
+  // Tells the user why an action did nothing (a paste without a picture).
+  std::function<void(const QString& Message)> OnRefuse;
 
  protected:
   // The files a drag from the selected row would carry, asked at every
@@ -85,8 +90,12 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // The selected row when it has an entry, else -1.
   int SelectedEntry() const;
   void StoreZoomIndex(int Value) { FZoomIndex = Value; }
+  // Path's row is selected and scrolled into view once the watch lists it:
+  // a file this view made, which the watch, not the view, adds.
+  void SelectWhenListed(const QString& Path) { FSelectWhenListed = Path; }
 
   void DoGetDisplayText(int Index, int Column, QString& Text) override;
+  void DoGetHint(int Index, QString& AHint) override;
   // Rows without thumbnails show the desktop's icon of the entry's file or
   // folder in the square at their left.
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
@@ -101,6 +110,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void SaveMerged();
   void MoveSelected(int Step);
   void RenameSelected();
+  // Counts the entries per Name and brings every row's caption in line.
+  void RefreshCaptions();
+  QString RowCaption(int Index) const;
 
   TFolderWatch FWatch;
   TShortcutAction FShortcuts;
@@ -108,6 +120,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   int FZoomIndex = 0;
   TDragShellFile FDrag;
   bool FDragPending = false;
+  QString FSelectWhenListed;
+  // How many entries have each Name, as of the last RefreshCaptions.
+  QHash<QString, int> FNameUses;
 };
 
 // A view of entries of class T.

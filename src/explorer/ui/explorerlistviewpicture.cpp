@@ -20,8 +20,10 @@
 #include "persistence/bitmapex.h"
 #include "persistence/clipboard.h"
 #include "persistence/debugoutput.h"
+#include "persistence/exception.h"
 #include "persistence/textfile.h"
 #include "persistence/timestamp.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -276,12 +278,21 @@ void TExplorerListViewPicture::ItemPaste() {
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QImage picture;
-  if (!GetClipboardPng(picture) && !GetClipboardBitmap(picture)) return;
+  if (!GetClipboardPng(picture) && !GetClipboardBitmap(picture)) {
+    if (OnRefuse) OnRefuse(QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。"));
+    return;
+  }
   const QString prefix = folder + QStringLiteral("Screenshot_");
   const QString name =
       MakeTimeStampName(kTimeStampFormat, QDateTime::currentDateTime(), QStringLiteral(".png"),
                         [&](const QString& Name) { return QFileInfo::exists(prefix + Name); });
-  SaveWholeFile(prefix + name, EncodePngRGBA(picture.convertToFormat(QImage::Format_ARGB32)));
+  try {
+    SaveWholeFile(prefix + name, EncodePngRGBA(picture.convertToFormat(QImage::Format_ARGB32)));
+  } catch (const Exception& e) {
+    if (OnRefuse) OnRefuse(CannotSaveFileMessage(prefix + name, e.Message()));
+    return;
+  }
+  SelectWhenListed(prefix + name);
 }
 
 void TExplorerListViewPicture::DragRequest(QStringList& FileNames) {

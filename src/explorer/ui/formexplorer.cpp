@@ -59,6 +59,7 @@ TFormExplorer::TFormExplorer(QWidget* AOwner)
 
   FFrameExplorer = new TFrameExplorerListView(this);
   FFrameExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) { FBound->SetPictureZoomIndex(ZoomIndex); };
+  FFrameExplorer->OnRefuse = [this](const QString& Message) { Refuse(Message); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +88,10 @@ TFormExplorer::~TFormExplorer() {
     FFrameHist->OnListDelete = nullptr;
     FFrameHist->OnFolderOpen = nullptr;
   }
-  if (FFrameExplorer) FFrameExplorer->OnZoomChange = nullptr;
+  if (FFrameExplorer) {
+    FFrameExplorer->OnZoomChange = nullptr;
+    FFrameExplorer->OnRefuse = nullptr;
+  }
   delete FFrameExplorer.data();
   delete FFrameHist.data();
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/celldialogs.h"
+#include "controls/formconfirmdialog.h"
 #include "controls/guardedcall.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/ui/explorericons.h"
@@ -106,10 +107,15 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     FHists->GetHists(Index)->SetName(NewText);
     FHists->SaveToFile();
   };
+  FListBox->OnKeyMove = [this] { ListClick(); };
   FListBox->installEventFilter(new TKeyForwarder(FListBox, FShortCut));
   FShortCut.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortCut.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
   FShortCut.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
+  Confirm = [this](const QString& Question) {
+    TFormConfirmDialog dialog(this);
+    return dialog.Execute(Question) == TFormConfirmDialog::kResultOk;
+  };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +127,7 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
 // The list box's handlers reach into the history, which may be gone first.
 TFrameExplorerHist::~TFrameExplorerHist() {
   FListBox->OnEdited = nullptr;
+  FListBox->OnKeyMove = nullptr;
   FListBox->SetHists(nullptr);
   FShortCut.Clear();
 }
@@ -183,7 +190,20 @@ void TFrameExplorerHist::MoveSelected(int Step) {
 void TFrameExplorerHist::ItemDelete() {
   const int row = SelectedEntry();
   if (row < 0 || FHists->Count() < 2) return;
-  DoListDelete(FHists->GetHists(row)->FolderName());
+  // Only the list goes, never the folder: the question says both, since the
+  // user cannot get the settings back by opening the folder again.
+  const QString question = QStringLiteral(
+                               "「%1」を履歴から削除しますか？\n"
+                               "このフォルダのファイルごとの設定（位置、音量、名前など）も消えます。\n"
+                               "フォルダとファイルは消えません。")
+                               .arg(FListBox->item(row)->text());
+  const QString folder = FHists->GetHists(row)->FolderName();
+  if (!Confirm || !Confirm(question)) return;
+  // The question ran an event loop: the history may have changed under it.
+  if (!FHists || row >= FHists->Count() || row >= FListBox->count() ||
+      FHists->GetHists(row)->FolderName() != folder)
+    return;
+  DoListDelete(folder);
   // The handler may have changed the history; act on the entry only if it
   // is still where it was.
   if (!FHists || row >= FHists->Count() || row >= FListBox->count()) return;

@@ -41,9 +41,9 @@ class TFrameExplorerHist : public QWidget {
   // and the rows, saves the history and keeps the entry selected.
   void ItemUp();
   void ItemDown();
-  // Deletes the selected entry when at least two are left: OnListDelete
-  // fires first, then the entry goes and the history is saved, the row at
-  // the same place (or the new last one) is selected and OnListClick fires.
+  // Deletes the selected entry when at least two are left and Confirm says
+  // yes to the question naming it: OnListDelete fires first, then the entry goes and the history is saved,
+  // the row at the same place (or the new last one) is selected and OnListClick fires.
   void ItemDelete();
 
   TListBoxExplorerHist* ListBox() const { return FListBox; }
@@ -59,6 +59,10 @@ class TFrameExplorerHist : public QWidget {
   QToolBar* ToolBar() const { return FToolBar; }
   // The folder chooser of "開く"; Qt's dialog unless replaced (not owned).
   void SetDialogs(TCellDialogs* Dialogs) { FDialogs = Dialogs; }
+
+  // Asked before an entry goes with its folder's per-file settings; true
+  // deletes. The system's question window unless replaced.
+  std::function<bool(const QString& Question)> Confirm;
 
   TFrameExplorerHistListClick OnListClick;
   TFrameExplorerHistListStyleChange OnStyleChange;

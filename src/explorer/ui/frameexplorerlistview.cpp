@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -69,6 +70,7 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
     });
   FtbZoomIn->setEnabled(false);
   FtbZoomOut->setEnabled(false);
+  FtbPaste->setEnabled(false);
 
   FPanelExplorer->setObjectName(QStringLiteral("PanelExplorer"));
   auto* explorerLayout = new QVBoxLayout(FPanelExplorer);
@@ -131,8 +133,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   FStyle = style;
   CloseView();
   FPanelConfig->hide();
-  FtbZoomIn->setEnabled(false);
-  FtbZoomOut->setEnabled(false);
+  EnableViewButtons(false);
   if (!item) return;
 
   FExplorer = CreateExplorerListView(style, FPanelExplorer);
@@ -141,8 +142,15 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   FExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) {
     if (OnZoomChange) OnZoomChange(this, ZoomIndex);
   };
+  FExplorer->OnRefuse = [this](const QString& Message) {
+    if (OnRefuse) OnRefuse(Message);
+  };
   connect(FExplorer.get(), &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Explorer list click"), [this] { ViewClick(); }); });
+  // A row chosen by the keyboard or by the view itself (a pasted picture)
+  // shows its settings as a clicked one does.
+  connect(FExplorer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { RunGuarded(QStringLiteral("Explorer current row"), [this] { CurrentRowChanged(); }); });
   FExplorer->ShowList(*item);
   FExplorer->show();
 
@@ -155,10 +163,23 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   }
 
   if (style == 1) {
-    FtbZoomIn->setEnabled(true);
-    FtbZoomOut->setEnabled(true);
+    EnableViewButtons(true);
     FExplorer->SetZoomIndex(FPictureZoomIndex);
   }
+}
+
+// Zoom and paste act only in the picture view.
+void TFrameExplorerListView::EnableViewButtons(bool Pictures) {
+  FtbZoomIn->setEnabled(Pictures);
+  FtbZoomOut->setEnabled(Pictures);
+  FtbPaste->setEnabled(Pictures);
+}
+
+void TFrameExplorerListView::CurrentRowChanged() {
+  if (!FExplorer || !HasSettings(FStyle)) return;
+  const int row = FExplorer->ItemIndex();
+  if (row < 0 || row >= FExplorer->FileList().FileCount()) return;
+  ShowConfig(FExplorer->FileList().FileAt(row));
 }
 
 void TFrameExplorerListView::ShowConfig(TExplorerFileItem* Item) {
@@ -177,6 +198,7 @@ void TFrameExplorerListView::DeleteHistItem(const QString& HistFolderName) {
   if (folder == FFolder) {
     CloseView();
     FPanelConfig->hide();
+    EnableViewButtons(false);
     FFolder.clear();
     FStyle = -1;
   }

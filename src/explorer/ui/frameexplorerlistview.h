@@ -67,6 +67,8 @@ class TFrameExplorerListView : public QWidget {
   TFrameExplorerListViewListClick OnListClick;
   std::function<void(QObject* Sender)> OnDataChange;
   TZoomChangeEvent OnZoomChange;
+  // The view's word to the user when an action did nothing.
+  std::function<void(const QString& Message)> OnRefuse;
 
  protected:
   virtual void DoListClick(TExplorerFileItem* Item);
@@ -76,6 +78,8 @@ class TFrameExplorerListView : public QWidget {
  private:
   QAction* AddButton(const QString& Caption, const QString& Hint, const QImage& Image);
   void ViewClick();
+  void CurrentRowChanged();
+  void EnableViewButtons(bool Pictures);
   void ShowConfig(TExplorerFileItem* Item);
   void CloseView();
   void PanelResize();

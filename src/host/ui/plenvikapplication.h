@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -22,3 +23,13 @@ class TPlenvikApplication : public QApplication {
 // on, and the event counts as not handled.
 bool NotifyCatching(const std::function<bool()>& Dispatch,
                     const std::function<void(const QString&)>& OnException);
+
+// What the user reads when an error escaped an event handler: a Japanese
+// sentence saying that the program goes on, then the logged detail.
+QString UnexpectedErrorMessage(const QString& Detail);
+
+// Gives Qt's own texts (file dialogs, message-box buttons, edit-box menus)
+// the translations of Locale from Qt's translation folder, in place of any
+// installed before. False, with a line in the debug log, when there are none
+// for Locale: Qt then speaks English. Needs the application object.
+bool InstallQtTranslations(const QLocale& Locale);

@@ -90,10 +90,12 @@ void TFrameSerifCharaList::ShowChara(TSerifCharaItem* Chara) {
 
 void TFrameSerifCharaList::ItemDelete() {
   if (!FCharas) return;
-  if (FDialog->Execute(QStringLiteral("削除しますか？")) != TFormConfirmDialog::kResultOk) return;
   const int index = SelectedRow(*FListBox);
   if (index < 0 || index >= FCharas->Count()) return;
   TSerifCharaItem* chara = FListBox->RowChara(index);
+  if (!chara || FDialog->Execute(DeleteQuestion(chara->Name())) != TFormConfirmDialog::kResultOk) return;
+  // The question ran an event loop: act only on the entry it named.
+  if (!FCharas || SelectedRow(*FListBox) != index || FListBox->RowChara(index) != chara) return;
   delete FListBox->takeItem(index);
   if (FShown == chara) ShowChara(nullptr);
   FCharas->DeleteItem(chara);

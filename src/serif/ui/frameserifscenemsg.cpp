@@ -292,7 +292,14 @@ QString TFrameSerifSceneMsg::DragFile() {
 void TFrameSerifSceneMsg::tbDeleteClick() {
   if (!FMsgs || FLbox->selectedItems().isEmpty()) return;
   // The voice files go with the lines: ask first.
-  if (!Confirm || !Confirm(QStringLiteral("削除しますか？"))) return;
+  int first = -1;
+  int selected = 0;
+  for (int i = 0; i < FLbox->count(); ++i)
+    if (FLbox->item(i)->isSelected() && ++selected == 1) first = i;
+  const TSerifSceneMsgItem* shown = first >= 0 ? FLbox->GetMsgs(first) : nullptr;
+  const QString question = DeleteQuestion(shown ? shown->Voice() : QString(), selected,
+                                          QStringLiteral("音声ファイルとテキストファイルも消えます。"));
+  if (!Confirm || !Confirm(question)) return;
   for (int i = FLbox->count() - 1; i >= 0; --i) {
     if (!FLbox->item(i)->isSelected()) continue;
     TSerifSceneMsgItem* msg = FLbox->GetMsgs(i);

@@ -153,7 +153,11 @@ void TFrameSerifSceneTab::MenuDeleteClick() {
   const int index = FTab->currentIndex();
   if (!IsSceneTab(index) || FScenes->Count() <= 1) return;
   // The lines go with the scene: ask first.
-  if (!Confirm || !Confirm(QStringLiteral("削除しますか？"))) return;
+  const QString question = DeleteQuestion(FScenes->GetScenes(index)->Name(), 1,
+                                          QStringLiteral("シーンのセリフもすべて消えます。"));
+  if (!Confirm || !Confirm(question)) return;
+  // The question ran an event loop: act only on the scene it named.
+  if (!FScenes || index >= FScenes->Count() || FTab->currentIndex() != index) return;
   FBuilding = true;
   FTab->removeTab(index);
   FScenes->Delete(index);

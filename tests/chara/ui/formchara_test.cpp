@@ -320,7 +320,8 @@ TEST_F(CharaWindow, ACharacterThatBecameUnreadableReportsOncePerSelectionAndNotA
   EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 
-  const QString reason = "bad.psd: Unsupported PSD: 16 bits per channel; only 8 bits are read";
+  const QString reason =
+      "「bad.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel; only 8 bits are read";
   ClickChara(1);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
   ClickChara(0);

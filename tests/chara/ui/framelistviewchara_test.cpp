@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -40,6 +41,7 @@ class CharaList : public ::testing::Test {
   QStringList Errors;
   QList<TCharaItem*> Clicked;
   int Answer = TFormConfirmDialog::kResultOk;
+  QStringList Asked;
   std::unique_ptr<TFrameListViewChara> Frame;
 
   void SetUp() override {
@@ -47,7 +49,10 @@ class CharaList : public ::testing::Test {
     Frame = std::make_unique<TFrameListViewChara>();
     Frame->OnError = [this](const QString& Message) { Errors << Message; };
     Frame->OnListClick = [this](QObject*, TCharaItem* Chara) { Clicked << Chara; };
-    Frame->Dialog()->ShowModal = [this](TFormConfirmDialog&) { return Answer; };
+    Frame->Dialog()->ShowModal = [this](TFormConfirmDialog& D) {
+      Asked << D.PanelCaption()->text();
+      return Answer;
+    };
     Frame->ShowList(&Charas);
     Frame->resize(290, 480);
     Frame->show();
@@ -124,8 +129,11 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   EXPECT_EQ(FileNames(), QStringList({Path("good.psd")}));
   EXPECT_EQ(View().Items()->Count(), 1);
   // One message for the whole drop, a line per refused file.
-  EXPECT_EQ(Errors, QStringList({"deep.psd: Unsupported PSD: 16 bits per channel; only 8 bits are read\n"
-                                 "text.psd: not a PSD file"}));
+  EXPECT_EQ(
+      Errors,
+      QStringList(
+          {"「deep.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel; only 8 bits are read\n"
+           "「text.psd」を読み込めませんでした：PSDファイルではありません"}));
   EXPECT_EQ(FileBytes(CharaListFileName()), kBom + ListEntry(0, Path("good.psd")));
 
   // Through the open dialog as well; nothing readable adds nothing.
@@ -143,7 +151,8 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   EXPECT_FALSE(Frame->DropANMFiles({Path("painted16.psd")}));
   EXPECT_EQ(Charas.Count(), 1);
   ASSERT_EQ(Errors.size(), 1);
-  EXPECT_TRUE(Errors[0].startsWith("painted16.psd: Unsupported PSD: 16 bits")) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].startsWith("「painted16.psd」を読み込めませんでした：Unsupported PSD: 16 bits"))
+      << Errors[0].toStdString();
 }
 
 TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
@@ -219,6 +228,12 @@ TEST_F(CharaList, AConfirmedDeleteTakesOnlyFilesNoRemainingCharacterShares) {
   Answer = TFormConfirmDialog::kResultCancel;
   Frame->DeleteConfirmed();
   EXPECT_EQ(Charas.Count(), 4);
+  ASSERT_EQ(Asked.size(), 1);
+  EXPECT_EQ(
+      Asked[0],
+      QStringLiteral("「%1」ほか1件を削除しますか？\n服装と表情の設定も消えます。PSDファイルは消えません。")
+          .arg(Charas[1]->Name()));
+  EXPECT_FALSE(Charas[1]->Name().isEmpty());
 
   Answer = TFormConfirmDialog::kResultOk;
   Frame->ToolBar()->Buttons()[1]->click();  // 削除
@@ -339,8 +354,8 @@ TEST_F(CharaThumbnails, AMissingOrDamagedPsdShowsNothingAndIsReportedOnce) {
   AddCharas({bad, missing, good, bad});
   Show();
   ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
-  EXPECT_EQ(Errors[0], "bad.psd: Unsupported PSD: version 7");
-  EXPECT_EQ(Errors[1], "gone.psd: the PSD file does not exist");
+  EXPECT_EQ(Errors[0], "「bad.psd」を読み込めませんでした：Unsupported PSD: version 7");
+  EXPECT_EQ(Errors[1], "「gone.psd」を読み込めませんでした：ファイルが見つかりません");
   for (int row : {0, 1, 3}) {
     EXPECT_FALSE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(row), 256, 256)) << row;
     EXPECT_EQ(Thumbnail(row).pixelColor(40, 128), QColor(Qt::white)) << row;

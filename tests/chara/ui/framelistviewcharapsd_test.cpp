@@ -332,7 +332,7 @@ TEST_F(CostumePage, ACharacterWhosePsdCannotBeReadShowsNothing) {
   AddCostume("b", "X");
   Page->ShowList(bad, &Costumes, &Elements);
   ASSERT_TRUE(View().WaitWorker(10000));
-  EXPECT_EQ(Errors, QStringList({"bad.psd: Unsupported PSD: version 7"}));
+  EXPECT_EQ(Errors, QStringList({"「bad.psd」を読み込めませんでした：Unsupported PSD: version 7"}));
   EXPECT_EQ(QDir(GetAppSubFolder("CharaPSD/Cache")).entryList({"*.png"}), QStringList());
   View().SelectRow(1);
   QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, View().ThumbnailSquare(1).center());
@@ -446,6 +446,18 @@ TEST_F(CostumeDrag, APictureThatCannotBeShownHandsOverNothingStale) {
   Press(1, true);
   EXPECT_TRUE(Files.isEmpty());
   EXPECT_FALSE(QFile::exists(png));
+}
+
+// The user is told in Japanese which file could not be written for the drag.
+TEST_F(CostumeDrag, APictureThatCannotBeWrittenIsToldByName) {
+  Page->SetDragMode(TCostumeDragMode::dmPicture);
+  // A folder where the picture goes: nothing can be written there.
+  ASSERT_TRUE(QDir().mkpath(AppFolderRoot() + "Temp/Temp.png"));
+  Errors.clear();
+  Press(1, true);
+  EXPECT_TRUE(Files.isEmpty());
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith("「Temp.png」を保存できませんでした：")) << Errors[0].toStdString();
 }
 
 // The placement of the focused object of the simulated editor.

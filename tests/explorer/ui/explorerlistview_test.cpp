@@ -49,6 +49,53 @@ TEST_F(ExplorerView, ShowsTheFolderByNameAndSavesItsList) {
 
 // Report rows show the desktop's icon of each entry in the square at their
 // left, over the row's stripe.
+// Names are made without the extension, so tone.ogg and tone.flac would
+// both read "tone": such rows show their file names, a name the user gave
+// keeps its file name beside it, and every hint names the file.
+TEST_F(ExplorerView, EntriesThatWouldReadTheSameShowTheirFileNames) {
+  for (const char* name : {"tone.ogg", "tone.flac", "voice.wav"}) WriteBytes(Rig.Path(name), "x");
+  QDir().mkpath(Rig.Path(QStringLiteral("tone")));
+  TExplorerListViewSound view;
+  view.resize(300, 200);
+  view.show();
+  Rig.Show(view, Rig.MediaFolder());
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"tone", "tone.flac", "tone.ogg", "voice"}));
+  EXPECT_EQ(TExplorerViewRig::EntryNames(view), QStringList({"tone", "tone", "tone", "voice"}));
+  QStringList hints;
+  for (int row = 0; row < view.Items()->Count(); ++row) {
+    QMouseEvent move(QEvent::MouseMove, view.visualRect(view.Items()->index(row)).center(), QPointF(),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    hints << view.LastHintText();
+  }
+  EXPECT_EQ(hints, QStringList({"tone", "tone.flac", "tone.ogg", "voice.wav"}));
+
+  // A rename that ends a clash shows plain names again; an edit left as it
+  // began keeps the Name without the file name.
+  // The edit box open now; a closed one lingers until it is deleted.
+  const auto openEditor = [&view]() -> QLineEdit* {
+    for (QLineEdit* edit : view.viewport()->findChildren<QLineEdit*>())
+      if (edit->isVisible()) return edit;
+    return nullptr;
+  };
+  view.SetItemIndex(2);
+  view.BeginEdit(2);
+  QLineEdit* editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("tone.ogg"));
+  TExplorerViewRig::Key(*editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.Files().Files(2)->Name(), QStringLiteral("tone"));
+  view.SetItemIndex(0);
+  view.BeginEdit(0);
+  editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("フォルダ"));
+  TExplorerViewRig::Key(*editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"フォルダ", "tone.flac", "tone.ogg", "voice"}));
+}
+
 TEST_F(ExplorerView, ReportRowsShowTheShellIconOfTheirEntry) {
   QDir().mkpath(Rig.Path(QStringLiteral("Clips")));
   WriteBytes(Rig.Path(QStringLiteral("notes.txt")), "text");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ class ExplorerWindow : public ::testing::Test {
     delete Window.data();
     Window = new TFormExplorer;
     Window->OnRefuse = [this](const QString& Message) { Refusals << Message; };
+    Window->FrameHist()->Confirm = [](const QString&) { return true; };
     Window->show();
     return Window;
   }
@@ -225,6 +227,22 @@ TEST_F(ExplorerWindow, FolderOpenOpensLikeADropAndStyleChangesShowAtOnce) {
   Window->FrameHist()->DeleteButton()->trigger();
   EXPECT_FALSE(QFileInfo::exists(list));
   EXPECT_NE(Shown(), d);
+}
+
+// "貼付" with nothing to paste says so in the window instead of doing
+// nothing in silence.
+TEST_F(ExplorerWindow, APasteWithoutAPictureIsToldInJapanese) {
+  const QString pics = Media(QStringLiteral("pics"));
+  WritePicture(pics + QStringLiteral("a.png"), QSize(8, 8), Qt::green);
+  Open();
+  Window->OpenOrAddFolder(pics);
+  ASSERT_TRUE(Window->FrameExplorer()->PasteButton()->isEnabled());
+  QGuiApplication::clipboard()->setText(QStringLiteral("ただの文字"));
+  Window->FrameExplorer()->PasteButton()->trigger();
+  QGuiApplication::clipboard()->clear();
+  EXPECT_EQ(Refusals,
+            QStringList({QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。")}));
+  EXPECT_EQ(QDir(pics).entryList(QDir::Files), QStringList({"a.png"}));
 }
 
 TEST_F(ExplorerWindow, CentredWithoutBoundsAndZoomIndexFourComesBackAt192Pixels) {

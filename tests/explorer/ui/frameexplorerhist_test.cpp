@@ -51,6 +51,10 @@ class ExplorerHistPage : public ::testing::Test {
       Events << QStringLiteral("style %1 %2").arg(Name(Folder)).arg(Style);
     };
     Page.OnFolderOpen = [this](QObject*, const QString& Folder) { Events << "open " + Folder; };
+    Page.Confirm = [this](const QString& Question) {
+      Questions << Question;
+      return Answer;
+    };
   }
   static QString Name(const QString& Folder) { return Folder.section(u'/', -2, -2); }
   QStringList Rows() const {
@@ -75,6 +79,8 @@ class ExplorerHistPage : public ::testing::Test {
   TExplorerHistList Hists;
   TFrameExplorerHist Page;
   QStringList Events;
+  QStringList Questions;
+  bool Answer = true;
 };
 
 }  // namespace
@@ -94,6 +100,13 @@ TEST_F(ExplorerHistPage, ShowsTheHistorySelectingTheNewestWithItsStyleQuietly) {
   EXPECT_FALSE(Page.StyleButton(2)->isChecked());
   EXPECT_EQ(Events, QStringList({"click f2"}));
 
+  // The keyboard chooses a folder as a click does; Ctrl+Up moves it instead.
+  QTest::keyClick(Page.ListBox(), Qt::Key_Up);
+  QTest::keyClick(Page.ListBox(), Qt::Key_Home);
+  QTest::keyClick(Page.ListBox(), Qt::Key_Up);
+  EXPECT_EQ(Events, QStringList({"click f2", "click f1", "click f0"}));
+  EXPECT_EQ(Page.PressedStyle(), 2);
+
   Page.SetSelectFolder(Hists.GetHists(1)->FolderName());
   EXPECT_EQ(Page.ListBox()->currentRow(), 1);
   Page.SetSelectFolder(Dir.filePath(QStringLiteral("elsewhere/")));
@@ -111,6 +124,7 @@ TEST_F(ExplorerHistPage, DeleteNeverTakesTheLastEntryAndSelectsTheNextRow) {
   EXPECT_EQ(Rows(), QStringList({"f0"}));
   EXPECT_EQ(Hists.Count(), 1);
   EXPECT_TRUE(Events.isEmpty());
+  EXPECT_TRUE(Questions.isEmpty());
 }
 
 TEST_F(ExplorerHistPage, DeletingARowSelectsTheRowNowThereAndReportsIt) {
@@ -130,6 +144,30 @@ TEST_F(ExplorerHistPage, DeletingARowSelectsTheRowNowThereAndReportsIt) {
   EXPECT_EQ(Events, QStringList({"delete f4", "click f3"}));
   EXPECT_EQ(Page.ListBox()->currentRow(), 2);
   EXPECT_EQ(Stored(), QStringList({"f0", "f1", "f3"}));
+}
+
+// The folder's per-file settings go with its entry, so nothing is deleted
+// before the user has read which folder it is.
+TEST_F(ExplorerHistPage, DeleteAsksFirstNamingTheFolderAndANoKeepsEverything) {
+  Fill(3);
+  Hists.GetHists(1)->SetName(QStringLiteral("背景/赤丸"));
+  Page.ShowList(&Hists);
+  Page.ListBox()->setCurrentRow(1);
+  Answer = false;
+  Page.DeleteButton()->trigger();
+  QTest::keyClick(Page.ListBox(), Qt::Key_Delete);
+  ASSERT_EQ(Questions.size(), 2);
+  EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("「赤丸」を履歴から削除しますか？")))
+      << Questions[0].toStdString();
+  EXPECT_TRUE(Questions[0].contains(QStringLiteral("設定"))) << Questions[0].toStdString();
+  EXPECT_TRUE(Events.isEmpty());
+  EXPECT_EQ(Rows(), QStringList({"f0", "赤丸", "f2"}));
+  EXPECT_EQ(Hists.Count(), 3);
+
+  Answer = true;
+  Page.DeleteButton()->trigger();
+  EXPECT_EQ(Events, QStringList({"delete f1", "click f2"}));
+  EXPECT_EQ(Rows(), QStringList({"f0", "f2"}));
 }
 
 TEST_F(ExplorerHistPage, EntriesMoveByButtonAndKeyAndTheHistoryIsSaved) {

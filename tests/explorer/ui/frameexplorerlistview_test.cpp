@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -199,6 +201,43 @@ TEST_F(ExplorerFolderPage, ButtonsReachTheViewAndDoNothingWithoutOne) {
   EXPECT_EQ(TExplorerViewRig::Captions(*Page->Explorer()), QStringList({"b", "a"}));
   Page->UpButton()->trigger();
   EXPECT_EQ(TExplorerViewRig::Captions(*Page->Explorer()), QStringList({"a", "b"}));
+}
+
+// "貼付" acts only in the picture view, so it is enabled only there; a
+// pasted picture is selected, scrolled into view and its settings shown.
+TEST_F(ExplorerFolderPage, PasteIsOfferedOnlyForPicturesAndThePastedOneIsSelected) {
+  EXPECT_FALSE(Page->PasteButton()->isEnabled());
+  for (int i = 0; i < 30; ++i)
+    WritePicture(Rig.Path(QStringLiteral("p%1.png").arg(i, 2, 10, QChar(u'0'))), QSize(8, 8), Qt::blue);
+  const struct {
+    int Style;
+    bool Enabled;
+  } cases[] = {{0, false}, {2, false}, {3, false}, {1, true}};
+  for (const auto& c : cases) {
+    Show(Rig.Media.path(), c.Style);
+    EXPECT_EQ(Page->PasteButton()->isEnabled(), c.Enabled) << c.Style;
+  }
+  TExplorerListViewBase* view = Page->Explorer();
+  view->SetItemIndex(29);
+  view->scrollToBottom();
+  ASSERT_FALSE(view->viewport()->rect().intersects(view->visualRect(view->Items()->index(0))));
+  QImage shot(6, 4, QImage::Format_ARGB32);
+  shot.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(shot);
+  Page->PasteButton()->trigger();
+  QGuiApplication::clipboard()->clear();
+  int row = -1;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        row = view->ItemIndex();
+        return row >= 0 && view->GetFileNames(row).contains(QStringLiteral("Screenshot_"));
+      },
+      6000));
+  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->Items()->index(row))));
+  EXPECT_EQ(Page->ListViewConfig()->Propertys().Object(), view->FileList().FileAt(row));
+
+  Page->DeleteHistItem(Rig.Media.path());
+  EXPECT_FALSE(Page->PasteButton()->isEnabled());
 }
 
 TEST_F(ExplorerFolderPage, DeletingAHistoryEntryDeletesItsListFile) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <stdexcept>
 
@@ -37,3 +39,23 @@ TEST(ApplicationLoop, AnExceptionInAHandlerIsShownNotFatal) {
 }
 
 }  // namespace
+
+// Qt's own buttons and dialogs speak the language asked for; asking for
+// another replaces the first instead of stacking on it.
+TEST(QtTranslations, QtsOwnTextsFollowTheInstalledLanguage) {
+  auto cancelText = [] {
+    QMessageBox box;
+    return box.addButton(QMessageBox::Cancel)->text().remove(u'&');
+  };
+  ASSERT_TRUE(InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+  EXPECT_EQ(cancelText(), QStringLiteral("キャンセル"));
+  InstallQtTranslations(QLocale(QLocale::C));
+  EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+}
+
+TEST(ApplicationLoop, TheUserReadsAJapaneseSentenceBeforeTheDetail) {
+  const QString text = UnexpectedErrorMessage(QStringLiteral("Application EXCEPTION: std::exception x"));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("予期しないエラーが起きました。"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nApplication EXCEPTION: std::exception x")))
+      << text.toStdString();
+}

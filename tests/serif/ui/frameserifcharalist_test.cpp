@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "controls/formconfirmdialog.h"
@@ -20,6 +21,7 @@ class CastPage : public ::testing::Test {
   TFrameSerifCharaList Page;
   int Changes = 0;
   int Answer = TFormConfirmDialog::kResultOk;
+  QStringList Asked;
 
   void SetUp() override {
     RegisterLibraryEditors();
@@ -27,7 +29,10 @@ class CastPage : public ::testing::Test {
     for (const char* name : {"太郎", "花子", "次郎"}) Cast.AddChara(QString::fromUtf8(name));
     Page.resize(300, 500);
     Page.OnChange = [this](QObject*) { ++Changes; };
-    Page.Dialog()->ShowModal = [this](TFormConfirmDialog&) { return Answer; };
+    Page.Dialog()->ShowModal = [this](TFormConfirmDialog& D) {
+      Asked << D.PanelCaption()->text();
+      return Answer;
+    };
     Page.ShowList(&Cast);
   }
   QStringList Rows() const {
@@ -79,9 +84,11 @@ TEST_F(CastPage, GridEditsAreStoredSavedAndReported) {
 
 TEST_F(CastPage, DeletingSelectsTheRowBeforeOrNothing) {
   Answer = TFormConfirmDialog::kResultCancel;
+  SelectOnlyRow(*Page.ListBox(), 1);
   Page.ItemDelete();
   EXPECT_EQ(Cast.Count(), 3);
   EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(Asked, QStringList({"「花子」を削除しますか？"}));
 
   Answer = TFormConfirmDialog::kResultOk;
   SelectOnlyRow(*Page.ListBox(), 1);

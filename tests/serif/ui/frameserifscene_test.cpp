@@ -140,7 +140,7 @@ TEST_F(ScenePage, DeletingAsksAndKeepsTheLastSceneAndMovesTheSelection) {
   Show();
   // The last scene: the one before it is selected.
   Page.SceneTab()->MenuDeleteClick();
-  EXPECT_EQ(Asked, QStringList({"削除しますか？"}));
+  EXPECT_EQ(Asked, QStringList({"「C」を削除しますか？\nシーンのセリフもすべて消えます。"}));
   EXPECT_EQ(Names(), QStringList({"A", "B"}));
   EXPECT_EQ(Tabs()->currentIndex(), 1);
   EXPECT_EQ(ShownLine(), QStringLiteral("Bの行"));

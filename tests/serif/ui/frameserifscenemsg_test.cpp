@@ -173,7 +173,8 @@ TEST_F(LinePage, DeletingAsksFirstThenRemovesTheVoiceFilesAndSaves) {
   Box()->item(2)->setSelected(true);
   Answer = false;
   Key(Qt::Key_Delete);
-  EXPECT_EQ(Asked, QStringList({"削除しますか？"}));
+  EXPECT_EQ(Asked,
+            QStringList({"「行2」ほか1件を削除しますか？\n音声ファイルとテキストファイルも消えます。"}));
   EXPECT_EQ(Msgs.Count(), 4);
   EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("2.wav")));
   EXPECT_EQ(Changes, 0);
