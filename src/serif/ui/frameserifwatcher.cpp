@@ -174,8 +174,9 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
   // does so): the watch goes on and takes the folder up again once it is
   // made again, but the user must not believe the lines still arrive.
   if (!problem.isEmpty()) {
-    SetStatus(FLabelStatus->text() + QStringLiteral("・") + problem, kRed, true);
-    FLabelStatus->setToolTip(Watchers->GetWatchers(0)->Folder() +
+    // Short, so that it fits beside the button; the hint says the rest.
+    SetStatus(FLabelStatus->text() + QStringLiteral("・フォルダがありません"), kRed, true);
+    FLabelStatus->setToolTip(problem + QStringLiteral(": ") + Watchers->GetWatchers(0)->Folder() +
                              QStringLiteral("\nフォルダが作り直されると、そのまま監視を続けます"));
   }
 }

@@ -145,7 +145,7 @@ TEST_F(StatusBar, AWatchedFolderThatIsGoneIsSaidSoWhileItIsGone) {
   ASSERT_EQ(Status(), QStringLiteral("監視中 #ff0000 bold enabled 停止"));
   ASSERT_TRUE(QDir(Voice).removeRecursively());
   EXPECT_TRUE(QTest::qWaitFor([&] { return Bar.LabelStatus()->text() != QStringLiteral("監視中"); }, 3000));
-  EXPECT_EQ(Status(), QStringLiteral("監視中・監視フォルダが見つかりません #ff0000 bold enabled 停止"));
+  EXPECT_EQ(Status(), QStringLiteral("監視中・フォルダがありません #ff0000 bold enabled 停止"));
   EXPECT_TRUE(Bar.LabelStatus()->toolTip().contains(Voice));
   ASSERT_TRUE(QDir().mkpath(Voice));
   EXPECT_TRUE(QTest::qWaitFor([&] { return Bar.LabelStatus()->text() == QStringLiteral("監視中"); }, 3000));
