@@ -153,6 +153,22 @@ void TFrameSerifEdit::ShowEmptyNote() {
                 : QStringLiteral("このページでは、AviUtl2に置いたセリフを直します。"
                                  "AviUtl2の中で開いたときに、送ったセリフがここに並びます。"));
   FEmptyNote->setVisible(FLbox->count() == 0);
+  FitEmptyNote();
+}
+
+void TFrameSerifEdit::FitEmptyNote() {
+  // The note wraps: it is given the height its words take at the page's
+  // width, so that no line of it is cut, whatever the font.
+  const int margin = FEmptyNote->margin();
+  const QRect needed = FEmptyNote->fontMetrics().boundingRect(
+      QRect(0, 0, qMax(1, width() - 2 * margin), 1 << 20), int(Qt::TextWordWrap | FEmptyNote->alignment()),
+      FEmptyNote->text());
+  FEmptyNote->setFixedHeight(needed.height() + 2 * margin + 1);
+}
+
+void TFrameSerifEdit::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitEmptyNote();
 }
 
 void TFrameSerifEdit::CopySelected() {

@@ -58,6 +58,7 @@ class TFrameSerifEdit : public QWidget {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void BuildMenu();
@@ -68,6 +69,7 @@ class TFrameSerifEdit : public QWidget {
 
   QPointer<TSerifSceneMsgListBoxEditor> FLbox;
   void ShowEmptyNote();
+  void FitEmptyNote();
 
   QMenu* FMenuPop;
   QLabel* FEmptyNote;
