@@ -130,7 +130,8 @@ void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, boo
 
 void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
   FWatchers = Watchers;
-  FbtnStartStop->setEnabled(false);
+  // The button's state is set once it is known: run every second while
+  // watching, a disable and enable would take the keyboard focus from it.
   QString problem;
   if (!Watchers)
     problem = QStringLiteral("台本が開かれていません");
@@ -150,6 +151,7 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
   if (FWatchState == 0) FFolderCheck.stop();
   FLabelStatus->setToolTip(QString());
   if (!problem.isEmpty() && FWatchState == 0) {
+    FbtnStartStop->setEnabled(false);
     SetStatus(problem, kRed, true);
     return;
   }

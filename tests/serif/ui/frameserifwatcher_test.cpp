@@ -140,9 +140,14 @@ TEST_F(StatusBar, NothingWatchingIsNeverShownAsWatching) {
 // it is gone, and the button still stops the watch.
 TEST_F(StatusBar, AWatchedFolderThatIsGoneIsSaidSoWhileItIsGone) {
   Add(Voice);
+  ASSERT_TRUE(ShowActive(Bar));
   Bar.ShowStatus(&Watchers);
   Bar.btnStartStop()->click();
   ASSERT_EQ(Status(), QStringLiteral("監視中 #ff0000 bold enabled 停止"));
+  // The look every second leaves the keyboard where it is.
+  Bar.btnStartStop()->setFocus();
+  QTest::qWait(1300);
+  EXPECT_TRUE(Bar.btnStartStop()->hasFocus());
   ASSERT_TRUE(QDir(Voice).removeRecursively());
   EXPECT_TRUE(QTest::qWaitFor([&] { return Bar.LabelStatus()->text() != QStringLiteral("監視中"); }, 3000));
   EXPECT_EQ(Status(), QStringLiteral("監視中・フォルダがありません #ff0000 bold enabled 停止"));
