@@ -119,6 +119,11 @@ void TListViewEdit::EditBegin(int EditColumn) {
   }
 }
 
+void TListViewEdit::Clear() {
+  EditCancelled();
+  TListViewEx::Clear();
+}
+
 void TListViewEdit::EditAccepted(const QString& EditStr) {
   if (!FEdited) return;
   // Cleared first: hiding the editor takes its focus, and that report of a

@@ -49,6 +49,9 @@ class TListViewEdit : public TListViewEx {
   // Opens the editor of column EditColumn (-1: the column under the pointer)
   // in the selected row.
   virtual void EditBegin(int EditColumn);
+  // The cells go, and with them an open editor: what it holds was typed for
+  // a cell that no longer exists, so it is written nowhere.
+  void Clear() override;
   void EnsureEditingColumnVisible(int AColLeft, int AColRight);
   void ScrollToColumn(int AColumn);
 

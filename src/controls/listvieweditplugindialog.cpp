@@ -177,6 +177,7 @@ void TListViewEditPluginColorDialog::DoDraw(QPainter& Canvas, const QRect& Rect,
 void TListViewEditPluginColorDialog::BeginEdit(QWidget* Parent, QWidget*& Component, const QRect& Rect,
                                                TListViewRowItem& Row) {
   FColor = CellInteger(Row.Value, 0);
+  FStartColor = FColor;
   TListViewEditPluginDialog::BeginEdit(Parent, Component, Rect, Row);
 }
 
@@ -211,6 +212,18 @@ std::optional<QString> TListViewEditPluginColorDialog::DoDialog() {
 
 bool TListViewEditPluginColorDialog::eventFilter(QObject* Watched, QEvent* Event) {
   const auto* widget = qobject_cast<const QWidget*>(Watched);
+  if (FPickerWindow && Watched == FPickerWindow && Event->type() == QEvent::Close) {
+    // The picker has no OK: its window's close box is how a user ends it,
+    // and the colour picked there is the one kept, as Enter on the bar
+    // would keep it. Closed with the colour unchanged, the bar stays open.
+    if (FColor != FStartColor && Frame() && Frame()->isVisible())
+      RunGuarded(QStringLiteral("Cell colour"), [this] {
+        const QString value = AcceptedValue();
+        Close();
+        DoEdited(value);
+      });
+    return false;
+  }
   if (FPickerWindow && widget && Within(FPickerWindow, widget)) {
     bool pressed = false;
     if (EditBoxKey(Event, &pressed) == TEditBoxKey::Escape) {

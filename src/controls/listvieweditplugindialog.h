@@ -88,6 +88,7 @@ class TListViewEditPluginColorDialog : public TListViewEditPluginDialog {
 
  private:
   int FColor = 0;
+  int FStartColor = 0;  // the cell's colour when the edit began
   QPointer<QWidget> FPickerWindow;
   QPointer<TFrameColorPickerDialog> FPicker;
 };

@@ -47,6 +47,11 @@ void TListViewRTTI::BuildColumns() {
 }
 
 void TListViewRTTI::LoadFromObject(QObject* aObject) {
+  // A list above may reload and show another object while a value is half
+  // typed: that value belongs to the object it was typed for, and an Enter
+  // after the reload must not write it into the new one. The same object
+  // shown again keeps its editor.
+  if (Edited() && (!aObject || aObject != FPropertys.Object())) EditCancelled();
   FPropertys.LoadFromObject(aObject);
   setUpdatesEnabled(false);
   Items()->Clear();
@@ -88,7 +93,7 @@ void TListViewRTTI::Refresh() {
 }
 
 void TListViewRTTI::Clear() {
-  TListViewEx::Clear();
+  TListViewEdit::Clear();
   ClearColumns();
   BuildColumns();
   Items()->Clear();

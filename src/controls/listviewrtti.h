@@ -25,11 +25,13 @@ class TListViewRTTI : public TListViewEdit {
   // The caption column width that shows Caption whole in the grid's font.
   int CaptionFitWidth(const QString& Caption) const;
 
-  // Shows aObject (null: the declared rows with empty values).
+  // Shows aObject (null: the declared rows with empty values); an editor
+  // open on another object closes without writing.
   void LoadFromObject(QObject* aObject);
   // Puts the declared rows and the object's current values into the items.
   void Refresh();
-  // Removes the items, the columns and every declared row.
+  // Removes the items, the columns and every declared row; an open editor
+  // closes without writing.
   void Clear() override;
 
   // The caption of visible row Index as declared, as drawn, and the width

@@ -1,6 +1,8 @@
 #include "serif/serifinflow.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
@@ -9,6 +11,8 @@
 namespace {
 
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
+
+const QString kSaveProblem = QStringLiteral("保存できません");
 
 }  // namespace
 
@@ -28,7 +32,8 @@ void TSerifInflow::Route(bool On) {
     Detected(Sender, Files, ErrLine);
   };
   watchers.OnWaitFiles = [this](TSerifWatcherItem*) {
-    if (OnWatchText) OnWatchText(QStringLiteral("解析中"));
+    FBusy = true;
+    ShowNotice();
   };
   watchers.OnHalfPairs = [this](TSerifWatcherItem*, const QStringList& Names) {
     // A pair whose wave is still being written waits among the halves; the
@@ -46,25 +51,64 @@ void TSerifInflow::Route(bool On) {
     ShowNotice();
   };
   FHalfNotice.clear();
-  FNotice.clear();
+  FProblems.clear();
+  FBusy = false;
+  FStartDismissed = false;
   if (FState != 0) {
     watchers.Start();
-    // Pairs that were there before watching began are left where they are;
-    // the user hears that they wait, so no file sits there unnoticed.
-    int waiting = 0;
-    for (const TSerifWatcherItem* watcher : watchers)
-      if (watcher->IsRunning()) waiting += int(watcher->PairsAtStart().size());
-    if (waiting > 0) FNotice = QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
     ShowNotice();
   } else {
     watchers.Stop();
   }
 }
 
+int TSerifInflow::PairsLeftFromStart() const {
+  // Pairs that were there before watching began are left where they are;
+  // the user hears that they wait, so no file sits there unnoticed, until
+  // they are taken away.
+  if (!FProject || FState == 0) return 0;
+  int waiting = 0;
+  for (const TSerifWatcherItem* watcher : FProject->Watchers()) {
+    if (!watcher->IsRunning()) continue;
+    const QString folder = QDir::cleanPath(watcher->Folder()) + u'/';
+    for (const QString& base : watcher->PairsAtStart())
+      if (QFileInfo::exists(folder + base + QStringLiteral(".txt"))) ++waiting;
+  }
+  return waiting;
+}
+
+void TSerifInflow::KeepProblems(const QStringList& Problems) {
+  for (const QString& text : Problems) {
+    const qsizetype colon = text.indexOf(QStringLiteral(": "));
+    const QString kind = colon < 0 ? text : text.left(colon);
+    const QStringList names = colon < 0 ? QStringList() : text.mid(colon + 2).split(u' ', Qt::SkipEmptyParts);
+    auto it =
+        std::find_if(FProblems.begin(), FProblems.end(), [&](const auto& P) { return P.first == kind; });
+    if (it == FProblems.end()) {
+      FProblems.append({kind, names});
+      continue;
+    }
+    for (const QString& name : names)
+      if (!it->second.contains(name)) it->second << name;
+  }
+}
+
+void TSerifInflow::DismissNotices() {
+  FProblems.clear();
+  FHalfNotice.clear();
+  FStartDismissed = true;
+  ShowNotice();
+}
+
 void TSerifInflow::ShowNotice() {
   if (!OnWatchText) return;
   QStringList parts;
-  if (!FNotice.isEmpty()) parts << FNotice;
+  if (FBusy) parts << QStringLiteral("解析中");
+  const int waiting = FStartDismissed ? 0 : PairsLeftFromStart();
+  if (waiting > 0) parts << QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
+  for (const auto& problem : std::as_const(FProblems))
+    parts << (problem.second.isEmpty() ? problem.first
+                                       : problem.first + QStringLiteral(": ") + problem.second.join(u' '));
   if (!FHalfNotice.isEmpty()) parts << FHalfNotice;
   OnWatchText(parts.join(QStringLiteral(" / ")));
 }
@@ -89,16 +133,16 @@ void TSerifInflow::SetWatchState(int State) {
 
 void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {
   // A pass that found nothing new keeps what the status says.
+  FBusy = false;
   if (Files.isEmpty()) {
     ErrLine = -1;
     ShowNotice();
     return;
   }
-  FNotice.clear();
-  ShowNotice();
   if (!FProject || !HasTarget || !HasTarget()) {
     // No scene to take the lines: the files stay, and the chain ends.
     ErrLine = -1;
+    ShowNotice();
     return;
   }
   TSerifCharaList& charas = FProject->Charas();
@@ -115,17 +159,20 @@ void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files,
   // import finish the work.
   const bool castChanged = charas.Count() != castBefore;
   bool saved = true;
+  bool wrote = false;
   TSerifVoiceFiles& files = FAnalyzer.Files();
   QString saving;
   try {
     if (castChanged || FMsgs.Count() > 0) {
       saving = charas.Filename();
       charas.SaveToFile();
+      wrote = true;
       files.Step(QStringLiteral("save"), saving);
     }
     if (FMsgs.Count() > 0 || FAnalyzer.HasJournal(FProject->Folder())) {
       saving = scenes.Filename();
       scenes.SaveToFile();
+      wrote = true;
       files.Step(QStringLiteral("save"), saving);
     }
   } catch (const Exception& e) {
@@ -135,11 +182,14 @@ void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files,
   if (saved && FAnalyzer.HasJournal(FProject->Folder()))
     FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(scenes));
   QStringList problems = FAnalyzer.Problems();
-  if (!saved) problems << QStringLiteral("保存できません: ") + QFileInfo(saving).fileName();
+  if (!saved)
+    problems << QStringLiteral("%1: %2").arg(kSaveProblem, QFileInfo(saving).fileName());
+  else if (wrote)  // what could not be saved before is on disk now
+    FProblems.removeIf([](const auto& P) { return P.first == kSaveProblem; });
   if (castChanged || FMsgs.Count() > 0) {
     if (OnCharaChange) OnCharaChange();
   }
   FMsgs.Clear();
-  FNotice = problems.join(QStringLiteral(" / "));
+  KeepProblems(problems);
   ShowNotice();
 }

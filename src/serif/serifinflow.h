@@ -39,6 +39,11 @@ class TSerifInflow {
   void SetWatchState(int State);
   int WatchState() const { return FState; }
 
+  // A problem an import met stays in the watch text, whatever imports come
+  // after it, until it is resolved (a later save succeeds, the pairs left
+  // from before watching are gone) or the user dismisses it here.
+  void DismissNotices();
+
   TSerifAnalyzer& Analyzer() { return FAnalyzer; }
 
   // True when a scene is shown that takes imported lines.
@@ -47,8 +52,8 @@ class TSerifInflow {
   std::function<void(const TSerifSceneMsgList& Msgs)> OnLines;
   // The inflow was switched on or off (the line page's AutoSend).
   std::function<void(bool AutoSend)> OnAutoSend;
-  // The status bar's watch text: "解析中" while a burst settles; after it
-  // empty, or what went wrong.
+  // The status bar's watch text: "解析中" while a burst settles, then the
+  // problems that still stand, empty when there are none.
   std::function<void(const QString& Text)> OnWatchText;
   // New speakers joined the cast (written already): show it again.
   std::function<void()> OnCharaChange;
@@ -57,11 +62,15 @@ class TSerifInflow {
   void Detected(TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine);
   void Route(bool On);
   void ShowNotice();
+  void KeepProblems(const QStringList& Problems);
+  int PairsLeftFromStart() const;
 
   TSerifProject* FProject = nullptr;
   int FState = 0;
   TSerifAnalyzer FAnalyzer;
   TSerifSceneMsgList FMsgs;
-  QString FNotice;      // of the last import, or of the start of watching
-  QString FHalfNotice;  // the half pairs that waited too long
+  QList<QPair<QString, QStringList>> FProblems;  // kind, file names: every import's, until dismissed
+  bool FBusy = false;                            // a burst is settling
+  bool FStartDismissed = false;                  // the pairs left from before watching
+  QString FHalfNotice;                           // the half pairs that waited too long
 };

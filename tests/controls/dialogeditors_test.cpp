@@ -210,6 +210,29 @@ TEST(DialogEditors, ColourPickerColourIsWhatEnterWrites) {
   EXPECT_EQ(untouched.Reports, QStringList{"edited 255"});
 }
 
+// The picker has no OK: closing its window with the close box keeps the
+// colour picked in it; closed untouched, it leaves the bar as it was.
+TEST(DialogEditors, ClosingThePickerKeepsThePickedColour) {
+  TDialogRig rig;
+  ASSERT_TRUE(rig.Open(EditIdColorDialog, QString::number(0x0000FF)));
+  auto* editor = static_cast<TListViewEditPluginColorDialog*>(rig.Editor);
+  rig.ClickDots();
+  ASSERT_NE(editor->Picker(), nullptr);
+  QWidget* window = editor->Picker()->window();
+  ASSERT_TRUE(window->close());
+  EXPECT_TRUE(rig.Reports.isEmpty());
+  EXPECT_TRUE(rig.BarShown());
+
+  rig.ClickDots();
+  editor->Picker()->Edit()->EditB()->selectAll();
+  QTest::keyClicks(editor->Picker()->Edit()->EditB(), "200");
+  ASSERT_EQ(editor->Color(), 0xC800FF);
+  ASSERT_TRUE(editor->Picker()->window()->close());
+  QApplication::processEvents();
+  EXPECT_EQ(rig.Reports, QStringList{"edited " + QString::number(0xC800FF)});
+  EXPECT_FALSE(rig.BarShown());
+}
+
 TEST(ShellFolderTree, ListsFoldersWithTheirSubFolderFlag) {
   QTemporaryDir dir;
   for (const char* path : {"a/b/c", "a/.hidden", "x", "B"}) ASSERT_TRUE(QDir(dir.path()).mkpath(path));

@@ -280,6 +280,31 @@ TEST(ListViewRTTI, KeysTypedRightAfterAClickOnACellAreTheNewValue) {
   }
 }
 
+TEST(ListViewRTTI, AValueTypedBeforeAReloadGoesToItsObjectOrNowhere) {
+  // A list above the grid may reload (an import, a watch) while a value is
+  // half typed; Enter afterwards must not write it into another object.
+  TGridSettings other;
+  enum TReload { SameObject, OtherObject, Emptied };
+  for (const TReload reload : {SameObject, OtherObject, Emptied}) {
+    SCOPED_TRACE(int(reload));
+    TGridRig rig;
+    rig.Grid.AddCaption("Width", "幅", "", Qt::yellow, EditIdText);
+    rig.Grid.LoadFromObject(&rig.Settings);
+    ASSERT_TRUE(ShowActive(rig.Grid));
+    auto* edit = qobject_cast<QLineEdit*>(rig.Open(0));
+    ASSERT_NE(edit, nullptr);
+    edit->setText("70");
+    if (reload == SameObject) rig.Grid.LoadFromObject(&rig.Settings);
+    if (reload == OtherObject) rig.Grid.LoadFromObject(&other);
+    if (reload == Emptied) rig.Grid.Clear();
+    if (edit->isVisible()) QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(other.Width(), 320);
+    EXPECT_EQ(rig.Settings.Width(), reload == SameObject ? 70 : 320);
+    EXPECT_EQ(rig.Reports.count("data"), reload == SameObject ? 1 : 0);
+    EXPECT_FALSE(rig.Grid.Edited());
+  }
+}
+
 TEST(ListViewRTTI, RowsArePaintedWithCaptionCellsAndEditorDrawing) {
   TGridRig rig;
   rig.Grid.AddCaption("Width", "幅", "", ColorFromBGR(0x80FFFF), EditIdText);

@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "controls/listviewrtti.h"
 #include "realdisplay/toolwindow.h"
+#include "serif/serifcharaitem.h"
 #include "serif/serifproject.h"
 #include "serif/ui/formserif.h"
+#include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifscenemsg.h"
 #include "serif/ui/frameserifwatcher.h"
 #include "serif/ui/frameserifwatcherlist.h"
+#include "serif/ui/listboxcharacolor.h"
+#include "serif/ui/serifscenemsglistbox.h"
+#include "support/silentwave.h"
 
 namespace {
 
@@ -74,6 +86,119 @@ TEST_F(RealSerifWindow, ClosedWhileWatchingWithoutATrayItStaysOpenAndSaysSo) {
   window->StatusBar()->btnStartStop()->click();
   ASSERT_FALSE(window->IsWatching());
   EXPECT_TRUE(WaitUntil([&] { return XVisibleName(window) == QStringLiteral("セリフ管理"); }));
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+}
+
+// A user's walk through the dialogue window while a voice program writes
+// into the watched folder: the warnings stay in view while further lines
+// arrive, the page below the status does not move, a value typed into the
+// cast grid goes to the speaker it was typed for although a new speaker
+// arrives before Enter, and the user closes the warnings.
+TEST_F(RealSerifWindow, CastEditUnderAnArrivingImportAndWarningsThatStay) {
+  QTemporaryDir voices;
+  auto put = [&](const QString& Name, const QByteArray& Bytes) {
+    QFile file(voices.filePath(Name));
+    return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
+  };
+  auto pair = [&](const QString& Base, const QString& Text, const QByteArray& Wave) {
+    return put(Base + QStringLiteral(".wav"), Wave) && put(Base + QStringLiteral(".txt"), Text.toUtf8());
+  };
+  auto click = [](QWidget* Widget, const QPoint& At, int Times = 1) {
+    MovePointer(Widget->mapToGlobal(At));
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(Times),
+             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    WaitUntil([] { return false; }, 150);
+  };
+  Other.hide();
+  ASSERT_TRUE(pair(QStringLiteral("old"), QStringLiteral("こはく＞まえのセリフ"), SilentWave(0.2)));
+
+  QPointer<TFormSerif> window = static_cast<TFormSerif*>(Open(Serif));
+  ASSERT_FALSE(window.isNull());
+  window->OpenProject(0);
+  ASSERT_NE(window->Project(), nullptr);
+  TSerifProject* project = window->Project();
+  TSerifWatcherList& watchers = project->Watchers();
+  watchers.GetWatchers(0)->SetFolder(voices.path());
+  window->WatcherPage()->ShowList(&watchers);
+  window->StatusBar()->ShowStatus(&watchers);
+  click(window->StatusBar()->btnStartStop(), window->StatusBar()->btnStartStop()->rect().center());
+  ASSERT_TRUE(window->IsWatching());
+  TFrameSerifWatcher* bar = window->StatusBar();
+  EXPECT_TRUE(WaitUntil([&] { return bar->WatchText() == QStringLiteral("取り込まれていない音声: 1組"); }))
+      << bar->WatchText().toStdString();
+  const int pageTop = window->ScenePage()->mapTo(window, QPoint()).y();
+
+  // Two speakers arrive; the narrator's wave has no length to read.
+  ASSERT_TRUE(pair(QStringLiteral("a"), QStringLiteral("こはく＞こんにちは"), SilentWave(0.3)));
+  ASSERT_TRUE(
+      pair(QStringLiteral("b"), QStringLiteral("ナレーター＞二人は公園へ"), "this is no wave at all"));
+  TSerifSceneMsgListBoxEditor* lines = window->ScenePage()->SceneMsg()->Lbox();
+  ASSERT_TRUE(WaitUntil([&] { return lines->count() == 2; }, 10000)) << lines->count();
+  const QString unknown = QStringLiteral("長さの分からない音声: b.wav");
+  EXPECT_TRUE(WaitUntil([&] { return bar->WatchText().contains(unknown); }))
+      << bar->WatchText().toStdString();
+  EXPECT_TRUE(bar->WatchText().contains(QStringLiteral("取り込まれていない音声: 1組")));
+  int narrator = lines->GetMsgs(0)->Chara() == QStringLiteral("ナレーター") ? 0 : 1;
+  EXPECT_EQ(lines->LineMark(narrator), QStringLiteral("長さ不明"));
+  EXPECT_EQ(window->ScenePage()->mapTo(window, QPoint()).y(), pageTop) << "the status moved the page";
+
+  // On the cast page, こはく's volume is typed, and before Enter a pair of
+  // a new speaker arrives.
+  QAction* castButton = window->PageButtons().at(TFormSerif::pgChara);
+  QWidget* castWidget = nullptr;
+  for (QToolBar* bar : window->findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(castButton)) castWidget = button;
+  ASSERT_NE(castWidget, nullptr);
+  click(castWidget, castWidget->rect().center());
+  TFrameSerifCharaList* cast = window->CharaPage();
+  ASSERT_TRUE(WaitUntil([&] { return cast->isVisible(); }));
+  TSerifCharaItem* kohaku = nullptr;
+  int kohakuRow = -1;
+  for (int i = 0; i < cast->ListBox()->count(); ++i)
+    if (cast->ListBox()->RowChara(i)->Name() == QStringLiteral("こはく")) {
+      kohaku = cast->ListBox()->RowChara(i);
+      kohakuRow = i;
+    }
+  ASSERT_NE(kohaku, nullptr);
+  click(cast->ListBox()->viewport(),
+        cast->ListBox()->visualItemRect(cast->ListBox()->item(kohakuRow)).center());
+  ASSERT_EQ(cast->ShownChara(), kohaku);
+  TListViewRTTI* grid = cast->Grid();
+  int volumeRow = -1;
+  for (int i = 0; i < grid->Items()->Count(); ++i)
+    if (grid->Items()->Caption(i) == QStringLiteral("Volume")) volumeRow = i;
+  ASSERT_GE(volumeRow, 0);
+  click(grid->viewport(), grid->CellRect(1, volumeRow).center(), 2);
+  ASSERT_TRUE(WaitUntil([&] { return grid->Edited(); })) << "no editor opened";
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+a")});
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("70")});
+  ASSERT_TRUE(pair(QStringLiteral("c"), QStringLiteral("さくら＞おはよう"), SilentWave(0.3)));
+  ASSERT_TRUE(WaitUntil([&] { return cast->ListBox()->count() == 3; }, 10000)) << cast->ListBox()->count();
+  EXPECT_EQ(cast->ShownChara(), kohaku);
+  EXPECT_TRUE(grid->Edited());
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return !grid->Edited(); }));
+  QStringList volumes;
+  for (const TSerifCharaItem* chara : project->Charas())
+    volumes << QStringLiteral("%1=%2").arg(chara->Name()).arg(chara->Volume());
+  volumes.sort();
+  EXPECT_EQ(volumes, QStringList({"こはく=70", "さくら=100", "ナレーター=100"}));
+  TSerifCharaList stored;
+  stored.SetFilename(project->Charas().Filename());
+  stored.LoadFromFile();
+  for (const TSerifCharaItem* chara : stored)
+    EXPECT_EQ(chara->Volume(), chara->Name() == QStringLiteral("こはく") ? 70 : 100)
+        << chara->Name().toStdString();
+
+  // The warnings are still there after the third line; the user closes them.
+  EXPECT_TRUE(bar->WatchText().contains(unknown)) << bar->WatchText().toStdString();
+  ASSERT_TRUE(bar->btnDismiss()->isVisible());
+  click(bar->btnDismiss(), bar->btnDismiss()->rect().center());
+  EXPECT_TRUE(WaitUntil([&] { return bar->WatchText().isEmpty(); })) << bar->WatchText().toStdString();
+
+  click(window->StatusBar()->btnStartStop(), window->StatusBar()->btnStartStop()->rect().center());
+  ASSERT_FALSE(window->IsWatching());
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 

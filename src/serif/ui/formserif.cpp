@@ -133,6 +133,7 @@ void TFormSerif::BuildPages() {
   FScenePage->SceneMsg()->SetSerif(FSerif.get());
   FScenePage->SceneMsg()->SetInEditor(GAviUtl2Plugin);
   FEditPage->SetSerif(FSerif.get());
+  FEditPage->SetInEditor(GAviUtl2Plugin);
   FProjectPage->SetProjects(FProjects.get());
 
   FProjectPage->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
@@ -151,6 +152,7 @@ void TFormSerif::BuildPages() {
   FEditPage->OnChange = [this](QObject*) { SaveScenes(); };
   FWatcherPage->OnChange = [this](QObject*) { WatcherChange(); };
   FStatusBar->OnChange = [this](QObject*, int State) { WatchStateChange(State); };
+  FStatusBar->OnDismiss = [this](QObject*) { FInflow->DismissNotices(); };
   FInflow->HasTarget = [this] { return FScenePage && FScenePage->SelectScene(); };
   FInflow->OnLines = [this](const TSerifSceneMsgList& Msgs) {
     if (FScenePage) FScenePage->AddsMsg(Msgs);
@@ -395,7 +397,10 @@ void TFormSerif::FormDestroy() {
     FEditPage->SetSerif(nullptr);
   }
   if (FWatcherPage) FWatcherPage->OnChange = nullptr;
-  if (FStatusBar) FStatusBar->OnChange = nullptr;
+  if (FStatusBar) {
+    FStatusBar->OnChange = nullptr;
+    FStatusBar->OnDismiss = nullptr;
+  }
   FInflow->OnLines = nullptr;
   FInflow->OnAutoSend = nullptr;
   FInflow->OnWatchText = nullptr;

@@ -65,19 +65,27 @@ TFrameSerifCharaList::~TFrameSerifCharaList() {
 }
 
 void TFrameSerifCharaList::ShowList(TSerifCharaList* Charas) {
+  // An import reloads the list while the user may be editing the shown
+  // entry: the selection follows that entry, not its row, and its grid
+  // (with a value being typed) stays as it is.
+  TSerifCharaItem* kept = Charas == FCharas && Charas && Charas->IndexOf(FShown) >= 0 ? FShown : nullptr;
   FCharas = Charas;
   if (FListBox->IsEditing()) FListBox->EndEdit(false);
   FListBox->clear();
-  ShowChara(nullptr);
+  if (!kept) ShowChara(nullptr);
   if (!FCharas) return;
+  int select = 0;
   for (int i = 0; i < FCharas->Count(); ++i) {
     TSerifCharaItem* chara = FCharas->GetCharas(i);
     InsertObjectRow(*FListBox, i, chara->Name(), chara);
+    if (chara == kept) select = i;
   }
-  if (FListBox->count() > 0) {
-    SelectOnlyRow(*FListBox, 0);
+  if (FListBox->count() == 0) return;
+  SelectOnlyRow(*FListBox, select);
+  if (kept)
+    FGrid->Refresh();
+  else
     ShowChara(FListBox->RowChara(0));
-  }
 }
 
 void TFrameSerifCharaList::ShowChara(TSerifCharaItem* Chara) {

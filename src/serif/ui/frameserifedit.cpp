@@ -1,12 +1,14 @@
 #include "serif/ui/frameserifedit.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
 #include "host/editorlink.h"
+#include "persistence/clipboard.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifsceneitem.h"
@@ -18,10 +20,17 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* AOwner) : QWidget(AOwner) {
   setFont(face);
   FLbox = new TSerifSceneMsgListBoxEditor(this);
   FLbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FEmptyNote = new QLabel(this);
+  FEmptyNote->setWordWrap(true);
+  FEmptyNote->setMargin(8);
+  FEmptyNote->setFont(QFont());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FLbox);
+  layout->setSpacing(0);
+  layout->addWidget(FEmptyNote);
+  layout->addWidget(FLbox, 1);
   BuildMenu();
+  ShowEmptyNote();
 
   using L = TSerifSceneMsgListBoxEditor;
   FShortcuts.Add(Qt::Key_Left, Qt::NoModifier, [this] { KeyEdit(&L::ItemEnterPosPrev); });
@@ -31,6 +40,7 @@ TFrameSerifEdit::TFrameSerifEdit(QWidget* AOwner) : QWidget(AOwner) {
   FShortcuts.Add(Qt::Key_Right, Qt::ControlModifier, [this] { FLbox->ItemEnterSelNext(); });
   FShortcuts.Add(QChar(u'?'), [this] { KeyEdit(&L::ItemToggleQuestion); });
   FShortcuts.Add(QChar(u'!'), [this] { KeyEdit(&L::ItemToggleExclamation); });
+  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { CopySelected(); });
 
   FTimerKeySave.setSingleShot(true);
   FTimerKeySave.setInterval(kKeySaveMs);
@@ -91,11 +101,20 @@ void TFrameSerifEdit::BuildMenu() {
       FMenuPop->addSeparator();
       continue;
     }
-    // Shown with their keys; this page gives them no action.
     QAction* action = FMenuPop->addAction(QString::fromUtf8(item.Caption));
     action->setShortcut(item.Key);
     action->setShortcutContext(Qt::WidgetShortcut);
-    action->setEnabled(item.Enabled);
+    // The lines here are placed in the editor: they are copied and selected,
+    // but not deleted, moved or sent from this page, and an item that would
+    // do nothing is disabled.
+    const QString caption = action->text();
+    if (caption == QStringLiteral("コピー"))
+      connect(action, &QAction::triggered, this,
+              [this] { RunGuarded(QStringLiteral("SerifEdit copy"), [this] { CopySelected(); }); });
+    else if (caption == QStringLiteral("全て選択"))
+      connect(action, &QAction::triggered, this, [this] { FLbox->selectAll(); });
+    else
+      action->setEnabled(false);
   }
   FLbox->SetPopupMenu(FMenuPop);
 }
@@ -107,15 +126,60 @@ void TFrameSerifEdit::ShowList(TSerifSceneList* Scenes, TSerifCharaList* Charas)
   if (FLbox->IsEditing()) FLbox->EndEdit(false);
   FLbox->clear();
   FLines.Clear();
+  ShowEmptyNote();
 }
 
 void TFrameSerifEdit::ViewList() {
   if (FLbox->IsEditing()) FLbox->EndEdit(true);
   FLbox->clear();
   FLines.Clear();
-  if (!FScenes || !FSerif) return;
-  FLines.ViewList(*FScenes, *FSerif);
-  for (int i = 0; i < FLines.Count(); ++i) FLbox->AddItemMsg(FLines.Lines(i));
+  if (FScenes && FSerif) {
+    FLines.ViewList(*FScenes, *FSerif);
+    for (int i = 0; i < FLines.Count(); ++i) FLbox->AddItemMsg(FLines.Lines(i));
+  }
+  ShowEmptyNote();
+}
+
+void TFrameSerifEdit::SetInEditor(bool Value) {
+  FInEditor = Value;
+  ShowEmptyNote();
+}
+
+void TFrameSerifEdit::ShowEmptyNote() {
+  FEmptyNote->setText(
+      FInEditor ? QStringLiteral(
+                      "AviUtl2に置かれたセリフで、文字がそのままのものはありません。"
+                      "「セリフ」ページから送ったセリフがここに並び、直すとAviUtl2のテキストも変わります。")
+                : QStringLiteral("このページでは、AviUtl2に置いたセリフを直します。"
+                                 "AviUtl2の中で開いたときに、送ったセリフがここに並びます。"));
+  FEmptyNote->setVisible(FLbox->count() == 0);
+  FitEmptyNote();
+}
+
+void TFrameSerifEdit::FitEmptyNote() {
+  // The note wraps: it is given the height its words take at the page's
+  // width, so that no line of it is cut, whatever the font.
+  const int margin = FEmptyNote->margin();
+  const QRect needed = FEmptyNote->fontMetrics().boundingRect(
+      QRect(0, 0, qMax(1, width() - 2 * margin), 1 << 20), int(Qt::TextWordWrap | FEmptyNote->alignment()),
+      FEmptyNote->text());
+  FEmptyNote->setFixedHeight(needed.height() + 2 * margin + 1);
+}
+
+void TFrameSerifEdit::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitEmptyNote();
+}
+
+void TFrameSerifEdit::CopySelected() {
+  QStringList texts;
+  for (int i = 0; i < FLbox->count(); ++i)
+    if (FLbox->item(i)->isSelected())
+      if (const TSerifSceneMsgItem* line = FLbox->GetMsgs(i)) texts << line->Voice().remove(u'\r');
+  if (texts.isEmpty())
+    if (const TSerifSceneMsgItem* line = FLbox->GetMsgs(FLbox->currentRow()))
+      texts << line->Voice().remove(u'\r');
+  if (!texts.isEmpty()) SetClipboardText(texts.join(u'\n'));
 }
 
 bool TFrameSerifEdit::eventFilter(QObject* Watched, QEvent* Event) {

@@ -10,6 +10,7 @@
 #include "serif/serifcorrection.h"
 #include "serif/ui/serifscenemsglistbox.h"
 
+class QLabel;
 class QMenu;
 class TAviUtl2Serif;
 class TSerifCharaList;
@@ -31,8 +32,17 @@ class TFrameSerifEdit : public QWidget {
   // The sender that reads and writes the placed objects (not owned).
   void SetSerif(TAviUtl2Serif* Serif) { FSerif = Serif; }
   // Lists the lines again, asking the editor; the window calls it whenever
-  // the page is shown.
+  // the page is shown. An empty list says what the page is for and why
+  // nothing is in it.
   void ViewList();
+  // Inside the editor the page lists the placed lines; in the desktop
+  // program its note says that it works inside the editor.
+  void SetInEditor(bool Value);
+  QLabel* EmptyNote() const { return FEmptyNote; }
+  QMenu* MenuPop() const { return FMenuPop; }
+  // The selected lines' text (the focused line's when none is selected),
+  // one line each, onto the clipboard.
+  void CopySelected();
   // Raises the change a burst of key edits still owes ("Scene.ini").
   void FlushChanges();
   void TimerKeySaveTimer();
@@ -48,6 +58,7 @@ class TFrameSerifEdit : public QWidget {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void BuildMenu();
@@ -57,7 +68,12 @@ class TFrameSerifEdit : public QWidget {
   void ItemClick(int Index);
 
   QPointer<TSerifSceneMsgListBoxEditor> FLbox;
+  void ShowEmptyNote();
+  void FitEmptyNote();
+
   QMenu* FMenuPop;
+  QLabel* FEmptyNote;
+  bool FInEditor = false;
   TShortcutAction FShortcuts;
   QTimer FTimerKeySave;
   TSerifCorrection FLines;

@@ -15,6 +15,12 @@ void AddItem(QMenu* Menu, const QString& Caption, const QKeySequence& Key, std::
   QAction* action = Menu->addAction(Caption);
   action->setShortcut(Key);
   action->setShortcutContext(Qt::WidgetShortcut);
+  // Rows keep the order they were pasted in: an item that would move one
+  // is shown (with its key) but disabled, not left to do nothing.
+  if (!Proc) {
+    action->setEnabled(false);
+    return;
+  }
   QObject::connect(action, &QAction::triggered, Menu,
                    [Caption, Proc = std::move(Proc)] { RunGuarded(Caption + "Click", Proc); });
 }
@@ -44,10 +50,8 @@ TFrameSerifScenario::TFrameSerifScenario(QWidget* AOwner) : QWidget(AOwner) {
           [this] { FCharaView->ItemDelete(); });
   AddItem(FMenuChara, QStringLiteral("編集"), QKeySequence(Qt::CTRL | Qt::Key_V),
           [this] { FCharaView->ItemPaste(); });
-  AddItem(FMenuChara, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
-          [this] { FCharaView->ItemUp(); });
-  AddItem(FMenuChara, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down),
-          [this] { FCharaView->ItemDown(); });
+  AddItem(FMenuChara, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr);
+  AddItem(FMenuChara, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr);
   FCharaView->SetPopupMenu(FMenuChara);
 
   FMenuMsg = new QMenu(this);
@@ -56,10 +60,8 @@ TFrameSerifScenario::TFrameSerifScenario(QWidget* AOwner) : QWidget(AOwner) {
           [this] { FMsgView->ItemPaste(); });
   AddItem(FMenuMsg, QStringLiteral("セリフ全てコピー"), QKeySequence(Qt::CTRL | Qt::Key_C),
           [this] { FMsgView->ItemCopy(); });
-  AddItem(FMenuMsg, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
-          [this] { FMsgView->ItemUp(); });
-  AddItem(FMenuMsg, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down),
-          [this] { FMsgView->ItemDown(); });
+  AddItem(FMenuMsg, QStringLiteral("上へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Up), nullptr);
+  AddItem(FMenuMsg, QStringLiteral("下へ移動"), QKeySequence(Qt::CTRL | Qt::Key_Down), nullptr);
   FMsgView->SetPopupMenu(FMenuMsg);
 }
 

@@ -62,6 +62,7 @@ void TFrameSerifScene::ShowList(const QString& ProjectFolder, TSerifSceneList* S
   FWatchers = Watchers;
   FConfig = Config;
   FSelectScene = nullptr;
+  FSceneMsg->SetScenes(Scenes);
   FSceneMsg->ShowList(FProjectFolder, nullptr, nullptr, nullptr);
   if (FScenes && FScenes->Count() == 0) {
     FScenes->AddNew()->SetName(QStringLiteral("01"));

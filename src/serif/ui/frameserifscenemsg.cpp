@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -11,9 +12,11 @@
 #include "controls/dragshellfile.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/guardedcall.h"
+#include "persistence/clipboard.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
+#include "serif/serifsceneitem.h"
 #include "serif/serifscenemsgitem.h"
 #include "serif/ui/serifscenemsglistbox.h"
 
@@ -61,6 +64,7 @@ TFrameSerifSceneMsg::TFrameSerifSceneMsg(QWidget* AOwner) : QWidget(AOwner) {
   BuildToolBar();
   BuildMenu();
   BuildShortcuts();
+  SetInEditor(false);
 
   FTimerKeySave.setSingleShot(true);
   FTimerKeySave.setInterval(kKeySaveMs);
@@ -125,18 +129,22 @@ void TFrameSerifSceneMsg::BuildToolBar() {
 
 void TFrameSerifSceneMsg::BuildMenu() {
   FMenuPop = new QMenu(this);
-  AddItem(FMenuPop, QStringLiteral("コピー"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
+  FMenuCopy = AddItem(FMenuPop, QStringLiteral("コピー"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                      [this] { CopySelected(); });
   FMenuDel =
       AddItem(FMenuPop, QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { tbDeleteClick(); });
-  AddItem(FMenuPop, QStringLiteral("全て選択"), QKeySequence(Qt::CTRL | Qt::Key_A), nullptr);
-  AddItem(FMenuPop, QStringLiteral("別のシーンへ移動"), QKeySequence(), nullptr);
+  FMenuSelectAll = AddItem(FMenuPop, QStringLiteral("全て選択"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                           [this] { FLbox->selectAll(); });
+  // Filled with the project's other scenes each time the menu opens.
+  FMenuSceneMove = FMenuPop->addMenu(QStringLiteral("別のシーンへ移動"));
   FMenuPop->addSeparator();
   FMenuVoiceUp = AddItem(FMenuPop, QStringLiteral("セリフを上に移動"), QKeySequence(Qt::CTRL | Qt::Key_Up),
                          [this] { tbUpClick(); });
   FMenuVoiceDown = AddItem(FMenuPop, QStringLiteral("セリフを下に移動"),
                            QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { tbDownClick(); });
   FMenuPop->addSeparator();
-  FMenuSendAll = AddItem(FMenuPop, QStringLiteral("AviUtlへ全て送る"), QKeySequence(), nullptr);
+  FMenuSendAll =
+      AddItem(FMenuPop, QStringLiteral("AviUtlへ全て送る"), QKeySequence(), [this] { tbSendAllClick(); });
   FMenuPop->addSeparator();
   FMenuCharaAdd =
       AddItem(FMenuPop, QStringLiteral("新規配役を作成"), QKeySequence(Qt::CTRL | Qt::Key_D), nullptr);
@@ -157,6 +165,7 @@ void TFrameSerifSceneMsg::BuildShortcuts() {
   FShortcuts.Add(Qt::Key_Right, Qt::ControlModifier, [this] { KeyEdit(&L::ItemEnterSelNext); });
   FShortcuts.Add(Qt::Key_Return, Qt::NoModifier, [this] { tbSendClick(); });
   FShortcuts.Add(Qt::Key_A, Qt::ControlModifier, [this] { FLbox->selectAll(); });
+  FShortcuts.Add(Qt::Key_C, Qt::ControlModifier, [this] { CopySelected(); });
 }
 
 bool TFrameSerifSceneMsg::eventFilter(QObject* Watched, QEvent* Event) {
@@ -220,7 +229,77 @@ void TFrameSerifSceneMsg::FlushKeySave() {
   if (FTimerKeySave.isActive()) TimerKeySaveTimer();
 }
 
-void TFrameSerifSceneMsg::MenuPopPopup() { FMenuSendAll->setEnabled(FInEditor); }
+void TFrameSerifSceneMsg::MenuPopPopup() {
+  FMenuSendAll->setEnabled(FInEditor);
+  const bool lines = SelectedOrFocused().Count() > 0;
+  FMenuCopy->setEnabled(lines);
+  FMenuDel->setEnabled(!FLbox->selectedItems().isEmpty());
+  FMenuSelectAll->setEnabled(FLbox->count() > 0);
+  FillSceneMove();
+}
+
+void TFrameSerifSceneMsg::SetInEditor(bool Value) {
+  FInEditor = Value;
+  FtbSend->setEnabled(Value);
+  FtbSendAll->setEnabled(Value);
+  const QString why =
+      QStringLiteral("\nAviUtl2の中で開いたときに使えます。ここではセリフをAviUtl2へドラッグして置けます");
+  FtbSend->setToolTip(QStringLiteral("選択中のセリフをAviUtl2へ送る") + (Value ? QString() : why));
+  FtbSendAll->setToolTip(QStringLiteral("全てのセリフをAviUtl2へ送る") + (Value ? QString() : why));
+}
+
+TSerifSceneMsgListEx TFrameSerifSceneMsg::SelectedOrFocused() const {
+  TSerifSceneMsgListEx lines;
+  for (int i = 0; i < FLbox->count(); ++i)
+    if (FLbox->item(i)->isSelected())
+      if (TSerifSceneMsgItem* msg = FLbox->GetMsgs(i)) lines.Add(msg);
+  if (lines.Count() == 0)
+    if (TSerifSceneMsgItem* msg = FLbox->GetMsgs(FLbox->currentRow())) lines.Add(msg);
+  return lines;
+}
+
+void TFrameSerifSceneMsg::CopySelected() {
+  const TSerifSceneMsgListEx lines = SelectedOrFocused();
+  if (lines.Count() == 0) return;
+  QStringList texts;
+  for (int i = 0; i < lines.Count(); ++i) texts << lines.GetMsgs(i)->Voice().remove(u'\r');
+  SetClipboardText(texts.join(u'\n'));
+}
+
+void TFrameSerifSceneMsg::FillSceneMove() {
+  FMenuSceneMove->clear();
+  const bool lines = SelectedOrFocused().Count() > 0;
+  if (FScenes && FMsgs)
+    for (TSerifSceneItem* scene : *FScenes) {
+      if (&scene->Msgs() == FMsgs) continue;
+      QAction* action = FMenuSceneMove->addAction(scene->Name());
+      action->setEnabled(lines);
+      const QPointer<TSerifSceneItem> target(scene);
+      connect(action, &QAction::triggered, this, [this, target] {
+        RunGuarded(QStringLiteral("SerifSceneMsg scene move"), [&] {
+          if (target) MoveSelectedToScene(target);
+        });
+      });
+    }
+  // No other scene: the item says so by being disabled, not by doing nothing.
+  FMenuSceneMove->setEnabled(lines && !FMenuSceneMove->isEmpty());
+}
+
+void TFrameSerifSceneMsg::MoveSelectedToScene(TSerifSceneItem* Scene) {
+  if (!FMsgs || !Scene || &Scene->Msgs() == FMsgs) return;
+  const TSerifSceneMsgListEx lines = SelectedOrFocused();
+  if (lines.Count() == 0) return;
+  FLbox->EndEdit(true);
+  for (int i = 0; i < lines.Count(); ++i) {
+    TSerifSceneMsgItem* msg = lines.GetMsgs(i);
+    Scene->Msgs().AddNew()->Assign(msg);
+    for (int row = FLbox->count() - 1; row >= 0; --row)
+      if (FLbox->GetMsgs(row) == msg) delete FLbox->takeItem(row);
+    // The voice files stay: the line goes on naming them from its new scene.
+    FMsgs->DeleteItem(msg);
+  }
+  Change();
+}
 
 void TFrameSerifSceneMsg::MoveFocused(int Step) {
   const int index = FLbox->currentRow();

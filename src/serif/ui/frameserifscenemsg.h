@@ -14,6 +14,8 @@ class TAviUtl2Serif;
 class TDragShellFile;
 class TSerifCharaList;
 class TSerifConfigItem;
+class TSerifSceneItem;
+class TSerifSceneList;
 class TSerifSceneMsgList;
 class TSerifSceneMsgListBoxEditor;
 class TSerifSceneMsgListEx;
@@ -58,8 +60,19 @@ class TFrameSerifSceneMsg : public QWidget {
   void SetAutoSend(bool Value) { FAutoSend = Value; }
   // What sends lines to the editor (not owned); without one nothing is sent.
   void SetSerif(TAviUtl2Serif* Serif) { FSerif = Serif; }
-  // Inside the editor "AviUtlへ全て送る" is enabled.
-  void SetInEditor(bool Value) { FInEditor = Value; }
+  // Inside the editor the sending buttons and "AviUtlへ全て送る" are
+  // enabled; in the desktop program no editor takes the lines, and the
+  // buttons' hints say so.
+  void SetInEditor(bool Value);
+  bool InEditor() const { return FInEditor; }
+  // The project's scenes (not owned; null for none), for "別のシーンへ移動".
+  void SetScenes(TSerifSceneList* Scenes) { FScenes = Scenes; }
+  // The selected lines' text (the focused line's when none is selected),
+  // one line each, onto the clipboard: "コピー" and Ctrl+C.
+  void CopySelected();
+  // Moves the selected lines (the focused line when none is selected), in
+  // their order, to the end of Scene's lines, and reports the change.
+  void MoveSelectedToScene(TSerifSceneItem* Scene);
 
   // Asked before lines are deleted, with "削除しますか？"; true deletes. The
   // default shows the confirmation window.
@@ -75,6 +88,9 @@ class TFrameSerifSceneMsg : public QWidget {
   QAction* tbSendAll() const { return FtbSendAll; }
   QMenu* MenuPop() const { return FMenuPop; }
   QAction* MenuSendAll() const { return FMenuSendAll; }
+  QAction* MenuCopy() const { return FMenuCopy; }
+  QAction* MenuSelectAll() const { return FMenuSelectAll; }
+  QMenu* MenuSceneMove() const { return FMenuSceneMove; }
   QAction* MenuCharaAdd() const { return FMenuCharaAdd; }
   TShortcutAction& Shortcuts() { return FShortcuts; }
   TDragShellFile* DragSource() const { return FDrag; }
@@ -96,12 +112,18 @@ class TFrameSerifSceneMsg : public QWidget {
   void Send(const TSerifSceneMsgListEx& Msgs);
   void Change();
   QString DragFile();
+  // The selected lines in list order, the focused one when none is selected.
+  TSerifSceneMsgListEx SelectedOrFocused() const;
+  void FillSceneMove();
 
   TSerifSceneMsgListBoxEditor* FLbox;
   QToolBar* FToolBar1;
   QAction *FtbDelete, *FtbUp, *FtbDown, *FtbSend, *FtbSendAll;
   QMenu* FMenuPop;
   QAction *FMenuDel, *FMenuVoiceUp, *FMenuVoiceDown, *FMenuSendAll, *FMenuCharaAdd;
+  QAction *FMenuCopy, *FMenuSelectAll;
+  QMenu* FMenuSceneMove;
+  TSerifSceneList* FScenes = nullptr;
   TShortcutAction FShortcuts;
   TDragShellFile* FDrag;
   QTimer FTimerKeySave;

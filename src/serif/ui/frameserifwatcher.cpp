@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
@@ -22,28 +23,56 @@ TFrameSerifWatcher::TFrameSerifWatcher(QWidget* AOwner) : QWidget(AOwner) {
   FbtnStartStop->setFixedSize(75, 25);
   FLabelStatus = new QLabel(QStringLiteral("停止"), this);
   FLabelWatch = new QLabel(this);
-  // A long status text must not widen the window past its designed width,
-  // nor be cut at its edge: the texts stand one above the other beside the
-  // button and wrap, and the bar grows a row instead. The watch text takes
-  // no row while it is empty.
+  FbtnDismiss = new QToolButton(this);
+  FbtnDismiss->setText(QStringLiteral("×"));
+  FbtnDismiss->setToolTip(QStringLiteral("お知らせを消す"));
+  FbtnDismiss->setAutoRaise(true);
+  FbtnDismiss->hide();
+  // A long text must not widen the window past its designed width, and the
+  // bar keeps its height (the page below must not move under the pointer):
+  // the texts stand one above the other beside the button, one row each,
+  // and the watch text is cut with "…", its hint holding it whole.
   FLabelStatus->setMinimumWidth(1);
   FLabelWatch->setMinimumWidth(1);
-  FLabelStatus->setWordWrap(true);
-  FLabelWatch->setWordWrap(true);
-  FLabelWatch->hide();
+  FLabelStatus->setWordWrap(false);
+  FLabelWatch->setWordWrap(false);
+  const int row = qMax(fontMetrics().height(), 18);
+  FbtnDismiss->setFixedSize(row, row);
+  auto* watchRow = new QHBoxLayout;
+  watchRow->setContentsMargins(0, 0, 0, 0);
+  watchRow->setSpacing(2);
+  watchRow->addWidget(FLabelWatch, 1);
+  watchRow->addWidget(FbtnDismiss);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   texts->addWidget(FLabelStatus);
-  texts->addWidget(FLabelWatch);
+  texts->addLayout(watchRow);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(FbtnStartStop, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
+  setFixedHeight(qMax(FbtnStartStop->height(), fontMetrics().height() + row) + 4);
   connect(FbtnStartStop, &QPushButton::clicked, this,
           [this] { RunGuarded(QStringLiteral("SerifWatcher start/stop"), [this] { btnStartStopClick(); }); });
+  connect(FbtnDismiss, &QToolButton::clicked, this, [this] {
+    RunGuarded(QStringLiteral("SerifWatcher dismiss"), [this] {
+      if (OnDismiss)
+        OnDismiss(this);
+      else
+        ShowWatch(QString());
+    });
+  });
+  FFolderCheck.setInterval(1000);
+  connect(&FFolderCheck, &QTimer::timeout, this, [this] {
+    RunGuarded(QStringLiteral("SerifWatcher folder check"), [this] { ShowStatus(FWatchers); });
+  });
 }
 
-TFrameSerifWatcher::~TFrameSerifWatcher() { OnChange = nullptr; }
+TFrameSerifWatcher::~TFrameSerifWatcher() {
+  FFolderCheck.stop();
+  OnChange = nullptr;
+  OnDismiss = nullptr;
+}
 
 void TFrameSerifWatcher::RaiseChange() {
   if (OnChange) OnChange(this, FWatchState);
@@ -65,10 +94,28 @@ void TFrameSerifWatcher::btnStartStopClick() {
 }
 
 void TFrameSerifWatcher::ShowWatch(const QString& Text) {
-  FLabelWatch->setText(Text);
-  FLabelWatch->setVisible(!Text.isEmpty());
+  FWatchText = Text;
   // The bar is narrow and the text may name many files: all of it is in the hint.
   FLabelWatch->setToolTip(Text);
+  // "解析中" alone is no problem to close.
+  FbtnDismiss->setVisible(!Text.isEmpty() && Text != QStringLiteral("解析中"));
+  FitWatchText();
+}
+
+void TFrameSerifWatcher::FitWatchText() {
+  const int room = FLabelWatch->width();
+  // Before the first layout the label has no width of its own yet.
+  if (room <= 1 || !FLabelWatch->isVisible()) {
+    FLabelWatch->setText(FWatchText);
+    return;
+  }
+  FLabelWatch->setText(FLabelWatch->fontMetrics().elidedText(FWatchText, Qt::ElideRight, room));
+}
+
+void TFrameSerifWatcher::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  // The label's own width follows once the layout has run.
+  QTimer::singleShot(0, this, [this] { FitWatchText(); });
 }
 
 void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, bool Bold) {
@@ -83,7 +130,8 @@ void TFrameSerifWatcher::SetStatus(const QString& Text, const QColor& Color, boo
 
 void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
   FWatchers = Watchers;
-  FbtnStartStop->setEnabled(false);
+  // The button's state is set once it is known: run every second while
+  // watching, a disable and enable would take the keyboard focus from it.
   QString problem;
   if (!Watchers)
     problem = QStringLiteral("台本が開かれていません");
@@ -100,7 +148,10 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
     RaiseChange();
     if (FWatchers != Watchers) return;  // the owner showed another list meanwhile
   }
-  if (!problem.isEmpty()) {
+  if (FWatchState == 0) FFolderCheck.stop();
+  FLabelStatus->setToolTip(QString());
+  if (!problem.isEmpty() && FWatchState == 0) {
+    FbtnStartStop->setEnabled(false);
     SetStatus(problem, kRed, true);
     return;
   }
@@ -118,5 +169,16 @@ void TFrameSerifWatcher::ShowStatus(TSerifWatcherList* Watchers) {
       SetStatus(QStringLiteral("流入中"), kBlue, true);
       FbtnStartStop->setText(QStringLiteral("停止"));
       break;
+  }
+  if (FWatchState == 0) return;
+  if (!FFolderCheck.isActive()) FFolderCheck.start();
+  // The folder went away while watching (a voice program's "clear output"
+  // does so): the watch goes on and takes the folder up again once it is
+  // made again, but the user must not believe the lines still arrive.
+  if (!problem.isEmpty()) {
+    // Short, so that it fits beside the button; the hint says the rest.
+    SetStatus(FLabelStatus->text() + QStringLiteral("・フォルダがありません"), kRed, true);
+    FLabelStatus->setToolTip(problem + QStringLiteral(": ") + Watchers->GetWatchers(0)->Folder() +
+                             QStringLiteral("\nフォルダが作り直されると、そのまま監視を続けます"));
   }
 }

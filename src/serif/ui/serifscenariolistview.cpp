@@ -68,12 +68,28 @@ void TSerifScenarioListView::DrawEntryRow(QPainter& Painter, int Index, const QR
   if (!Enabled) text = palette().color(QPalette::Disabled, QPalette::Text);
   Painter.fillRect(Rect, back);
   Painter.setPen(text);
-  // Each column's text in one line, vertically centred, 4 pixels in.
-  const QString cells[] = {Items()->Caption(Index), Items()->SubItem(Index, 0)};
+  // Each column's text in one line, vertically centred, 4 pixels in; a text
+  // too long for its cell ends in "…" (its row's hint holds it whole).
   for (int c = 0; c < 2 && c < ColumnCount(); ++c) {
     const QRect cell(Rect.left() + ColumnLeft(c) + 4, Rect.top(), ColumnWidth(c) - 4, Rect.height());
-    Painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cells[c]);
+    Painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, DrawnCell(Index, c));
   }
+}
+
+QString TSerifScenarioListView::DrawnCell(int Index, int Column) const {
+  if (Column < 0 || Column >= ColumnCount() || !Items()->IsValid(Index)) return QString();
+  const QString text = Column == 0 ? Items()->Caption(Index) : Items()->SubItem(Index, 0);
+  // 4 pixels in, and as much room again before the next column.
+  return fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, ColumnWidth(Column) - 8));
+}
+
+void TSerifScenarioListView::DoGetHint(int Index, QString& AHint) {
+  TListViewEx::DoGetHint(Index, AHint);
+  if (!Items()->IsValid(Index)) return;
+  const QString first = Items()->Caption(Index);
+  const QString second = Items()->SubItem(Index, 0);
+  if (DrawnCell(Index, 0) == first && DrawnCell(Index, 1) == second) return;
+  AHint = first.isEmpty() ? second : first + QStringLiteral("＞") + second;
 }
 
 void TSerifScenarioListView::KeyTaken(QKeyEvent* Event) {
@@ -169,6 +185,17 @@ void TSerifScenarioMsgListView::ShowMsg(TSerifScenarioCharaList* Charas, TSerifS
 
 void TSerifScenarioMsgListView::Refill() {
   FillRows(FMsgs, [](const TSerifScenarioMsgItem& Msg) { return std::pair(Msg.Chara(), Msg.Serif()); });
+  DoListViewAutoSize();
+}
+
+void TSerifScenarioMsgListView::DoListViewAutoSize() {
+  if (ColumnCount() < 2) return;
+  const QFontMetrics metrics = fontMetrics();
+  int widest = metrics.horizontalAdvance(QStringLiteral("配役"));
+  for (int i = 0; i < Items()->Count(); ++i)
+    widest = qMax(widest, metrics.horizontalAdvance(Items()->Caption(i)));
+  SetColumnWidth(0, qBound(40, widest + 12, qMax(40, viewport()->width() * 2 / 5)));
+  AutoAdjustColumnWidth(1);
 }
 
 void TSerifScenarioMsgListView::ItemPaste() {
@@ -212,6 +239,7 @@ void TSerifScenarioMsgListView::keyPressEvent(QKeyEvent* Event) {
       msg->SetChara(FCharas->GetCharas(chara)->Name());
       msg->SetColor(FCharas->GetCharas(chara)->Color());
       Items()->SetCaption(focused, msg->Chara());
+      DoListViewAutoSize();
       if (focused < FMsgs->Count() - 1) FocusRow(focused + 1);
       KeyTaken(Event);
       return;

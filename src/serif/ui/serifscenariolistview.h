@@ -30,6 +30,9 @@ class TSerifScenarioListView : public TListViewEx {
   TShortcutAction& Shortcuts() const { return *FShortcuts; }
   // The focused row, -1 when none.
   int FocusedRow() const;
+  // Column Column's text of row Index as drawn: cut to its cell, ending in
+  // "…", when the cell is too narrow for it.
+  QString DrawnCell(int Index, int Column) const;
 
  protected:
   TSerifScenarioListView(const QString& First, int FirstWidth, const QString& Second, QWidget* AOwner);
@@ -57,6 +60,8 @@ class TSerifScenarioListView : public TListViewEx {
   // A key typed on a row changed the list: writes it, repaints the rows
   // and keeps the key from going further.
   void KeyTaken(QKeyEvent* Event);
+  // A row drawn cut has its whole text as its hint.
+  void DoGetHint(int Index, QString& AHint) override;
   // Writes the shown list to its file.
   virtual void Save() = 0;
 
@@ -118,6 +123,9 @@ class TSerifScenarioMsgListView : public TSerifScenarioListView {
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void Save() override;
+  // The speaker column is as wide as its widest name (up to two fifths of
+  // the list); the line text takes the rest.
+  void DoListViewAutoSize() override;
 
  private:
   void Refill();

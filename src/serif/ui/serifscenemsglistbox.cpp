@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolTip>
+#include <QtMath>
 
 #include "controls/guardedcall.h"
 #include "controls/listboxdelegate.h"
@@ -142,8 +144,13 @@ void TSerifSceneMsgListBox::BeginEdit() {
 
 void TSerifSceneMsgListBox::ResizeMemo() {
   if (!FIsEditing) return;
+  // As tall as the text it edits: its rows at the memo's own line spacing,
+  // the document's margin above and below them, and the frame.
   const int rows = qMax(int(FMemo->toPlainText().count(u'\n')) + 1, 1);
-  FMemo->resize(FMemo->width(), rows * TextHeightOfA(FMemo->font()) + 4);
+  const int margin = qCeil(FMemo->document()->documentMargin());
+  const QMargins frame = FMemo->contentsMargins();
+  FMemo->resize(FMemo->width(),
+                rows * FMemo->fontMetrics().lineSpacing() + 2 * margin + frame.top() + frame.bottom() + 1);
   FMemo->verticalScrollBar()->setValue(0);
 }
 
@@ -221,7 +228,9 @@ void TSerifSceneMsgListBoxEditor::AddItemMsg(TSerifSceneMsgItem* Msg) { AddMsgIt
 void TSerifSceneMsgListBoxEditor::AddList(const TSerifSceneMsgListEx& Msgs) {
   const int index = currentRow();
   for (int i = 0; i < Msgs.Count(); ++i) AddItemMsg(Msgs.GetMsgs(i));
-  RestoreIndex(index);
+  // Lines arriving while a line is edited go below it and leave the list
+  // where it is: scrolled, the line would slide away from under its memo.
+  if (!IsEditing()) RestoreIndex(index);
 }
 
 void TSerifSceneMsgListBoxEditor::DoEdited() {
@@ -296,12 +305,23 @@ void TSerifSceneMsgListBoxEditor::DrawItem(QPainter& Painter, int Index, const Q
                              {Rect.left() + 8, Rect.top()},
                              {Rect.right() - kMargin, Rect.top()},
                              {Rect.right() - kMargin + 8, Rect.top() + charaHeight}};
-  Painter.setPen(Qt::NoPen);
+  // Outlined in a darker tone of its own colour: a speaker with no colour of
+  // its own (white) still has a tab that stands out from the white list.
+  Painter.setPen(tab.darker(130));
   Painter.setBrush(tab);
   Painter.drawPolygon(corners, 4);
   Painter.setBrush(Qt::NoBrush);
   Painter.setPen(ContrastColor(tab));
   DrawTextAt(Painter, Rect, Rect.left() + 12, Rect.top() + 1, chara);
+  const QString mark = LineMark(Index);
+  if (!mark.isEmpty()) {
+    const QFontMetrics tabMetrics(Painter.font());
+    const int width = tabMetrics.horizontalAdvance(mark) + 8;
+    const QRect badge(Rect.right() - kMargin - width, Rect.top() + 1, width, charaHeight - 2);
+    Painter.fillRect(badge, QColor(Qt::red));
+    Painter.setPen(Qt::white);
+    Painter.drawText(badge, Qt::AlignCenter, mark);
+  }
 
   if (IsEditing() && EditingIndex() == Index) return;
   const QStringList rows = RowsAtWidth(Index, Rect.width());
@@ -341,14 +361,24 @@ QStringList TSerifSceneMsgListBoxEditor::DrawnRows(int Index) const {
   return row ? RowsAtWidth(Index, visualItemRect(row).width()) : QStringList();
 }
 
+QString TSerifSceneMsgListBoxEditor::LineMark(int Index) const {
+  const TSerifSceneMsgItem* msg = MsgOf(Index);
+  if (!msg || msg->FileNameWave().isEmpty() || msg->WaveLength() > 0) return QString();
+  return QStringLiteral("長さ不明");
+}
+
 bool TSerifSceneMsgListBoxEditor::viewportEvent(QEvent* Event) {
   if (Event->type() != QEvent::ToolTip) return TSerifSceneMsgListBox::viewportEvent(Event);
   const auto* help = static_cast<QHelpEvent*>(Event);
   const int index = indexAt(help->pos()).row();
   const QStringList full = FullRows(index);
-  if (index >= 0 && DrawnRows(index) != full)
-    QToolTip::showText(help->globalPos(), full.join(u'\n'), viewport());
-  else
+  QStringList hint;
+  if (index >= 0 && DrawnRows(index) != full) hint << full.join(u'\n');
+  if (!LineMark(index).isEmpty())
+    hint << QStringLiteral("音声の長さが分かりません: %1").arg(MsgOf(index)->FileNameWave());
+  if (hint.isEmpty())
     QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), hint.join(u'\n'), viewport());
   return true;
 }

@@ -99,6 +99,10 @@ class TSerifSceneMsgListBoxEditor : public TSerifSceneMsgListBox {
   // The text rows of item Index as drawn at its width: a row too long for
   // the item, with its marker after it, ends in an ellipsis.
   QStringList DrawnRows(int Index) const;
+  // The mark in item Index's speaker tab: "長さ不明" for a line with a voice
+  // whose length could not be read (it would be placed with no length),
+  // else empty.
+  QString LineMark(int Index) const;
 
   // The speaker tab's text and colour (0x00BBGGRR) of item Index.
   std::function<void(QObject* Sender, int Index, QString& Chara, int& Color)> OnRequestChara;

@@ -16,6 +16,7 @@
 #include "explorer/explorerpath.h"
 #include "explorer/ui/explorerlistviewpicture.h"
 #include "explorerviewrig.h"
+#include "support/showactive.h"
 
 namespace {
 
@@ -189,6 +190,37 @@ TEST_F(ExplorerFolderPage, EditingASettingRewritesTheListFileAtOnce) {
   EXPECT_EQ(read.Files(0)->Volume(), 55.5);
   EXPECT_EQ(read.Files(1)->FadeIn(), 0.25);
   EXPECT_EQ(read.Files(1)->Volume(), 100);
+}
+
+// The folder's watch adds a file above the entry whose setting is being
+// typed: the selection and the value stay with that entry.
+TEST_F(ExplorerFolderPage, AValueTypedWhileTheWatchChangesTheListGoesToItsEntry) {
+  WriteBytes(Rig.Path(QStringLiteral("b.wav")), WaveBytes(1));
+  Show(Rig.Media.path(), 2);
+  ASSERT_TRUE(ShowActive(*Page));
+  TExplorerListViewBase* view = Page->Explorer();
+  ASSERT_EQ(view->Items()->Count(), 1);
+  TListViewRTTI* grid = Page->ListViewConfig();
+  grid->CursorPos = [grid] { return grid->viewport()->mapToGlobal(QPoint(grid->ColumnLeft(1) + 10, 5)); };
+  grid->SetItemIndex(0);  // Volume
+  QTest::keyClick(grid, Qt::Key_Return);
+  auto* edit = qobject_cast<QLineEdit*>(grid->ComponentEdit());
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QStringLiteral("70"));
+
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), WaveBytes(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Items()->Count() == 2; }, 5000));
+  const int row = view->ItemIndex();
+  ASSERT_GE(row, 0);
+  EXPECT_TRUE(view->FileList().FileAt(row)->FileName().endsWith(QStringLiteral("b.wav")));
+  ASSERT_TRUE(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Return);
+  for (int i = 0; i < view->FileList().FileCount(); ++i) {
+    const auto* entry = qobject_cast<const TExplorerFileSoundItem*>(view->FileList().FileAt(i));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Volume(), entry->FileName().endsWith(QStringLiteral("b.wav")) ? 70 : 100)
+        << entry->FileName().toStdString();
+  }
 }
 
 TEST_F(ExplorerFolderPage, ButtonsReachTheViewAndDoNothingWithoutOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "controls/formconfirmdialog.h"
@@ -80,6 +81,33 @@ TEST_F(CastPage, GridEditsAreStoredSavedAndReported) {
   EXPECT_EQ(Saved(), QStringList({"太郎さん:0:4", "花子:0:1", "次郎:0:1"}));
   // Lines of the old name no longer match the entry.
   EXPECT_FALSE(Cast.GetCharas(0)->IsMatch(QStringLiteral("太郎")));
+}
+
+TEST_F(CastPage, AnImportReloadingTheListKeepsTheEntryAndTheValueBeingTyped) {
+  ASSERT_TRUE(ShowActive(Page));
+  QTest::mouseClick(Page.ListBox()->viewport(), Qt::LeftButton, {},
+                    Page.ListBox()->visualItemRect(Page.ListBox()->item(2)).center());
+  TSerifCharaItem* jiro = Cast.GetCharas(2);
+  auto* edit = qobject_cast<QLineEdit*>(OpenGridCell(*Page.Grid(), 5));
+  ASSERT_NE(edit, nullptr);
+  edit->setText("70");
+  // A voice pair of a new speaker arrives before Enter.
+  Cast.AddChara(QStringLiteral("ナレーター"));
+  Page.ShowList(&Cast);
+  EXPECT_EQ(Page.ShownChara(), jiro);
+  EXPECT_EQ(Page.ListBox()->RowChara(SelectedRow(*Page.ListBox())), jiro);
+  ASSERT_TRUE(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Return);
+  QStringList volumes;
+  for (const TSerifCharaItem* chara : Cast)
+    volumes << QStringLiteral("%1:%2").arg(chara->Name()).arg(chara->Volume());
+  EXPECT_EQ(volumes, QStringList({"太郎:100", "花子:100", "次郎:70", "ナレーター:100"}));
+  TSerifCharaList saved;
+  saved.SetFilename(Dir.filePath("Charas.ini"));
+  saved.LoadFromFile();
+  ASSERT_EQ(saved.Count(), 4);
+  EXPECT_EQ(saved.GetCharas(2)->Volume(), 70);
+  EXPECT_EQ(saved.GetCharas(0)->Volume(), 100);
 }
 
 TEST_F(CastPage, DeletingSelectsTheRowBeforeOrNothing) {

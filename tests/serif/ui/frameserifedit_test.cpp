@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 
+#include "persistence/clipboard.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
 #include "serif/serifsceneitem.h"
@@ -88,13 +91,47 @@ TEST_F(CorrectionPage, ListsPlacedLinesAndCorrectsThemInTheEditorAtOnce) {
   EXPECT_EQ(Rig.Editor.Focus()->FrameStart, Line(0)->FrameStart());
 }
 
-TEST_F(CorrectionPage, WithoutAnEditorThePageStaysEmpty) {
+// Empty, the page says what it is for and why nothing is in it, in the
+// desktop program and inside the editor alike; with lines the note goes.
+TEST_F(CorrectionPage, WithoutAnEditorThePageStaysEmptyAndSaysWhy) {
+  ASSERT_TRUE(ShowActive(Page));
+  Page.ViewList();
+  ASSERT_GT(Page.Lbox()->count(), 0);
+  EXPECT_FALSE(Page.EmptyNote()->isVisible());
+
   GEditHandle = nullptr;
   Page.ViewList();
   EXPECT_EQ(Page.Lbox()->count(), 0);
+  EXPECT_TRUE(Page.EmptyNote()->isVisible());
+  EXPECT_TRUE(Page.EmptyNote()->text().contains(QStringLiteral("AviUtl2の中で開いたとき")));
+  Page.SetInEditor(true);
+  EXPECT_TRUE(Page.EmptyNote()->text().contains(QStringLiteral("「セリフ」ページから送ったセリフ")));
   Page.SetSerif(nullptr);
   Page.ViewList();
   EXPECT_EQ(Page.Lbox()->count(), 0);
+  EXPECT_TRUE(Page.EmptyNote()->isVisible());
+}
+
+// The popup's items act or are disabled: nothing that is enabled does
+// nothing.
+TEST_F(CorrectionPage, ThePopupCopiesAndSelectsAndOffersNothingElse) {
+  Page.ViewList();
+  ASSERT_EQ(Page.Lbox()->count(), 3);
+  Page.Lbox()->item(2)->setSelected(true);
+  Page.Lbox()->item(0)->setSelected(true);
+  QStringList enabled;
+  for (QAction* action : Page.MenuPop()->actions()) {
+    if (action->isSeparator() || !action->isEnabled()) continue;
+    enabled << action->text();
+  }
+  EXPECT_EQ(enabled, QStringList({"コピー", "全て選択"}));
+  SetClipboardText(QString());
+  Page.MenuPop()->actions().at(0)->trigger();
+  QString copied;
+  ASSERT_TRUE(GetClipboardText(copied));
+  EXPECT_EQ(copied, Line(0)->Voice().remove(u'\r') + u'\n' + Line(2)->Voice().remove(u'\r'));
+  Page.MenuPop()->actions().at(2)->trigger();
+  EXPECT_EQ(Page.Lbox()->selectedItems().size(), 3);
 }
 
 }  // namespace

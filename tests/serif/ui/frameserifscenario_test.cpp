@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include "persistence/clipboard.h"
@@ -142,6 +143,57 @@ namespace {
 
 // The scenario lists turn to white text only below 128: a grey of 144 that
 // the cast page writes on in white keeps black text here.
+// In a narrow window the line text gets the room the speakers leave; a
+// line still too long ends in "…", and its row's hint holds it whole.
+TEST_F(ScenarioPage, TheLineTextGetsTheRoomAndACutLineEndsInAnEllipsis) {
+  Page.resize(290, 500);
+  const QStringList speakers = {"さくら", "こはく", "さくら", "ナレーター", "こはく（笑顔）"};
+  const QString longLine = QStringLiteral("おはよう、ここから先は少し長い台詞になります。");
+  for (const QString& speaker : speakers) {
+    TSerifScenarioMsgItem* msg = Msgs.AddNew();
+    msg->SetChara(speaker);
+    msg->SetSerif(speaker == QStringLiteral("ナレーター") ? QStringLiteral("はい") : longLine);
+  }
+  LineView().ShowMsg(&Charas, &Msgs);
+  QApplication::processEvents();
+  const int width = LineView().viewport()->width();
+  EXPECT_LE(LineView().ColumnLeft(1), width * 2 / 5);
+  EXPECT_EQ(LineView().ColumnRight(1), width);
+  const QFontMetrics metrics(LineView().font());
+  for (int i = 0; i < speakers.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QString drawn = LineView().DrawnCell(i, 1);
+    if (i == 3) {
+      EXPECT_EQ(drawn, QStringLiteral("はい"));
+      continue;
+    }
+    ASSERT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+    EXPECT_TRUE(longLine.startsWith(drawn.chopped(1)));
+    EXPECT_GE(drawn.size(), 6) << "the text column is left too little room";
+    EXPECT_LE(metrics.horizontalAdvance(drawn), LineView().ColumnWidth(1) - 4);
+  }
+
+  // The hint of a cut row is the whole line, as it would be copied.
+  const QRect row = LineView().visualRect(LineView().Items()->index(1));
+  QTest::mouseMove(LineView().viewport(), row.center());
+  QApplication::processEvents();
+  EXPECT_EQ(LineView().LastHintText(), QStringLiteral("こはく＞") + longLine);
+  const QRect whole = LineView().visualRect(LineView().Items()->index(3));
+  QTest::mouseMove(LineView().viewport(), whole.center());
+  QApplication::processEvents();
+  EXPECT_EQ(LineView().LastHintText(), QString());
+}
+
+// Rows keep their pasted order: the moving items are there with their keys
+// but disabled, never enabled and doing nothing.
+TEST_F(ScenarioPage, TheMenusOfferOnlyWhatActs) {
+  for (QMenu* menu : Page.findChildren<QMenu*>())
+    for (QAction* action : menu->actions()) {
+      const bool moves = action->text().endsWith(QStringLiteral("移動"));
+      EXPECT_EQ(action->isEnabled(), !moves) << action->text().toStdString();
+    }
+}
+
 TEST_F(ScenarioPage, RowsAreDrawnInTheirColourWithTheirOwnContrast) {
   PasteBoth();
   Charas.GetCharas(0)->SetColor(0x909090);

@@ -8,8 +8,10 @@
 #include <QtTest/QTest>
 
 #include "controls/dragshellfile.h"
+#include "persistence/clipboard.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifconfigitem.h"
+#include "serif/serifsceneitem.h"
 #include "serif/serifscenemsgitem.h"
 #include "serif/ui/serifpagerig.h"
 #include "serif/ui/serifscenemsglistbox.h"
@@ -222,14 +224,89 @@ TEST_F(LinePage, AnImportIsAppendedAndSentAtOnceInTheInflow) {
   EXPECT_EQ(Box()->count(), 0);
 }
 
-TEST_F(LinePage, ThePopupFollowsTheEditor) {
+// Where no editor takes the lines (the desktop program) the sending
+// buttons are disabled, and their hints say why; inside the editor they and
+// "AviUtlへ全て送る" send.
+TEST_F(LinePage, SendingIsOfferedOnlyWhereAnEditorTakesTheLines) {
   Page.MenuPopPopup();
   EXPECT_FALSE(Page.MenuSendAll()->isEnabled());
+  for (QAction* button : {Page.tbSend(), Page.tbSendAll()}) {
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(button->toolTip().contains(QStringLiteral("AviUtl2の中で開いたときに使えます")))
+        << button->toolTip().toStdString();
+  }
   Page.SetInEditor(true);
   Page.MenuPopPopup();
-  EXPECT_TRUE(Page.MenuSendAll()->isEnabled());
+  EXPECT_TRUE(Page.tbSend()->isEnabled());
+  EXPECT_TRUE(Page.tbSendAll()->isEnabled());
+  EXPECT_FALSE(Page.tbSend()->toolTip().contains(QStringLiteral("使えます")));
+  ASSERT_TRUE(Page.MenuSendAll()->isEnabled());
+  Page.MenuSendAll()->trigger();
+  EXPECT_EQ(Rig.PlacedSerifs(), QStringList({"行1", "行3", "行4"}));
   EXPECT_FALSE(Page.MenuCharaAdd()->isEnabled());
   EXPECT_EQ(Box()->PopupMenu(), Page.MenuPop());
+}
+
+// Every enabled item of the popup acts: "コピー" does what Ctrl+C does,
+// "全て選択" what Ctrl+A does, and "別のシーンへ移動" offers the other
+// scenes and moves the lines there.
+TEST_F(LinePage, EveryPopupItemActs) {
+  Box()->item(2)->setSelected(true);
+  Box()->item(0)->setSelected(true);
+  Msgs.GetMsgs(2)->SetVoice(QStringLiteral("行3\r\n続き"));
+  Page.MenuPopPopup();
+  ASSERT_TRUE(Page.MenuCopy()->isEnabled());
+  SetClipboardText(QString());
+  Page.MenuCopy()->trigger();
+  QString copied;
+  ASSERT_TRUE(GetClipboardText(copied));
+  EXPECT_EQ(copied, QStringLiteral("行1\n行3\n続き"));
+  SetClipboardText(QString());
+  Key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(GetClipboardText(copied));
+  EXPECT_EQ(copied, QStringLiteral("行1\n行3\n続き"));
+
+  Page.MenuSelectAll()->trigger();
+  EXPECT_EQ(Box()->selectedItems().size(), 4);
+
+  // This scene is the only one: nothing to move to, and the item says so.
+  Page.MenuPopPopup();
+  EXPECT_FALSE(Page.MenuSceneMove()->isEnabled());
+}
+
+TEST(LinePageScenes, SelectedLinesMoveToTheSceneChosenFromTheSubmenu) {
+  QTemporaryDir dir;
+  TSerifSceneList scenes;
+  for (const char* name : {"01", "02", "03"}) scenes.AddNew()->SetName(QString::fromUtf8(name));
+  TSerifSceneMsgList& from = scenes.GetScenes(0)->Msgs();
+  for (const char* voice : {"一", "二", "三"}) from.AddNew()->SetVoice(QString::fromUtf8(voice));
+  scenes.GetScenes(2)->Msgs().AddNew()->SetVoice(QStringLiteral("前から"));
+  TSerifCharaList cast;
+  TSerifConfigItem config;
+  TFrameSerifSceneMsg page;
+  int changes = 0;
+  page.OnChange = [&](QObject*) { ++changes; };
+  page.SetScenes(&scenes);
+  page.ShowList(dir.path() + u'/', &from, &cast, &config);
+  page.Lbox()->item(2)->setSelected(true);
+  page.Lbox()->item(0)->setSelected(true);
+  page.MenuPopPopup();
+  ASSERT_TRUE(page.MenuSceneMove()->isEnabled());
+  QStringList offered;
+  for (QAction* action : page.MenuSceneMove()->actions()) offered << action->text();
+  EXPECT_EQ(offered, QStringList({"02", "03"}));
+  page.MenuSceneMove()->actions().at(1)->trigger();
+
+  auto voices = [](const TSerifSceneMsgList& Msgs) {
+    QStringList texts;
+    for (const TSerifSceneMsgItem* msg : Msgs) texts << msg->Voice();
+    return texts;
+  };
+  EXPECT_EQ(voices(from), QStringList({"二"}));
+  EXPECT_EQ(voices(scenes.GetScenes(2)->Msgs()), QStringList({"前から", "一", "三"}));
+  EXPECT_EQ(page.Lbox()->count(), 1);
+  EXPECT_EQ(page.Lbox()->GetMsgs(0), from.GetMsgs(0));
+  EXPECT_EQ(changes, 1);
 }
 
 TEST(LinePageLifetime, ThePageOutlivesItsLinesAndTheLinesOutliveThePage) {

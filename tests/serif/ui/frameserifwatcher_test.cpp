@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "controls/listboxex.h"
@@ -131,6 +133,61 @@ TEST_F(StatusBar, NothingWatchingIsNeverShownAsWatching) {
   // Another project's list shown while watching: it does not watch yet.
   Bar.ShowStatus(nullptr);
   EXPECT_EQ(Bar.WatchState(), 0);
+}
+
+// A voice program's "clear output" deletes the watched folder: the watch
+// goes on and takes it up again, but the status says that it is gone while
+// it is gone, and the button still stops the watch.
+TEST_F(StatusBar, AWatchedFolderThatIsGoneIsSaidSoWhileItIsGone) {
+  Add(Voice);
+  ASSERT_TRUE(ShowActive(Bar));
+  Bar.ShowStatus(&Watchers);
+  Bar.btnStartStop()->click();
+  ASSERT_EQ(Status(), QStringLiteral("監視中 #ff0000 bold enabled 停止"));
+  // The look every second leaves the keyboard where it is.
+  Bar.btnStartStop()->setFocus();
+  QTest::qWait(1300);
+  EXPECT_TRUE(Bar.btnStartStop()->hasFocus());
+  ASSERT_TRUE(QDir(Voice).removeRecursively());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bar.LabelStatus()->text() != QStringLiteral("監視中"); }, 3000));
+  EXPECT_EQ(Status(), QStringLiteral("監視中・フォルダがありません #ff0000 bold enabled 停止"));
+  EXPECT_TRUE(Bar.LabelStatus()->toolTip().contains(Voice));
+  ASSERT_TRUE(QDir().mkpath(Voice));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bar.LabelStatus()->text() == QStringLiteral("監視中"); }, 3000));
+  Bar.btnStartStop()->click();
+  EXPECT_EQ(Status(), QStringLiteral("待機中 #000000 regular enabled 開始"));
+  EXPECT_FALSE(Bar.FolderCheck().isActive());
+}
+
+// Whatever the watch text says, the bar keeps its height (the page below
+// must not move under the pointer); a text too long for its row ends in
+// "…" with the whole of it in the hint, and its problems can be closed.
+TEST_F(StatusBar, KeepsItsHeightAndLetsProblemsBeClosed) {
+  Bar.resize(350, 10);
+  ASSERT_TRUE(ShowActive(Bar));
+  const int height = Bar.height();
+  int dismissed = 0;
+  Bar.OnDismiss = [&](QObject*) { ++dismissed; };
+  const QString longText = QStringLiteral(
+      "取り込まれていない音声: 3組 / 長さの分からない音声: "
+      "0001_ずんだもん_こんにちは.wav 0002_ずんだもん_さようなら.wav / "
+      "対のないファイル: late.wav");
+  for (const QString& text : {QString(), QStringLiteral("解析中"), longText, QString()}) {
+    Bar.ShowWatch(text);
+    QApplication::processEvents();
+    EXPECT_EQ(Bar.height(), height) << text.toStdString();
+    EXPECT_EQ(Bar.WatchText(), text);
+    EXPECT_EQ(Bar.btnDismiss()->isVisible(), text.size() > 3) << text.toStdString();
+  }
+  Bar.ShowWatch(longText);
+  QApplication::processEvents();
+  EXPECT_TRUE(Bar.LabelWatch()->text().endsWith(QStringLiteral("…")))
+      << Bar.LabelWatch()->text().toStdString();
+  EXPECT_LE(Bar.LabelWatch()->fontMetrics().horizontalAdvance(Bar.LabelWatch()->text()),
+            Bar.LabelWatch()->width());
+  EXPECT_EQ(Bar.LabelWatch()->toolTip(), longText);
+  Bar.btnDismiss()->click();
+  EXPECT_EQ(dismissed, 1);
 }
 
 class WatcherPage : public ::testing::Test {

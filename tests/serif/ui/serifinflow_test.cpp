@@ -204,6 +204,40 @@ TEST_F(FakeInflow, PairsThereBeforeWatchingStayAndTheStatusSaysSo) {
   EXPECT_EQ(Entries(Voice).size(), 5);
 }
 
+// What an import could not do stays in the status until it is resolved or
+// dismissed: the next line arriving does not wipe it, and "解析中" is shown
+// beside it, not in its place.
+TEST_F(FakeInflow, ProblemsStayUntilResolvedOrDismissed) {
+  Put(QStringLiteral("old.txt"), "太郎＞まえ");
+  Put(QStringLiteral("old.wav"), SilentWave(0.05));
+  StartWatching();
+  const QString waiting = QStringLiteral("取り込まれていない音声: 1組");
+  const QString unknown = QStringLiteral("長さの分からない音声: odd.wav");
+  EXPECT_EQ(Status, waiting);
+
+  Rig.Last()->Report({Drop(QStringLiteral("odd.txt"), QByteArray("太郎＞ながさ")),
+                      Drop(QStringLiteral("odd.wav"), QByteArray("this is no wave at all"))});
+  EXPECT_EQ(Status, QStringLiteral("解析中 / ") + waiting);
+  Rig.Clock.Advance(2000);
+  ASSERT_EQ(SceneVoices(), QStringList({"ながさ"}));
+  EXPECT_EQ(Status, waiting + QStringLiteral(" / ") + unknown);
+
+  DropPair(QStringLiteral("next"), QStringLiteral("太郎＞つぎ"));
+  Rig.Clock.Advance(2000);
+  ASSERT_EQ(SceneVoices(), QStringList({"ながさ", "つぎ"}));
+  EXPECT_EQ(Status, waiting + QStringLiteral(" / ") + unknown);
+
+  // The old pair taken away: that notice is resolved, the other stays.
+  ASSERT_TRUE(QFile::remove(Voice + QStringLiteral("/old.txt")));
+  ASSERT_TRUE(QFile::remove(Voice + QStringLiteral("/old.wav")));
+  DropPair(QStringLiteral("third"), QStringLiteral("太郎＞みっつ"));
+  Rig.Clock.Advance(2000);
+  EXPECT_EQ(Status, unknown);
+
+  Route.DismissNotices();
+  EXPECT_EQ(Status, QString());
+}
+
 // A save that fails deletes nothing and says so; the next import that saves
 // finishes the first one too, and no line is imported twice.
 TEST_F(FakeInflow, AFailedSaveDeletesNothingAndIsFinishedByTheNextSave) {

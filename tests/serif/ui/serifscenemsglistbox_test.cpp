@@ -4,11 +4,14 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QToolTip>
 #include <QtTest/QTest>
 
 #include "controls/widgettestutil.h"
 #include "serif/serifscenemsgitem.h"
+#include "serifuitest.h"
 
 namespace {
 
@@ -160,6 +163,89 @@ TEST_F(LineListBox, TheMemoEditsInPlace) {
   Box.setCurrentRow(-1);
   Box.BeginEdit();
   EXPECT_FALSE(Box.IsEditing());
+}
+
+// The memo is as tall as the text it edits: no row of glyphs is cut at its
+// bottom, however many rows the line has.
+TEST_F(LineListBox, TheMemoShowsEveryRowWhole) {
+  Add(QStringLiteral("太郎"), QStringLiteral("ええ、本当にそれでいいの？本当？"));
+  Add(QStringLiteral("花子"), QStringLiteral("一\r\n二\r\n三"));
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    Box.setCurrentRow(row);
+    Box.BeginEdit();
+    QPlainTextEdit* memo = Box.Memo();
+    ASSERT_TRUE(memo->isVisible());
+    QTextCursor cursor = memo->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    const QRect first = memo->cursorRect(cursor);
+    cursor.movePosition(QTextCursor::End);
+    const QRect last = memo->cursorRect(cursor);
+    EXPECT_GE(first.top(), 0);
+    EXPECT_LE(last.bottom(), memo->viewport()->height() - 1)
+        << "memo " << memo->height() << ", viewport " << memo->viewport()->height();
+    EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+    Box.EndEdit(false);
+  }
+}
+
+// A line whose voice has no length that could be read is marked in its tab
+// (it would be placed with no length), and its hint says why; a speaker
+// without a colour of its own still has a tab that shows on the white list.
+TEST_F(LineListBox, MarksALineOfUnknownLengthAndOutlinesAWhiteTab) {
+  Add(QStringLiteral("ナレーター"), QStringLiteral("長さ不明"))->SetFileNameWave(QStringLiteral("a.wav"));
+  Add(QStringLiteral("ナレーター"), QStringLiteral("ふつう"))->SetFileNameWave(QStringLiteral("b.wav"));
+  Msgs.GetMsgs(1)->SetWaveLength(1.5);
+  Add(QStringLiteral("ナレーター"), QStringLiteral("声なし"));
+  Box.OnRequestChara = [](QObject*, int, QString&, int& Color) { Color = 0xFFFFFF; };
+  Box.ShowList(Msgs);
+  ASSERT_TRUE(ShowActive(Box));
+  EXPECT_EQ(Box.LineMark(0), QStringLiteral("長さ不明"));
+  EXPECT_EQ(Box.LineMark(1), QString());
+  EXPECT_EQ(Box.LineMark(2), QString());
+  const QImage image = Box.viewport()->grab().toImage();
+  for (int i = 0; i < 3; ++i) {
+    const QRect r = Box.visualItemRect(Box.item(i));
+    const QRect tab(r.left(), r.top(), r.width(), Box.CharaHeight());
+    const int red = CountPixels(image, tab, [](const QColor& C) { return C == QColor(Qt::red); });
+    EXPECT_EQ(red > 20, i == 0) << i;
+    // The tab's top edge, right of its text and left of any mark.
+    EXPECT_NE(image.pixelColor(r.left() + r.width() / 2, r.top()), QColor(Qt::white)) << i;
+  }
+  const QPoint at = Box.visualItemRect(Box.item(0)).center();
+  QHelpEvent help(QEvent::ToolTip, at, Box.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Box.viewport(), &help);
+  QApplication::processEvents();
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("音声の長さが分かりません: a.wav")))
+      << QToolTip::text().toStdString();
+}
+
+// An import arriving while a line is edited adds its lines below and leaves
+// the list where it is: the memo stays over its line, and Enter writes the
+// line it was opened on.
+TEST_F(LineListBox, LinesArrivingDuringAnEditLeaveTheEditedLineInPlace) {
+  for (int i = 0; i < 12; ++i) Add(QStringLiteral("太郎"), QStringLiteral("行%1").arg(i));
+  Box.ShowList(Msgs);
+  Box.resize(300, 200);
+  ASSERT_TRUE(ShowActive(Box));
+  Box.setCurrentRow(2);
+  Box.BeginEdit();
+  QPlainTextEdit* memo = Box.Memo();
+  Type(memo, QStringLiteral("直し"));
+  const int scrolled = Box.verticalScrollBar()->value();
+  TSerifSceneMsgList arrived;
+  arrived.AddNew()->SetVoice(QStringLiteral("届いた"));
+  TSerifSceneMsgListEx added;
+  added.Add(Msgs.AddNew());
+  added.GetMsgs(0)->Assign(arrived.GetMsgs(0));
+  Box.AddList(added);
+  EXPECT_EQ(Box.verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(memo->y(), Box.visualItemRect(Box.item(2)).top() + Box.CharaHeight() + 1);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(Msgs.GetMsgs(2)->Voice(), QStringLiteral("行2直し"));
+  EXPECT_EQ(Box.count(), 13);
 }
 
 // A row wider than the list ends in an ellipsis before its marker, and the
