@@ -212,8 +212,11 @@ void TFormMusic::PageChange(int Index) {
 bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
   const QString musicFile = Project.MusicFileName();
   const QString textFile = Project.GetMusicIniFile();
+  // The file named when reading fails: the one being read.
+  QString reading = musicFile;
   try {
     if (!textFile.isEmpty() && QFileInfo(textFile).isFile() && IsSongTextFile(textFile)) {
+      reading = textFile;
       FSongData->LoadFromFile(textFile);
       return true;
     }
@@ -232,7 +235,7 @@ bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
     FSongData->SaveToFile(textFile);
     return true;
   } catch (const Exception& e) {
-    Message(CannotReadFileMessage(musicFile, e.Message()));
+    Message(CannotReadFileMessage(reading, e.Message()));
     return false;
   }
 }
@@ -264,8 +267,10 @@ void TFormMusic::ReloadProjectSong(int Index) {
   TMusicProjectItem& project = *FProjects->GetProjects(Index);
   const QString musicFile = project.MusicFileName();
   const QString textFile = project.GetMusicIniFile();
+  QString reading = musicFile;
   try {
     if (!QFileInfo(musicFile).isFile()) {
+      reading = textFile;
       if (IsSongTextFile(textFile)) FSongData->LoadFromFile(textFile);
       return;
     }
@@ -284,7 +289,7 @@ void TFormMusic::ReloadProjectSong(int Index) {
     FSongData->SaveToFile(textFile);
     if (FFramePianoRoll) FFramePianoRoll->RebuildFromSong(PianoRollFileOf(project), *FSongData);
   } catch (const Exception& e) {
-    Message(CannotReadFileMessage(musicFile, e.Message()));
+    Message(CannotReadFileMessage(reading, e.Message()));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "music/aliasmanagerscriptsong.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
+#include "music/songtracklist.h"
 #include "persistence/colorbgr.h"
 #include "persistence/entryname.h"
 
@@ -227,12 +228,28 @@ void TFrameMusicLipSync::ShowList(const QString& ProjectFolder, TMusicProjectIte
 void TFrameMusicLipSync::ShowItem(TMusicLipSyncItem* Entry) {
   FPaneConfig->ShowConfig(Entry);
   FEditLyric->clear();
+  FEditLyric->setPlaceholderText(QString());
   if (!Entry || !FSongData) return;
-  const int track = FSongData->Tracks().IndexOfTrack(Entry->TrackIndex());
-  if (track < 0) return;
+  // An empty line says why it is empty: an entry's track need not exist in
+  // the song (a new entry follows track 1, and a UST has only track 0).
+  const TSongTrackList& tracks = FSongData->Tracks();
+  const int track = tracks.IndexOfTrack(Entry->TrackIndex());
+  if (track < 0) {
+    QStringList present;
+    for (int i = 0; i < tracks.Count(); ++i) present << QString::number(tracks.GetTracks(i)->TrackIndex());
+    FEditLyric->setPlaceholderText(
+        present.isEmpty() ? QStringLiteral("この曲にはトラックがありません。")
+                          : QStringLiteral("この曲にトラック %1 はありません（あるトラック：%2）。")
+                                .arg(Entry->TrackIndex())
+                                .arg(present.join(u'、')));
+    return;
+  }
   QString lyrics;
-  for (const TSongNoteItem* note : FSongData->Tracks().GetTracks(track)->Notes()) lyrics += note->Lyric();
+  for (const TSongNoteItem* note : tracks.GetTracks(track)->Notes()) lyrics += note->Lyric();
   FEditLyric->setText(lyrics);
+  if (lyrics.isEmpty())
+    FEditLyric->setPlaceholderText(
+        QStringLiteral("トラック %1 には歌詞がありません。").arg(Entry->TrackIndex()));
 }
 
 void TFrameMusicLipSync::ConfigChange() {

@@ -37,6 +37,7 @@
 #include "music/ui/framemusicpianorollsend.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "persistence/storeditemlimit.h"
 #include "simeditor/simulatededitor.h"
 #include "support/testdatafolder.h"
 
@@ -186,7 +187,7 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
     const char* Name;
     QByteArray Content;
     const char* Said;
-  } cases[] = {{"broken.mid", "MThd\0\0", "broken.mid"},
+  } cases[] = {{"broken.mid", "MThd\0\0", "「broken.mid」を読み込めませんでした：Invalid SMF header"},
                {"picture.png", "\x89PNG\r\n", "picture.png"},
                {"notes.ini", "[Settings]\r\nkey=1\r\n", "notes.ini"}};
   for (const TCase& c : cases) {
@@ -213,6 +214,19 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
   EXPECT_EQ(Bytes(Songs.filePath("tune.ini")), foreign);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("tune.ini"));
+
+  // A damaged song text file is the file named, not the song beside it.
+  Messages.clear();
+  TMusicProjectItem* open = Form->Project();
+  QByteArray damaged = "[Info]\r\nDivision=480\r\n";
+  for (qsizetype i = 0; i <= kMaxStoredItems; ++i) damaged += "[x]\r\n";
+  Write("damaged.ini", damaged);
+  Form->AddProjectFromFile(Write("damaged.mid", SmallMidi()));
+  EXPECT_FALSE(Form->OpenProject(0));
+  EXPECT_EQ(Form->Project(), open);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith("「damaged.ini」を読み込めませんでした：")) << Messages[0].toStdString();
+  EXPECT_EQ(Bytes(Songs.filePath("damaged.ini")), damaged);
 }
 
 TEST_F(TMusicWindow, AReadOnlyMusicFolderIsReported) {

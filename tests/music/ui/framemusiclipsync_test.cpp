@@ -99,10 +99,14 @@ TEST(FrameMusicLipSync, AGridChangeSavesAndTheLyricLineFollowsTheTrack) {
   rig.Show();
   rig.ChooseTrack(3);  // the song's tracks are 0 to 2
   EXPECT_EQ(rig.Page.EditLyric()->text(), QString());
+  // The empty line says why, with the tracks there are.
+  EXPECT_EQ(rig.Page.EditLyric()->placeholderText(),
+            QStringLiteral("この曲にトラック 3 はありません（あるトラック：0、1、2）。"));
   EXPECT_EQ(FileBytes(rig.File()),
             "\xEF\xBB\xBF[0]\r\nTrackIndex=3\r\nCaption=新しい同期データ\r\nHint=\r\n");
   rig.ChooseTrack(0);
   EXPECT_EQ(rig.Page.EditLyric()->text(), QStringLiteral("ららら"));
+  EXPECT_EQ(rig.Page.EditLyric()->placeholderText(), QString());
 
   // The buttons: a new entry before the selected one, saved; a copy of the
   // selected one below it; the last entry is never deleted.
