@@ -110,6 +110,8 @@ TFormMusic::TFormMusic(QWidget* AOwner)
     FProject = nullptr;
     SetPageButtonsVisible(false);
   };
+  FFrameLyricTelop->OnMessage = [this](const QString& Text) { Message(Text); };
+  FFramePianoRoll->OnMessage = [this](const QString& Text) { Message(Text); };
   FTBarManager->OnChange = [this](QObject*, int Index) { PageChange(Index); };
   FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
   FDrop.Attach(this);
@@ -117,6 +119,8 @@ TFormMusic::TFormMusic(QWidget* AOwner)
 
 TFormMusic::~TFormMusic() {
   FTBarManager->OnChange = nullptr;
+  if (FFrameLyricTelop) FFrameLyricTelop->OnMessage = nullptr;
+  if (FFramePianoRoll) FFramePianoRoll->OnMessage = nullptr;
   if (FFrameProject) {
     FFrameProject->OnFileOpenClick = nullptr;
     FFrameProject->OnFileCopyOpenClick = nullptr;
