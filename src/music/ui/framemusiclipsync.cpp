@@ -90,6 +90,9 @@ TFrameListViewMusicLipSync::TFrameListViewMusicLipSync(QWidget* AOwner)
 
   FDrag->Attach(FListBox->viewport());
   FDrag->OnDragRequest = [this](QObject*, QStringList& FileNames) { DragRequest(FileNames); };
+  // A button that would do nothing for the selection is not offered.
+  connect(FListBox, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  UpdateButtons();
 }
 
 TFrameListViewMusicLipSync::~TFrameListViewMusicLipSync() {
@@ -134,7 +137,22 @@ int TFrameListViewMusicLipSync::ItemIndex() const { return FListBox->SelectedInd
 
 void TFrameListViewMusicLipSync::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
 
+void TFrameListViewMusicLipSync::UpdateButtons() {
+  if (!FListBox) return;
+  const int index = ItemIndex(), count = FListBox->count();
+  const auto enable = [](QToolButton* Button, bool Value) {
+    if (Button) Button->setEnabled(Value);
+  };
+  enable(FTbNew, FList != nullptr);
+  enable(FTbCopy, index >= 0);
+  // The list keeps one entry at least: its last one cannot go.
+  enable(FTbDelete, index >= 0 && count > 1);
+  enable(FTbUp, index > 0);
+  enable(FTbDown, index >= 0 && index < count - 1);
+}
+
 void TFrameListViewMusicLipSync::ListClick() {
+  UpdateButtons();
   TListBoxRTTIItem* entry = FListBox->RowItem(ItemIndex());
   setToolTip(entry ? FMusicFileName : QString());
   if (OnListClick) OnListClick(this, static_cast<TMusicLipSyncItem*>(entry));
