@@ -124,9 +124,9 @@ TEST(FrameMusicLipSync, AGridChangeSavesAndTheLyricLineFollowsTheTrack) {
   // up, down.
   const auto enabled = [&rig] {
     QString flags;
-    for (QToolButton* button : {rig.Page.FrameList()->TbNew(), rig.Page.FrameList()->TbCopy(),
-                                rig.Page.FrameList()->TbDelete(), rig.Page.FrameList()->TbUp(),
-                                rig.Page.FrameList()->TbDown()})
+    for (QToolButton* button :
+         {rig.Page.FrameList()->TbNew(), rig.Page.FrameList()->TbCopy(), rig.Page.FrameList()->TbDelete(),
+          rig.Page.FrameList()->TbUp(), rig.Page.FrameList()->TbDown()})
       flags += button->isEnabled() ? u'1' : u'0';
     return flags;
   };
