@@ -20,16 +20,16 @@ bool PositiveFinite(double Value) { return std::isfinite(Value) && Value > 0; }
 
 QList<TBeatFrames> BeatFrameRanges(double T0, double TEnd, double BeatSec, double TickSec, int MaxCount) {
   if (!PositiveFinite(BeatSec))
-    throw EAliasSyncError(QStringLiteral("The song's tempo gives no beat length (%1 s).").arg(BeatSec));
+    throw EAliasSyncError(QStringLiteral("曲のテンポから拍の長さが求められません（%1 秒）。").arg(BeatSec));
   if (!PositiveFinite(TickSec))
-    throw EAliasSyncError(QStringLiteral("The editor gives no frame length (%1 s).").arg(TickSec));
+    throw EAliasSyncError(QStringLiteral("AviUtl2 からフレームの長さが得られません（%1 秒）。").arg(TickSec));
   if (!std::isfinite(T0) || !std::isfinite(TEnd) || T0 < 0)
-    throw EAliasSyncError(QStringLiteral("The track's notes have no usable start times."));
+    throw EAliasSyncError(QStringLiteral("トラックのノートに使える開始時刻がありません。"));
   if (BeatSec < TickSec)
-    throw EAliasSyncError(QStringLiteral("A beat (%1 s) is shorter than one frame (%2 s): the copies would "
-                                         "overlap.")
-                              .arg(BeatSec)
-                              .arg(TickSec));
+    throw EAliasSyncError(
+        QStringLiteral("1 拍（%1 秒）が 1 フレーム（%2 秒）より短いため、コピーが重なってしまいます。")
+            .arg(BeatSec)
+            .arg(TickSec));
   QList<TBeatFrames> beats;
   if (MaxCount <= 0 || TEnd < T0) return beats;
   // Beats run while their start is not past TEnd; the same tolerance keeps a
@@ -39,7 +39,7 @@ QList<TBeatFrames> BeatFrameRanges(double T0, double TEnd, double BeatSec, doubl
   // The end of the last copy is the latest frame: it must fit the editor's frames.
   const double lastFrame = (T0 + double(n) * BeatSec) / TickSec;
   if (!(lastFrame < double(std::numeric_limits<int>::max())))
-    throw EAliasSyncError(QStringLiteral("The track runs past the last frame the editor can hold."));
+    throw EAliasSyncError(QStringLiteral("トラックが AviUtl2 で扱える最後のフレームを越えています。"));
   const auto frameAt = [&](int Beat) {
     return int(std::floor((T0 + Beat * BeatSec) / TickSec + kFrameTolerance));
   };
@@ -75,16 +75,18 @@ void TMusicAliasSyncBuilder::Prepare(const TSongData& Song, const TMusicAliasSyn
   FSource.reset();
   FBeats.clear();
   const QString file = Config.AliasSyncFile();
-  if (file.isEmpty()) throw EAliasSyncError(QStringLiteral("No object is chosen to copy onto the beats."));
+  if (file.isEmpty())
+    throw EAliasSyncError(QStringLiteral(
+        "拍に並べるオブジェクトが選ばれていません。「オブジェクト」でファイルを選んでください。"));
   auto source = std::make_unique<TALiasList>();
   source->LoadFromAlias(file);
   if (source->Count() == 0)
-    throw EAliasSyncError(QStringLiteral("The alias file \"%1\" holds no object.").arg(file));
+    throw EAliasSyncError(
+        QStringLiteral("「%1」にはオブジェクトがありません。").arg(QFileInfo(file).fileName()));
   if (source->First()->Frames().Count() < 2)
     throw EAliasSyncError(
-        QStringLiteral(
-            "The object in \"%1\" has no frame line with a start and an end, so it cannot be placed.")
-            .arg(file));
+        QStringLiteral("「%1」のオブジェクトには開始と終了のフレームがないため、配置できません。")
+            .arg(QFileInfo(file).fileName()));
   if (Config.SyncStyle() != TMusicAliasSync::kSyncStyleTempo || Song.Tempos().Count() == 0) {
     FSource = std::move(source);
     return;
@@ -92,7 +94,8 @@ void TMusicAliasSyncBuilder::Prepare(const TSongData& Song, const TMusicAliasSyn
   // The first tempo alone sets the beat: later tempo changes are not followed.
   const double tempo = Song.Tempos().GetTempos(0)->Tempo();
   if (!PositiveFinite(tempo))
-    throw EAliasSyncError(QStringLiteral("The song's tempo is %1; it must be above 0.").arg(tempo));
+    throw EAliasSyncError(
+        QStringLiteral("曲のテンポが %1 です。0 より大きくなければなりません。").arg(tempo));
   QList<TBeatFrames> beats;
   const int track = Song.Tracks().IndexOfTrack(Config.TrackIndex());
   if (track >= 0) {

@@ -31,6 +31,7 @@ void TMusicLyricTelop::Clear() {
 
 bool TMusicLyricTelop::LoadFromFile() {
   Clear();
+  FUnreadReason.clear();
   if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return false;
   const QByteArray bytes = ReadWholeFile(Filename());
   try {
@@ -44,6 +45,7 @@ bool TMusicLyricTelop::LoadFromFile() {
     LoadFromStrings(SplitTextLines(text));
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());
+    FUnreadReason = e.Message();
     Clear();
     return true;
   }

@@ -59,6 +59,9 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
   // through an atomic replace. EFileError when it cannot: the old file then
   // stays as it was.
   bool SaveToFile() override;
+  // Why the last LoadFromFile could not read the file it found (its words,
+  // for the detail of a message); empty after a good read.
+  const QString& UnreadReason() const { return FUnreadReason; }
   // Clears, then reads the sections of the file. Afterwards there is at
   // least one style and one row setting.
   void LoadFromStrings(const QStringList& Lines);
@@ -86,4 +89,5 @@ class TMusicLyricTelop : public TRTTIPersistentIni {
   TMusicLyricTelopConfigStyleList FStyles;
   TMusicLyricTelopConfigRowList FRows;
   TMusicLyricTelopList FLyricWorks;  // scratch list of UpdateFromLyrics
+  QString FUnreadReason;
 };

@@ -27,6 +27,7 @@ void TMusicPianoRoll::LoadFromSong(const TSongData& SongData) {
 }
 
 bool TMusicPianoRoll::LoadFromFile() {
+  FUnreadReason.clear();
   if (!QFile::exists(Filename())) return false;
   // Stored files are UTF-8; older ones may be in the ANSI code page. A
   // damaged file is left alone, and as it is, by the next save as well.
@@ -38,6 +39,7 @@ bool TMusicPianoRoll::LoadFromFile() {
     LoadFromStrings(SplitTextLines(text));
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     Unread().Failed(Filename(), e.Message());
+    FUnreadReason = e.Message();
     LoadFromStrings({});
     return true;
   }

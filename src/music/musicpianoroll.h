@@ -55,6 +55,9 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   // Replaces Filename whole (UTF-8 with byte-order mark, CR LF); EFileError
   // when it cannot be written, the old file then stays as it was.
   bool SaveToFile() override;
+  // Why the last LoadFromFile could not read the file it found (its words,
+  // for the detail of a message); empty after a good read.
+  const QString& UnreadReason() const { return FUnreadReason; }
   // The file's lines, as LoadFromFile and SaveToFile read and write them.
   void LoadFromStrings(const QStringList& Lines);
   void SaveToStrings(QStringList& Lines) const;
@@ -116,6 +119,7 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   void SetStrikeKeyView(bool Value) { FConfig.SetStrikeKeyView(Value); }
 
  private:
+  QString FUnreadReason;
   // A time index of one list and the list's change count it was built at.
   struct TListTimes {
     TMusicPianoRollTimeIndex Index;

@@ -106,16 +106,16 @@ TEST(MusicAliasSync, BeatFramesRefuseWhatCannotBePlaced) {
     double T0, TEnd, Beat, Tick;
     QString Message;
   } cases[] = {
-      {"no beat", 0, 1, 0, kFrame30, QStringLiteral("The song's tempo gives no beat length (0 s).")},
+      {"no beat", 0, 1, 0, kFrame30, QStringLiteral("曲のテンポから拍の長さが求められません（0 秒）。")},
       {"negative beat", 0, 1, -0.5, kFrame30,
-       QStringLiteral("The song's tempo gives no beat length (-0.5 s).")},
-      {"no frame length", 0, 1, 0.5, 0, QStringLiteral("The editor gives no frame length (0 s).")},
+       QStringLiteral("曲のテンポから拍の長さが求められません（-0.5 秒）。")},
+      {"no frame length", 0, 1, 0.5, 0, QStringLiteral("AviUtl2 からフレームの長さが得られません（0 秒）。")},
       {"beat shorter than a frame", 0, 1, 0.01, 0.02,
-       QStringLiteral("A beat (0.01 s) is shorter than one frame (0.02 s): the copies would overlap.")},
+       QStringLiteral("1 拍（0.01 秒）が 1 フレーム（0.02 秒）より短いため、コピーが重なってしまいます。")},
       {"past the editor's frames", 1e8, 1e8, 0.5, kFrame30,
-       QStringLiteral("The track runs past the last frame the editor can hold.")},
+       QStringLiteral("トラックが AviUtl2 で扱える最後のフレームを越えています。")},
       {"no start time", std::nan(""), 1, 0.5, kFrame30,
-       QStringLiteral("The track's notes have no usable start times.")},
+       QStringLiteral("トラックのノートに使える開始時刻がありません。")},
   };
   for (const auto& c : cases) {
     try {
@@ -220,20 +220,20 @@ TEST_F(AliasSyncBuild, RefusedBuildsChangeNothing) {
     double Tempo;
     QString Message;
   } cases[] = {
-      {"tempo 0", Source(), 0, QStringLiteral("The song's tempo is 0; it must be above 0.")},
+      {"tempo 0", Source(), 0, QStringLiteral("曲のテンポが 0 です。0 より大きくなければなりません。")},
       {"negative tempo", Source(), -500000,
-       QStringLiteral("The song's tempo is -500000; it must be above 0.")},
+       QStringLiteral("曲のテンポが -500000 です。0 より大きくなければなりません。")},
       {"no frame line", noFrames, 500000,
        QStringLiteral(
-           "The object in \"%1\" has no frame line with a start and an end, so it cannot be placed.")
-           .arg(noFrames)},
+           "「noframes.object」のオブジェクトには開始と終了のフレームがないため、配置できません。")},
       {"one frame", oneFrame, 500000,
        QStringLiteral(
-           "The object in \"%1\" has no frame line with a start and an end, so it cannot be placed.")
-           .arg(oneFrame)},
-      {"no object", empty, 500000, QStringLiteral("The alias file \"%1\" holds no object.").arg(empty)},
+           "「oneframe.object」のオブジェクトには開始と終了のフレームがないため、配置できません。")},
+      {"no object", empty, 500000, QStringLiteral("「empty.object」にはオブジェクトがありません。")},
       {"missing file", missing, 500000, QStringLiteral("The alias file \"%1\" does not exist.").arg(missing)},
-      {"no file chosen", QString(), 500000, QStringLiteral("No object is chosen to copy onto the beats.")},
+      {"no file chosen", QString(), 500000,
+       QStringLiteral(
+           "拍に並べるオブジェクトが選ばれていません。「オブジェクト」でファイルを選んでください。")},
   };
   for (const auto& c : cases) {
     Config.SetAliasSyncFile(c.File);

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <cmath>
 
 #include "music/captionframe.h"
 #include "music/musiclyrictelop.h"
@@ -250,6 +251,45 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
   ExpectCaptionsAt(sync2, 0.25, 0);
   ExpectCaptionsAt(sync2, 1.1, 1);
   ExpectCaptionsAt(sync2, 2.2, 1);
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+}
+
+// "▶" plays to the end of the song and stops there, as "■" would: the
+// clock, the label and the slider all rest on the song's end, and the next
+// "▶" plays it again from the start.
+TEST_F(RealMusicWalkThrough, PlaybackStopsAtTheEndOfTheSong) {
+  QPointer<TFormMusic> window = OpenCaptions();
+  ASSERT_FALSE(window.isNull());
+  TFrameMusicLyricTelop& captions = *window->FrameLyricTelop();
+  captions.FrameLyric()->SetLyric(QStringLiteral("どれみふぁそらしど"));
+  // Through the sync page and back, as a user times the typed lyric.
+  ClickAction(captions.ToolBar1(), PageButton(captions.ToolBar1(), QStringLiteral("同期")));
+  ClickAction(captions.ToolBar1(), PageButton(captions.ToolBar1(), QStringLiteral("歌詞")));
+  TFormMusicPreview* preview = captions.FrameLyric()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  const double maxSec = captions.LyricTelop().MaxSec();
+  ASSERT_GT(maxSec, 4.0);  // eight half-second notes, and the wait after them
+  const auto endMs = std::uint32_t(std::lround(maxSec * 1000));
+  ASSERT_EQ(preview->TrackBar1()->maximum(), int(std::nearbyint(maxSec * 30)));
+
+  preview->SetPositionSec(maxSec - 0.4);
+  Click(preview->PanelPlay(), preview->PanelPlay()->rect().center());
+  EXPECT_TRUE(WaitUntil([&] { return !preview->Playing(); }, 3000))
+      << "still playing at " << preview->PositionMs() << " ms of a song of " << endMs << " ms";
+  WaitUntil([] { return false; }, 300);  // the clock stays where it stopped
+  Shot("6-song-end");
+  EXPECT_FALSE(preview->Playing());
+  EXPECT_EQ(preview->PositionMs(), endMs);
+  EXPECT_EQ(preview->PanelTime()->text(), MusicPreviewTimeText(endMs));
+  EXPECT_EQ(preview->TrackBar1()->value(), preview->TrackBar1()->maximum());
+
+  // Played again: from the start.
+  Click(preview->PanelPlay(), preview->PanelPlay()->rect().center());
+  EXPECT_TRUE(preview->Playing());
+  EXPECT_LT(preview->PositionMs(), 1000u);
+  Click(preview->PanelStop(), preview->PanelStop()->rect().center());
+  EXPECT_FALSE(preview->Playing());
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 

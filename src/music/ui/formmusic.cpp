@@ -110,6 +110,8 @@ TFormMusic::TFormMusic(QWidget* AOwner)
     FProject = nullptr;
     SetPageButtonsVisible(false);
   };
+  FFrameLyricTelop->OnMessage = [this](const QString& Text) { Message(Text); };
+  FFramePianoRoll->OnMessage = [this](const QString& Text) { Message(Text); };
   FTBarManager->OnChange = [this](QObject*, int Index) { PageChange(Index); };
   FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
   FDrop.Attach(this);
@@ -117,6 +119,8 @@ TFormMusic::TFormMusic(QWidget* AOwner)
 
 TFormMusic::~TFormMusic() {
   FTBarManager->OnChange = nullptr;
+  if (FFrameLyricTelop) FFrameLyricTelop->OnMessage = nullptr;
+  if (FFramePianoRoll) FFramePianoRoll->OnMessage = nullptr;
   if (FFrameProject) {
     FFrameProject->OnFileOpenClick = nullptr;
     FFrameProject->OnFileCopyOpenClick = nullptr;
@@ -212,8 +216,11 @@ void TFormMusic::PageChange(int Index) {
 bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
   const QString musicFile = Project.MusicFileName();
   const QString textFile = Project.GetMusicIniFile();
+  // The file named when reading fails: the one being read.
+  QString reading = musicFile;
   try {
     if (!textFile.isEmpty() && QFileInfo(textFile).isFile() && IsSongTextFile(textFile)) {
+      reading = textFile;
       FSongData->LoadFromFile(textFile);
       return true;
     }
@@ -232,7 +239,7 @@ bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
     FSongData->SaveToFile(textFile);
     return true;
   } catch (const Exception& e) {
-    Message(CannotReadFileMessage(musicFile, e.Message()));
+    Message(CannotReadFileMessage(reading, e.Message()));
     return false;
   }
 }
@@ -264,8 +271,10 @@ void TFormMusic::ReloadProjectSong(int Index) {
   TMusicProjectItem& project = *FProjects->GetProjects(Index);
   const QString musicFile = project.MusicFileName();
   const QString textFile = project.GetMusicIniFile();
+  QString reading = musicFile;
   try {
     if (!QFileInfo(musicFile).isFile()) {
+      reading = textFile;
       if (IsSongTextFile(textFile)) FSongData->LoadFromFile(textFile);
       return;
     }
@@ -284,7 +293,7 @@ void TFormMusic::ReloadProjectSong(int Index) {
     FSongData->SaveToFile(textFile);
     if (FFramePianoRoll) FFramePianoRoll->RebuildFromSong(PianoRollFileOf(project), *FSongData);
   } catch (const Exception& e) {
-    Message(CannotReadFileMessage(musicFile, e.Message()));
+    Message(CannotReadFileMessage(reading, e.Message()));
   }
 }
 

@@ -59,6 +59,7 @@ TFormMusicPreview::TFormMusicPreview(QWidget* AOwner, TMMTimerClock Clock)
   QBoxLayout* bar = MakeMusicPreviewBox(panel1, QBoxLayout::LeftToRight);
   FTrackBar1 = new QSlider(Qt::Horizontal, panel1);
   FTrackBar1->setRange(0, 10000);
+  FEndMs = MusicPreviewMsFromSlider(FTrackBar1->maximum());
   FTrackBar1->setPageStep(20);
   FTrackBar1->setTickInterval(300);
   FTrackBar1->setTickPosition(QSlider::TicksBelow);
@@ -120,6 +121,7 @@ void TFormMusicPreview::SetRender(TAviUtl2Render* Render) {
 void TFormMusicPreview::SetMaxSec(double MaxSec) {
   const double maximum =
       MaxSec <= 0 ? 0 : RoundWithin(MaxSec * kSliderStepsPerSec, 0, std::numeric_limits<int>::max());
+  FEndMs = MaxSec <= 0 ? 0 : std::uint32_t(RoundWithin(MaxSec * 1000, 0, kMaxMs));
   FUpdatingUI = true;
   FTrackBar1->setMaximum(int(maximum));
   FUpdatingUI = false;
@@ -156,6 +158,12 @@ void TFormMusicPreview::TrackBar1Change(int Position) {
 }
 
 void TFormMusicPreview::PanelPlayClick() {
+  // Stopped at the end, "▶" plays the song again from its start.
+  if (FPositionMs >= FEndMs) {
+    FPositionMs = 0;
+    UpdateSlider();
+    ShowPosition();
+  }
   FTimer->Start();
   FTimer->SetEnabled(true);
   FPlayStartTick = FTimer->Clock().Now();
@@ -173,6 +181,14 @@ void TFormMusicPreview::PanelStopClick() {
 void TFormMusicPreview::TimerTimer() {
   const std::uint32_t delta = FTimer->GetTickCnt();
   if (delta != 0) FPositionMs = delta > kMaxMs - FPositionMs ? kMaxMs : FPositionMs + delta;
+  if (FPositionMs >= FEndMs) {
+    // The song is over: stop there, as "■" would, with its last picture.
+    FPositionMs = FEndMs;
+    FTimer->Stop();
+    UpdateSlider();
+    ShowPosition();
+    return;
+  }
   // The position moves on every tick; the picture only when the next frame
   // of the 60 per second grid is due.
   const std::int64_t ms = FTimer->Clock().TicksToMs64(FTimer->Clock().Now() - FPlayStartTick);

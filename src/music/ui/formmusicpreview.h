@@ -29,7 +29,7 @@ std::uint32_t MusicPreviewMsFromSlider(int Position);
 // piano roll, the lyric captions) at a song position that the slider, the
 // step buttons "←" and "→" (33 ms at the press, again every 100 ms while held) and playback
 // ("▶", "■") move. Playback advances the position by the real time between
-// the clock's 5 ms ticks; the picture, the time label and the slider follow
+// the clock's 5 ms ticks and stops at the song's end; the picture, the time label and the slider follow
 // at most 60 times a second, on a grid counted from the press of "▶", so a
 // frame is never drawn that no screen would show. The bounds live in
 // "PreviewWindow.ini" of the data sub-folder "Music". Closing only hides the
@@ -47,7 +47,8 @@ class TFormMusicPreview : public QWidget {
   TAviUtl2Render* Render() const { return FRender; }
   // Has no effect: the render object knows its song.
   void SetSongData(const TSongData* SongData) { Q_UNUSED(SongData); }
-  // Slider maximum = round(MaxSec × 30), 0 for MaxSec <= 0.
+  // Slider maximum = round(MaxSec × 30), 0 for MaxSec <= 0; playback stops
+  // at MaxSec.
   void SetMaxSec(double MaxSec);
   // Goes to Sec (rounded to milliseconds, held within 0..2^32-1 ms).
   void SetPositionSec(double Sec);
@@ -57,7 +58,9 @@ class TFormMusicPreview : public QWidget {
   // Stores the window's bounds in its file.
   void PositionSave();
 
-  // "▶": restarts the clock and plays. "■": stops and shows where it stopped.
+  // "▶": restarts the clock and plays, from the start when the position is
+  // at the song's end. "■": stops and shows where it stopped. Playback
+  // reaching the end stops as "■" does.
   void PanelPlayClick();
   void PanelStopClick();
   bool Playing() const { return FTimer->Enabled(); }
@@ -119,6 +122,9 @@ class TFormMusicPreview : public QWidget {
   QPushButton* FPanelRight;
   TFormMusicPreviewButtonType FBtnType = TFormMusicPreviewButtonType::btNil;
   std::uint32_t FPositionMs = 0;
+  // Where playback stops: the song's end, or the slider's design end until
+  // a length is given.
+  std::uint32_t FEndMs = 0;
   bool FUpdatingUI = false;
   // Playback's frame grid: the clock's count at "▶" and the last frame shown.
   std::int64_t FPlayStartTick = 0;

@@ -16,6 +16,7 @@
 #include "persistence/colorbgr.h"
 #include "persistence/debugoutput.h"
 #include "persistence/entryname.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -110,12 +111,16 @@ void TFrameMusicAliasSync::ShowItem(const QString& ProjectFolder, TMusicProjectI
 void TFrameMusicAliasSync::Execute() {
   FBuilt = false;
   if (!FSongData) {
-    FLabelMessage->setText(QStringLiteral("No project is open."));
+    FLabelMessage->setText(QStringLiteral("プロジェクトが開かれていません。"));
     return;
   }
   // Everything is checked before the previous copies are touched.
   try {
     FAliasBuild.Prepare(*FSongData, FAliasSync, FEditor->GetFrameSec());
+  } catch (const EAliasFileError& e) {
+    FLabelMessage->setText(CannotReadFileMessage(FAliasSync.AliasSyncFile(), e.Message()));
+    OutputDebugText(QStringLiteral("AliasSync: ") + e.Message());
+    return;
   } catch (const Exception& e) {
     FLabelMessage->setText(e.Message());
     OutputDebugText(QStringLiteral("AliasSync: ") + e.Message());

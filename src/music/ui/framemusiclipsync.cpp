@@ -17,6 +17,7 @@
 #include "music/aliasmanagerscriptsong.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
+#include "music/songtracklist.h"
 #include "persistence/colorbgr.h"
 #include "persistence/entryname.h"
 
@@ -89,6 +90,9 @@ TFrameListViewMusicLipSync::TFrameListViewMusicLipSync(QWidget* AOwner)
 
   FDrag->Attach(FListBox->viewport());
   FDrag->OnDragRequest = [this](QObject*, QStringList& FileNames) { DragRequest(FileNames); };
+  // A button that would do nothing for the selection is not offered.
+  connect(FListBox, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  UpdateButtons();
 }
 
 TFrameListViewMusicLipSync::~TFrameListViewMusicLipSync() {
@@ -133,7 +137,22 @@ int TFrameListViewMusicLipSync::ItemIndex() const { return FListBox->SelectedInd
 
 void TFrameListViewMusicLipSync::SetItemIndex(int Value) { SelectOnlyRow(*FListBox, Value); }
 
+void TFrameListViewMusicLipSync::UpdateButtons() {
+  if (!FListBox) return;
+  const int index = ItemIndex(), count = FListBox->count();
+  const auto enable = [](QToolButton* Button, bool Value) {
+    if (Button) Button->setEnabled(Value);
+  };
+  enable(FTbNew, FList != nullptr);
+  enable(FTbCopy, index >= 0);
+  // The list keeps one entry at least: its last one cannot go.
+  enable(FTbDelete, index >= 0 && count > 1);
+  enable(FTbUp, index > 0);
+  enable(FTbDown, index >= 0 && index < count - 1);
+}
+
 void TFrameListViewMusicLipSync::ListClick() {
+  UpdateButtons();
   TListBoxRTTIItem* entry = FListBox->RowItem(ItemIndex());
   setToolTip(entry ? FMusicFileName : QString());
   if (OnListClick) OnListClick(this, static_cast<TMusicLipSyncItem*>(entry));
@@ -227,12 +246,28 @@ void TFrameMusicLipSync::ShowList(const QString& ProjectFolder, TMusicProjectIte
 void TFrameMusicLipSync::ShowItem(TMusicLipSyncItem* Entry) {
   FPaneConfig->ShowConfig(Entry);
   FEditLyric->clear();
+  FEditLyric->setPlaceholderText(QString());
   if (!Entry || !FSongData) return;
-  const int track = FSongData->Tracks().IndexOfTrack(Entry->TrackIndex());
-  if (track < 0) return;
+  // An empty line says why it is empty: an entry's track need not exist in
+  // the song (a new entry follows track 1, and a UST has only track 0).
+  const TSongTrackList& tracks = FSongData->Tracks();
+  const int track = tracks.IndexOfTrack(Entry->TrackIndex());
+  if (track < 0) {
+    QStringList present;
+    for (int i = 0; i < tracks.Count(); ++i) present << QString::number(tracks.GetTracks(i)->TrackIndex());
+    FEditLyric->setPlaceholderText(
+        present.isEmpty() ? QStringLiteral("この曲にはトラックがありません。")
+                          : QStringLiteral("この曲にトラック %1 はありません（あるトラック：%2）。")
+                                .arg(Entry->TrackIndex())
+                                .arg(present.join(u'、')));
+    return;
+  }
   QString lyrics;
-  for (const TSongNoteItem* note : FSongData->Tracks().GetTracks(track)->Notes()) lyrics += note->Lyric();
+  for (const TSongNoteItem* note : tracks.GetTracks(track)->Notes()) lyrics += note->Lyric();
   FEditLyric->setText(lyrics);
+  if (lyrics.isEmpty())
+    FEditLyric->setPlaceholderText(
+        QStringLiteral("トラック %1 には歌詞がありません。").arg(Entry->TrackIndex()));
 }
 
 void TFrameMusicLipSync::ConfigChange() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
@@ -11,7 +12,7 @@
 
 class QLineEdit;
 class QSplitter;
-class QToolButton;
+
 class TAliasManager;
 class TMusicProjectItem;
 class TSongData;
@@ -52,6 +53,8 @@ class TFrameListViewMusicLipSync : public QWidget {
   std::function<void(QObject* Sender, TMusicLipSyncItem* Entry)> OnListClick;
 
  private:
+  // Enables each button that has something to act on.
+  void UpdateButtons();
   QToolButton* AddButton(QWidget* Bar, const QString& Caption, const QString& Hint, int ImageIndex);
   void ListClick();
   void Save();
@@ -60,12 +63,12 @@ class TFrameListViewMusicLipSync : public QWidget {
   void DragRequest(QStringList& FileNames);
 
   QWidget* FPanelTool;
-  QToolButton* FTbNew;
-  QToolButton* FTbCopy;
-  QToolButton* FTbDelete;
-  QToolButton* FTbUp;
-  QToolButton* FTbDown;
   // Guarded: a child may go before this frame does.
+  QPointer<QToolButton> FTbNew;
+  QPointer<QToolButton> FTbCopy;
+  QPointer<QToolButton> FTbDelete;
+  QPointer<QToolButton> FTbUp;
+  QPointer<QToolButton> FTbDown;
   QPointer<TListBoxRTTIEditColor<TMusicLipSyncItem>> FListBox;
   QPointer<TDragShellFile> FDrag;
   TMusicLipSyncList* FList = nullptr;

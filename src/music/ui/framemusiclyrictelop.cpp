@@ -13,8 +13,13 @@
 #include "music/ui/framemusiclyrictelopstyle.h"
 #include "music/ui/framemusiclyrictelopsync.h"
 #include "persistence/entryname.h"
+#include "persistence/exception.h"
+#include "persistence/usermessage.h"
 
 namespace {
+
+const QString kUnsavedUntilMended =
+    QStringLiteral("\nこのファイルを直すか移すまで、このページの変更は保存されません。");
 
 enum TLyricTelopPage { kPageLyric, kPageSync, kPageStyle, kPageRow, kPageSend };
 
@@ -70,7 +75,7 @@ TFrameMusicLyricTelop::~TFrameMusicLyricTelop() {
   FTBarManager->OnChange = nullptr;
   RunGuarded(QStringLiteral("LyricTelop Destroy"), [this] {
     if (FFrameLyric) FLyricTelop->Base().SetLyric(FFrameLyric->Lyric());
-    if (!FLyricTelop->Filename().isEmpty()) FLyricTelop->SaveToFile();
+    if (!FLyricTelop->Filename().isEmpty() && !FDocumentUnread) FLyricTelop->SaveToFile();
   });
   PreviewHide();
   // The pages point into the document and the layout, which go with this
@@ -103,10 +108,22 @@ void TFrameMusicLyricTelop::ShowItem(const QString& ProjectFolder, TMusicProject
   // Loading leaves the typed lyric of the document before when there is no
   // file yet; a new project starts without one.
   FLyricTelop->Base().SetLyric(QString());
-  if (folder.isEmpty())
+  FDocumentUnread = false;
+  QString unread;
+  if (folder.isEmpty()) {
     FLyricTelop->Clear();
-  else
-    FLyricTelop->LoadFromFile();
+  } else {
+    try {
+      FLyricTelop->LoadFromFile();
+      unread = FLyricTelop->UnreadReason();
+    } catch (const Exception& e) {
+      FLyricTelop->Clear();
+      unread = e.Message();
+    }
+  }
+  // A file that could not be read still holds the user's captions: it is
+  // never replaced by the empty document shown in its place.
+  FDocumentUnread = !unread.isEmpty();
   if (FFrameSync) FFrameSync->SetTrackFile(folder.isEmpty() ? QString() : folder + kMusicLyricTelopTrackFile);
   if (FFrameLyric) FFrameLyric->SetLyric(FLyricTelop->Base().Lyric());
 
@@ -119,6 +136,8 @@ void TFrameMusicLyricTelop::ShowItem(const QString& ProjectFolder, TMusicProject
   // up to date at once (a project without a file gets it here).
   for (QWidget* panel : {FPanelLyric, FPanelSync, FPanelStyle, FPanelRow, FPanelSend})
     FTBarManager->AddPanel(panel);
+  if (FDocumentUnread && OnMessage)
+    OnMessage(CannotReadFileMessage(FLyricTelop->Filename(), unread) + kUnsavedUntilMended);
 }
 
 void TFrameMusicLyricTelop::UpdateDocument(bool Sync) {
@@ -130,7 +149,7 @@ void TFrameMusicLyricTelop::UpdateDocument(bool Sync) {
   if (FFrameSync && Sync) FFrameSync->MakeLyricSync();
   FLyricTelop->UpdateTime();
   if (FFrameLyric) FFrameLyric->SetMaxSec(FLyricTelop->MaxSec());
-  if (!FLyricTelop->Filename().isEmpty()) FLyricTelop->SaveToFile();
+  if (!FLyricTelop->Filename().isEmpty() && !FDocumentUnread) FLyricTelop->SaveToFile();
 }
 
 void TFrameMusicLyricTelop::PreviewHide() {

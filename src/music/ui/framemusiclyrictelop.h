@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "music/ui/framemusiclyricteloplyric.h"
@@ -54,6 +55,10 @@ class TFrameMusicLyricTelop : public QWidget {
   TFrameMusicLyricTelopRow* FrameRow() const { return FFRameRow; }
   TFrameMusicLyricTelopSend* FrameSend() const { return FFrameSend; }
 
+  // Tells the user something went wrong (a document that cannot be read:
+  // shown with defaults, and not saved over). The music window sets it.
+  std::function<void(const QString& Text)> OnMessage;
+
  private:
   void LyricReset();
   void ConfigChanged();
@@ -75,4 +80,6 @@ class TFrameMusicLyricTelop : public QWidget {
   QPointer<TFrameMusicLyricTelopRow> FFRameRow;
   QPointer<TFrameMusicLyricTelopSend> FFrameSend;
   bool FAttached = false;
+  // The shown document could not be read: it is never saved over its file.
+  bool FDocumentUnread = false;
 };

@@ -17,6 +17,9 @@ TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* AOwner) : QWidget(
   FButton1 = new QPushButton(QStringLiteral("指定レイヤーに送信"), this);
   FButton1->setFixedHeight(25);
   layout->addWidget(FButton1);
+  FLabelMessage = new QLabel(this);
+  FLabelMessage->setWordWrap(true);
+  layout->addWidget(FLabelMessage);
   auto* panel1 = new QLabel(QStringLiteral("出力先レイヤー"), this);
   panel1->setFixedHeight(17);
   layout->addWidget(panel1);
@@ -47,10 +50,15 @@ void TFrameMusicLyricTelopSend::ShowSend(const QString& SongFileName, TMusicLyri
   FSongFileName = SongFileName;
   FLyricTelop = LyricTelop;
   FillMusicLayerList(*FLBoxLayer, kLayerCount);
+  ShowMusicSendState(*FButton1, *FLabelMessage);
 }
 
 void TFrameMusicLyricTelopSend::Button1Click() {
-  if (!FLyricTelop || FLBoxLayer->currentRow() < 0) return;
-  if (OnBeforeSend) OnBeforeSend(this);
-  SendLyricTelop(FSongFileName, *FLyricTelop, FLBoxLayer->currentRow(), true);
+  if (!FLyricTelop) return;
+  const int row = FLBoxLayer->currentRow();
+  if (row >= 0) {
+    if (OnBeforeSend) OnBeforeSend(this);
+    SendLyricTelop(FSongFileName, *FLyricTelop, row, true);
+  }
+  FLabelMessage->setText(MusicSendResultText(row));
 }

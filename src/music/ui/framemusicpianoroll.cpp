@@ -16,8 +16,13 @@
 #include "music/ui/framemusicpianorollconfig.h"
 #include "music/ui/framemusicpianorollsend.h"
 #include "persistence/entryname.h"
+#include "persistence/exception.h"
+#include "persistence/usermessage.h"
 
 namespace {
+
+const QString kUnsavedUntilMended =
+    QStringLiteral("\nこのファイルを直すか移すまで、このページの変更は保存されません。");
 
 // A borderless panel that Frame fills.
 QWidget* PanelAround(QWidget* Parent, QWidget* Frame) {
@@ -71,8 +76,15 @@ TFrameMusicPianoRoll::~TFrameMusicPianoRoll() {
 void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* SongData) {
   FPianoRoll->SetFilename(PianoRollFile);
   FSongData = SongData;
+  QString unread;
   if (QFileInfo::exists(PianoRollFile)) {
-    FPianoRoll->LoadFromFile();
+    try {
+      FPianoRoll->LoadFromFile();
+      unread = FPianoRoll->UnreadReason();
+    } catch (const Exception& e) {
+      FPianoRoll->LoadFromStrings({});
+      unread = e.Message();
+    }
   } else {
     // A new project's document starts from the default settings, not from
     // those of the project shown before.
@@ -85,6 +97,10 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   FTBarManager->Clear();
   FTBarManager->Attach(FToolBar1);
   FTBarManager->AddPanel(FPanelSend);
+  // The settings shown are the defaults; the unread file keeps the user's.
+  FDocumentUnread = !unread.isEmpty();
+  if (FDocumentUnread && OnMessage)
+    OnMessage(CannotReadFileMessage(PianoRollFile, unread) + kUnsavedUntilMended);
 }
 
 void TFrameMusicPianoRoll::ShowItem(const QString& ProjectFolder, const TMusicProjectItem* Project,
@@ -99,7 +115,7 @@ void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const T
   const bool shown = !FPianoRoll->Filename().isEmpty() && PianoRollFile == FPianoRoll->Filename();
   if (shown) {
     FPianoRoll->LoadFromSong(SongData);
-    FPianoRoll->SaveToFile();
+    if (!FDocumentUnread) FPianoRoll->SaveToFile();
     if (FFormPreview && FFormPreview->isVisible()) {
       FFormPreview->SetMaxSec(SongData.LengthSec());
       FRender->BuildLayout();
@@ -115,7 +131,7 @@ void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const T
 }
 
 void TFrameMusicPianoRoll::ConfigChange() {
-  FPianoRoll->SaveToFile();
+  if (!FDocumentUnread) FPianoRoll->SaveToFile();
   FRender->BuildLayout();
   if (FFormPreview) {
     FFormPreview->show();

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "music/ui/formmusicpreview.h"
@@ -57,6 +58,10 @@ class TFrameMusicPianoRoll : public QWidget {
   TFrameMusicPianoRollSend* FrameSend() const { return FFrameSend; }
   QToolBar* ToolBar1() const { return FToolBar1; }
 
+  // Tells the user something went wrong (a document that cannot be read:
+  // shown with defaults, and not saved over). The music window sets it.
+  std::function<void(const QString& Text)> OnMessage;
+
  protected:
   void hideEvent(QHideEvent* Event) override;
 
@@ -75,4 +80,6 @@ class TFrameMusicPianoRoll : public QWidget {
   QPointer<TFrameMusicPianoRollSend> FFrameSend;
   QPointer<TFormMusicPreview> FFormPreview;
   TSongData* FSongData = nullptr;
+  // The shown document could not be read: it is never saved over its file.
+  bool FDocumentUnread = false;
 };

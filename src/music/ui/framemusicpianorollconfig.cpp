@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/configpanel.h"
+#include "controls/guardedcall.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
 #include "music/musicpianoroll.h"
@@ -142,9 +143,13 @@ TFrameMusicPianoRollConfig::TFrameMusicPianoRollConfig(QWidget* AOwner) : QWidge
   panel1->setFixedWidth(73);
   panel1->setAlignment(Qt::AlignCenter);
   menu->addWidget(panel1);
-  // One kind of piano roll exists; the box names it rather than stand empty.
+  // The document has one kind, so the box offers what a user means by the
+  // kind of a piano roll: its layout, the same setting as the grid's
+  // "Style" row. Both always show the layout in force.
   FCBoxStyle = new QComboBox(panelMenu);
-  FCBoxStyle->addItem(PianoRollChoiceName("prsVertical"), int(TPianoRollStyle::prsVertical));
+  const QMetaEnum layouts = QMetaEnum::fromType<TMusicPianoRollConfig::TMusicPianoRollStyle>();
+  for (int k = 0; k < layouts.keyCount(); ++k)
+    FCBoxStyle->addItem(PianoRollChoiceName(layouts.key(k)), layouts.value(k));
   menu->addWidget(FCBoxStyle, 1);
   layout->addWidget(panelMenu);
   FPanelV = new QWidget(this);
@@ -154,8 +159,11 @@ TFrameMusicPianoRollConfig::TFrameMusicPianoRollConfig(QWidget* AOwner) : QWidge
   v->addWidget(FFrameV);
   layout->addWidget(FPanelV, 1);
   FFrameV->OnConfigChange = [this](QObject*) {
+    ShowStyle();
     if (OnConfigChange) OnConfigChange(this);
   };
+  connect(FCBoxStyle, &QComboBox::currentIndexChanged, this,
+          [this] { RunGuarded(QStringLiteral("PianoRoll cBoxStyleChange"), [this] { StyleChange(); }); });
 }
 
 TFrameMusicPianoRollConfig::~TFrameMusicPianoRollConfig() {
@@ -170,4 +178,20 @@ void TFrameMusicPianoRollConfig::ShowConfig(TMusicPianoRoll* PianoRoll) {
     FFrameV->ShowConfig(&PianoRoll->Config());
     FPanelV->show();
   }
+  ShowStyle();
+}
+
+void TFrameMusicPianoRollConfig::ShowStyle() {
+  if (!FPianoRoll) return;
+  const int index = FCBoxStyle->findData(int(FPianoRoll->Config().Style()));
+  if (index != FCBoxStyle->currentIndex()) FCBoxStyle->setCurrentIndex(index);
+}
+
+void TFrameMusicPianoRollConfig::StyleChange() {
+  if (!FPianoRoll || FCBoxStyle->currentIndex() < 0) return;
+  const auto style = TMusicPianoRollStyle(FCBoxStyle->currentData().toInt());
+  if (style == FPianoRoll->Config().Style()) return;
+  FPianoRoll->Config().SetStyle(style);
+  if (FFrameV && FFrameV->ConfigPanel()) FFrameV->ConfigPanel()->View();
+  if (OnConfigChange) OnConfigChange(this);
 }

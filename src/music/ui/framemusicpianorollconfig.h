@@ -42,8 +42,9 @@ class TFrameMusicPianoRollConfigV : public QWidget {
   TMusicPianoRollConfig* FConfig = nullptr;
 };
 
-// The settings page of the piano roll: a "種類" bar with its drop-down over
-// the settings of the document's style. Forwards their changes.
+// The settings page of the piano roll: a "種類" bar whose drop-down chooses
+// the layout (the settings' Style, as the grid's row does; each follows the
+// other) over the settings of the document's style. Forwards their changes.
 class TFrameMusicPianoRollConfig : public QWidget {
   Q_OBJECT
  public:
@@ -58,6 +59,11 @@ class TFrameMusicPianoRollConfig : public QWidget {
   std::function<void(QObject* Sender)> OnConfigChange;
 
  private:
+  // The box shows the layout in force.
+  void ShowStyle();
+  // The user chose a layout in the box.
+  void StyleChange();
+
   QWidget* FPanelV;
   QComboBox* FCBoxStyle;
   QPointer<TFrameMusicPianoRollConfigV> FFrameV;

@@ -23,6 +23,9 @@ TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AO
   FButton1 = new QPushButton(QStringLiteral("指定レイヤーに送信"), this);
   FButton1->setFixedHeight(25);
   layout->addWidget(FButton1);
+  FLabelMessage = new QLabel(this);
+  FLabelMessage->setWordWrap(true);
+  layout->addWidget(FLabelMessage);
   layout->addStretch(1);
 
   connect(FButton1, &QPushButton::clicked, this,
@@ -49,9 +52,12 @@ void TFrameMusicPianoRollSend::ShowSend(TMusicPianoRoll* PianoRoll) {
   FPianoRoll = PianoRoll;
   if (!FLBoxLayer) return;
   FillMusicLayerList(*FLBoxLayer, kLayerCount);
+  if (FButton1 && FLabelMessage) ShowMusicSendState(*FButton1, *FLabelMessage);
 }
 
 void TFrameMusicPianoRollSend::Button1Click() {
   if (!FPianoRoll || !FLBoxLayer) return;
-  SendPianoRoll(*FPianoRoll, FLBoxLayer->currentRow(), TPianoRollSendTarget::Editor);
+  const int row = FLBoxLayer->currentRow();
+  SendPianoRoll(*FPianoRoll, row, TPianoRollSendTarget::Editor);
+  if (FLabelMessage) FLabelMessage->setText(MusicSendResultText(row));
 }

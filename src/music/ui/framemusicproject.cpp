@@ -1,5 +1,6 @@
 #include "music/ui/framemusicproject.h"
 
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/frametoolbaraction.h"
@@ -22,6 +23,9 @@ TFrameMusicProject::TFrameMusicProject(QWidget* AOwner)
   layout->addWidget(FPanelTool);
   layout->addWidget(FListBox, 1);
   FListBox->SetItemHeight(24);
+  // A button that would do nothing for the selection is not offered.
+  connect(FListBox, &QListWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+  connect(FListBox, &QListWidget::currentRowChanged, this, [this] { UpdateActions(); });
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] {
     const int index = ItemIndex();
     if (index >= 0 && OnProjectOpen) OnProjectOpen(this, index);
@@ -68,6 +72,18 @@ void TFrameMusicProject::BuildToolBar() {
   FFrameToolBar->AddSeparator(8);
   FFrameToolBar->Add(K::taUp, [this] { Move(true); });
   FFrameToolBar->Add(K::taDown, [this] { Move(false); });
+  UpdateActions();
+}
+
+void TFrameMusicProject::UpdateActions() {
+  const QList<QToolButton*> buttons = FFrameToolBar->Buttons();
+  if (buttons.size() != 7) return;
+  const int index = ItemIndex();
+  const bool selected = index >= 0;
+  // In the bar's order: open, replace, copy, delete, refresh, up, down.
+  const bool enabled[] = {
+      true, selected, selected, selected, selected, index > 0, selected && index < FListBox->count() - 1};
+  for (int i = 0; i < 7; ++i) buttons[i]->setEnabled(enabled[i]);
 }
 
 void TFrameMusicProject::Copy() {

@@ -32,7 +32,8 @@ class TFrameMusicProject : public QWidget {
   void SetOpenProject(TMusicProjectItem* Value) { FOpenProject = Value; }
 
   // Refills the list with the projects' names, selects the first line and
-  // rebuilds the action bar.
+  // rebuilds the action bar, whose actions are enabled only where they can
+  // act on the selection.
   void ShowList();
 
   TFrameToolBarAction* FrameToolBar() const { return FFrameToolBar; }
@@ -54,6 +55,9 @@ class TFrameMusicProject : public QWidget {
 
  private:
   void BuildToolBar();
+  // Enables each action that has something to act on: all but "open" need
+  // a selected line, and a move a line to move past.
+  void UpdateActions();
   void Copy();
   void Delete();
   void Refresh();

@@ -1,7 +1,11 @@
 #include "music/ui/musiclayerlist.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <algorithm>
+
+#include "music/musichosteditor.h"
 
 namespace {
 
@@ -21,4 +25,20 @@ void FillMusicLayerList(QListWidget& List, int Count) {
     auto* item = new QListWidgetItem(text, &List);
     item->setSizeHint(QSize(List.fontMetrics().horizontalAdvance(text) + 2 * kRowPadding, rowHeight));
   }
+}
+
+void ShowMusicSendState(QPushButton& Button, QLabel& Label) {
+  const bool inEditor = TMusicHostEditor().InEditor();
+  Button.setEnabled(inEditor);
+  const QString why = inEditor ? QString()
+                               : QStringLiteral(
+                                     "AviUtl2 に接続していないため、直接は送信できません。"
+                                     "出力先レイヤーの一覧を AviUtl2 のタイムラインへドラッグしてください。");
+  Button.setToolTip(why);
+  Label.setText(why);
+}
+
+QString MusicSendResultText(int Row) {
+  return Row < 0 ? QStringLiteral("出力先レイヤーを選んでから送信してください。")
+                 : QStringLiteral("レイヤー %1 に送信しました。").arg(Row + 1);
 }

@@ -34,9 +34,14 @@
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/songtracklist.h"
+#include "music/ui/framemusiclyrictelop.h"
+#include "music/ui/framemusiclyricteloplyric.h"
+#include "music/ui/framemusicpianoroll.h"
+#include "music/ui/framemusicpianorollconfig.h"
 #include "music/ui/framemusicpianorollsend.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
+#include "persistence/storeditemlimit.h"
 #include "simeditor/simulatededitor.h"
 #include "support/testdatafolder.h"
 
@@ -186,7 +191,7 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
     const char* Name;
     QByteArray Content;
     const char* Said;
-  } cases[] = {{"broken.mid", "MThd\0\0", "broken.mid"},
+  } cases[] = {{"broken.mid", "MThd\0\0", "「broken.mid」を読み込めませんでした：Invalid SMF header"},
                {"picture.png", "\x89PNG\r\n", "picture.png"},
                {"notes.ini", "[Settings]\r\nkey=1\r\n", "notes.ini"}};
   for (const TCase& c : cases) {
@@ -213,6 +218,56 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
   EXPECT_EQ(Bytes(Songs.filePath("tune.ini")), foreign);
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("tune.ini"));
+
+  // A damaged song text file is the file named, not the song beside it.
+  Messages.clear();
+  TMusicProjectItem* open = Form->Project();
+  QByteArray damaged = "[Info]\r\nDivision=480\r\n";
+  for (qsizetype i = 0; i <= kMaxStoredItems; ++i) damaged += "[x]\r\n";
+  Write("damaged.ini", damaged);
+  Form->AddProjectFromFile(Write("damaged.mid", SmallMidi()));
+  EXPECT_FALSE(Form->OpenProject(0));
+  EXPECT_EQ(Form->Project(), open);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith("「damaged.ini」を読み込めませんでした：")) << Messages[0].toStdString();
+  EXPECT_EQ(Bytes(Songs.filePath("damaged.ini")), damaged);
+}
+
+// A project's caption or piano-roll document that cannot be read is named
+// to the user in Japanese when its page opens, and is never saved over.
+TEST_F(TMusicWindow, ADocumentThatCannotBeReadIsToldAndKept) {
+  Form->AddProjectFromFile(Write("song.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));
+  const QString folder = Form->Projects().ProjectFolderOf(*Form->Project());
+  QByteArray damaged = "\xEF\xBB\xBF[Base]\r\n";
+  for (qsizetype i = 0; i <= kMaxStoredItems; ++i) damaged += "[x]\r\n";
+  const struct {
+    const char* Name;
+    QString File;
+    QAction* Page;
+  } pages[] = {{"captions", folder + kMusicLyricTelopFile, Form->TbLyricTelop()},
+               {"piano roll", folder + kMusicPianoRollFile, Form->TbPianoRoll()}};
+  for (const auto& p : pages) {
+    WriteFileBytes(p.File, damaged);
+    Messages.clear();
+    p.Page->trigger();
+    ASSERT_EQ(Messages.size(), 1) << p.Name;
+    EXPECT_TRUE(Messages[0].startsWith(
+        QStringLiteral("「%1」を読み込めませんでした：").arg(QFileInfo(p.File).fileName())))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith("このファイルを直すか移すまで、このページの変更は保存されません。"))
+        << Messages[0].toStdString();
+  }
+  // Typed, timed, set and left: neither file is replaced.
+  Form->TbLyricTelop()->trigger();
+  Form->FrameLyricTelop()->FrameLyric()->SetLyric("あいう");
+  Form->FrameLyricTelop()->ToolBar1()->actions()[1]->trigger();
+  Form->TbPianoRoll()->trigger();
+  Form->FramePianoRoll()->FrameConfig()->CBoxStyle()->setCurrentIndex(1);
+  Form->TbProject()->trigger();
+  Form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const auto& p : pages) EXPECT_EQ(Bytes(p.File), damaged) << p.Name;
 }
 
 TEST_F(TMusicWindow, AReadOnlyMusicFolderIsReported) {

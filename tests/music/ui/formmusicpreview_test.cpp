@@ -137,11 +137,41 @@ TEST_F(TPreview, PlaybackKeepsToTheClock) {
   const std::uint32_t before = Form->PositionMs();
   TickAfter(0);  // a tick on the same instant
   EXPECT_EQ(Form->PositionMs(), before);
+}
 
-  // Playback goes on past the slider's end, which stays at its maximum.
+// The clock never runs on past the song: the tick that crosses its end
+// stops playback there, as "■" would, and "▶" then plays it from the start.
+TEST_F(TPreview, PlaybackStopsAtTheSongsEnd) {
+  Form->SetMaxSec(11.4);
+  Form->SetPositionSec(11.3);
+  Form->PanelPlayClick();
+  TickAfter(50);
+  EXPECT_TRUE(Form->Playing());
+  EXPECT_EQ(Form->PositionMs(), 11350u);
+  Render.Secs.clear();
+  TickAfter(80);
+  EXPECT_FALSE(Form->Playing());
+  EXPECT_EQ(Form->PositionMs(), 11400u);
+  EXPECT_EQ(Form->PanelTime()->text(), "00:11:400");
+  EXPECT_EQ(Form->TrackBar1()->value(), Form->TrackBar1()->maximum());
+  ASSERT_FALSE(Render.Secs.empty());
+  EXPECT_DOUBLE_EQ(Render.Secs.back(), 11.4);  // the last picture is the song's end
+  Form->Timer()->Tick();                       // a late event of the stopped timer
+  TickAfter(1000);
+  EXPECT_EQ(Form->PositionMs(), 11400u);
+
+  Form->PanelPlayClick();
+  EXPECT_EQ(Form->PositionMs(), 0u);
+  TickAfter(20);
+  EXPECT_TRUE(Form->Playing());
+  EXPECT_EQ(Form->PositionMs(), 20u);
+
+  // A song made shorter while it plays stops at its new end.
+  Form->SetPositionSec(9);
   Form->SetMaxSec(5);
   TickAfter(20);
-  EXPECT_EQ(Form->PositionMs(), 10020u);
+  EXPECT_FALSE(Form->Playing());
+  EXPECT_EQ(Form->PositionMs(), 5000u);
   EXPECT_EQ(Form->TrackBar1()->value(), 150);
 }
 

@@ -144,11 +144,39 @@ TEST_F(AliasSyncPage, ARefusedBuildLeavesTheEarlierCopiesInPlace) {
   Editor.ClearCalls();
   MakeSong(0);
   page.Execute();
-  EXPECT_EQ(page.LabelMessage()->text(), QStringLiteral("The song's tempo is 0; it must be above 0."));
+  EXPECT_EQ(page.LabelMessage()->text(),
+            QStringLiteral("曲のテンポが 0 です。0 より大きくなければなりません。"));
   EXPECT_EQ(Calls(QStringLiteral("DeleteObject")), 0);
   EXPECT_EQ(Calls(QStringLiteral("CreateObjectFromAlias")), 0);
   EXPECT_EQ(Timeline(), kFourBeats);
   EXPECT_EQ(page.Alias().Count(), 4);
+
+  // Every refusal is told in Japanese, a file that cannot be read by its
+  // name first, with the reader's own words after it.
+  MakeSong(500000);
+  const struct {
+    const char* Name;
+    QString File;
+    QString Message;
+  } refusals[] = {
+      {"no object chosen", QString(),
+       QStringLiteral(
+           "拍に並べるオブジェクトが選ばれていません。「オブジェクト」でファイルを選んでください。")},
+      {"missing file", Dir.filePath(QStringLiteral("ない.object")),
+       QStringLiteral("「ない.object」を読み込めませんでした：The alias file \"%1\" does not exist.")
+           .arg(Dir.filePath(QStringLiteral("ない.object")))},
+  };
+  const QString chosen = page.AliasSync().AliasSyncFile();
+  for (const auto& r : refusals) {
+    page.AliasSync().SetAliasSyncFile(r.File);
+    page.Execute();
+    EXPECT_EQ(page.LabelMessage()->text(), r.Message) << r.Name;
+    EXPECT_EQ(Timeline(), kFourBeats) << r.Name;
+  }
+  page.AliasSync().SetAliasSyncFile(chosen);
+  TFrameMusicAliasSync closed;
+  closed.Execute();
+  EXPECT_EQ(closed.LabelMessage()->text(), QStringLiteral("プロジェクトが開かれていません。"));
 
   // A mode that builds nothing still takes the earlier copies out.
   MakeSong(500000);

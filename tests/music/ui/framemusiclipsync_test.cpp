@@ -99,10 +99,14 @@ TEST(FrameMusicLipSync, AGridChangeSavesAndTheLyricLineFollowsTheTrack) {
   rig.Show();
   rig.ChooseTrack(3);  // the song's tracks are 0 to 2
   EXPECT_EQ(rig.Page.EditLyric()->text(), QString());
+  // The empty line says why, with the tracks there are.
+  EXPECT_EQ(rig.Page.EditLyric()->placeholderText(),
+            QStringLiteral("この曲にトラック 3 はありません（あるトラック：0、1、2）。"));
   EXPECT_EQ(FileBytes(rig.File()),
             "\xEF\xBB\xBF[0]\r\nTrackIndex=3\r\nCaption=新しい同期データ\r\nHint=\r\n");
   rig.ChooseTrack(0);
   EXPECT_EQ(rig.Page.EditLyric()->text(), QStringLiteral("ららら"));
+  EXPECT_EQ(rig.Page.EditLyric()->placeholderText(), QString());
 
   // The buttons: a new entry before the selected one, saved; a copy of the
   // selected one below it; the last entry is never deleted.
@@ -116,11 +120,28 @@ TEST(FrameMusicLipSync, AGridChangeSavesAndTheLyricLineFollowsTheTrack) {
   EXPECT_EQ(reread.GetLipSyncs(1)->Caption(), QStringLiteral("新しい同期データ"));
   EXPECT_EQ(reread.GetLipSyncs(2)->Caption(), QStringLiteral("新しい同期データ（コピー）"));
   EXPECT_EQ(reread.GetLipSyncs(2)->TrackIndex(), 0);
+  // Each button is enabled only where a press acts: new, copy, delete,
+  // up, down.
+  const auto enabled = [&rig] {
+    QString flags;
+    for (QToolButton* button :
+         {rig.Page.FrameList()->TbNew(), rig.Page.FrameList()->TbCopy(), rig.Page.FrameList()->TbDelete(),
+          rig.Page.FrameList()->TbUp(), rig.Page.FrameList()->TbDown()})
+      flags += button->isEnabled() ? u'1' : u'0';
+    return flags;
+  };
+  rig.Page.FrameList()->SetItemIndex(0);
+  EXPECT_EQ(enabled(), "11101");
+  rig.Page.FrameList()->SetItemIndex(1);
+  EXPECT_EQ(enabled(), "11111");
+  rig.Page.FrameList()->SetItemIndex(2);
+  EXPECT_EQ(enabled(), "11110");
   for (int i = 0; i < 3; ++i) {
     rig.Page.FrameList()->SetItemIndex(0);
     rig.Page.FrameList()->TbDelete()->click();
   }
   EXPECT_EQ(rig.Page.LipSyncs().Count(), 1);
+  EXPECT_EQ(enabled(), "11000");  // the last entry stays, and cannot move
   EXPECT_EQ(rig.Shown(), rig.Page.LipSyncs().GetLipSyncs(0));
 
   // Another project shows its own entries.

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
@@ -90,6 +91,7 @@ struct TLyricTelopHost : ::testing::Test {
     Host.reset();
     GAliasManager.reset();
     GEditHandle = nullptr;
+    GAviUtl2Plugin = false;
   }
   QString DocumentFile(TMusicProjectItem* Item) const {
     return Projects->ProjectFolderOf(*Item) + kMusicLyricTelopFile;
@@ -264,8 +266,22 @@ TEST_F(TLyricTelopHost, TheStyleAndRowPagesKeepTheGridRightUnderTheList) {
 }
 
 TEST_F(TLyricTelopHost, SendingGoesToTheChosenLayerOnly) {
+  // Outside the editor the button cannot send: it is off, and the page
+  // says why and what to do instead, where the user looks.
+  Show(Project);
+  Page(4);
+  QPushButton* send = Host->FrameSend()->Button1();
+  const QString why = QStringLiteral(
+      "AviUtl2 に接続していないため、直接は送信できません。出力先レイヤーの一覧を AviUtl2 "
+      "のタイムラインへドラッグしてください。");
+  EXPECT_FALSE(send->isEnabled());
+  EXPECT_EQ(send->toolTip(), why);
+  EXPECT_EQ(Host->FrameSend()->LabelMessage()->text(), why);
+  EXPECT_TRUE(Host->FrameSend()->LabelMessage()->isVisibleTo(Host.get()));
+
   TSimulatedEditor editor;
   GEditHandle = editor.EditHandle();
+  GAviUtl2Plugin = true;
   editor.SetCursor(0, 99);
   Show(Project);
   // One line of its own timing ending at 1.5 s and no wait after it: MaxSec 2.5.
@@ -282,12 +298,16 @@ TEST_F(TLyricTelopHost, SendingGoesToTheChosenLayerOnly) {
   QListWidget* layers = Host->FrameSend()->LBoxLayer();
   ASSERT_EQ(layers->count(), 100);
   EXPECT_EQ(layers->item(99)->text(), "レイヤー 100");
+  EXPECT_TRUE(send->isEnabled());
+  EXPECT_TRUE(Host->FrameSend()->LabelMessage()->text().isEmpty());
   layers->setCurrentRow(-1);
   QTest::mouseClick(Host->FrameSend()->Button1(), Qt::LeftButton);
   EXPECT_FALSE(editor.CallNames().contains("CreateObjectFromAlias"));
+  EXPECT_EQ(Host->FrameSend()->LabelMessage()->text(), "出力先レイヤーを選んでから送信してください。");
 
   layers->setCurrentRow(2);
   QTest::mouseClick(Host->FrameSend()->Button1(), Qt::LeftButton);
+  EXPECT_EQ(Host->FrameSend()->LabelMessage()->text(), "レイヤー 3 に送信しました。");
   const auto it = std::find_if(editor.Calls.begin(), editor.Calls.end(),
                                [](const auto& Call) { return Call.Entry == "CreateObjectFromAlias"; });
   ASSERT_NE(it, editor.Calls.end());

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,7 @@ struct TPianoRollPage : ::testing::Test {
     Page.reset();
     GAliasManager.reset();
     GEditHandle = nullptr;
+    GAviUtl2Plugin = false;
   }
   void AddNote(int Track, int Key, double Start, double End) {
     Song.Notes().AddNoteOn(Track, Key, 100, Start);
@@ -239,9 +241,11 @@ TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
       EXPECT_FALSE(s.Text.isEmpty()) << row->PName.toStdString();
     }
   }
-  // The "種類" box names the one kind there is.
+  // The "種類" box offers the same layouts by the same names.
   QComboBox* kind = Page->FrameConfig()->CBoxStyle();
-  ASSERT_EQ(kind->count(), 1);
+  QStringList kinds;
+  for (int i = 0; i < kind->count(); ++i) kinds << kind->itemText(i);
+  EXPECT_EQ(kinds, styles);
   EXPECT_EQ(kind->currentText(), "縦（鍵盤が下、ノートが降りる）");
 }
 
@@ -260,6 +264,26 @@ TEST_F(TPianoRollPage, StyleIsChosenByNameAndStoredByIdentifier) {
   QTest::keyClick(box->view(), Qt::Key_Return);
   EXPECT_EQ(Page->PianoRoll().Config().Style(), TMusicPianoRollStyle::prsHorizontal);
   EXPECT_TRUE(QString::fromUtf8(FileBytes(File)).contains("Style=prsHorizontal\r\n"));
+  // "種類" above the grid names the layout in force, never the other one.
+  QComboBox* kind = Page->FrameConfig()->CBoxStyle();
+  EXPECT_EQ(kind->currentText(), "横（鍵盤が左、ノートが左へ進む）");
+
+  // And choosing there is choosing the layout: stored, in the grid, drawn.
+  const int frames = Page->FormPreview()->FrameCount();
+  kind->setCurrentIndex(kind->findText("縦（鍵盤が下、ノートが降りる）"));
+  EXPECT_EQ(Page->PianoRoll().Config().Style(), TMusicPianoRollStyle::prsVertical);
+  EXPECT_TRUE(QString::fromUtf8(FileBytes(File)).contains("Style=prsVertical\r\n"));
+  EXPECT_EQ(grid.Items()->SubItem(12, 0), QString::number(int(TMusicPianoRollStyle::prsVertical)));
+  EXPECT_GT(Page->FormPreview()->FrameCount(), frames);
+
+  // Another project's document shows its own layout there.
+  TMusicPianoRoll other;
+  other.SetFilename(Project.filePath("Other.Ini"));
+  other.Config().SetStyle(TMusicPianoRollStyle::prsHorizontal);
+  other.SaveToFile();
+  Page->ShowItem(other.Filename(), &Song);
+  EXPECT_EQ(kind->currentText(), "横（鍵盤が左、ノートが左へ進む）");
+  EXPECT_EQ(Page->PianoRoll().Config().Style(), TMusicPianoRollStyle::prsHorizontal);
 }
 
 // A typed time scale goes into the document, its file and the next frame.
@@ -283,19 +307,31 @@ TEST_F(TPianoRollPage, ASettingsEditSavesAndRendersAgain) {
 }
 
 TEST_F(TPianoRollPage, SendInsertsTheGoldenTextAfterTheCursor) {
+  // Outside the editor the button is off and the page says why.
+  Page->ShowItem(File, &Song);
+  QPushButton* send = Page->FrameSend()->Button1();
+  EXPECT_FALSE(send->isEnabled());
+  EXPECT_TRUE(send->toolTip().startsWith("AviUtl2 に接続していないため"));
+  EXPECT_EQ(Page->FrameSend()->LabelMessage()->text(), send->toolTip());
+
   TSimulatedEditor editor;
   GEditHandle = editor.EditHandle();
+  GAviUtl2Plugin = true;
   editor.SetCursor(0, 99);
   Page->ShowItem(File, &Song);
   QListWidget* layers = Page->FrameSend()->LBoxLayer();
+  EXPECT_TRUE(send->isEnabled());
+  EXPECT_TRUE(Page->FrameSend()->LabelMessage()->text().isEmpty());
 
-  // No line chosen: nothing reaches the editor.
+  // No line chosen: nothing reaches the editor, and the page asks for one.
   layers->setCurrentRow(-1);
   QTest::mouseClick(Page->FrameSend()->Button1(), Qt::LeftButton);
   EXPECT_FALSE(editor.CallNames().contains("CreateObjectFromAlias"));
+  EXPECT_EQ(Page->FrameSend()->LabelMessage()->text(), "出力先レイヤーを選んでから送信してください。");
 
   layers->setCurrentRow(4);  // "レイヤー 5"
   QTest::mouseClick(Page->FrameSend()->Button1(), Qt::LeftButton);
+  EXPECT_EQ(Page->FrameSend()->LabelMessage()->text(), "レイヤー 5 に送信しました。");
   const auto it = std::find_if(editor.Calls.begin(), editor.Calls.end(),
                                [](const auto& Call) { return Call.Entry == "CreateObjectFromAlias"; });
   ASSERT_NE(it, editor.Calls.end());

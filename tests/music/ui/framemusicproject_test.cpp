@@ -84,6 +84,33 @@ TEST(FrameMusicProject, ShowListFillsTheRowsAndTheActionBarInItsOrder) {
   EXPECT_EQ(empty.FrameToolBar()->Count(), 7);
 }
 
+// A button is enabled only where a press acts: without a line only "open"
+// does, and a move needs a line to move past.
+TEST(FrameMusicProject, OnlyButtonsThatActAreEnabled) {
+  const auto enabled = [](TFrameMusicProject& Page) {
+    QString flags;
+    for (QToolButton* button : Page.FrameToolBar()->Buttons()) flags += button->isEnabled() ? u'1' : u'0';
+    return flags;
+  };
+  TProjectPage rig;  // open, replace, copy, delete, refresh, up, down
+  EXPECT_EQ(enabled(rig.Page), "1111101");
+  rig.Page.SetItemIndex(1);
+  EXPECT_EQ(enabled(rig.Page), "1111111");
+  rig.Page.SetItemIndex(2);
+  EXPECT_EQ(enabled(rig.Page), "1111110");
+  rig.Page.SetItemIndex(-1);
+  EXPECT_EQ(enabled(rig.Page), "1000000");
+  rig.Page.SetItemIndex(1);
+  rig.Click(kDown);  // the moved line is the last now
+  EXPECT_EQ(rig.Page.ItemIndex(), 2);
+  EXPECT_EQ(enabled(rig.Page), "1111110");
+
+  TProjectPage none(QStringList{});
+  EXPECT_EQ(enabled(none.Page), "1000000");
+  TProjectPage one(QStringList{QStringLiteral("A")});
+  EXPECT_EQ(enabled(one.Page), "1111100");
+}
+
 TEST(FrameMusicProject, CopyMakesTheSameSongWithItsFilesBelowTheSource) {
   TProjectPage rig;
   rig.Page.SetItemIndex(1);
