@@ -264,6 +264,57 @@ TEST_F(RealCharaWindows, AMinimisedPreviewComesBackWithItsEditor) {
       << XWmState(preview).toStdString();
 }
 
+// The expression window is wider than the character window and stands on
+// its own: its preview opens beside it, not over its lists where the
+// character window's preview was left, and each keeps its own place.
+TEST_F(RealCharaWindows, EachWindowKeepsItsPreviewBesideItself) {
+  QTemporaryDir dir;
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  TCharaItem* girl = charas.AddNew();
+  girl->SetFileName(WritePsd(dir, QStringLiteral("girl.psd"), ThreeElementDocument()));
+  girl->SetName(QStringLiteral("girl"));
+  charas.SaveToFile();
+
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  EditEntry(window->FramePSD()->ListView(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  TFormPSDPreview* preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  ExpectBesideTheWindow(preview, window);
+  const QPoint kept = XClientTopLeft(preview);
+  ASSERT_TRUE(CloseAsAUserDoes(window));
+
+  QPointer<TFormCharaFace> face = static_cast<TFormCharaFace*>(Open(Face));
+  ASSERT_NE(face, nullptr);
+  const auto closeFaceAtEnd = qScopeGuard([&face] { delete face.data(); });
+  TListViewFace* faces = face->FrameFace()->ListView();
+  ASSERT_TRUE(WaitUntil([&] { return faces->Items()->Count() > 0; }));
+  EditEntry(faces, 0);
+  ASSERT_TRUE(WaitUntil([&] { return face->FrameFace()->Editing(); }));
+  TFormPSDPreview* facePreview = face->FrameFace()->FormPreview();
+  ASSERT_NE(facePreview, nullptr);
+  ASSERT_TRUE(WaitMapped(facePreview));
+  ExpectBesideTheWindow(facePreview, face);
+  // The combo boxes of the expression editor are not under it.
+  QComboBox* combo = face->FrameFace()->FrameEdit()->PanelElement()->RowCombo(0);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(XFrameRect(facePreview).intersects(QRect(combo->mapToGlobal(QPoint(0, 0)), combo->size())));
+  ASSERT_TRUE(CloseAsAUserDoes(face));
+
+  window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  EditEntry(window->FramePSD()->ListView(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  EXPECT_EQ(XClientTopLeft(preview), kept);
+}
+
 TEST_F(RealCharaWindows, EachReopensWhereItWasClosed) {
   {
     SCOPED_TRACE("character window");

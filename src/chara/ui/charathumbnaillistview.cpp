@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include "chara/charathumbnailworker.h"
 #include "chara/psd/psdimageaviutl2.h"
@@ -296,4 +297,19 @@ void TCharaThumbnailListView::ForgetPictures() {
   FReported.clear();
   FLoadedFile.clear();
   FLoadedCount = -1;
+}
+
+void TCharaThumbnailListView::keyPressEvent(QKeyEvent* Event) {
+  const auto choose = [this] {
+    if (OnKeyChoose) RunGuarded(QStringLiteral("OnKeyChoose"), [this] { OnKeyChoose(this); });
+  };
+  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && ItemIndex() >= 0) {
+    Event->accept();
+    choose();
+    DoDblClick();
+    return;
+  }
+  const int before = currentIndex().row();
+  TListViewThumbnailEditScale::keyPressEvent(Event);
+  if (currentIndex().row() != before && currentIndex().isValid()) choose();
 }
