@@ -303,7 +303,12 @@ void TCharaThumbnailListView::keyPressEvent(QKeyEvent* Event) {
   const auto choose = [this] {
     if (OnKeyChoose) RunGuarded(QStringLiteral("OnKeyChoose"), [this] { OnKeyChoose(this); });
   };
-  if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && ItemIndex() >= 0) {
+  const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+  // Tab into the list leaves a current row without selecting it: Enter
+  // means that row.
+  if (enter && ItemIndex() < 0 && currentIndex().isValid())
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (enter && ItemIndex() >= 0) {
     Event->accept();
     choose();
     DoDblClick();

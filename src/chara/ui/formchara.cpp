@@ -149,7 +149,11 @@ bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
 void TFormCharaWindow::WatchEditOpening(TFrameListViewEntry* Page) {
   if (!Page) return;
   Page->OnEditOpening = [this](QObject*) {
-    if (FModels->PictureChanged()) ReloadChara();
+    if (!FModels->PictureChanged()) return;
+    // The character's own thumbnail shows the file as it is now too, as
+    // "更新" would draw it.
+    if (FFrameList && FFrameList->ListView()) FFrameList->ListView()->Refresh();
+    ReloadChara();
   };
 }
 

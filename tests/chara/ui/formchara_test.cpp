@@ -480,9 +480,12 @@ TEST_F(CharaWindow, TheKeyboardChoosesAndOpensAsAClickDoes) {
   EXPECT_EQ(Window->PageIndex(), 0);
   Window->ShowPage(1);
 
-  // Enter on an expression opens its editor.
+  // Enter on an expression opens its editor, also when Tab brought the
+  // keyboard to the list, which leaves a current row without a selection.
   TListViewFace* faces = Window->FrameFace()->ListView();
-  faces->SelectRow(0);
+  faces->setCurrentIndex(faces->Items()->index(0));
+  faces->clearSelection();
+  ASSERT_EQ(faces->ItemIndex(), -1);
   faces->setFocus();
   QTest::keyClick(faces, Qt::Key_Enter);
   EXPECT_TRUE(Window->FrameFace()->Editing());
