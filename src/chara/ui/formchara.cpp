@@ -148,6 +148,13 @@ bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
 
 void TFormCharaWindow::WatchEditOpening(TFrameListViewEntry* Page) {
   if (!Page) return;
+  // A preview that cannot draw says why, once while the character is shown;
+  // the user is at work in its editor, so even a quietly shown one says it.
+  Page->OnPictureError = [this](const QString& Message) {
+    if (FPictureReported.contains(Message)) return;
+    FPictureReported.insert(Message);
+    ShowError(Message);
+  };
   Page->OnEditOpening = [this](QObject*) {
     if (!FModels->PictureChanged()) return;
     // The character's own thumbnail shows the file as it is now too, as
@@ -265,7 +272,10 @@ TFormChara::TFormChara(QWidget* AOwner)
 TFormChara::~TFormChara() {
   FDrop.Detach(this);
   FTBarManager->OnChange = nullptr;
-  for (TFrameListViewEntry* page : Pages()) page->OnEditOpening = nullptr;
+  for (TFrameListViewEntry* page : Pages()) {
+    page->OnEditOpening = nullptr;
+    page->OnPictureError = nullptr;
+  }
   // The pages hold the picture and the lists: they go before the models.
   delete FFrameFace.data();
   delete FFramePSD.data();
@@ -358,7 +368,10 @@ TFormCharaFace::TFormCharaFace(QWidget* AOwner)
 }
 
 TFormCharaFace::~TFormCharaFace() {
-  if (FFrameFace) FFrameFace->OnEditOpening = nullptr;
+  if (FFrameFace) {
+    FFrameFace->OnEditOpening = nullptr;
+    FFrameFace->OnPictureError = nullptr;
+  }
   delete FFrameFace.data();
 }
 

@@ -9,6 +9,7 @@
 #include "chara/ui/charaentrylistview.h"
 #include "chara/ui/charamessage.h"
 #include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framepsdpreview.h"
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
 #include "controls/keyboardbuttons.h"
@@ -66,6 +67,7 @@ TFrameListViewEntry::TFrameListViewEntry(QWidget* AOwner) : QWidget(AOwner) {
 TFrameListViewEntry::~TFrameListViewEntry() {
   if (FEntryList) FEntryList->OnKeyChoose = nullptr;
   if (FFormPreview) {
+    FFormPreview->FramePreview()->OnRenderError = nullptr;
     // Closing stores the window's bounds (and frees it); a hidden one is
     // freed without.
     if (FFormPreview->isVisible())
@@ -167,6 +169,9 @@ TFormPSDPreview* TFrameListViewEntry::Preview() {
     FFormPreview = new TFormPSDPreview(this);
     FFormPreview->SetBoundsFolder(FPreviewFolder);
     FFormPreview->ShowImage(FPsdImage);
+    FFormPreview->FramePreview()->OnRenderError = [this](const QString& Message) {
+      if (OnPictureError) OnPictureError(Message);
+    };
   }
   return FFormPreview;
 }

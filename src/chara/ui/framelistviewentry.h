@@ -60,6 +60,8 @@ class TFrameListViewEntry : public QWidget {
   std::function<void(const QString& Message)> OnError;
   // Raised when an entry is about to be edited.
   std::function<void(QObject* Sender)> OnEditOpening;
+  // The preview could not draw the picture; raised at every failed render.
+  std::function<void(const QString& Message)> OnPictureError;
 
  protected:
   explicit TFrameListViewEntry(QWidget* AOwner);

@@ -422,6 +422,18 @@ TEST_F(CharaWindow, APsdSavedOverIsShownAsItIsNowByRefreshAndByReopeningTheEdito
   EXPECT_TRUE(picture.Rendered());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 
+  // Saved over while the user works in the editor: the preview that can no
+  // longer draw says why, once, until "更新" reads the file again.
+  WritePsd(Dir, "girl.psd", RedBlueDocument());
+  for (int i = 0; i < 2; ++i) {
+    picture.Invalidate();
+    page.FormPreview()->View();
+    WaitPreview(page);
+  }
+  ASSERT_EQ(Errors.size(), 1) << Errors.join('\n').toStdString();
+  EXPECT_TRUE(Errors[0].startsWith("girl.psd: ")) << Errors[0].toStdString();
+  Errors.clear();
+
   // A file that can no longer be read says so in the window.
   psdtest::Document deep = ThreeElementDocument();
   deep.Depth = 16;
