@@ -10,9 +10,16 @@ namespace {
 
 // Adjustment and fill layers: the layer is a recipe applied to what lies
 // below it (or a generated fill), not pixels.
-constexpr std::array<const char*, 21> kAdjustmentKeys = {
-    "levl", "curv", "brit", "hue ", "hue2", "blnc", "selc", "mixr", "grdm", "phfl", "expA",
-    "vibA", "clrL", "nvrt", "post", "thrs", "blwh", "SoCo", "GdFl", "PtFl", "CgEd"};
+constexpr std::array<const char*, 18> kAdjustmentKeys = {"levl", "curv", "brit", "hue ", "hue2", "blnc",
+                                                         "selc", "mixr", "grdm", "phfl", "expA", "vibA",
+                                                         "clrL", "nvrt", "post", "thrs", "blwh", "CgEd"};
+
+// What a block tells that matters only together with another block of the
+// record: a fill layer (a shape is one with a vector mask) keeps the pixels
+// it shows in its channels, which are drawn; a vector mask on any other
+// layer hides pixels that are not drawn hidden here.
+constexpr quint32 kFillBlock = 1u << 30;
+constexpr quint32 kVectorMaskBlock = 1u << 31;
 
 bool IsAdjustmentKey(const QByteArray& Key) {
   for (const char* key : kAdjustmentKeys)
@@ -46,7 +53,9 @@ bool DrawnBlendMode(TPsdFileBlandType Mode) {
 }
 
 quint32 RecordFeatures(const TPsdFileLayer& Layer) {
-  quint32 features = Layer.FBlockFeatures;
+  quint32 features = Layer.FBlockFeatures & ~(kFillBlock | kVectorMaskBlock);
+  if ((Layer.FBlockFeatures & kVectorMaskBlock) && !(Layer.FBlockFeatures & kFillBlock))
+    features |= pfVectorMask;
   const bool folder = Layer.FLayerType == 1 || Layer.FLayerType == 2;
   if (Layer.FLayerType == 0) {
     if (Layer.FClipping != 0) features |= pfClipping;
@@ -66,7 +75,8 @@ quint32 RecordFeatures(const TPsdFileLayer& Layer) {
 
 quint32 PsdBlockFeature(const QByteArray& Key, TFileStreamBuf& Block) {
   if (IsAdjustmentKey(Key)) return pfAdjustment;
-  if (Key == "vmsk" || Key == "vsms") return pfVectorMask;
+  if (Key == "vmsk" || Key == "vsms") return kVectorMaskBlock;
+  if (Key == "SoCo" || Key == "GdFl" || Key == "PtFl") return kFillBlock;
   if (Key == "lfx2" || Key == "lrFX" || Key == "lmfx") return pfLayerStyle;
   // Fill opacity below full, a knockout, or channels left out of blending.
   if (Key == "iOpa") return FirstByte(Block, 255) != 255 ? pfAdvancedBlend : 0;
@@ -85,8 +95,8 @@ QStringList PsdFeatureNames(quint32 Features) {
   static const std::array<std::pair<quint32, const char16_t*>, 8> kNames = {{
       {pfClipping, u"クリッピングマスク"},
       {pfLayerMask, u"レイヤーマスク"},
-      {pfVectorMask, u"ベクトルマスク（シェイプ）"},
-      {pfAdjustment, u"調整レイヤー・塗りつぶしレイヤー"},
+      {pfVectorMask, u"ベクトルマスク"},
+      {pfAdjustment, u"調整レイヤー"},
       {pfFolderBlend, u"通過以外の描画モードのフォルダー"},
       {pfBlendMode,
        u"乗算・スクリーン・オーバーレイ・焼き込み（リニア）・覆い焼き（リニア）以外の描画モード"},

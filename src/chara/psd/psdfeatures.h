@@ -9,6 +9,8 @@ class TPSDImage;
 // What a painting program can put into a PSD that composing here leaves out
 // (blend modes without a formula of their own are drawn as normal; clipping,
 // masks, folder modes, adjustments, styles and fill settings not at all).
+// Shape and fill layers are not among them: the program stores the pixels
+// they show, and those are drawn.
 // Bits, so that one layer can use several.
 enum TPsdFeature : quint32 {
   pfClipping = 1u << 0,
@@ -22,8 +24,10 @@ enum TPsdFeature : quint32 {
 };
 
 // The features an additional layer block uses: Key is its key, Block the
-// block from its length field on. 0 for blocks that change nothing drawn or
-// are drawn. Reads Block; never raises on a short block (reads nothing).
+// block from its length field on; a vector mask or a fill counts only
+// together (see PsdUnusedFeatures), as bits of its own that PsdUnusedFeatures
+// takes out. 0 for blocks that change nothing drawn or are drawn. Reads
+// Block; never raises on a short block (reads nothing).
 quint32 PsdBlockFeature(const QByteArray& Key, TFileStreamBuf& Block);
 
 // The features any layer record of Image uses (TPsdFeature bits).

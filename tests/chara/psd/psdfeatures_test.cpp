@@ -64,10 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         TFeatureCase{"DifferenceIsNot", [](Document& D) { Over(D).BlendKey = "diff"; }, pfBlendMode},
         TFeatureCase{"Levels", [](Document& D) { Over(D).ExtraBlocks = Block("levl", QByteArray(4, '\0')); },
                      pfAdjustment},
+        // A shape is a fill layer with a vector mask: the pixels it shows are
+        // stored and drawn. A vector mask on a pixel layer hides what is not
+        // drawn hidden.
         TFeatureCase{"SolidFill",
-                     [](Document& D) { Over(D).ExtraBlocks = Block("SoCo", QByteArray(4, '\0')); },
-                     pfAdjustment},
-        TFeatureCase{"Shape", [](Document& D) { Over(D).ExtraBlocks = Block("vmsk", QByteArray(8, '\0')); },
+                     [](Document& D) { Over(D).ExtraBlocks = Block("SoCo", QByteArray(4, '\0')); }, 0},
+        TFeatureCase{"Shape",
+                     [](Document& D) {
+                       Over(D).ExtraBlocks =
+                           Block("SoCo", QByteArray(4, '\0')) + Block("vmsk", QByteArray(8, '\0'));
+                     },
+                     0},
+        TFeatureCase{"VectorMask",
+                     [](Document& D) { Over(D).ExtraBlocks = Block("vmsk", QByteArray(8, '\0')); },
                      pfVectorMask},
         TFeatureCase{"Style", [](Document& D) { Over(D).ExtraBlocks = Block("lfx2", QByteArray(8, '\0')); },
                      pfLayerStyle},
@@ -104,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      pfClipping | pfAdjustment}),
     [](const ::testing::TestParamInfo<TFeatureCase>& Info) { return std::string(Info.param.Name); });
+
+// Files of other programs: what each uses that is not drawn here.
+TEST(PsdFeatureFixtures, RealFilesNameWhatIsNotDrawn) {
+  if (!HasFixtures()) GTEST_SKIP() << "no fixture folder " << PLENVIK_FIXTURES_DIR;
+  const struct {
+    const char* File;
+    quint32 Features;
+  } cases[] = {
+      {"2layers.psd", 0},
+      {"blend-modes-multiply.psd", 0},
+      {"blend-modes-normal.psd", 0},
+      {"background-red-opacity-80.psd", 0},
+      {"clipping-mask.psd", pfClipping},
+      {"mask.psd", pfLayerMask},
+      {"group.psd", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    TPSDImage image;
+    image.LoadFromFile(FixturePath(QString::fromLatin1(c.File)));
+    EXPECT_EQ(PsdFeatureNames(PsdUnusedFeatures(image)), PsdFeatureNames(c.Features));
+  }
+}
 
 TEST(PsdFeatureNotice, NamesTheFileAndEachFeatureOnce) {
   EXPECT_EQ(PsdFeatureNotice(QStringLiteral("/a/b/girl.psd"), 0), QString());
