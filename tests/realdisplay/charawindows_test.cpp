@@ -22,6 +22,7 @@
 #include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
+#include "chara/ui/framepsdpreview.h"
 #include "chara/ui/listviewface.h"
 #include "controls/configpanel.h"
 #include "controls/frametoolbaraction.h"
@@ -313,6 +314,13 @@ TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) 
   ASSERT_TRUE(WaitMapped(preview));
   ExpectBesideTheWindow(preview, window);
 
+  // The other program saves once the preview is drawn and settled: a save
+  // while the window manager still places and sizes the preview is drawn
+  // at that sizing and told as a file to load again, rightly, but not here.
+  ASSERT_TRUE(
+      WaitUntil([&] { return models.PsdImage.Rendered() && !preview->FramePreview()->TimerActive(); }));
+  WaitUntil([] { return false; }, 400);
+  ASSERT_TRUE(models.PsdImage.Rendered());
   WritePsd(dir, QStringLiteral("girl.psd"), RedBlueDocument());
   Click(window->FrameList()->ToolBar()->Buttons().value(2));
   EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.Width() == 200; })) << "the picture stayed old";
