@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,20 @@ class TCharaWindowModels {
   bool PictureLoaded() const { return FPictureLoaded; }
   // Why the PSD did not load (PsdErrorText); empty when it did.
   QString PictureError() const { return FPictureError; }
+  // True when the PSD of the last Load is no longer the file that was read
+  // (saved over, removed or made since): the picture and the element
+  // lists may describe layers the file no longer has.
+  bool PictureChanged() const;
+  // What the loaded PSD uses that the picture leaves out (TPsdFeature
+  // bits); 0 when it did not load.
+  quint32 PictureFeatures() const { return FPictureFeatures; }
 
  private:
   bool FPictureLoaded = false;
   QString FPictureError;
+  QString FLoadedFile;
+  // What the file looked like when it was read; invalid when it was missing.
+  QDateTime FLoadedStamp;
+  qint64 FLoadedSize = -1;
+  quint32 FPictureFeatures = 0;
 };

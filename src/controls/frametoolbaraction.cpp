@@ -7,6 +7,7 @@
 
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
+#include "controls/keyboardbuttons.h"
 #include "controls/wraplayout.h"
 
 namespace {
@@ -54,6 +55,7 @@ QToolButton* TFrameToolBarAction::Add(TToolBarActionKind Kind, std::function<voi
   auto* button = new QToolButton(FActionToolBar);
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
+  MakeKeyboardButton(button);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setProperty(kTagProperty, index);
   button->setProperty(kImageProperty, def.ImageIndex);

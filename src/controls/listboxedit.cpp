@@ -88,6 +88,13 @@ void TListBoxEdit::DoEdited(int Index, const QString& NewText) {
   if (OnEdited) OnEdited(this, Index, NewText);
 }
 
+void TListBoxEdit::keyPressEvent(QKeyEvent* Event) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(Event);
+  if (currentRow() != before && currentIndex().isValid() && selectionModel()->isSelected(currentIndex()))
+    emit clicked(currentIndex());
+}
+
 bool TListBoxEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched != FEdit) return QListWidget::eventFilter(Watched, Event);
   bool pressed = false;

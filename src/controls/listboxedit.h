@@ -58,6 +58,9 @@ class TListBoxEdit : public QListWidget, public TOwnerDrawList {
   void CloseEditBox();
 
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // A row reached with the keys is chosen as a click on it is: clicked is
+  // emitted for it.
+  void keyPressEvent(QKeyEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
 
  private:

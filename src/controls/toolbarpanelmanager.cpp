@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "controls/guardedcall.h"
+#include "controls/keyboardbuttons.h"
 
 TToolBarPanelManager::TToolBarPanelManager(QObject* Parent) : QObject(Parent) {}
 
@@ -22,6 +23,7 @@ void TToolBarPanelManager::Attach(QToolBar* AToolBar) {
   if (!AToolBar) return;
   FAttached = true;
   AToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  MakeKeyboardButtons(AToolBar);
   const QList<QAction*> buttons = Buttons();
   for (int i = 0; i < buttons.size(); ++i) {
     QAction* button = buttons[i];

@@ -22,6 +22,7 @@
 #include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
+#include "chara/ui/framepsdpreview.h"
 #include "chara/ui/listviewface.h"
 #include "controls/configpanel.h"
 #include "controls/frametoolbaraction.h"
@@ -262,6 +263,122 @@ TEST_F(RealCharaWindows, AMinimisedPreviewComesBackWithItsEditor) {
   page->ViewChange(true);
   EXPECT_TRUE(WaitUntil([&] { return XWmState(preview) == QStringLiteral("Normal"); }))
       << XWmState(preview).toStdString();
+}
+
+// Real keys, typed at the window the user brought forward.
+void Keys(const QStringList& Names) {
+  RunTool(QStringLiteral("xdotool"),
+          QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Names);
+}
+
+// Keyboard alone: Down and Up in the character list show the character they
+// reach, Enter on a costume opens its editor with the preview beside the
+// window. Then another program saves another picture over the PSD and the
+// user clicks "更新": the open editor's tree and picture are the new file's.
+TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) {
+  QTemporaryDir dir;
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  for (const char* name : {"girl", "boy"}) {
+    TCharaItem* chara = charas.AddNew();
+    chara->SetFileName(WritePsd(dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
+                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
+    chara->SetName(QString::fromLatin1(name));
+  }
+  charas.SaveToFile();
+  const QString girl = charas[0]->FileName();
+  const QString boy = charas[1]->FileName();
+
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  QStringList errors;
+  window->OnError = [&errors](const QString& Message) { errors << Message; };
+  TCharaWindowModels& models = window->Models();
+  ASSERT_EQ(models.PsdImage.FileName(), girl);
+  Activate(window);
+  window->FrameList()->ListView()->setFocus();
+  Keys({QStringLiteral("Down")});
+  EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.FileName() == boy; }))
+      << "Down left the shown character";
+  Keys({QStringLiteral("Up")});
+  EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.FileName() == girl; })) << "Up left the shown character";
+
+  TFrameListViewCharaPSD* page = window->FramePSD();
+  page->ListView()->SelectRow(0);
+  page->ListView()->setFocus();
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return page->Editing(); })) << "Enter did not open the costume";
+  TFormPSDPreview* preview = page->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  ExpectBesideTheWindow(preview, window);
+
+  // The other program saves once the preview is drawn and settled: a save
+  // while the window manager still places and sizes the preview is drawn
+  // at that sizing and told as a file to load again, rightly, but not here.
+  ASSERT_TRUE(
+      WaitUntil([&] { return models.PsdImage.Rendered() && !preview->FramePreview()->TimerActive(); }));
+  WaitUntil([] { return false; }, 400);
+  ASSERT_TRUE(models.PsdImage.Rendered());
+  WritePsd(dir, QStringLiteral("girl.psd"), RedBlueDocument());
+  Click(window->FrameList()->ToolBar()->Buttons().value(2));
+  EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.Width() == 200; })) << "the picture stayed old";
+  EXPECT_TRUE(page->Editing());
+  EXPECT_TRUE(WaitMapped(preview));
+  EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.Rendered(); })) << "the preview is empty";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The expression window is wider than the character window and stands on
+// its own: its preview opens beside it, not over its lists where the
+// character window's preview was left, and each keeps its own place.
+TEST_F(RealCharaWindows, EachWindowKeepsItsPreviewBesideItself) {
+  QTemporaryDir dir;
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  TCharaItem* girl = charas.AddNew();
+  girl->SetFileName(WritePsd(dir, QStringLiteral("girl.psd"), ThreeElementDocument()));
+  girl->SetName(QStringLiteral("girl"));
+  charas.SaveToFile();
+
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  EditEntry(window->FramePSD()->ListView(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  TFormPSDPreview* preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  ExpectBesideTheWindow(preview, window);
+  const QPoint kept = XClientTopLeft(preview);
+  ASSERT_TRUE(CloseAsAUserDoes(window));
+
+  QPointer<TFormCharaFace> face = static_cast<TFormCharaFace*>(Open(Face));
+  ASSERT_NE(face, nullptr);
+  const auto closeFaceAtEnd = qScopeGuard([&face] { delete face.data(); });
+  TListViewFace* faces = face->FrameFace()->ListView();
+  ASSERT_TRUE(WaitUntil([&] { return faces->Items()->Count() > 0; }));
+  EditEntry(faces, 0);
+  ASSERT_TRUE(WaitUntil([&] { return face->FrameFace()->Editing(); }));
+  TFormPSDPreview* facePreview = face->FrameFace()->FormPreview();
+  ASSERT_NE(facePreview, nullptr);
+  ASSERT_TRUE(WaitMapped(facePreview));
+  ExpectBesideTheWindow(facePreview, face);
+  // The combo boxes of the expression editor are not under it.
+  QComboBox* combo = face->FrameFace()->FrameEdit()->PanelElement()->RowCombo(0);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(XFrameRect(facePreview).intersects(QRect(combo->mapToGlobal(QPoint(0, 0)), combo->size())));
+  ASSERT_TRUE(CloseAsAUserDoes(face));
+
+  window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  EditEntry(window->FramePSD()->ListView(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return window->FramePSD()->Editing(); }));
+  preview = window->FramePSD()->FormPreview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitMapped(preview));
+  EXPECT_EQ(XClientTopLeft(preview), kept);
 }
 
 TEST_F(RealCharaWindows, EachReopensWhereItWasClosed) {

@@ -27,6 +27,26 @@ int TPSDElementParts::IndexOfName(const QString& AName) const {
   return -1;
 }
 
+QString PartRowCaption(const TListBoxRTTIList<TPSDElementPart>& Parts, int Index) {
+  if (Index < 0 || Index >= Parts.Count()) return QString();
+  const TPSDElementPart* part = Parts.Items(Index);
+  const QString caption = part->Caption();
+  bool shared = false;
+  for (int i = 0; i < Parts.Count() && !shared; ++i)
+    shared = i != Index && Parts.Items(i)->Caption() == caption;
+  if (!shared) return caption;
+  // The part's name ends with the component that holds the part's mark;
+  // whatever the layer's path has below that component is the layer itself.
+  const QStringList path = part->LayerName().split(u'/');
+  const QString last = part->Name().split(u'/').constLast().trimmed();
+  for (qsizetype i = path.size() - 1; i >= 0; --i) {
+    if (path[i].trimmed().compare(last, Qt::CaseInsensitive) != 0) continue;
+    const QString below = path.mid(i + 1).join(u'/');
+    return below.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, below);
+  }
+  return caption;
+}
+
 bool TPSDElementItem::IsElementPartEnable() const {
   for (const TPSDElementPart* part : FParts)
     if (part->ElementPartIndex() == 0) return false;

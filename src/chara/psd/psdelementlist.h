@@ -35,6 +35,13 @@ class TPSDElementParts : public TListBoxRTTIList<TPSDElementPart> {
   bool ExistsName(const QString& AName) const { return IndexOfName(AName) >= 0; }
 };
 
+// The text a list row shows for part Index of Parts: its caption, and where
+// another part has the same caption (every layer inside a part folder is a
+// part of the folder's name), the layer's own path below the part in
+// brackets, "*Open (Line)", so that the rows can be told apart. The part of
+// the folder itself keeps the bare caption.
+QString PartRowCaption(const TListBoxRTTIList<TPSDElementPart>& Parts, int Index);
+
 // One element of a character (eyes, mouth, hair...) with its parts.
 class TPSDElementItem : public TListBoxRTTIItem {
   Q_OBJECT

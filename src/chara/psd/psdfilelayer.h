@@ -197,6 +197,12 @@ class TPsdFileLayer {
   QRect FCoverage;
   bool FSpansReady = false;
   int FIndex = 0;
+  // What the record's additional blocks use that composing leaves out
+  // (TPsdFeature bits, see psdfeatures.h); the rest is told by the fields.
+  quint32 FBlockFeatures = 0;
+  // The folder's blend mode came from its section divider, which alone
+  // tells a pass-through folder from an isolated one.
+  bool FSectionBlend = false;
   // Set on the stand-in layer of a file without layer records: its channels
   // are the image data section's first three (and an opaque transparency),
   // FMergedChannels planes stored one after the other from FMergedAdr.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "chara/psd/psderror.h"
+#include "chara/psd/psdfeatures.h"
 #include "chara/psd/psdlimits.h"
 
 namespace {
@@ -408,7 +409,12 @@ void TPSDImage::ReadLayerExtraData(TFileStreamBuf& Extra, TPsdFileLayer& Layer) 
       // counts (the record of a pass-through folder may say "norm").
       block.ReadDumy(4);
       Layer.FLayerType = qint32(block.ReadBin(4));
-      if (length >= 12 && block.ReadStr(4) == "8BIM") Layer.FBlendMode = BlendTypeFromKey(block.ReadStr(4));
+      if (length >= 12 && block.ReadStr(4) == "8BIM") {
+        Layer.FBlendMode = BlendTypeFromKey(block.ReadStr(4));
+        Layer.FSectionBlend = true;
+      }
+    } else {
+      Layer.FBlockFeatures |= PsdBlockFeature(key, block);
     }
   }
 }

@@ -7,5 +7,9 @@ void ShowCharaMessage(QWidget* Owner, const QString& Message) {
                               Owner ? Owner->window() : nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
+  // Over a window that stays on top (and its preview), the message must too,
+  // or it opens behind them.
+  if (Owner && Owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
   box->show();
 }

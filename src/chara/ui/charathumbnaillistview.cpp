@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include "chara/charathumbnailworker.h"
 #include "chara/psd/psdimageaviutl2.h"
@@ -296,4 +297,24 @@ void TCharaThumbnailListView::ForgetPictures() {
   FReported.clear();
   FLoadedFile.clear();
   FLoadedCount = -1;
+}
+
+void TCharaThumbnailListView::keyPressEvent(QKeyEvent* Event) {
+  const auto choose = [this] {
+    if (OnKeyChoose) RunGuarded(QStringLiteral("OnKeyChoose"), [this] { OnKeyChoose(this); });
+  };
+  const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+  // Tab into the list leaves a current row without selecting it: Enter
+  // means that row.
+  if (enter && ItemIndex() < 0 && currentIndex().isValid())
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  if (enter && ItemIndex() >= 0) {
+    Event->accept();
+    choose();
+    DoDblClick();
+    return;
+  }
+  const int before = currentIndex().row();
+  TListViewThumbnailEditScale::keyPressEvent(Event);
+  if (currentIndex().row() != before && currentIndex().isValid()) choose();
 }

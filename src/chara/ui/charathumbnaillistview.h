@@ -46,6 +46,11 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   // Receives each error text once (a damaged or missing PSD, named by its
   // file name); the texts shown are remembered until ForgetPictures.
   std::function<void(const QString& Message)> OnError;
+  // Raised when the keyboard made another row current, or Enter was
+  // pressed on the selection: what a click on that row chooses, the keys
+  // choose too. Enter then does what a double click beside the thumbnail
+  // does.
+  std::function<void(QObject* Sender)> OnKeyChoose;
 
   // Loads FileName into PSDImage unless it holds it already (a file changed
   // on disk since is loaded again). A missing or damaged file clears the
@@ -78,6 +83,7 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   void ThumbnailDrawMessage(int Index) override;
   // Opens the cut-out editor on the selected row over its full picture.
   void DoThumbnailDblClick() override;
+  void keyPressEvent(QKeyEvent* Event) override;
   // Both the cut-out the edit began with and the one it ended with are
   // drawn again from the PSD; then the list is stored (SaveCutout).
   void DoScaleEdited() override;

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "chara/psd/psdfeatures.h"
 #include "chara/ui/charalistview.h"
 #include "chara/ui/charamessage.h"
+#include "chara/ui/charapsdlistview.h"
 #include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
@@ -28,9 +32,10 @@ QWidget* FillingPanel(QWidget* Parent, QWidget*& Content) {
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  // A page clips what does not fit, as a panel does: its tool bar must not
-  // widen the window past its own size.
-  panel->setMinimumSize(1, 1);
+  // A page clips what does not fit in width, as a panel does: its tool bar
+  // must not widen the window past its own size. Its height is what its
+  // wrapped bar needs, so that no row of buttons is ever cut off.
+  panel->setMinimumWidth(1);
   Content->setParent(panel);
   layout->addWidget(Content);
   return panel;
@@ -73,6 +78,12 @@ TFormCharaWindow::TFormCharaWindow(QWidget* AOwner, Qt::WindowFlags Flags, const
     RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
   };
   FFrameList->OnError = [this](const QString& Message) { ShowError(Message); };
+  FFrameList->OnRefresh = [this](QObject*) {
+    RunGuarded(QStringLiteral("Character refresh"), [this] { ReloadChara(); });
+  };
+  FFrameList->OnElementReLoad = [this](QObject*) {
+    RunGuarded(QStringLiteral("Character faces"), [this] { ReloadFaces(); });
+  };
 }
 
 // The windows have freed their pages by now (they hold the picture and the
@@ -81,6 +92,8 @@ TFormCharaWindow::~TFormCharaWindow() {
   if (!FFrameList) return;
   FFrameList->OnListClick = nullptr;
   FFrameList->OnError = nullptr;
+  FFrameList->OnRefresh = nullptr;
+  FFrameList->OnElementReLoad = nullptr;
   delete FFrameList.data();
 }
 
@@ -123,7 +136,74 @@ bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
   FReportPicture = !FQuietSelection;
   for (const QString& error : FModels->Load(*Chara)) ShowError(error);
   if (!FModels->PictureError().isEmpty()) ShowPictureError(FModels->PictureError());
+  // Once for each file while the window lives: the user knows then why the
+  // picture differs from the painting program's, and need not hear it at
+  // every choice.
+  if (FReportPicture && FModels->PictureFeatures() != 0 && !FFeaturesTold.contains(Chara->FileName())) {
+    FFeaturesTold.insert(Chara->FileName());
+    ShowError(PsdFeatureNotice(Chara->FileName(), FModels->PictureFeatures()));
+  }
   return true;
+}
+
+void TFormCharaWindow::WatchEditOpening(TFrameListViewEntry* Page) {
+  if (!Page) return;
+  // A preview that cannot draw says why, once while the character is shown;
+  // the user is at work in its editor, so even a quietly shown one says it.
+  Page->OnPictureError = [this](const QString& Message) {
+    if (FPictureReported.contains(Message)) return;
+    FPictureReported.insert(Message);
+    ShowError(Message);
+  };
+  Page->OnEditOpening = [this](QObject*) {
+    if (!FModels->PictureChanged()) return;
+    // The character's own thumbnail shows the file as it is now too, as
+    // "更新" would draw it.
+    if (FFrameList && FFrameList->ListView()) FFrameList->ListView()->Refresh();
+    ReloadChara();
+  };
+}
+
+void TFormCharaWindow::ReloadChara() {
+  TCharaItem* chara =
+      FFrameList && FFrameList->ListView() ? FFrameList->ListView()->SelectedChara() : nullptr;
+  if (FReloading || !chara) return;
+  // Showing a character puts every page back to its first entry and its
+  // list: what the user had open comes back once the files are read.
+  struct TKept {
+    QPointer<TFrameListViewEntry> Page;
+    int Row;
+    bool Editing;
+  };
+  std::vector<TKept> kept;
+  for (TFrameListViewEntry* page : Pages()) kept.push_back({page, page->EntryIndex(), page->Editing()});
+  FReloading = true;
+  const auto done = qScopeGuard([this] { FReloading = false; });
+  ShowChara(chara);
+  for (const TKept& page : kept) {
+    if (!page.Page) continue;
+    // The costume and expression thumbnails are kept by their choices, not
+    // by the file's state: they are drawn again.
+    page.Page->RefreshThumbnails();
+    if (page.Row >= 0) page.Page->SelectEntry(page.Row);
+    if (page.Editing) page.Page->OpenEditor();
+  }
+}
+
+void TFormCharaWindow::ReloadFaces() {
+  TCharaItem* chara =
+      FFrameList && FFrameList->ListView() ? FFrameList->ListView()->SelectedChara() : nullptr;
+  if (!chara) {
+    if (FFrameList) FFrameList->ShowFaceNote(QStringLiteral("キャラクターを選んでください"));
+    return;
+  }
+  ReloadChara();
+  // A PSD that cannot be read has said so already; the note says what the
+  // window holds now either way.
+  FFrameList->ShowFaceNote(QStringLiteral("「%1」の表情と要素を読み直しました（要素 %2 個、表情 %3 個）")
+                               .arg(chara->Name())
+                               .arg(FModels->Elements.Count())
+                               .arg(FModels->Faces.Count()));
 }
 
 void TFormCharaWindow::closeEvent(QCloseEvent* Event) {
@@ -182,6 +262,8 @@ TFormChara::TFormChara(QWidget* AOwner)
   FFrameFace->OnError = error;
   WatchPictureErrors(FFramePSD->ListView());
   WatchPictureErrors(FFrameFace->ListView());
+  WatchEditOpening(FFramePSD);
+  WatchEditOpening(FFrameFace);
 
   FDrop.OnDropReceived = [this](QObject*, QWidget*, const QStringList& FileNames) { DropFiles(FileNames); };
   FDrop.Attach(this);
@@ -190,12 +272,23 @@ TFormChara::TFormChara(QWidget* AOwner)
 TFormChara::~TFormChara() {
   FDrop.Detach(this);
   FTBarManager->OnChange = nullptr;
+  for (TFrameListViewEntry* page : Pages()) {
+    page->OnEditOpening = nullptr;
+    page->OnPictureError = nullptr;
+  }
   // The pages hold the picture and the lists: they go before the models.
   delete FFrameFace.data();
   delete FFramePSD.data();
 }
 
 TFrameListViewCharaPSD* TFormChara::FramePSD() const { return FFramePSD; }
+
+QList<TFrameListViewEntry*> TFormChara::Pages() const {
+  QList<TFrameListViewEntry*> pages;
+  if (FFramePSD) pages << FFramePSD.data();
+  if (FFrameFace) pages << FFrameFace.data();
+  return pages;
+}
 TFrameListViewFace* TFormChara::FrameFace() const { return FFrameFace; }
 
 void TFormChara::showEvent(QShowEvent* Event) {
@@ -267,10 +360,26 @@ TFormCharaFace::TFormCharaFace(QWidget* AOwner)
   FFrameFace->SetOnZoomChange([this](QObject*, int ZoomIndex) { FBound->SetFaceZoomIndex(ZoomIndex); });
   FFrameFace->OnChange = [](QObject*) {};
   FFrameFace->OnError = [this](const QString& Message) { ShowError(Message); };
+  // This window is wider than the character window and stands elsewhere: a
+  // place kept beside that one would cover this one's lists.
+  FFrameFace->SetPreviewFolder(QStringLiteral("Face"));
   WatchPictureErrors(FFrameFace->ListView());
+  WatchEditOpening(FFrameFace);
 }
 
-TFormCharaFace::~TFormCharaFace() { delete FFrameFace.data(); }
+TFormCharaFace::~TFormCharaFace() {
+  if (FFrameFace) {
+    FFrameFace->OnEditOpening = nullptr;
+    FFrameFace->OnPictureError = nullptr;
+  }
+  delete FFrameFace.data();
+}
+
+QList<TFrameListViewEntry*> TFormCharaFace::Pages() const {
+  QList<TFrameListViewEntry*> pages;
+  if (FFrameFace) pages << FFrameFace.data();
+  return pages;
+}
 
 TFrameListViewFace* TFormCharaFace::FrameFace() const { return FFrameFace; }
 

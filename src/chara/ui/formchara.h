@@ -16,6 +16,7 @@ class QToolBar;
 class TCharaThumbnailListView;
 class TFrameListViewChara;
 class TFrameListViewCharaPSD;
+class TFrameListViewEntry;
 class TFrameListViewFace;
 class TToolBarPanelManager;
 
@@ -57,6 +58,12 @@ class TFormCharaWindow : public QWidget {
 
   TCharaWindowModels& Models() { return *FModels; }
   TFrameListViewChara* FrameList() const;
+  // Reads the selected character's files again and shows them as they are
+  // now on every page, keeping each page's selected entry and open editor.
+  void ReloadChara();
+  // "表情": the selected character's expressions and elements read again
+  // (with its PSD, as ReloadChara), and what was read told beside the button.
+  void ReloadFaces();
 
   // Shows an error text to the user; a warning box unless replaced.
   std::function<void(const QString& Message)> OnError;
@@ -68,6 +75,11 @@ class TFormCharaWindow : public QWidget {
   // The window's row: the character column first, the pages after it.
   QHBoxLayout& Layout() const { return *FLayout; }
   virtual TRTTIFormBounds& FormBound() = 0;
+  // The window's costume and expression pages that still exist.
+  virtual QList<TFrameListViewEntry*> Pages() const = 0;
+  // An editor opened on a PSD that changed since it was read shows the
+  // file as it is now.
+  void WatchEditOpening(TFrameListViewEntry* Page);
   // Lists the characters and shows the first one, quietly: a character
   // that cannot be shown says so when the user chooses it, not at every
   // opening of the window.
@@ -91,8 +103,11 @@ class TFormCharaWindow : public QWidget {
   QString FKind;
   std::unique_ptr<TCharaWindowModels> FModels;
   bool FQuietSelection = false;
+  bool FReloading = false;
   bool FReportPicture = true;
   QSet<QString> FPictureReported;
+  // The PSDs whose unsupported features the user has been told of.
+  QSet<QString> FFeaturesTold;
   QHBoxLayout* FLayout;
   QPointer<TFrameListViewChara> FFrameList;
 };
@@ -124,6 +139,7 @@ class TFormChara : public TFormCharaWindow {
 
  protected:
   TRTTIFormBounds& FormBound() override { return *FBound; }
+  QList<TFrameListViewEntry*> Pages() const override;
   void showEvent(QShowEvent* Event) override;
 
  private:
@@ -158,6 +174,7 @@ class TFormCharaFace : public TFormCharaWindow {
 
  protected:
   TRTTIFormBounds& FormBound() override { return *FBound; }
+  QList<TFrameListViewEntry*> Pages() const override;
   void showEvent(QShowEvent* Event) override;
 
  private:

@@ -17,7 +17,7 @@ TFormPSDPreview::TFormPSDPreview(QWidget* AOwner)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("プレビュー"));
   resize(kClientWidth, kClientHeight);
-  FBound->SetFilename(GetAppSubFolder(QStringLiteral("Dress")) + QStringLiteral("PreviewWindow.ini"));
+  SetBoundsFolder(QStringLiteral("Dress"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FFramePreview = new TFramePSDPreview(this);
@@ -32,6 +32,10 @@ void TFormPSDPreview::ShowImage(TPSDImageAviUtl2* PsdImage) {
 }
 
 void TFormPSDPreview::View() { FFramePreview->ViewImage(); }
+
+void TFormPSDPreview::SetBoundsFolder(const QString& Sub) {
+  FBound->SetFilename(GetAppSubFolder(Sub) + QStringLiteral("PreviewWindow.ini"));
+}
 
 void TFormPSDPreview::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -9,7 +10,8 @@ class TRTTIFormBounds;
 
 // The stay-on-top "プレビュー" window of the costume and expression pages:
 // the preview frame filling it, its bounds in "PreviewWindow.ini" of the
-// data sub-folder "Dress", shared by every preview window. Every hiding,
+// data sub-folder "Dress" unless its owner keeps them elsewhere (see
+// SetBoundsFolder); previews of one owner share them. Every hiding,
 // closing included, stores the bounds; a showing takes them, and the first
 // one of all opens beside the window that owns the preview. A close frees
 // the window (Qt::WA_DeleteOnClose): a page keeps it in a QPointer and
@@ -24,6 +26,8 @@ class TFormPSDPreview : public QWidget {
   void ShowImage(TPSDImageAviUtl2* PsdImage);
   // A render 10 ms after the last call.
   void View();
+  // The data sub-folder whose "PreviewWindow.ini" keeps this window's place.
+  void SetBoundsFolder(const QString& Sub);
   TFramePSDPreview* FramePreview() const { return FFramePreview; }
   TPSDImageAviUtl2* PsdImage() const { return FPsdImage; }
 

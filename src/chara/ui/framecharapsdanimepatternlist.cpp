@@ -7,6 +7,7 @@
 #include "chara/psd/psdelementlist.h"
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
+#include "controls/keyboardbuttons.h"
 #include "controls/listviewex.h"
 
 namespace {
@@ -45,6 +46,7 @@ TFrameCharaPSDAnimePatternList::TFrameCharaPSDAnimePatternList(QWidget* AOwner) 
     connect(action, &QAction::triggered, this,
             [this, proc] { RunGuarded(QStringLiteral("Pattern list"), [this, proc] { (this->*proc)(); }); });
   }
+  MakeKeyboardButtons(FToolBar1);
   FListView = new TListViewEx(this);
   FListView->SetViewStyle(TViewStyle::vsReport);
   FListView->SetReadOnly(true);

@@ -1,6 +1,8 @@
 #include "chara/ui/framelistviewchara.h"
 
 #include <QFileDialog>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,6 +46,12 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   layout->addWidget(FListView);
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
+  // The character shown is the current row's, however the keyboard got there.
+  FListView->OnKeyChoose = [this](QObject*) {
+    TCharaItem* chara = FListView ? FListView->Chara(FListView->currentIndex().row()) : nullptr;
+    if (chara && FListView->selectionModel()->isRowSelected(FListView->currentIndex().row()))
+      ShowChosen(chara);
+  };
 
   FDialog = new TFormConfirmDialog(this);
 }
@@ -52,6 +60,7 @@ TFrameListViewChara::~TFrameListViewChara() {
   // The list's handlers reach into this frame; none may run while it goes.
   if (!FListView) return;
   FListView->OnDblClick = nullptr;
+  FListView->OnKeyChoose = nullptr;
 }
 
 TCharaPSDListView* TFrameListViewChara::ListView() const { return FListView; }
@@ -69,8 +78,9 @@ void TFrameListViewChara::ShowToolBar() {
   FFrameToolBar->Add(TToolBarActionKind::taDelete, [this] { DeleteConfirmed(); });
   FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] {
     if (FListView) FListView->Refresh();
+    if (OnRefresh) OnRefresh(this);
   });
-  FFrameToolBar->Add(TToolBarActionKind::taFace, [this] {
+  FFaceButton = FFrameToolBar->Add(TToolBarActionKind::taFace, [this] {
     if (OnElementReLoad) OnElementReLoad(this);
   });
   FFrameToolBar->Add(TToolBarActionKind::taUp, [this] {
@@ -80,6 +90,12 @@ void TFrameListViewChara::ShowToolBar() {
     if (FListView) FListView->ItemDown();
   });
   FitToolPanel();
+}
+
+void TFrameListViewChara::ShowFaceNote(const QString& Text) {
+  QWidget* at = FFaceButton ? static_cast<QWidget*>(FFaceButton.data()) : this;
+  // Where the user just pressed; it stays until the pointer moves on.
+  QToolTip::showText(at->mapToGlobal(at->rect().bottomLeft()), Text, at);
 }
 
 void TFrameListViewChara::FitToolPanel() {
@@ -137,9 +153,12 @@ void TFrameListViewChara::RaiseListClick(TCharaItem* Chara) {
 
 void TFrameListViewChara::ListClick() {
   TCharaItem* chara = FListView ? FListView->SelectedChara() : nullptr;
-  if (!chara) return;
-  setToolTip(chara->Name());
-  RaiseListClick(chara);
+  if (chara) ShowChosen(chara);
+}
+
+void TFrameListViewChara::ShowChosen(TCharaItem* Chara) {
+  setToolTip(Chara->Name());
+  RaiseListClick(Chara);
 }
 
 void TFrameListViewChara::FrameResize() {

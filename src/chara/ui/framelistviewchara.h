@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QToolButton;
 class TCharaItem;
 class TCharaList;
 class TCharaPSDListView;
@@ -52,6 +53,12 @@ class TFrameListViewChara : public QWidget {
   TFrameListViewPSDListClick OnListClick;
   std::function<void(QObject* Sender)> OnChange;
   std::function<void(QObject* Sender)> OnElementReLoad;
+  // Raised by "更新" once the list's thumbnails are drawn again: the
+  // window reads the selected character's files again.
+  std::function<void(QObject* Sender)> OnRefresh;
+
+  // Tells the user beside the "表情" button what it did.
+  void ShowFaceNote(const QString& Text);
 
   // The actions of the bar.
   void OpenFiles();
@@ -63,6 +70,9 @@ class TFrameListViewChara : public QWidget {
  private:
   void ShowToolBar();
   void ListClick();
+  // A character chosen in the list: its name as the hint, and the window
+  // shows it.
+  void ShowChosen(TCharaItem* Chara);
   void FrameResize();
   // The tool panel as high as the rows its buttons take at the frame's width.
   void FitToolPanel();
@@ -70,6 +80,7 @@ class TFrameListViewChara : public QWidget {
 
   QWidget* FPanelTool;
   TFrameToolBarAction* FFrameToolBar;
+  QPointer<QToolButton> FFaceButton;
   QPointer<TCharaPSDListView> FListView;
   QPointer<TFormConfirmDialog> FDialog;
   TCharaList* FCharas = nullptr;

@@ -43,7 +43,7 @@ TFrameListViewCharaPSD::TFrameListViewCharaPSD(QWidget* AOwner)
   };
   FFrameEdit->OnPreview = [this](QObject*) { PreviewView(); };
   FListView->OnError = [this](const QString& Message) { ShowError(Message); };
-  FListView->OnDblClick = [this](QObject*) { ViewChange(true); };
+  FListView->OnDblClick = [this](QObject*) { OpenEditor(); };
   // What the user just made is what the picture and the editor show.
   FListView->OnEntryMade = [this](QObject*) {
     RunGuarded(QStringLiteral("Costume made"), [this] { ListClick(); });
@@ -172,6 +172,10 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
 void TFrameListViewCharaPSD::EditorShowImage(TPSDImageAviUtl2* Value) {
   if (FFrameEdit) FFrameEdit->SetPsdImage(Value);
 }
+
+void TFrameListViewCharaPSD::EditSelected() { ViewChange(true); }
+
+void TFrameListViewCharaPSD::EntryChosen() { ListClick(); }
 
 void TFrameListViewCharaPSD::ListClick() {
   TCharaPSDItem* costume = FListView ? FListView->SelectedCostume() : nullptr;

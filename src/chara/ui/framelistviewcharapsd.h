@@ -59,6 +59,8 @@ class TFrameListViewCharaPSD : public TFrameListViewEntry {
 
  protected:
   void EditorShowImage(TPSDImageAviUtl2* Value) override;
+  void EditSelected() override;
+  void EntryChosen() override;
 
  private:
   QWidget* MakeToolBar();

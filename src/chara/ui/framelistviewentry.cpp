@@ -9,8 +9,10 @@
 #include "chara/ui/charaentrylistview.h"
 #include "chara/ui/charamessage.h"
 #include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framepsdpreview.h"
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
+#include "controls/keyboardbuttons.h"
 #include "controls/wraplayout.h"
 
 namespace {
@@ -63,7 +65,9 @@ TFrameListViewEntry::TFrameListViewEntry(QWidget* AOwner) : QWidget(AOwner) {
 }
 
 TFrameListViewEntry::~TFrameListViewEntry() {
+  if (FEntryList) FEntryList->OnKeyChoose = nullptr;
   if (FFormPreview) {
+    FFormPreview->FramePreview()->OnRenderError = nullptr;
     // Closing stores the window's bounds (and frees it); a hidden one is
     // freed without.
     if (FFormPreview->isVisible())
@@ -79,6 +83,8 @@ void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List,
   FPanelView->layout()->addWidget(List);
   static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(Editor, 1);
   FEntryList = List;
+  FToolBar = ToolBar;
+  List->OnKeyChoose = [this](QObject*) { EntryChosen(); };
 }
 
 QWidget* TFrameListViewEntry::NewToolBar() {
@@ -97,6 +103,7 @@ QToolButton* TFrameListViewEntry::AddButton(QWidget* Bar, const QString& Name, c
   button->setObjectName(Name);
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
+  MakeKeyboardButton(button);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setIcon(QIcon(QPixmap::fromImage(Icon)));
   button->setText(Caption);
@@ -152,16 +159,42 @@ void TFrameListViewEntry::SetPsdImage(TPSDImageAviUtl2* Value) {
 
 TFormPSDPreview* TFrameListViewEntry::FormPreview() const { return FFormPreview.data(); }
 
+void TFrameListViewEntry::SetPreviewFolder(const QString& Sub) {
+  FPreviewFolder = Sub;
+  if (FFormPreview) FFormPreview->SetBoundsFolder(Sub);
+}
+
 TFormPSDPreview* TFrameListViewEntry::Preview() {
   if (!FFormPreview) {
     FFormPreview = new TFormPSDPreview(this);
+    FFormPreview->SetBoundsFolder(FPreviewFolder);
     FFormPreview->ShowImage(FPsdImage);
+    FFormPreview->FramePreview()->OnRenderError = [this](const QString& Message) {
+      if (OnPictureError) OnPictureError(Message);
+    };
   }
   return FFormPreview;
 }
 
 void TFrameListViewEntry::PreviewView() {
   if (FFormPreview && FFormPreview->isVisible()) FFormPreview->View();
+}
+
+void TFrameListViewEntry::OpenEditor() {
+  if (OnEditOpening) OnEditOpening(this);
+  EditSelected();
+}
+
+void TFrameListViewEntry::SelectEntry(int Row) {
+  if (!FEntryList) return;
+  FEntryList->SelectRow(Row);
+  EntryChosen();
+}
+
+int TFrameListViewEntry::EntryIndex() const { return FEntryList ? FEntryList->ItemIndex() : -1; }
+
+void TFrameListViewEntry::RefreshThumbnails() {
+  if (FEntryList) FEntryList->Refresh();
 }
 
 bool TFrameListViewEntry::Editing() const { return !FPanelEdit->isHidden(); }
@@ -188,6 +221,9 @@ void TFrameListViewEntry::SetOnZoomChange(std::function<void(QObject* Sender, in
 }
 
 void TFrameListViewEntry::FrameResize() {
+  // However narrow the page, every row of its bar stays on it above the
+  // list: the window cannot be made lower than that.
+  if (FToolBar) FToolBar->setMinimumHeight(FToolBar->heightForWidth(width()));
   if (!FEntryList) return;
   if (FEntryList->ColumnCount() > 1) FEntryList->ColumnAlign(1);
   FEntryList->SetHorzScrollBarVisible(false);

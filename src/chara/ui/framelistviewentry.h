@@ -33,12 +33,24 @@ class TFrameListViewEntry : public QWidget {
   // True: the edit view with the preview window; false: the list.
   void ViewChange(bool Edited);
   bool Editing() const;
+  // What a double click on an entry does: the selected entry in the edit
+  // view. OnEditOpening runs first and may show the character again.
+  void OpenEditor();
+  // Selects entry Row alone as a click on it does; -1 selects none.
+  void SelectEntry(int Row);
+  // The selected entry's row, -1 when none.
+  int EntryIndex() const;
+  // Draws the list's thumbnails again from the PSD as it is now.
+  void RefreshThumbnails();
 
   void SetZoomIndex(int Value);
   void SetOnZoomChange(std::function<void(QObject* Sender, int ZoomIndex)> Value);
 
   // The preview window while it exists.
   TFormPSDPreview* FormPreview() const;
+  // The data sub-folder that keeps the preview window's place ("Dress"
+  // unless set): each character window keeps its own.
+  void SetPreviewFolder(const QString& Sub);
   QWidget* PanelView() const { return FPanelView; }
   QWidget* PanelEdit() const { return FPanelEdit; }
   QPushButton* CloseButton() const { return FBtnClose; }
@@ -46,6 +58,10 @@ class TFrameListViewEntry : public QWidget {
 
   // Shows an error text to the user; a warning box unless replaced.
   std::function<void(const QString& Message)> OnError;
+  // Raised when an entry is about to be edited.
+  std::function<void(QObject* Sender)> OnEditOpening;
+  // The preview could not draw the picture; raised at every failed render.
+  std::function<void(const QString& Message)> OnPictureError;
 
  protected:
   explicit TFrameListViewEntry(QWidget* AOwner);
@@ -59,6 +75,11 @@ class TFrameListViewEntry : public QWidget {
   void SetPieces(QWidget* ToolBar, TCharaEntryListView* List, QWidget* Editor);
   // The page's editor takes the picture SetPsdImage is given.
   virtual void EditorShowImage(TPSDImageAviUtl2* Value) = 0;
+  // Puts the selected entry in the picture and the editor and shows the
+  // edit view.
+  virtual void EditSelected() = 0;
+  // What choosing an entry in the list does besides selecting it.
+  virtual void EntryChosen() {}
   // An empty tool bar "ToolBar1" buttons are added to from the left, in
   // as many rows as the page's width needs.
   QWidget* NewToolBar();
@@ -82,5 +103,7 @@ class TFrameListViewEntry : public QWidget {
   QWidget* FPanelEdit;
   QPushButton* FBtnClose;
   QPointer<TCharaEntryListView> FEntryList;
+  QPointer<QWidget> FToolBar;
   QPointer<TFormPSDPreview> FFormPreview;
+  QString FPreviewFolder = QStringLiteral("Dress");
 };

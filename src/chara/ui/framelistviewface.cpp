@@ -24,7 +24,7 @@ TFrameListViewFace::TFrameListViewFace(QWidget* AOwner) : TFrameListViewEntry(AO
     RunGuarded(QStringLiteral("Expression editor change"), [this] { FaceChange(); });
   };
   FListView->OnError = [this](const QString& Message) { ShowError(Message); };
-  FListView->OnDblClick = [this](QObject*) { ListDblClick(); };
+  FListView->OnDblClick = [this](QObject*) { OpenEditor(); };
   connect(CloseButton(), &QPushButton::clicked, this, [this] {
     RunGuarded(QStringLiteral("btnClose"), [this] {
       ViewChange(false);
@@ -92,7 +92,7 @@ void TFrameListViewFace::EditorShowImage(TPSDImageAviUtl2* Value) {
   if (FFrameEdit) FFrameEdit->SetPsdImage(Value);
 }
 
-void TFrameListViewFace::ListDblClick() {
+void TFrameListViewFace::EditSelected() {
   TCharaFaceItem* face = FListView ? FListView->SelectedFace() : nullptr;
   TPSDImageAviUtl2* image = PsdImage();
   if (!face || !image) return;

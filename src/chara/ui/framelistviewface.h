@@ -42,10 +42,10 @@ class TFrameListViewFace : public TFrameListViewEntry {
 
  protected:
   void EditorShowImage(TPSDImageAviUtl2* Value) override;
+  void EditSelected() override;
 
  private:
   QWidget* MakeToolBar();
-  void ListDblClick();
   void FaceChange();
 
   TCharaFaceList* FFaces = nullptr;

@@ -11,6 +11,7 @@
 
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psd/psdlayerpicture.h"
+#include "chara/psdfilecheck.h"
 #include "controls/guardedcall.h"
 
 namespace {
@@ -87,7 +88,16 @@ void TFramePSDPreview::TimerWork() {
     return;
   }
   FDrawing = true;
-  RunGuarded(QStringLiteral("Preview render"), [&] { DoRender(); });
+  RunGuarded(QStringLiteral("Preview render"), [&] {
+    try {
+      DoRender();
+    } catch (const std::exception& e) {
+      // Said where the user looks, not only in the log: the preview is
+      // empty now.
+      if (!OnRenderError || !FPsdImage) throw;
+      OnRenderError(PsdErrorText(FPsdImage->FileName(), e));
+    }
+  });
   RunGuarded(QStringLiteral("Preview draw"), [&] { ReDraw(); });
   FDrawing = false;
 }

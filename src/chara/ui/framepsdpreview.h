@@ -61,6 +61,9 @@ class TFramePSDPreview : public QFrame {
   static constexpr int kDelayMs = 10;
 
   std::function<void(QObject* Sender)> OnRectChange;
+  // A render that failed (a PSD saved over with other layers, a damaged
+  // channel): the text names the file and the reason.
+  std::function<void(const QString& Message)> OnRenderError;
 
  protected:
   // Renders the image (the timer's work); subclasses may count or replace it.

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "chara/charapsditem.h"
+#include "chara/psd/psdelementlist.h"
 #include "controls/imagelist.h"
 #include "controls/listboxrttiedit.h"
 
@@ -33,12 +34,19 @@ class TListBoxEditPart : public TListBoxRTTIEditColor<T> {
     FImageListTalk = Talk;
     FImageListSong = Song;
   }
+  // What row Index shows: parts that share a caption are told apart by
+  // their layers (PartRowCaption).
+  QString RowText(int Index) const {
+    if (this->List() && Index >= 0 && Index < this->List()->Count())
+      return PartRowCaption(*this->List(), Index);
+    return this->item(Index) ? this->item(Index)->text() : QString();
+  }
 
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override {
     static const TImageList kNone;
     const auto* part = static_cast<const T*>(this->RowItem(Index));
-    DrawPartRow(Painter, Index, Rect, State.Selected || State.Focused, this->item(Index)->text(),
+    DrawPartRow(Painter, Index, Rect, State.Selected || State.Focused, RowText(Index),
                 part ? FConfig.data() : nullptr, part ? part->ElementPartIndex() : 0,
                 FImageListEye ? *FImageListEye : kNone, FImageListTalk ? *FImageListTalk : kNone,
                 FImageListSong ? *FImageListSong : kNone);

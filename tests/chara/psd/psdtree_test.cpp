@@ -266,6 +266,22 @@ TEST_F(PsdTree, ElementsAndPartsFromPaths) {
   EXPECT_EQ(FImage.Elements().Items(0)->Parts().Count(), 2);
 }
 
+// Every layer inside a part folder is a part of the folder's name: a list
+// of the parts names each row so that a user can tell them apart.
+TEST_F(PsdTree, PartRowsThatShareACaptionNameTheirLayer) {
+  Load({Group("Eyes", {Group("*Open", {Leaf("Line"), Group("Lids", {Leaf("Top")})}), Leaf("*Closed")})});
+  ASSERT_EQ(FImage.Elements().Count(), 1);
+  TPSDElementParts& parts = FImage.Elements().Items(0)->Parts();
+  QStringList rows;
+  for (int i = 0; i < parts.Count(); ++i) rows << PartRowCaption(parts, i);
+  EXPECT_EQ(rows, QStringList({"*Open (Line)", "*Open (Lids/Top)", "*Open (Lids)", "*Open", "*Closed"}));
+  // A caption the user gave one of them sets that row apart by itself.
+  parts.Items(0)->SetCaption("細線");
+  EXPECT_EQ(PartRowCaption(parts, 0), "細線");
+  EXPECT_EQ(PartRowCaption(parts, 3), "*Open");
+  EXPECT_EQ(PartRowCaption(parts, parts.Count()), "");
+}
+
 TEST_F(PsdTree, ShowingAPartTriesVisibleThenUnmarkedThenAllNodes) {
   Load({Group("Face", {Group("Eyes", {Leaf("*Open"), Leaf("*Closed", true)}), Leaf("*Alt", true)}),
         Group("*Hidden", {Group("Face", {Leaf("*Other", true)})}, true)});

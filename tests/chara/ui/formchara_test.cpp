@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include "chara/charatest.h"
@@ -21,12 +22,15 @@
 #include "chara/ui/charapsdlistview.h"
 #include "chara/ui/formpsdpreview.h"
 #include "chara/ui/framecharapsdconfig.h"
+#include "chara/ui/framecharapsddress.h"
 #include "chara/ui/framecharapsdedit.h"
 #include "chara/ui/framefaceedit.h"
 #include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
+#include "chara/ui/framepsdpreview.h"
 #include "chara/ui/listviewface.h"
+#include "chara/ui/psdfiletreeview.h"
 #include "controls/configpanel.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/listviewrtti.h"
@@ -251,6 +255,28 @@ TEST_F(CharaWindow, EveryToolButtonShowsWholeAtTheDesignedSize) {
   }
 }
 
+// Made as small as the user likes, each window keeps every button of its
+// bars whole: it grows as high as its wrapped bars need.
+TEST_F(CharaWindow, EveryToolButtonStaysWholeInASmallWindow) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "costumes" : "expressions");
+    Window->ToolBar()->actions().value(i)->trigger();
+    Window->resize(250, 250);
+    // The bars wrap at the new width first; the window then keeps their rows.
+    QTest::qWait(100);
+    TFrameListViewEntry* page = i == 0 ? static_cast<TFrameListViewEntry*>(Window->FramePSD())
+                                       : static_cast<TFrameListViewEntry*>(Window->FrameFace());
+    QWidget* bar = page->PanelView()->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    for (QToolButton* button : bar->findChildren<QToolButton*>())
+      EXPECT_TRUE(ShowsWhole(button, Window)) << button->objectName().toStdString();
+    for (QToolButton* button : Window->FrameList()->ToolBar()->Buttons())
+      EXPECT_TRUE(ShowsWhole(button, Window)) << button->text().toStdString();
+  }
+}
+
 // The base settings hold more rows than the window's designed height: the
 // user scrolls to the last ones instead of losing them below the edge.
 TEST_F(CharaWindow, EverySettingRowCanBeReachedAtTheDesignedSize) {
@@ -335,6 +361,225 @@ TEST_F(CharaWindow, ACharacterThatBecameUnreadableReportsOncePerSelectionAndNotA
   Open();
   WaitThumbnails();
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+// The names of the layers under the editor's layer tree's root node.
+QStringList TreeNames(TFormChara& Window) {
+  TPsdFileTreeView* tree = Window.FramePSD()->FrameEdit()->FrameDress()->TreeView();
+  EXPECT_TRUE(tree->WaitThread(10000));
+  QStringList names;
+  const QTreeWidgetItem* root = tree->topLevelItem(0);
+  for (int i = 0; root && i < root->childCount(); ++i) names << root->child(i)->text(0);
+  return names;
+}
+
+// The user double-clicks beside costume Row's thumbnail: its editor opens.
+void EditCostume(TFrameListViewCharaPSD& Page, int Row) {
+  TCharaListView* list = Page.ListView();
+  const QRect square = list->ThumbnailSquare(Row);
+  const QPoint beside = square.center() + QPoint(square.width(), 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beside);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, beside);
+}
+
+// The preview window has drawn what the picture is now.
+void WaitPreview(TFrameListViewEntry& Page) {
+  ASSERT_TRUE(Page.FormPreview());
+  QTest::qWait(30);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Page.FormPreview()->FramePreview()->TimerActive(); }, 5000));
+}
+
+TEST_F(CharaWindow, APsdSavedOverIsShownAsItIsNowByRefreshAndByReopeningTheEditor) {
+  const QString psd = WritePsd(Dir, "girl.psd", ThreeElementDocument());
+  WriteCharas({psd});
+  Open();
+  WaitThumbnails();
+  TFrameListViewCharaPSD& page = *Window->FramePSD();
+  TPSDImageAviUtl2& picture = Window->Models().PsdImage;
+  EditCostume(page, 0);
+  ASSERT_TRUE(page.Editing());
+  const QStringList before = TreeNames(*Window);
+  ASSERT_FALSE(before.isEmpty());
+
+  // Another program saves another picture over the file; the user presses
+  // "更新" in the character column with the editor open.
+  WritePsd(Dir, "girl.psd", RedBlueDocument());
+  Window->FrameList()->ToolBar()->Buttons()[2]->click();
+  EXPECT_TRUE(page.Editing());
+  EXPECT_TRUE(page.FormPreview()->isVisible());
+  EXPECT_EQ(picture.Width(), 200);
+  EXPECT_EQ(TreeNames(*Window), QStringList({"*!blue", "*!red"}));
+  WaitPreview(page);
+  EXPECT_TRUE(picture.Rendered());
+
+  // Saved over once more while the editor is closed: reopening it shows the
+  // new file, not an empty preview.
+  page.ViewChange(false);
+  WritePsd(Dir, "girl.psd", ThreeElementDocument());
+  EditCostume(page, 0);
+  EXPECT_EQ(picture.Width(), 400);
+  EXPECT_EQ(TreeNames(*Window), before);
+  WaitPreview(page);
+  EXPECT_TRUE(picture.Rendered());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+
+  // Saved over while the user works in the editor: the preview that can no
+  // longer draw says why, once, until "更新" reads the file again.
+  WritePsd(Dir, "girl.psd", RedBlueDocument());
+  for (int i = 0; i < 2; ++i) {
+    picture.Invalidate();
+    page.FormPreview()->View();
+    WaitPreview(page);
+  }
+  ASSERT_EQ(Errors.size(), 1) << Errors.join('\n').toStdString();
+  EXPECT_TRUE(Errors[0].startsWith("girl.psd: ")) << Errors[0].toStdString();
+  Errors.clear();
+
+  // A file that can no longer be read says so in the window.
+  psdtest::Document deep = ThreeElementDocument();
+  deep.Depth = 16;
+  WritePsd(Dir, "girl.psd", deep);
+  Window->FrameList()->ToolBar()->Buttons()[2]->click();
+  EXPECT_TRUE(Errors.join('\n').contains("girl.psd")) << Errors.join('\n').toStdString();
+  EXPECT_EQ(picture.Width(), 0);
+}
+
+// What a click chooses or opens, the keyboard chooses and opens too.
+TEST_F(CharaWindow, TheKeyboardChoosesAndOpensAsAClickDoes) {
+  const QString girl = WritePsd(Dir, "girl.psd", ThreeElementDocument());
+  const QString boy = WritePsd(Dir, "boy.psd", RedBlueDocument());
+  WriteCharas({girl, boy});
+  Open();
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.data()));
+  TCharaWindowModels& models = Window->Models();
+  ASSERT_EQ(models.PsdImage.FileName(), girl);
+
+  // Up and Down in the character list show the character they reach.
+  TCharaPSDListView* characters = Window->FrameList()->ListView();
+  characters->setFocus();
+  QTest::keyClick(characters, Qt::Key_Down);
+  EXPECT_EQ(models.PsdImage.FileName(), boy);
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 1);
+  QTest::keyClick(characters, Qt::Key_Up);
+  EXPECT_EQ(models.PsdImage.FileName(), girl);
+  WaitThumbnails();
+
+  // Keys choose a costume as a click does, and Enter opens its editor.
+  TFrameListViewCharaPSD& costumes = *Window->FramePSD();
+  costumes.ListView()->SelectRow(0);
+  costumes.ListView()->ItemAdd();
+  ASSERT_EQ(models.CharaPSDs.Count(), 2);
+  costumes.ListView()->setFocus();
+  const int other = costumes.ListView()->ItemIndex() == 0 ? 1 : 0;
+  QTest::keyClick(costumes.ListView(), other == 1 ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_EQ(costumes.ListView()->ItemIndex(), other);
+  EXPECT_EQ(costumes.FrameEdit()->Config(), models.CharaPSDs[other]);
+  QTest::keyClick(costumes.ListView(), Qt::Key_Return);
+  EXPECT_TRUE(costumes.Editing());
+  EXPECT_EQ(costumes.FrameEdit()->Config(), models.CharaPSDs[other]);
+  costumes.ViewChange(false);
+
+  // The page bar's buttons take Space and Enter.
+  QToolBar* pages = Window->ToolBar();
+  QWidget* faceButton = pages->widgetForAction(pages->actions().value(1));
+  QWidget* costumeButton = pages->widgetForAction(pages->actions().value(0));
+  ASSERT_TRUE(faceButton->focusPolicy() & Qt::TabFocus);
+  faceButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(faceButton, Qt::Key_Space);
+  EXPECT_EQ(Window->PageIndex(), 1);
+  costumeButton->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(costumeButton, Qt::Key_Return);
+  EXPECT_EQ(Window->PageIndex(), 0);
+  Window->ShowPage(1);
+
+  // Enter on an expression opens its editor, also when Tab brought the
+  // keyboard to the list, which leaves a current row without a selection.
+  TListViewFace* faces = Window->FrameFace()->ListView();
+  faces->setCurrentIndex(faces->Items()->index(0));
+  faces->clearSelection();
+  ASSERT_EQ(faces->ItemIndex(), -1);
+  faces->setFocus();
+  QTest::keyClick(faces, Qt::Key_Enter);
+  EXPECT_TRUE(Window->FrameFace()->Editing());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+// Every button of the window's bars is reached with Tab, shows that it holds
+// the focus, and Enter starts it.
+TEST_F(CharaWindow, EveryBarButtonShowsItsFocusAndTakesEnter) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.data()));
+  QList<QToolButton*> buttons = Window->FrameList()->ToolBar()->Buttons();
+  for (QAction* page : Window->ToolBar()->actions())
+    buttons << qobject_cast<QToolButton*>(Window->ToolBar()->widgetForAction(page));
+  buttons << Window->FramePSD()->PanelView()->findChild<QWidget*>("ToolBar1")->findChildren<QToolButton*>();
+  for (QToolButton* button : buttons) {
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->text().toStdString());
+    // Reading and writing the editor's object are off outside the editor;
+    // of a group of choices Tab reaches the pressed one, and the arrow keys
+    // the others.
+    if (!button->isEnabled() || (button->group() && !button->isChecked())) continue;
+    EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    Window->FrameList()->ListView()->setFocus();
+    const QImage plain = button->grab().toImage();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_NE(button->grab().toImage(), plain) << "the focus does not show";
+  }
+
+  // "開く" by Enter.
+  int opened = 0;
+  Window->FrameList()->DlgOpen = [&opened](QWidget*) {
+    ++opened;
+    return QStringList();
+  };
+  QToolButton* open = Window->FrameList()->ToolBar()->Buttons().value(0);
+  open->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(open, Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+}
+
+// "表情" reads the character's expressions and elements again and says so
+// beside the button.
+TEST_F(CharaWindow, TheFaceButtonSaysWhatItRead) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  TCharaWindowModels& models = Window->Models();
+  // Another window of the tool added an expression meanwhile.
+  TCharaFaceList faces;
+  models.Charas[0]->LoadCharaFace(faces);
+  faces.AddNew()->SetName("笑顔");
+  faces.AddNew()->SetName("泣き顔");
+  faces.SaveToFile();
+  ASSERT_NE(models.Faces.Count(), 2);
+
+  Window->FrameList()->ToolBar()->Buttons().value(3)->click();
+  EXPECT_EQ(models.Faces.Count(), 2);
+  EXPECT_EQ(Window->FrameFace()->ListView()->Items()->Count(), 2);
+  EXPECT_EQ(
+      QToolTip::text(),
+      QString("「girl」の表情と要素を読み直しました（要素 %1 個、表情 2 個）").arg(models.Elements.Count()));
+}
+
+// A PSD that uses what the picture leaves out says which, once, when the
+// user chooses it.
+TEST_F(CharaWindow, APsdUsingWhatIsNotDrawnSaysSoOnce) {
+  psdtest::Document clipped = ThreeElementDocument();
+  clipped.Layers[2].Clipping = 1;  // a layer of the "Brows" folder
+  const QString psd = WritePsd(Dir, "clip.psd", clipped);
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument()), psd});
+  Open();
+  WaitThumbnails();
+  ClickChara(1);
+  ClickChara(0);
+  ClickChara(1);
+  ASSERT_EQ(Errors.size(), 1) << Errors.join('\n').toStdString();
+  EXPECT_TRUE(Errors[0].startsWith("clip.psd ")) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].endsWith("クリッピングマスク")) << Errors[0].toStdString();
 }
 
 TEST_F(CharaWindow, TheExpressionWindowKeepsItsOwnBounds) {

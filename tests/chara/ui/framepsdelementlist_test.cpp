@@ -115,6 +115,19 @@ TEST(FramePSDElementPartsList, AClickShowsThePartInThePicture) {
   EXPECT_FALSE(rig.Frame.isVisible());
 }
 
+// Up and Down choose a part as a click does.
+TEST(FramePSDElementPartsList, TheKeysChooseAPartAsAClickDoes) {
+  TPartsRig rig;
+  rig.Show(0);
+  ClickRow(rig.Frame.ListBox(), 0);
+  rig.Events.clear();
+  QTest::keyClick(rig.Frame.ListBox(), Qt::Key_Down);
+  EXPECT_TRUE(rig.Shown("*Half"));
+  EXPECT_FALSE(rig.Shown("*Open"));
+  EXPECT_EQ(rig.Events, QStringList({"click"}));
+  EXPECT_EQ(rig.Frame.GetSelectPartsName(), "*Half");
+}
+
 TEST(FramePSDElementPartsList, ReverseMoveAndRenameRewriteTheElementFile) {
   TPartsRig rig;
   rig.Show(1);  // Mouth: *A, *I, *N
