@@ -19,6 +19,15 @@ bool Trimmed(const QString& Text) {
 
 int Sign(int Value) { return (Value > 0) - (Value < 0); }
 
+// The ASCII digits of a text, in order: any length, as the import's order
+// numbers can be.
+QString AsciiDigits(const QString& Text) {
+  QString digits;
+  for (const QChar c : Text)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -48,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             placed[brk + 2].isLowSurrogate()));
   }
 
-  const std::optional<QString> a = NumberOrderDigits(BaseNameOfPath(path));
-  const std::optional<QString> b = NumberOrderDigits(parsed.Voice);
-  if (a && b) Check(Sign(CompareDecimalDigits(*a, *b)) == -Sign(CompareDecimalDigits(*b, *a)));
+  const QString a = AsciiDigits(BaseNameOfPath(path)), b = AsciiDigits(parsed.Voice);
+  Check(Sign(CompareDecimalDigits(a, b)) == -Sign(CompareDecimalDigits(b, a)));
   return 0;
 }

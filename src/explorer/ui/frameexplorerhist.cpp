@@ -107,7 +107,6 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     FHists->GetHists(Index)->SetName(NewText);
     FHists->SaveToFile();
   };
-  FListBox->OnKeyMove = [this] { ListClick(); };
   FListBox->installEventFilter(new TKeyForwarder(FListBox, FShortCut));
   FShortCut.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortCut.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -127,7 +126,6 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
 // The list box's handlers reach into the history, which may be gone first.
 TFrameExplorerHist::~TFrameExplorerHist() {
   FListBox->OnEdited = nullptr;
-  FListBox->OnKeyMove = nullptr;
   FListBox->SetHists(nullptr);
   FShortCut.Clear();
 }

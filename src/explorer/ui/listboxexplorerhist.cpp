@@ -1,9 +1,7 @@
 #include "explorer/ui/listboxexplorerhist.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
-#include "controls/guardedcall.h"
 #include "controls/rowstripes.h"
 #include "explorer/explorerhistlist.h"
 
@@ -31,11 +29,4 @@ void TListBoxExplorerHist::DrawItem(QPainter& Painter, int Index, const QRect& R
   Painter.setPen(colors.Text);
   DrawTextAt(Painter, text, text.left() + kStripeTextDX, text.top() + kStripeTextDY,
              entry ? entry->Name() : item(Index)->text());
-}
-
-void TListBoxExplorerHist::keyPressEvent(QKeyEvent* Event) {
-  const int before = currentRow();
-  TListBoxEditColor::keyPressEvent(Event);
-  if (currentRow() != before && currentRow() >= 0 && OnKeyMove)
-    RunGuarded(QStringLiteral("Explorer history key move"), [this] { OnKeyMove(); });
 }

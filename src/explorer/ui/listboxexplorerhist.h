@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QList>
-#include <functional>
 
 #include "controls/listboxedit.h"
 
@@ -22,13 +21,8 @@ class TListBoxExplorerHist : public TListBoxEditColor {
   void SetImageList(const QList<QImage>& Images) { FImageList = Images; }
   const QList<QImage>& ImageList() const { return FImageList; }
 
-  // A key moved the current row (arrows, Home, End, pages): the folder the
-  // keyboard chose is shown as a clicked one is.
-  std::function<void()> OnKeyMove;
-
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
-  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   const TExplorerHistList* FHists = nullptr;

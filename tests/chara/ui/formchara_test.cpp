@@ -432,7 +432,8 @@ TEST_F(CharaWindow, APsdSavedOverIsShownAsItIsNowByRefreshAndByReopeningTheEdito
     WaitPreview(page);
   }
   ASSERT_EQ(Errors.size(), 1) << Errors.join('\n').toStdString();
-  EXPECT_TRUE(Errors[0].startsWith("girl.psd: ")) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("「girl.psd」を読み込めませんでした：")))
+      << Errors[0].toStdString();
   Errors.clear();
 
   // A file that can no longer be read says so in the window.

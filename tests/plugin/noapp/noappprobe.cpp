@@ -59,7 +59,10 @@ int main() {
     TThrowingObject object;
     QEvent event(QEvent::User);
     check(!QCoreApplication::sendEvent(&object, &event), "a failing handler counts as not handled");
-    check(ShownError() == "Application EXCEPTION: std::exception handler failed",
+    // A Japanese sentence first, the caught exception after it.
+    const QString shown = ShownError();
+    check(shown.startsWith(QStringLiteral("予期しないエラーが起きました。")) &&
+              shown.endsWith(QStringLiteral("\n\nApplication EXCEPTION: std::exception handler failed")),
           "the failure is shown to the user, without waiting");
   }
   editor.UninitializePlugin();
