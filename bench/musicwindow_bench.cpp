@@ -51,7 +51,7 @@ TSongFolder& Folder() {
 }
 
 // The window says it is still at work (reading the song or a page's data).
-bool Busy(TFormMusic&) { return false; }  // the window had no worker: done when the step returns
+bool Busy(TFormMusic& Window) { return Window.IsBusy(); }
 
 void Settle(TFormMusic& Window) {
   while (Busy(Window)) QApplication::processEvents(QEventLoop::AllEvents, 5);
