@@ -26,6 +26,8 @@
 #include "music/captionframe.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloprender.h"
+#include "music/musicpianoroll.h"
+#include "music/songdata.h"
 #include "music/ui/formmusic.h"
 #include "music/ui/formmusiclyricteloppreview.h"
 #include "music/ui/formmusicpreview.h"
