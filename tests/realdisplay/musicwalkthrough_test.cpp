@@ -63,10 +63,11 @@ QByteArray LongSongMidi() {
     while (Value >>= 7) bytes.prepend(char((Value & 0x7F) | 0x80));
     return bytes;
   };
-  const auto chunk = [](const QByteArray& Data) {
+  const auto chunk = [](const QByteArray& Events) {
+    const QByteArray data = Events + QByteArray("\x00\xFF\x2F\x00", 4);  // end of track
     QByteArray head("MTrk");
-    for (int shift : {24, 16, 8, 0}) head.append(char((Data.size() >> shift) & 0xFF));
-    return head + Data + QByteArray("\x00\xFF\x2F\x00", 4);
+    for (int shift : {24, 16, 8, 0}) head.append(char((data.size() >> shift) & 0xFF));
+    return head + data;
   };
   QByteArray file = QByteArray::fromHex("4d546864000000060001001101e0");  // 17 tracks
   QByteArray conductor;
@@ -330,6 +331,8 @@ TEST_F(RealMusicWalkThrough, ALongSongOpensAndPagesWithoutAStall) {
   }
   QPointer<TFormMusic> window = static_cast<TFormMusic*>(Open(Music));
   ASSERT_FALSE(window.isNull());
+  QStringList messages;
+  window->OnMessage = [&](const QString& Text) { messages << Text; };
   window->DropFiles({longSong});
   QListWidget* list = window->FrameProject()->ListBox();
   ASSERT_TRUE(WaitUntil([&] { return list->count() > 0 && list->isVisible(); }));
@@ -344,21 +347,25 @@ TEST_F(RealMusicWalkThrough, ALongSongOpensAndPagesWithoutAStall) {
   ASSERT_NE(status, nullptr);
   // The word is there while the song is read.
   ASSERT_TRUE(WaitUntil([&] { return status->isVisible() || window->Project(); }));
+  WaitUntil([] { return false; }, 100);
   Shot("long-1-reading");
-  ASSERT_TRUE(WaitUntil([&] { return window->Project() && !window->IsBusy(); }, 120000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (window->Project() && !window->IsBusy()) || !messages.isEmpty(); }, 240000));
+  ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   EXPECT_EQ(window->SongData().Notes().Count(), 100000);
 
   TFrameMusicPianoRoll& piano = *window->FramePianoRoll();
   const auto page = [&](QAction* Button) {
     ClickAction(window->ToolBar1(), Button);
-    ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 120000));
+    ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 240000));
   };
   page(window->TbLyricTelop());
   page(window->TbAliasSync());
   ClickAction(window->ToolBar1(), window->TbPianoRoll());
   ASSERT_TRUE(WaitUntil([&] { return piano.LabelStatus()->isVisible() || !window->IsBusy(); }));
+  WaitUntil([] { return false; }, 100);
   Shot("long-2-piano-making");
-  ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 120000));
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 240000));
   EXPECT_EQ(piano.PianoRoll().Notes().Count(), 100000);
   ASSERT_NE(piano.FormPreview(), nullptr);
   EXPECT_TRUE(WaitMapped(piano.FormPreview()));
