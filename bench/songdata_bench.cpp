@@ -14,57 +14,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "largesong.h"
 #include "music/songdata.h"
 #include "music/songmusicfile.h"
-#include "persistence/textencoding.h"
 
 namespace {
 
-QByteArray VarLen(quint32 Value) {
-  QByteArray bytes(1, char(Value & 0x7F));
-  while (Value >>= 7) bytes.prepend(char((Value & 0x7F) | 0x80));
-  return bytes;
-}
-QByteArray BE32(quint32 Value) {
-  QByteArray bytes;
-  for (int shift : {24, 16, 8, 0}) bytes.append(char((Value >> shift) & 0xFF));
-  return bytes;
-}
-QByteArray Chunk(const char* Id, const QByteArray& Data) {
-  return QByteArray(Id, 4) + BE32(quint32(Data.size())) + Data;
-}
-
-constexpr int kTracks = 16, kNotes = 100000, kTempos = 1000, kLyricEvery = 25;
-
-// Notes of a quarter or an eighth, one track after another; every 25th
-// note of a track sings a kana syllable.
-QByteArray MakeSong() {
-  const QStringList syllables = {"さ", "くら", "きゃ", "ー", "ん", "ティ", "を", "っ"};
-  QByteArray file = QByteArray("MThd") + BE32(6) + QByteArray("\x00\x01", 2) +
-                    QByteArray(1, char((kTracks + 1) >> 8)) + QByteArray(1, char((kTracks + 1) & 0xFF)) +
-                    QByteArray("\x01\xE0", 2);
-  QByteArray conductor;
-  for (int i = 0; i < kTempos; ++i) {
-    const quint32 tempo = 400000 + quint32(i % 37) * 5000;
-    conductor += VarLen(i ? 1500 : 0) + QByteArray("\xFF\x51\x03", 3) + char(tempo >> 16) +
-                 char((tempo >> 8) & 0xFF) + char(tempo & 0xFF);
-  }
-  file += Chunk("MTrk", conductor + QByteArray("\x00\xFF\x2F\x00", 4));
-  for (int t = 0; t < kTracks; ++t) {
-    QByteArray track = QByteArray("\x00\xFF\x03", 3) + VarLen(6) + EncodeAnsi(QStringLiteral("トラック"));
-    for (int n = 0; n < kNotes / kTracks; ++n) {
-      const char key = char(48 + (n * 7 + t) % 36);
-      if (n % kLyricEvery == 0) {
-        const QByteArray lyric = EncodeAnsi(syllables[n / kLyricEvery % syllables.size()]);
-        track += VarLen(0) + QByteArray("\xFF\x05", 2) + VarLen(quint32(lyric.size())) + lyric;
-      }
-      track += VarLen(0) + char(0x90 | (t % 16)) + key + char(100);
-      track += VarLen(n % 3 ? 240 : 480) + char(key) + char(0);  // running status, velocity 0
-    }
-    file += Chunk("MTrk", track + QByteArray("\x00\xFF\x2F\x00", 4));
-  }
-  return file;
-}
+using bench::MakeLargeSongMidi;
+constexpr int kNotes = bench::kLargeSongNotes;
 
 struct TSongFiles {
   QTemporaryDir Dir;
@@ -74,7 +31,7 @@ struct TSongFiles {
   TSongFiles() {
     QFile file(Music);
     file.open(QIODevice::WriteOnly);
-    MusicBytes = file.write(MakeSong());
+    MusicBytes = file.write(MakeLargeSongMidi());
   }
 };
 TSongFiles& Files() {
@@ -195,7 +152,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strncmp(argv[1], kWriteSong, sizeof kWriteSong - 1) == 0) {
     QFile file(QString::fromLocal8Bit(argv[1] + sizeof kWriteSong - 1));
-    return file.open(QIODevice::WriteOnly) && file.write(MakeSong()) > 0 ? 0 : 1;
+    return file.open(QIODevice::WriteOnly) && file.write(MakeLargeSongMidi()) > 0 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
 #include "music/musicpianoroll.h"
 
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 
 #include "music/songdata.h"
@@ -26,6 +27,34 @@ void TMusicPianoRoll::LoadFromSong(const TSongData& SongData) {
   BuildData();
 }
 
+void TMusicPianoRoll::TakeContentsFrom(TMusicPianoRoll& Source) {
+  FBase.Assign(&Source.FBase);
+  FConfig.Assign(&Source.FConfig);
+  FNotes.SwapItems(Source.FNotes);
+  FBeats.SwapItems(Source.FBeats);
+  FUnreadReason = Source.FUnreadReason;
+  if (FUnreadReason.isEmpty())
+    Unread().Read();
+  else
+    Unread().Failed(Filename(), FUnreadReason);
+  FMaxSec = Source.FMaxSec;
+  FMinKey = Source.FMinKey;
+  FMaxKey = Source.FMaxKey;
+  FMinTrack = Source.FMinTrack;
+  FMaxTrack = Source.FMaxTrack;
+  // The indexes were built for those lists: they stay valid under the new
+  // change counts.
+  std::swap(FNoteTimes.Index, Source.FNoteTimes.Index);
+  std::swap(FBeatTimes.Index, Source.FBeatTimes.Index);
+  FNoteTimes.ChangeCount = FNotes.ChangeCount();
+  FBeatTimes.ChangeCount = FBeats.ChangeCount();
+}
+
+void TMusicPianoRoll::MoveItemsToThread(QThread* Thread) {
+  for (TMusicPianoRollNoteItem* note : FNotes) note->moveToThread(Thread);
+  for (TMusicPianoRollNoteItem* beat : FBeats) beat->moveToThread(Thread);
+}
+
 bool TMusicPianoRoll::LoadFromFile() {
   FUnreadReason.clear();
   if (!QFile::exists(Filename())) return false;
@@ -38,11 +67,12 @@ bool TMusicPianoRoll::LoadFromFile() {
     CheckStoredText(text);
     LoadFromStrings(SplitTextLines(text));
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
-    Unread().Failed(Filename(), e.Message());
     FUnreadReason = e.Message();
+    Unread().Failed(Filename(), FUnreadReason);
     LoadFromStrings({});
     return true;
   }
+  FUnreadReason.clear();
   Unread().Read();
   return true;
 }

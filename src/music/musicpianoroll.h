@@ -9,6 +9,7 @@
 #include "music/musicpianorolltimeindex.h"
 #include "persistence/rttipersistent.h"
 
+class QThread;
 class TSongData;
 
 // The document's own layout kind; only the vertical one exists.
@@ -44,6 +45,14 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
 
   // Copies the song's notes and beats (the settings stay), then BuildData.
   void LoadFromSong(const TSongData& SongData);
+  // Takes over the base, settings, notes, beats, derived values and the
+  // unread state of Source, which gets this document's notes and beats:
+  // how a document read or made on a worker takes the place of the one
+  // shown, without a copy of its notes. The file name stays.
+  void TakeContentsFrom(TMusicPianoRoll& Source);
+  // Gives every note and beat to Thread: for a document made on a worker
+  // before its items pass to the user-interface thread.
+  void MoveItemsToThread(QThread* Thread);
 
   // Reads Filename: false, with nothing changed, when the file does not
   // exist. Notes and beats are replaced by the file's, and the base and the
@@ -119,7 +128,6 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   void SetStrikeKeyView(bool Value) { FConfig.SetStrikeKeyView(Value); }
 
  private:
-  QString FUnreadReason;
   // A time index of one list and the list's change count it was built at.
   struct TListTimes {
     TMusicPianoRollTimeIndex Index;
@@ -127,6 +135,9 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   };
   void BuildTimes() const;
   void SyncTimes() const;
+
+  // Why the last LoadFromFile could not read its file; empty when it could.
+  QString FUnreadReason;
 
   // Created in this order and freed in reverse.
   TMusicPianoRollBase FBase;

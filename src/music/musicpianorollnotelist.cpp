@@ -1,5 +1,8 @@
 #include "music/musicpianorollnotelist.h"
 
+#include <memory>
+#include <vector>
+
 #include "music/songnotelist.h"
 #include "music/songtempolist.h"
 
@@ -27,4 +30,23 @@ void TMusicPianoRollNoteList::LoadFromSongBeats(const TSongTempoList* SongBeats)
     beat->SetIndex(source->Index());
     beat->SetTempo(source->Tempo());
   }
+}
+
+void TMusicPianoRollNoteList::SwapItems(TMusicPianoRollNoteList& Other) {
+  // Taken from the end, last first: nothing shifts, so 100,000 notes move
+  // in a moment; then put back in their order.
+  const auto takeAll = [](TMusicPianoRollNoteList& List) {
+    std::vector<std::unique_ptr<TRTTIPersistentIni>> items;
+    items.reserve(size_t(List.Count()));
+    while (List.Count() > 0) items.push_back(List.ExtractAt(List.Count() - 1));
+    return items;
+  };
+  const auto putAll = [](TMusicPianoRollNoteList& List,
+                         std::vector<std::unique_ptr<TRTTIPersistentIni>>& Items) {
+    for (auto item = Items.rbegin(); item != Items.rend(); ++item) List.AppendItem(std::move(*item));
+  };
+  auto mine = takeAll(*this);
+  auto theirs = takeAll(Other);
+  putAll(*this, theirs);
+  putAll(Other, mine);
 }

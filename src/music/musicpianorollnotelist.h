@@ -52,4 +52,6 @@ class TMusicPianoRollNoteList : public TRTTISectionPersistentList<TMusicPianoRol
   // Empties the list and copies every beat point (Sec as StartSec, Index,
   // Tempo); a null list leaves it empty.
   void LoadFromSongBeats(const TSongTempoList* SongBeats);
+  // Swaps every item with Other's, in order, without copying one.
+  void SwapItems(TMusicPianoRollNoteList& Other);
 };

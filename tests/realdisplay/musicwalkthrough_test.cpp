@@ -7,15 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -24,6 +27,8 @@
 #include "music/captionframe.h"
 #include "music/musiclyrictelop.h"
 #include "music/musiclyricteloprender.h"
+#include "music/musicpianoroll.h"
+#include "music/songdata.h"
 #include "music/ui/formmusic.h"
 #include "music/ui/formmusiclyricteloppreview.h"
 #include "music/ui/formmusicpreview.h"
@@ -31,7 +36,9 @@
 #include "music/ui/framemusiclyricteloplyric.h"
 #include "music/ui/framemusiclyrictelopsync.h"
 #include "music/ui/framemusicpianoroll.h"
+#include "music/ui/framemusicproject.h"
 #include "music/ui/musicpreviewpaintbox.h"
+#include "persistence/textencoding.h"
 #include "realdisplay/toolwindow.h"
 
 namespace {
@@ -48,6 +55,65 @@ const char kSong[] =
     "[#0006]\r\nLength=480\r\nLyric=し\r\nNoteNum=71\r\n"
     "[#0007]\r\nLength=480\r\nLyric=ど\r\nNoteNum=72\r\n"
     "[#TRACKEND]\r\n";
+
+// A long song as a Standard MIDI File: 16 tracks of 6,250 notes of a quarter
+// or an eighth, 1,000 tempo changes, a kana lyric on every 25th note.
+QByteArray LongSongMidi() {
+  const auto varLen = [](quint32 Value) {
+    QByteArray bytes(1, char(Value & 0x7F));
+    while (Value >>= 7) bytes.prepend(char((Value & 0x7F) | 0x80));
+    return bytes;
+  };
+  const auto chunk = [](const QByteArray& Events) {
+    const QByteArray data = Events + QByteArray("\x00\xFF\x2F\x00", 4);  // end of track
+    QByteArray head("MTrk");
+    for (int shift : {24, 16, 8, 0}) head.append(char((data.size() >> shift) & 0xFF));
+    return head + data;
+  };
+  QByteArray file = QByteArray::fromHex("4d546864000000060001001101e0");  // 17 tracks
+  QByteArray conductor;
+  for (int i = 0; i < 1000; ++i) {
+    const quint32 tempo = 400000 + quint32(i % 37) * 5000;
+    conductor += varLen(i ? 1500 : 0) + QByteArray("\xFF\x51\x03", 3) + char(tempo >> 16) +
+                 char((tempo >> 8) & 0xFF) + char(tempo & 0xFF);
+  }
+  file += chunk(conductor);
+  const QByteArray lyric = EncodeAnsi(QStringLiteral("くら"));
+  for (int t = 0; t < 16; ++t) {
+    QByteArray track;
+    for (int n = 0; n < 6250; ++n) {
+      const char key = char(48 + (n * 7 + t) % 36);
+      if (n % 25 == 0) track += varLen(0) + QByteArray("\xFF\x05", 2) + varLen(quint32(lyric.size())) + lyric;
+      track += varLen(0) + char(0x90 | t) + key + char(100);
+      track += varLen(n % 3 ? 240 : 480) + key + char(0);
+    }
+    file += chunk(track);
+  }
+  return file;
+}
+
+// The longest time the user-interface thread kept a 20 ms timer waiting
+// while it lives.
+class TAnswerWatch {
+ public:
+  TAnswerWatch() {
+    FClock.start();
+    FTimer.setInterval(20);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      const qint64 now = FClock.elapsed();
+      FLongest = std::max(FLongest, now - FLast);
+      FLast = now;
+    });
+    FTimer.start();
+  }
+  qint64 LongestMs() const { return std::max(FLongest, FClock.elapsed() - FLast); }
+
+ private:
+  QElapsedTimer FClock;
+  QTimer FTimer;
+  qint64 FLast = 0;
+  qint64 FLongest = 0;
+};
 
 const QString kLine1 = QStringLiteral("[青空](あおぞら)に");
 const QString kLine2 = QStringLiteral("うたう");
@@ -290,6 +356,68 @@ TEST_F(RealMusicWalkThrough, PlaybackStopsAtTheEndOfTheSong) {
   EXPECT_LT(preview->PositionMs(), 1000u);
   Click(preview->PanelStop(), preview->PanelStop()->rect().center());
   EXPECT_FALSE(preview->Playing());
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+}
+
+// The long song opened by a double-click and paged through with the real
+// pointer: the window answers all along, says what it waits for, and the
+// piano-roll page comes back at once when nothing changed.
+TEST_F(RealMusicWalkThrough, ALongSongOpensAndPagesWithoutAStall) {
+  const QString longSong = Folder.filePath(QStringLiteral("ながい.mid"));
+  {
+    QFile file(longSong);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LongSongMidi());
+  }
+  QPointer<TFormMusic> window = static_cast<TFormMusic*>(Open(Music));
+  ASSERT_FALSE(window.isNull());
+  QStringList messages;
+  window->OnMessage = [&](const QString& Text) { messages << Text; };
+  window->DropFiles({longSong});
+  QListWidget* list = window->FrameProject()->ListBox();
+  ASSERT_TRUE(WaitUntil([&] { return list->count() > 0 && list->isVisible(); }));
+  const QPoint row = list->visualItemRect(list->item(0)).center();
+
+  TAnswerWatch watch;
+  MovePointer(list->viewport()->mapToGlobal(row));
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+           QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+  auto* status = window->findChild<QLabel*>("LabelStatus");
+  ASSERT_NE(status, nullptr);
+  // The word is there while the song is read.
+  ASSERT_TRUE(WaitUntil([&] { return status->isVisible() || window->Project(); }));
+  WaitUntil([] { return false; }, 100);
+  Shot("long-1-reading");
+  ASSERT_TRUE(
+      WaitUntil([&] { return (window->Project() && !window->IsBusy()) || !messages.isEmpty(); }, 240000));
+  ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(window->SongData().Notes().Count(), 100000);
+
+  TFrameMusicPianoRoll& piano = *window->FramePianoRoll();
+  const auto page = [&](QAction* Button) {
+    ClickAction(window->ToolBar1(), Button);
+    ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 240000));
+  };
+  page(window->TbLyricTelop());
+  page(window->TbAliasSync());
+  ClickAction(window->ToolBar1(), window->TbPianoRoll());
+  ASSERT_TRUE(WaitUntil([&] { return piano.LabelStatus()->isVisible() || !window->IsBusy(); }));
+  WaitUntil([] { return false; }, 100);
+  Shot("long-2-piano-making");
+  ASSERT_TRUE(WaitUntil([&] { return !window->IsBusy(); }, 240000));
+  EXPECT_EQ(piano.PianoRoll().Notes().Count(), 100000);
+  ASSERT_NE(piano.FormPreview(), nullptr);
+  EXPECT_TRUE(WaitMapped(piano.FormPreview()));
+  Shot("long-3-piano");
+  page(window->TbLipSync());
+  // Back to the piano roll, nothing changed: at once, nothing read.
+  ClickAction(window->ToolBar1(), window->TbPianoRoll());
+  EXPECT_FALSE(window->IsBusy());
+  EXPECT_TRUE(WaitMapped(piano.FormPreview()));
+  page(window->TbLipSync());
+
+  EXPECT_LE(watch.LongestMs(), 1000) << "the window stopped answering";
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 

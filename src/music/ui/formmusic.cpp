@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +26,12 @@ namespace {
 enum TMusicPage { kPageProject, kPageLipSync, kPageAliasSync, kPageLyricTelop, kPagePianoRoll };
 
 const QString kWindowCaption = QStringLiteral("音楽ツール");
+
+// Songs whose file to read is larger than this are read on the worker: a
+// song text file of some 2,000 notes, a song file of some 2,000 (its song
+// text file is written too).
+constexpr qint64 kLargeSongTextBytes = 256 * 1024;
+constexpr qint64 kLargeSongFileBytes = 16 * 1024;
 const QString kDialogFilter = QStringLiteral(
     "音楽ファイル (*.mid *.midi *.smf *.vsqx *.ust);;MIDIファイル (*.mid *.midi *.smf);;VSQXファイル "
     "(*.vsqx);;USTファイル (*.ust)");
@@ -84,6 +91,12 @@ TFormMusic::TFormMusic(QWidget* AOwner)
   FTbLyricTelop = FToolBar1->addAction(QStringLiteral("歌詞"));
   FTbPianoRoll = FToolBar1->addAction(QStringLiteral("ピアノ"));
   layout->addWidget(FToolBar1);
+  // Says what the window waits for while a song is read.
+  FLabelStatus = new QLabel(this);
+  FLabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+  FLabelStatus->setContentsMargins(6, 4, 6, 4);
+  FLabelStatus->hide();
+  layout->addWidget(FLabelStatus);
   for (QWidget*& panel : FPanels) {
     panel = new QWidget(this);
     auto* fill = new QVBoxLayout(panel);
@@ -104,7 +117,7 @@ TFormMusic::TFormMusic(QWidget* AOwner)
   FFrameProject->SetProjects(FProjects.get());
   FFrameProject->OnFileOpenClick = [this](QObject*) { OpenFileClick(); };
   FFrameProject->OnFileCopyOpenClick = [this](QObject*) { ReplaceMusicClick(); };
-  FFrameProject->OnProjectOpen = [this](QObject*, int Index) { OpenProject(Index); };
+  FFrameProject->OnProjectOpen = [this](QObject*, int Index) { StartOpenProject(Index); };
   FFrameProject->OnProjectDeleteIni = [this](QObject*, int Index) { ReloadProjectSong(Index); };
   FFrameProject->OnProjectClose = [this](QObject*) {
     FProject = nullptr;
@@ -213,39 +226,63 @@ void TFormMusic::PageChange(int Index) {
   }
 }
 
-bool TFormMusic::LoadProjectSong(TMusicProjectItem& Project) {
-  const QString musicFile = Project.MusicFileName();
-  const QString textFile = Project.GetMusicIniFile();
-  // The file named when reading fails: the one being read.
-  QString reading = musicFile;
+namespace {
+
+// What the worker found when it read a project's song.
+struct TSongRead {
+  std::unique_ptr<TSongData> Song = std::make_unique<TSongData>();
+  bool Readable = false;
+  QStringList Messages;
+};
+
+// Reads a project's song as the project is opened: its song text file when
+// there is one, otherwise its music file, after which the song text file is
+// written beside it (never over a file that is not one). Runs on the worker;
+// touches nothing but its own song and the files.
+void ReadProjectSong(const QString& MusicFile, const QString& TextFile, TSongRead& Result) {
+  // The file a failure names: the one being read, or written.
+  QString reading = MusicFile;
+  bool writing = false;
   try {
-    if (!textFile.isEmpty() && QFileInfo(textFile).isFile() && IsSongTextFile(textFile)) {
-      reading = textFile;
-      FSongData->LoadFromFile(textFile);
-      return true;
+    if (!TextFile.isEmpty() && QFileInfo(TextFile).isFile() && IsSongTextFile(TextFile)) {
+      reading = TextFile;
+      Result.Song->LoadFromFile(TextFile);
+      Result.Readable = true;
+      return;
     }
-    TSongData read;
-    if (!IsMusicSongFile(musicFile) || !LoadFromMusicFile(musicFile, read)) {
-      Message(QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
-                  .arg(QFileInfo(musicFile).fileName()));
-      return false;
+    if (!IsMusicSongFile(MusicFile) || !LoadFromMusicFile(MusicFile, *Result.Song)) {
+      Result.Messages.append(
+          QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
+              .arg(QFileInfo(MusicFile).fileName()));
+      return;
     }
-    FSongData->TakeContentsFrom(read);
-    if (QFileInfo::exists(textFile) && !IsSongTextFile(textFile)) {
-      Message(QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
-                  .arg(QFileInfo(textFile).fileName()));
-      return true;
+    Result.Readable = true;
+    if (QFileInfo::exists(TextFile) && !IsSongTextFile(TextFile)) {
+      Result.Messages.append(
+          QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
+              .arg(QFileInfo(TextFile).fileName()));
+      return;
     }
-    FSongData->SaveToFile(textFile);
-    return true;
+    reading = TextFile;
+    writing = true;
+    Result.Song->SaveToFile(TextFile);
   } catch (const Exception& e) {
-    Message(CannotReadFileMessage(reading, e.Message()));
-    return false;
+    // A song read whole stays readable when only its text file could not be
+    // written; the user is told which file and why.
+    Result.Messages.append(writing ? CannotSaveFileMessage(reading, e.Message())
+                                   : CannotReadFileMessage(reading, e.Message()));
+    Result.Readable = writing;
   }
 }
 
-bool TFormMusic::OpenProject(int Index) {
+}  // namespace
+
+bool TFormMusic::IsBusy() const { return FSongJob.Busy() || (FFramePianoRoll && FFramePianoRoll->IsBusy()); }
+
+bool TFormMusic::StartOpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return false;
+  FSongJob.Finish();
+  if (Index >= FProjects->Count()) return false;
   TMusicProjectItem* project = FProjects->GetProjects(Index);
   // The captions typed for the open project are synced to its own song
   // before another song takes its place; leaving their page below must not
@@ -255,19 +292,65 @@ bool TFormMusic::OpenProject(int Index) {
     FFrameLyricTelop->UpdateDocument();
     FPageIndex = -1;
   }
-  if (!LoadProjectSong(*project)) {
-    if (onCaptions) FPageIndex = kPageLyricTelop;
-    return false;
+  FOpened = false;
+  auto read = std::make_shared<TSongRead>();
+  const QString musicFile = project->MusicFileName();
+  const QString textFile = project->GetMusicIniFile();
+  const auto work = [read, musicFile, textFile] { ReadProjectSong(musicFile, textFile, *read); };
+  const auto done = [this, read, project, onCaptions](std::exception_ptr) {
+    FinishOpenProject(project, onCaptions, read->Song.get(), read->Readable, read->Messages);
+  };
+  // A small song is read at once; a large one (its song text file to be
+  // read, or written after its music file) would hold the window.
+  const QFileInfo text(textFile);
+  const bool large =
+      text.isFile() ? text.size() > kLargeSongTextBytes : QFileInfo(musicFile).size() > kLargeSongFileBytes;
+  if (!large) {
+    FSongJob.RunHere(work, done);
+    return true;
   }
-  FProject = project;
-  if (FFrameProject) FFrameProject->SetOpenProject(project);
+  FLabelStatus->setText(QStringLiteral("「%1」の曲を読み込んでいます…").arg(QFileInfo(musicFile).fileName()));
+  FLabelStatus->show();
+  setCursor(Qt::BusyCursor);
+  FSongJob.Start(work, done);
+  return true;
+}
+
+void TFormMusic::FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongData* Read,
+                                   bool Readable, const QStringList& Messages) {
+  FLabelStatus->hide();
+  FLabelStatus->clear();
+  unsetCursor();
+  for (const QString& text : Messages) Message(text);
+  // The project may have been deleted from the list while its song was read.
+  bool listed = false;
+  for (TMusicProjectItem* project : *FProjects) listed = listed || project == Project;
+  if (!Readable || !listed) {
+    if (OnCaptions) FPageIndex = kPageLyricTelop;
+    return;
+  }
+  // A page's worker may be reading the song that is about to change.
+  if (FFramePianoRoll) FFramePianoRoll->FinishPending();
+  FSongData->TakeContentsFrom(*Read);
+  FProject = Project;
+  FOpened = true;
+  if (FFrameProject) FFrameProject->SetOpenProject(Project);
   SetPageButtonsVisible(true);
   FTBarManager->Activate(kPageLipSync);
-  return true;
+}
+
+bool TFormMusic::OpenProject(int Index) {
+  if (!StartOpenProject(Index)) return false;
+  FSongJob.Finish();
+  return FOpened;
 }
 
 void TFormMusic::ReloadProjectSong(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return;
+  // The song changes below: what reads it now ends first.
+  FSongJob.Finish();
+  if (FFramePianoRoll) FFramePianoRoll->FinishPending();
+  if (Index >= FProjects->Count()) return;
   TMusicProjectItem& project = *FProjects->GetProjects(Index);
   const QString musicFile = project.MusicFileName();
   const QString textFile = project.GetMusicIniFile();
@@ -333,7 +416,7 @@ void TFormMusic::ReplaceMusicClick() {
   TakeSongFile(*FProjects->GetProjects(index), file);
   ShowAndSaveList();
   if (FFrameProject) FFrameProject->SetItemIndex(index);
-  OpenProject(index);
+  StartOpenProject(index);
 }
 
 void TFormMusic::DropFiles(const QStringList& FileNames) {

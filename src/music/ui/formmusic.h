@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/backgroundjob.h"
 #include "controls/dropfile.h"
 #include "music/ui/framemusicaliassync.h"
 #include "music/ui/framemusiclipsync.h"
@@ -13,6 +14,7 @@
 #include "music/ui/framemusicproject.h"
 
 class QAction;
+class QLabel;
 class QToolBar;
 class TMusicProjectItem;
 class TMusicProjectList;
@@ -32,8 +34,9 @@ bool IsMusicSongFile(const QString& FileName);
 // turns chosen or dropped song files into projects. A song file that cannot
 // be read leaves the open project and its song as they were and tells the
 // user why; the song text file beside a song file is written only after a
-// reader read the song, and never over a file that is not one. Frees itself
-// when closed. User-interface thread only.
+// reader read the song, and never over a file that is not one. A large song
+// is read, and its song text file written, on a worker while the window
+// says so. Frees itself when closed. User-interface thread only.
 class TFormMusic : public QWidget {
   Q_OBJECT
  public:
@@ -42,9 +45,17 @@ class TFormMusic : public QWidget {
 
   // Inserts a project for FileName at the top of the list (not saved).
   TMusicProjectItem* AddProjectFromFile(const QString& FileName);
-  // Opens project Index (-1: nothing): reads its song and shows the lip-sync
-  // page. False, with the open project kept, when its song cannot be had.
+  // Opens project Index (-1: nothing) as a double-click in the list does:
+  // its song is read on a worker while the window says so (IsBusy), then
+  // the lip-sync page shows. A song that cannot be had keeps the open
+  // project and tells the user why. False at once for no project.
+  bool StartOpenProject(int Index);
+  // The same, done before it returns: false, with the open project kept,
+  // when the song cannot be had. Holds the user-interface thread while the
+  // song is read: for callers that need the project open at once.
   bool OpenProject(int Index);
+  // A song is being read, or a page's data read, made or written.
+  bool IsBusy() const;
   // Reads the song of project Index from its music file again and rewrites
   // its song text file (the song text file when the music file is gone).
   void ReloadProjectSong(int Index);
@@ -85,7 +96,8 @@ class TFormMusic : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  bool LoadProjectSong(TMusicProjectItem& Project);
+  void FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongData* Read, bool Readable,
+                         const QStringList& Messages);
   void PageChange(int Index);
   void SetPageButtonsVisible(bool Value);
   void ShowAndSaveList();
@@ -108,10 +120,15 @@ class TFormMusic : public QWidget {
   QAction* FTbLyricTelop;
   QAction* FTbPianoRoll;
   QWidget* FPanels[5];
+  QLabel* FLabelStatus;
   QPointer<TFrameMusicProject> FFrameProject;
   QPointer<TFrameMusicLipSync> FFrameLipSync;
   QPointer<TFrameMusicAliasSync> FFrameAliasSync;
   QPointer<TFrameMusicLyricTelop> FFrameLyricTelop;
   QPointer<TFrameMusicPianoRoll> FFramePianoRoll;
   int FPageIndex = -1;
+  // Set by the end of the last opening: the project opened.
+  bool FOpened = false;
+  // Last: the song being read goes before the members it reads.
+  TBackgroundJob FSongJob{this};
 };

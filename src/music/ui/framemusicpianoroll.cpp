@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@
 #include "music/ui/framemusicpianorollsend.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
+#include "persistence/sectionfilemanager.h"
 #include "persistence/usermessage.h"
 
 namespace {
@@ -51,6 +54,11 @@ TFrameMusicPianoRoll::TFrameMusicPianoRoll(QWidget* AOwner)
   FTbConfig->setVisible(false);
   FTbSend = FToolBar1->addAction(QStringLiteral("出力"));
   layout->addWidget(FToolBar1);
+  FLabelStatus = new QLabel(this);
+  FLabelStatus->setWordWrap(true);
+  FLabelStatus->setContentsMargins(6, 4, 6, 4);
+  FLabelStatus->hide();
+  layout->addWidget(FLabelStatus);
   // The switcher manages only the output page and the settings button is
   // never shown, so the settings stay in view above the output page.
   FFrameConfig = new TFrameMusicPianoRollConfig;
@@ -73,34 +81,123 @@ TFrameMusicPianoRoll::~TFrameMusicPianoRoll() {
   if (FFormPreview) delete FFormPreview.data();
 }
 
+TFrameMusicPianoRoll::TFileStamp TFrameMusicPianoRoll::StampOf(const QString& File) {
+  const QFileInfo info(File);
+  if (!info.isFile()) return {File, -1, QDateTime()};
+  return {File, info.size(), info.lastModified()};
+}
+
+QStringList TFrameMusicPianoRoll::HeadLines() const {
+  QStringList lines;
+  FPianoRoll->Base().SerializeToStrings(lines);
+  lines.append(QString());
+  FPianoRoll->Config().SerializeToStrings(lines);
+  return lines;
+}
+
+void TFrameMusicPianoRoll::SetStatus(const QString& Text) {
+  FLabelStatus->setText(Text);
+  FLabelStatus->setVisible(!Text.isEmpty());
+}
+
 void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* SongData) {
-  FPianoRoll->SetFilename(PianoRollFile);
   FSongData = SongData;
-  QString unread;
-  if (QFileInfo::exists(PianoRollFile)) {
-    try {
-      FPianoRoll->LoadFromFile();
-      unread = FPianoRoll->UnreadReason();
-    } catch (const Exception& e) {
-      FPianoRoll->LoadFromStrings({});
-      unread = e.Message();
-    }
-  } else {
-    // A new project's document starts from the default settings, not from
-    // those of the project shown before.
-    FPianoRoll->LoadFromStrings({});
-    if (SongData) FPianoRoll->LoadFromSong(*SongData);
-    FPianoRoll->SaveToFile();
+  FLeft = false;
+  if (FJob.Busy() && FPianoRoll->Filename() == PianoRollFile) return;  // on its way
+  FinishPending();
+  // Nothing changed since this document was read or written: no reread.
+  if (!FPianoRoll->Filename().isEmpty() && FPianoRoll->Filename() == PianoRollFile &&
+      FStamp.File == PianoRollFile && FStamp == StampOf(PianoRollFile)) {
+    ShowDocument();
+    return;
   }
+  FPianoRoll->SetFilename(PianoRollFile);
+  FStamp = TFileStamp();
+  const bool exists = QFileInfo::exists(PianoRollFile);
+  auto doc = std::make_shared<TMusicPianoRoll>();
+  doc->SetFilename(PianoRollFile);
+  QThread* home = thread();
+  const TSongData* song = SongData;
+  auto saveError = std::make_shared<QString>();
+  const auto work = [doc, exists, song, home, saveError] {
+    if (exists) {
+      doc->LoadFromFile();
+    } else {
+      // A new project's document starts from the default settings, not
+      // from those of the project shown before.
+      doc->LoadFromStrings({});
+      if (song) doc->LoadFromSong(*song);
+      try {
+        doc->SaveToFile();
+      } catch (const Exception& e) {
+        *saveError = e.Message();
+      }
+    }
+    doc->MoveItemsToThread(home);
+  };
+  const auto done = [this, doc, saveError, PianoRollFile](std::exception_ptr Error) {
+    unsetCursor();
+    FPanelConfig->setEnabled(true);
+    FPanelSend->setEnabled(true);
+    SetStatus(QString());
+    try {
+      if (Error) std::rethrow_exception(Error);
+    } catch (const Exception& e) {
+      // The file is there but cannot be read: nothing is shown, nothing
+      // can be saved over it, and the next visit tries again.
+      FPianoRoll->SetFilename(QString());
+      FPianoRoll->LoadFromStrings({});
+      TellUnread(PianoRollFile, e.Message());
+      return;
+    }
+    FPianoRoll->TakeContentsFrom(*doc);
+    FStamp = StampOf(PianoRollFile);
+    FStoredHead = HeadLines();
+    // The settings shown are the defaults; the unread file keeps the user's.
+    FDocumentUnread = !doc->UnreadReason().isEmpty();
+    if (FDocumentUnread)
+      TellUnread(PianoRollFile, doc->UnreadReason());
+    else if (!saveError->isEmpty())
+      SetStatus(CannotSaveFileMessage(PianoRollFile, *saveError));
+    ShowDocument();
+  };
+  const bool large = exists ? QFileInfo(PianoRollFile).size() > kLargeFileBytes
+                            : song && song->Notes().Count() + song->Beats().Count() > kLargeDocument;
+  if (!large) {
+    FJob.RunHere(work, done);
+    return;
+  }
+  // The document shown before is not drawn nor edited while the worker
+  // fills the next one; the page says what it waits for.
+  PreviewHide();
+  if (FFrameConfig) FFrameConfig->ShowConfig(nullptr);
+  if (FFrameSend) FFrameSend->ShowSend(nullptr);
+  FPanelConfig->setEnabled(false);
+  FPanelSend->setEnabled(false);
+  SetStatus(exists ? QStringLiteral("ピアノロールのファイルを読み込んでいます…")
+                   : QStringLiteral("曲からピアノロールを作っています…"));
+  setCursor(Qt::BusyCursor);
+  FJob.Start(work, done);
+}
+
+void TFrameMusicPianoRoll::TellUnread(const QString& PianoRollFile, const QString& Reason) {
+  const QString text = CannotReadFileMessage(PianoRollFile, Reason) + kUnsavedUntilMended;
+  SetStatus(text);
+  if (OnMessage) OnMessage(text);
+}
+
+void TFrameMusicPianoRoll::ShowDocument() {
   if (FFrameConfig) FFrameConfig->ShowConfig(FPianoRoll.get());
-  ShowPreview();
+  // A document that came after the user left the page waits for the next visit.
+  if (!FLeft) ShowPreview();
   FTBarManager->Clear();
   FTBarManager->Attach(FToolBar1);
   FTBarManager->AddPanel(FPanelSend);
-  // The settings shown are the defaults; the unread file keeps the user's.
-  FDocumentUnread = !unread.isEmpty();
-  if (FDocumentUnread && OnMessage)
-    OnMessage(CannotReadFileMessage(PianoRollFile, unread) + kUnsavedUntilMended);
+}
+
+void TFrameMusicPianoRoll::FinishPending() {
+  FJob.Finish();
+  FSaveJob.Finish();
 }
 
 void TFrameMusicPianoRoll::ShowItem(const QString& ProjectFolder, const TMusicProjectItem* Project,
@@ -112,10 +209,15 @@ void TFrameMusicPianoRoll::ShowItem(const QString& ProjectFolder, const TMusicPr
 }
 
 void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const TSongData& SongData) {
+  FinishPending();
   const bool shown = !FPianoRoll->Filename().isEmpty() && PianoRollFile == FPianoRoll->Filename();
   if (shown) {
     FPianoRoll->LoadFromSong(SongData);
-    if (!FDocumentUnread) FPianoRoll->SaveToFile();
+    if (!FDocumentUnread) {
+      FPianoRoll->SaveToFile();
+      FStamp = StampOf(PianoRollFile);
+      FStoredHead = HeadLines();
+    }
     if (FFormPreview && FFormPreview->isVisible()) {
       FFormPreview->SetMaxSec(SongData.LengthSec());
       FRender->BuildLayout();
@@ -131,12 +233,71 @@ void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const T
 }
 
 void TFrameMusicPianoRoll::ConfigChange() {
-  if (!FDocumentUnread) FPianoRoll->SaveToFile();
+  if (FSaveJob.Busy()) {
+    FSaveAgain = true;
+  } else if (!FJob.Busy() && !FDocumentUnread && !FPianoRoll->Filename().isEmpty()) {
+    const QStringList head = HeadLines();
+    // An edit that leaves the settings as the file holds them writes nothing.
+    const bool stored = head == FStoredHead && FStamp.File == FPianoRoll->Filename() &&
+                        FStamp == StampOf(FPianoRoll->Filename());
+    if (!stored) {
+      if (FPianoRoll->Notes().Count() + FPianoRoll->Beats().Count() > kLargeDocument &&
+          FStamp.File == FPianoRoll->Filename() && FStamp == StampOf(FPianoRoll->Filename()))
+        SaveInBackground();
+      else {
+        FPianoRoll->SaveToFile();
+        FStamp = StampOf(FPianoRoll->Filename());
+        FStoredHead = head;
+      }
+    }
+  }
   FRender->BuildLayout();
   if (FFormPreview) {
     FFormPreview->show();
     FFormPreview->View();
   }
+}
+
+// The notes of a large document are as its file holds them (the file is as
+// it was read or written here): the worker puts the new settings into the
+// file's text and writes it, and the notes are not turned into text again.
+void TFrameMusicPianoRoll::SaveInBackground() {
+  if (FSaveJob.Busy()) {
+    FSaveAgain = true;  // after the write in progress, with the settings then
+    return;
+  }
+  const QString file = FPianoRoll->Filename();
+  QStringList base, config;
+  FPianoRoll->Base().SerializeToStrings(base);
+  FPianoRoll->Config().SerializeToStrings(config);
+  const QStringList head = HeadLines();
+  SetStatus(QStringLiteral("ピアノロールのファイルを保存しています…"));
+  FSaveJob.Start(
+      [file, base, config] {
+        TSectionFileManager sections;
+        sections.LoadFromFile(file);
+        sections.AddSection(QStringLiteral("Base"), base);
+        sections.AddSection(QStringLiteral("Config"), config);
+        sections.SaveToFile(file);
+      },
+      [this, file, head](std::exception_ptr Error) {
+        SetStatus(QString());
+        try {
+          if (Error) std::rethrow_exception(Error);
+        } catch (const Exception& e) {
+          SetStatus(CannotSaveFileMessage(file, e.Message()));
+          FSaveAgain = false;
+          return;
+        }
+        if (file != FPianoRoll->Filename()) return;
+        FStamp = StampOf(file);
+        FStoredHead = head;
+        if (FSaveAgain && HeadLines() != head) {
+          FSaveAgain = false;
+          SaveInBackground();
+        }
+        FSaveAgain = false;
+      });
 }
 
 void TFrameMusicPianoRoll::ShowPreview() {
@@ -159,5 +320,6 @@ void TFrameMusicPianoRoll::PreviewHide() {
 
 void TFrameMusicPianoRoll::hideEvent(QHideEvent* Event) {
   QWidget::hideEvent(Event);
+  FLeft = true;
   RunGuarded(QStringLiteral("PianoRoll PreviewHide"), [this] { PreviewHide(); });
 }

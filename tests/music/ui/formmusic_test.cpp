@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -61,6 +62,24 @@ QByteArray SmallMidi() {
   for (int i = 0; i < 3; ++i) {
     track += QByteArray::fromHex("00903c64");    // on at once
     track += QByteArray::fromHex("8360803c00");  // off after 480 ticks
+  }
+  track += QByteArray::fromHex("00ff2f00");
+  QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0");
+  file += QByteArray::fromHex("4d54726b");
+  const quint32 size = quint32(track.size());
+  file += char(size >> 24);
+  file += char(size >> 16);
+  file += char(size >> 8);
+  file += char(size);
+  return file + track;
+}
+
+// Count notes of an eighth on track 0, as a format-0 Standard MIDI File.
+QByteArray MidiOfNotes(int Count) {
+  QByteArray track;
+  for (int i = 0; i < Count; ++i) {
+    track += QByteArray::fromHex("00903c64");  // on at once
+    track += QByteArray::fromHex("81703c00");  // off after 240 ticks
   }
   track += QByteArray::fromHex("00ff2f00");
   QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0");
@@ -180,6 +199,42 @@ TEST_F(TMusicWindow, OpeningReadsTheSongTextFileAndRefreshParsesTheMusicFile) {
   // Back on the project page the page buttons go.
   Form->TbProject()->trigger();
   EXPECT_FALSE(PageButtonsVisible());
+}
+
+// A large song opened from the list is read aside while the window says so;
+// the window stays in use, and may be closed before the song is there.
+TEST_F(TMusicWindow, ALargeSongIsReadAsideWhileTheWindowSaysSo) {
+  const QByteArray large = MidiOfNotes(3000);
+  Form->AddProjectFromFile(Write("large.mid", large));
+  Form->AddProjectFromFile(Write("small.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));  // the small one, at once
+  TMusicProjectItem* small = Form->Project();
+  Form->FrameProject()->ShowList();
+  Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 1);
+  // Until the event loop hands the song over, the open project stays.
+  ASSERT_TRUE(Form->IsBusy());
+  auto* status = Form->findChild<QLabel*>("LabelStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().contains(QStringLiteral("「large.mid」の曲を読み込んでいます")))
+      << status->text().toStdString();
+  EXPECT_EQ(Form->Project(), small);
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsBusy(); }, 60000));
+  EXPECT_FALSE(status->isVisible());
+  EXPECT_EQ(Form->Project(), Form->Projects().GetProjects(1));
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3000);
+  EXPECT_TRUE(QFileInfo::exists(Songs.filePath("large.ini")));
+  EXPECT_TRUE(Form->FrameLipSync()->isVisible());
+  EXPECT_TRUE(Messages.isEmpty());
+
+  // Again from its song text file, and the window closed meanwhile.
+  Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 1);
+  ASSERT_TRUE(Form->IsBusy());
+  Form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(Form.isNull());
+  QApplication::processEvents();
 }
 
 TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {

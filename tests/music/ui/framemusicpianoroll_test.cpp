@@ -6,8 +6,10 @@
 #include "music/ui/framemusicpianoroll.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,12 @@
 #include "support/testdatafolder.h"
 
 namespace {
+
+// The file system's number of the file: a whole-file write replaces it.
+quint64 FileId(const QString& Path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(Path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+}
 
 QByteArray FileBytes(const QString& Path) {
   QFile file(Path);
@@ -91,7 +99,119 @@ struct TPianoRollPage : ::testing::Test {
     Song.Rebuild();
   }
   TListViewRTTI& Grid() { return *Page->FrameConfig()->FrameV()->ConfigPanel()->ListView(); }
+  // A song past what the page makes and reads at once.
+  void MakeLarge(TSongData& Large) {
+    Large.Info().SetDivision(480);
+    Large.Tempos().AddTempo(0, 500000, 480);
+    for (int i = 0; i < TFrameMusicPianoRoll::kLargeDocument + 1000; ++i) {
+      Large.Notes().AddNoteOn(i % 4, 40 + i % 40, 100, i * 0.25);
+      Large.Notes().AddNoteOff(i % 4, 40 + i % 40, i * 0.25 + 0.2);
+    }
+    Large.Rebuild();
+  }
+  bool WaitIdle(TFrameMusicPianoRoll& Frame) {
+    return QTest::qWaitFor([&] { return !Frame.IsBusy(); }, 60000);
+  }
 };
+
+// A large document is made and read by the worker while the page says so;
+// shown again with its file as it was, it is not read again; its settings
+// are written by the worker, and only when they changed.
+TEST_F(TPianoRollPage, ALargeDocumentIsMadeAndReadAsideAndOnlyOnce) {
+  TSongData large;
+  MakeLarge(large);
+  const int notes = large.Notes().Count();
+  Page->show();
+  Page->ShowItem(File, &large);
+  // The worker's result comes through the event loop: nothing yet.
+  ASSERT_TRUE(Page->IsBusy());
+  EXPECT_TRUE(Page->LabelStatus()->isVisible());
+  EXPECT_TRUE(Page->LabelStatus()->text().contains(QStringLiteral("作っています")));
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), 0);
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_FALSE(Page->LabelStatus()->isVisible());
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), notes);
+  ASSERT_NE(Page->FormPreview(), nullptr);
+  EXPECT_TRUE(Page->FormPreview()->isVisible());
+  ASSERT_GT(QFileInfo(File).size(), TFrameMusicPianoRoll::kLargeFileBytes);
+
+  // Another page reads that file aside too, and gets every note.
+  {
+    TFrameMusicPianoRoll other;
+    other.ShowItem(File, &Song);
+    ASSERT_TRUE(other.IsBusy());
+    EXPECT_TRUE(other.LabelStatus()->text().contains(QStringLiteral("読み込んでいます")));
+    ASSERT_TRUE(WaitIdle(other));
+    EXPECT_EQ(other.PianoRoll().Notes().Count(), notes);
+    EXPECT_DOUBLE_EQ(other.PianoRoll().MaxSec(), Page->PianoRoll().MaxSec());
+  }
+
+  // Shown again, nothing changed: what the page holds stays (a value not
+  // saved shows that the file was not read again), and nothing is written.
+  const quint64 written = FileId(File);
+  Page->PianoRoll().Config().SetTimeScale(321);
+  Page->ShowItem(File, &large);
+  EXPECT_FALSE(Page->IsBusy());
+  EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 321);
+  Page->PianoRoll().Config().SetTimeScale(200);
+  Page->ConfigChange();  // the settings as the file holds them
+  EXPECT_FALSE(Page->IsBusy());
+  EXPECT_EQ(FileId(File), written);
+
+  // A changed setting is written by the worker: the file is then what a
+  // whole save of the document writes.
+  Page->PianoRoll().Config().SetTimeScale(333);
+  Page->ConfigChange();
+  ASSERT_TRUE(Page->IsBusy());
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_NE(FileId(File), written);
+  QStringList lines;
+  Page->PianoRoll().SaveToStrings(lines);
+  EXPECT_TRUE(FileBytes(File) == "\xEF\xBB\xBF" + (lines.join("\r\n") + "\r\n").toUtf8());
+
+  // The file changed by someone else is read again.
+  TMusicPianoRoll elsewhere;
+  elsewhere.SetFilename(File);
+  elsewhere.Config().SetTimeScale(250);
+  elsewhere.SaveToFile();
+  Page->ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_DOUBLE_EQ(Page->PianoRoll().Config().TimeScale(), 250);
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), 0);
+}
+
+// A page freed while its worker reads goes cleanly, and a file that cannot
+// be read is named on the page and never written over.
+TEST_F(TPianoRollPage, AWorkerOutlivedOrFailedLeavesNoHarm) {
+  TSongData large;
+  MakeLarge(large);
+  {
+    TFrameMusicPianoRoll maker;
+    maker.ShowItem(File, &large);
+    ASSERT_TRUE(maker.IsBusy());
+  }  // freed while the worker works
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(File); }, 60000));
+  QApplication::processEvents();
+
+  Page->show();
+  Page->ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(*Page));
+  const QByteArray stored = FileBytes(File);
+  ASSERT_TRUE(QFile(File).setPermissions(QFileDevice::Permissions()));
+  if (QFile(File).open(QIODevice::ReadOnly)) GTEST_SKIP() << "the file stays readable here (root?)";
+  TFrameMusicPianoRoll other;
+  other.show();
+  other.ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(other));
+  EXPECT_TRUE(other.LabelStatus()->isVisible());
+  EXPECT_TRUE(other.LabelStatus()->text().contains(QStringLiteral("「PianoRoll.Ini」を読み込めませんでした")))
+      << other.LabelStatus()->text().toStdString();
+  other.PianoRoll().Config().SetTimeScale(400);
+  other.ConfigChange();
+  EXPECT_FALSE(other.IsBusy());
+  QFile(File).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(FileBytes(File), stored);
+}
 
 TEST_F(TPianoRollPage, FirstShowWritesTheDocumentAndTheSecondReadsIt) {
   Page->ShowItem(File, &Song);
