@@ -12,14 +12,11 @@
 #include "music/ui/framemusiclyrictelopsend.h"
 #include "music/ui/framemusiclyrictelopstyle.h"
 #include "music/ui/framemusiclyrictelopsync.h"
+#include "music/ui/unreadpagemessage.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
-#include "persistence/usermessage.h"
 
 namespace {
-
-const QString kUnsavedUntilMended =
-    QStringLiteral("\nこのファイルを直すか移すまで、このページの変更は保存されません。");
 
 enum TLyricTelopPage { kPageLyric, kPageSync, kPageStyle, kPageRow, kPageSend };
 
@@ -136,8 +133,7 @@ void TFrameMusicLyricTelop::ShowItem(const QString& ProjectFolder, TMusicProject
   // up to date at once (a project without a file gets it here).
   for (QWidget* panel : {FPanelLyric, FPanelSync, FPanelStyle, FPanelRow, FPanelSend})
     FTBarManager->AddPanel(panel);
-  if (FDocumentUnread && OnMessage)
-    OnMessage(CannotReadFileMessage(FLyricTelop->Filename(), unread) + kUnsavedUntilMended);
+  if (FDocumentUnread && OnMessage) OnMessage(UnreadPageMessage(FLyricTelop->Filename(), unread));
 }
 
 void TFrameMusicLyricTelop::UpdateDocument(bool Sync) {

@@ -17,15 +17,13 @@
 #include "music/ui/formmusicpreview.h"
 #include "music/ui/framemusicpianorollconfig.h"
 #include "music/ui/framemusicpianorollsend.h"
+#include "music/ui/unreadpagemessage.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/usermessage.h"
 
 namespace {
-
-const QString kUnsavedUntilMended =
-    QStringLiteral("\nこのファイルを直すか移すまで、このページの変更は保存されません。");
 
 // A borderless panel that Frame fills.
 QWidget* PanelAround(QWidget* Parent, QWidget* Frame) {
@@ -181,7 +179,7 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
 }
 
 void TFrameMusicPianoRoll::TellUnread(const QString& PianoRollFile, const QString& Reason) {
-  const QString text = CannotReadFileMessage(PianoRollFile, Reason) + kUnsavedUntilMended;
+  const QString text = UnreadPageMessage(PianoRollFile, Reason);
   SetStatus(text);
   if (OnMessage) OnMessage(text);
 }

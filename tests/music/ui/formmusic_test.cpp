@@ -55,13 +55,14 @@ QByteArray Bytes(const QString& Path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Three notes of half a second on track 0 (120 beats a minute), as a
-// format-0 Standard MIDI File.
-QByteArray SmallMidi() {
+// Count notes on track 0, each ending OffAfter ticks after it began (a
+// variable-length count in hex: "8360" is 480 ticks, half a second at 120
+// beats a minute; "8170" is 240), as a format-0 Standard MIDI File.
+QByteArray MidiOfNotes(int Count, const char* OffAfter) {
   QByteArray track;
-  for (int i = 0; i < 3; ++i) {
-    track += QByteArray::fromHex("00903c64");    // on at once
-    track += QByteArray::fromHex("8360803c00");  // off after 480 ticks
+  for (int i = 0; i < Count; ++i) {
+    track += QByteArray::fromHex("00903c64");  // on at once
+    track += QByteArray::fromHex(OffAfter) + QByteArray::fromHex("803c00");
   }
   track += QByteArray::fromHex("00ff2f00");
   QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0");
@@ -74,23 +75,8 @@ QByteArray SmallMidi() {
   return file + track;
 }
 
-// Count notes of an eighth on track 0, as a format-0 Standard MIDI File.
-QByteArray MidiOfNotes(int Count) {
-  QByteArray track;
-  for (int i = 0; i < Count; ++i) {
-    track += QByteArray::fromHex("00903c64");  // on at once
-    track += QByteArray::fromHex("81703c00");  // off after 240 ticks
-  }
-  track += QByteArray::fromHex("00ff2f00");
-  QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0");
-  file += QByteArray::fromHex("4d54726b");
-  const quint32 size = quint32(track.size());
-  file += char(size >> 24);
-  file += char(size >> 16);
-  file += char(size >> 8);
-  file += char(size);
-  return file + track;
-}
+// Three notes of half a second.
+QByteArray SmallMidi() { return MidiOfNotes(3, "8360"); }
 
 struct TMusicWindow : ::testing::Test {
   TTestDataFolder Data;
@@ -204,7 +190,7 @@ TEST_F(TMusicWindow, OpeningReadsTheSongTextFileAndRefreshParsesTheMusicFile) {
 // A large song opened from the list is read aside while the window says so;
 // the window stays in use, and may be closed before the song is there.
 TEST_F(TMusicWindow, ALargeSongIsReadAsideWhileTheWindowSaysSo) {
-  const QByteArray large = MidiOfNotes(3000);
+  const QByteArray large = MidiOfNotes(3000, "8170");
   Form->AddProjectFromFile(Write("large.mid", large));
   Form->AddProjectFromFile(Write("small.mid", SmallMidi()));
   ASSERT_TRUE(Form->OpenProject(0));  // the small one, at once
