@@ -13,8 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <ctime>
+#include <memory>
 
-#include "benchmain.h"
 #include "controls/tabcontroledit.h"
 #include "persistence/appfolder.h"
 #include "serif/serifproject.h"
@@ -87,9 +87,16 @@ struct TSerifBench {
   TSerifSceneMsgListBoxEditor& Lines() const { return *Page().SceneMsg()->Lbox(); }
 };
 
-TSerifBench& Bench() {
-  static TSerifBench bench;
+// Made on first use, freed before the application object goes (main).
+std::unique_ptr<TSerifBench>& BenchHolder() {
+  static std::unique_ptr<TSerifBench> bench;
   return bench;
+}
+
+TSerifBench& Bench() {
+  std::unique_ptr<TSerifBench>& bench = BenchHolder();
+  if (!bench) bench = std::make_unique<TSerifBench>();
+  return *bench;
 }
 
 // Runs Step and records its wall and thread CPU time.
@@ -169,4 +176,14 @@ BENCHMARK(BM_SerifLinesPaint)
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchui::RunBenchmarksWith<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // The window is a widget: it goes while the application object is there.
+  BenchHolder().reset();
+  benchmark::Shutdown();
+  return 0;
+}
