@@ -145,12 +145,14 @@ inline qint64 WriteBenchPsd(const QString& Path, const std::vector<psdtest::Laye
   return out.size();
 }
 
-// The folder structure both large files share: 10 top folders of 3 part
+// The folder structure the large files share: 10 top folders of 3 part
 // folders of 10 layers; in each top folder only the first part is visible,
-// so a third of the layers is drawn. Layer(Serial, Visible, Layer, Data)
-// fills one pixel layer.
+// so a third of the layers is drawn, unless EveryPartShown, when every
+// folder is shown and the layers' own flags choose. Layer(Serial, Visible,
+// Layer, Data) fills one pixel layer; Visible tells whether its folders are
+// shown.
 template <typename TMakeLayer>
-inline TBenchFile* WriteFoldersFile(const QString& Name, TMakeLayer MakeLayer) {
+inline TBenchFile* WriteFoldersFile(const QString& Name, TMakeLayer MakeLayer, bool EveryPartShown = false) {
   auto* f = new TBenchFile;
   f->Path = f->Dir.filePath(Name);
   std::vector<psdtest::Layer> layers;  // file order: bottom-most first
@@ -174,11 +176,11 @@ inline TBenchFile* WriteFoldersFile(const QString& Name, TMakeLayer MakeLayer) {
                       {1, {}, psdtest::kPackBits, {}},
                       {2, {}, psdtest::kPackBits, {}}};
         std::vector<QByteArray> channels;
-        MakeLayer(serial, s == 0, *f, l, channels);
+        MakeLayer(serial, EveryPartShown || s == 0, *f, l, channels);
         data.push_back(std::move(channels));
         layers.push_back(std::move(l));
       }
-      addFolderRecord(Folder("part " + QByteArray::number(s), s == 0));
+      addFolderRecord(Folder("part " + QByteArray::number(s), EveryPartShown || s == 0));
     }
     addFolderRecord(Folder("group " + QByteArray::number(t), true));
   }
@@ -326,6 +328,75 @@ inline const TBenchFile& BenchFile() {
           F.VisibleTransparentBytes += transparent * 4;
         }
       });
+  return *file;
+}
+
+// A character made by a generator rather than painted: 300 PackBits layers
+// of large, mostly opaque rectangles (the parts of a flat-shaded figure), 106
+// of them shown by their own flags spread through every folder. Nine in ten
+// are opaque to their edges, the rest opaque inside a soft-edged ellipse;
+// colours are flat bands that drift down the rows, a tenth of the layers
+// with a strip of noise. Above an opaque layer nothing below shows, so most
+// of its samples are hidden by the layers over it.
+inline const TBenchFile& OpaqueBenchFile() {
+  static TBenchFile* file = WriteFoldersFile(
+      QStringLiteral("opaque.psd"),
+      [](int Serial, bool, TBenchFile& F, psdtest::Layer& L, std::vector<QByteArray>& Channels) {
+        TBenchRandom random(quint64(Serial) * 3 + 101);
+        // 106 of 300, evenly through the file.
+        const bool visible = (Serial + 1) * 106 / 300 != Serial * 106 / 300;
+        L.Flags = visible ? 0 : 2;
+        const double canvas = double(kCanvasWidth) * kCanvasHeight;
+        const double u = random.Unit();
+        const double share = Serial % 29 == 0 ? 1.0 : 0.06 + 0.5 * u;
+        const double aspect = 0.5 + random.Unit();
+        const int w = std::clamp(int(std::sqrt(share * canvas * aspect)), 64, kCanvasWidth);
+        const int h = std::clamp(int(share * canvas / w), 64, kCanvasHeight);
+        L.Left = int(random.Unit() * (kCanvasWidth - w + 1));
+        L.Top = int(random.Unit() * (kCanvasHeight - h + 1));
+        L.Right = L.Left + w;
+        L.Bottom = L.Top + h;
+        const bool rounded = Serial % 10 == 3;
+        const bool noisy = Serial % 10 == 7;
+        if (rounded) {
+          Channels.push_back(PackBitsChannel(EllipseAlpha(w, h)));
+        } else {
+          TEncodedChannel alpha;
+          for (int y = 0; y < h; ++y) {
+            QByteArray row;
+            AppendRun(row, w, char(255));
+            psdtest::Put16(alpha.Counts, int(row.size()));
+            alpha.Rows += row;
+          }
+          Channels.push_back(PackBitsChannel(alpha));
+        }
+        QByteArray noiseBytes;
+        for (int c = 0; c < 3; ++c) {
+          TEncodedChannel colour;
+          const int base = int(random.Next() & 0xFF);
+          for (int y = 0; y < h; ++y) {
+            QByteArray row;
+            int x = 0;
+            if (noisy && y % 8 == 0) {
+              const int n = std::min(w, 256);
+              noiseBytes.resize(n);
+              for (int k = 0; k < n; ++k) noiseBytes[k] = char(random.Next() >> 56);
+              AppendLiteral(row, noiseBytes.constData(), n);
+              x = n;
+            }
+            for (int band = x / 64; x < w; ++band) {
+              const int n = std::min(64, w - x);
+              AppendRun(row, n, char(base + band * 3 + y / 24));
+              x += n;
+            }
+            psdtest::Put16(colour.Counts, int(row.size()));
+            colour.Rows += row;
+          }
+          Channels.push_back(PackBitsChannel(colour));
+        }
+        if (visible) F.VisiblePixelBytes += qint64(w) * h * 4;
+      },
+      true);
   return *file;
 }
 

@@ -1,7 +1,7 @@
-// Compositing the large painted PSD (100 visible layers): the first render
-// right after another process touched and freed 4 GB (on all cores and on
-// one: the argument is the thread count), with the peak resident memory of
-// opening the file, that render and one re-render; a re-render after one
+// Compositing the large PSDs: the first render of the painted, the banded and
+// the opaque file right after another process touched and freed 4 GB (on all
+// cores and on one: the first argument is the thread count), with the peak
+// resident memory of opening the file, that render and one re-render; a re-render after one
 // visibility change; and a 100 x 100 thumbnail of another visibility state.
 #include <benchmark/benchmark.h>
 
@@ -53,8 +53,23 @@ TPsdFileTree* ToggledNode(TPSDImageAviUtl2& Image) {
   return nullptr;
 }
 
+// The large files the first render is measured on, by the second argument.
+const psdbench::TBenchFile& FileOf(benchmark::State& State) {
+  switch (State.range(1)) {
+    case 1:
+      State.SetLabel("banded");
+      return psdbench::BandedBenchFile();
+    case 2:
+      State.SetLabel("opaque");
+      return psdbench::OpaqueBenchFile();
+    default:
+      State.SetLabel("painted");
+      return psdbench::BenchFile();
+  }
+}
+
 void BM_PsdFirstRender(benchmark::State& State) {
-  const psdbench::TBenchFile& file = psdbench::BenchFile();
+  const psdbench::TBenchFile& file = FileOf(State);
   const TThreads threads(State);
   double seconds = 0, peak = 0, cpu = 0;
   for (auto _ : State) {
@@ -78,7 +93,12 @@ void BM_PsdFirstRender(benchmark::State& State) {
   State.counters["peak_rss_MB"] = peak;
   State.counters["cpu_ms"] = cpu * 1e3;
 }
-BENCHMARK(BM_PsdFirstRender)->Arg(8)->Arg(1)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+// Threads, then the file: the painted one, the banded one, the opaque one.
+BENCHMARK(BM_PsdFirstRender)
+    ->ArgsProduct({{8, 1}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PsdRenderAfterVisibilityChange(benchmark::State& State) {
   const psdbench::TBenchFile& file = psdbench::BenchFile();

@@ -15,6 +15,7 @@
 #include "chara/ui/framecharapsdconfig.h"
 #include "chara/ui/framecharapsdedit.h"
 #include "chara/ui/framefaceedit.h"
+#include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
 #include "chara/ui/listviewface.h"
@@ -84,6 +85,7 @@ void GrabCharaWindows(TPictureShooter& Shooter, const QString& Scratch) {
     };
     window.show();
     window.DropFiles({psd});
+    window.FrameList()->WaitDrops(30000);
 
     // Three costumes: the first as the PSD opens, two copies changed.
     TFrameListViewCharaPSD* page = window.FramePSD();

@@ -116,6 +116,14 @@ QByteArray TFileRangeReader::ReadCopy(qint64 Offset, qint64 Length) {
   return out;
 }
 
+void TFileRangeReader::ReadInto(qint64 Offset, qint64 Length, char* Out) {
+  if (InHead(Offset, Length)) {
+    std::memcpy(Out, FBytes->Data() + Offset, size_t(Length));
+    return;
+  }
+  ReadFromFile(Offset, Length, Out);
+}
+
 bool TFileRangeReader::InHead(qint64 Offset, qint64 Length) const {
   if (Offset < 0 || Length < 0 || Offset > FBytes->Size() || Length > FBytes->Size() - Offset)
     throw EReadError(QStringLiteral("Read beyond end of buffer"));

@@ -75,6 +75,8 @@ class TFileRangeReader {
   QByteArrayView Read(qint64 Offset, qint64 Length);
   // The same bytes in an array of their own, read straight into it.
   QByteArray ReadCopy(qint64 Offset, qint64 Length);
+  // The same bytes into Out, which has room for Length.
+  void ReadInto(qint64 Offset, qint64 Length, char* Out);
 
  private:
   // True when the range lies in the head; raises as Read does outside Size().

@@ -1,5 +1,7 @@
 #include <climits>
+#include <new>
 
+#include "chara/psd/psdchanneldata.h"
 #include "chara/psd/psderror.h"
 #include "chara/psd/psdimage.h"
 #include "chara/psd/psdlayerrows.h"
@@ -7,6 +9,35 @@
 #include "chara/psd/psdparallel.h"
 
 namespace {
+
+struct TCanvasBlock {
+  void* Data;
+  size_t Bytes;
+};
+
+// An empty canvas on huge pages where the system has them: the canvas of a
+// large character is tens of megabytes of fresh memory, and each 4 KiB page
+// of it costs a fault when first drawn.
+QImage CanvasImage(int Width, int Height) {
+  const qsizetype stride = qsizetype(Width) * 4;
+  const size_t bytes = size_t(stride) * size_t(Height);
+  if (bytes == 0) return QImage(Width, Height, QImage::Format_ARGB32);
+  auto* block = new TCanvasBlock{AllocateSampleBlock(bytes), bytes};
+  QImage image(
+      static_cast<uchar*>(block->Data), Width, Height, stride, QImage::Format_ARGB32,
+      [](void* Info) {
+        auto* owned = static_cast<TCanvasBlock*>(Info);
+        FreeSampleBlock(owned->Data, owned->Bytes);
+        delete owned;
+      },
+      block);
+  if (image.isNull()) {
+    FreeSampleBlock(block->Data, block->Bytes);
+    delete block;
+    throw std::bad_alloc();
+  }
+  return image;
+}
 
 // Visible pixel layers of List and below, bottom-most first.
 void CollectDrawn(const TPsdFileTrees& List, std::vector<TPsdFileLayer*>& Out) {
@@ -32,12 +63,26 @@ void TPSDImage::PrepareLayers(const std::vector<TPsdFileLayer*>& Drawn) {
   for (TPsdFileLayer* layer : Drawn)
     if (!layer->FRows) fresh.push_back(layer);
   if (fresh.empty()) return;
+  // The layers' file data goes into one block on huge pages: memory that
+  // another program just gave back costs the system a fault per page it
+  // hands out again, and a block of 4 KiB pages the size of a large
+  // character's data takes tens of thousands of them. A sum beyond the file
+  // (layers claiming the same bytes) gets memory of its own per channel.
+  std::vector<qint64> offsets(fresh.size() + 1, 0);
+  for (size_t i = 0; i < fresh.size(); ++i) offsets[i + 1] = offsets[i] + LayerRowsBytes(*fresh[i]);
+  std::shared_ptr<char> block;
+  if (offsets.back() > 0 && offsets.back() <= FSource->Size()) {
+    const auto bytes = size_t(offsets.back());
+    block = std::shared_ptr<char>(static_cast<char*>(AllocateSampleBlock(bytes)),
+                                  [bytes](char* Block) { FreeSampleBlock(Block, bytes); });
+  }
   // Each layer's file data is read by one thread with a reader of its own;
   // layers share nothing but the file's bytes, which never change.
   RunParallel(int(fresh.size()), PsdThreadCount(), [&](int Index) {
     TPsdFileLayer* layer = fresh[size_t(Index)];
     TFileRangeReader reader(FSource);
-    layer->FRows = std::make_shared<const TLayerRows>(ReadLayerRows(*layer, reader));
+    layer->FRows = std::make_shared<const TLayerRows>(
+        ReadLayerRows(*layer, reader, block ? block.get() + offsets[size_t(Index)] : nullptr, block));
   });
 }
 
@@ -111,7 +156,7 @@ void TPSDImage::Render() {
     throw EPsdError(
         QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(FWidth).arg(FHeight).arg(limit));
   if (FBitmap.width() != FWidth || FBitmap.height() != FHeight || FBitmap.format() != QImage::Format_ARGB32) {
-    FBitmap = QImage(FWidth, FHeight, QImage::Format_ARGB32);
+    FBitmap = CanvasImage(FWidth, FHeight);
     FDrawnLoad = -1;
   }
   std::vector<TPsdFileLayer*> drawn;

@@ -286,8 +286,25 @@ TRowSpan TPlaneRows::Span(int Y, int X0, int X1) const {
   return first < end ? TRowSpan{first, end} : TRowSpan{};
 }
 
-TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source) {
+namespace {
+
+const TPsdFileColorType kDrawnTypes[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG,
+                                          TPsdFileColorType::ctB, TPsdFileColorType::ctAlpha};
+
+}  // namespace
+
+qint64 LayerRowsBytes(const TPsdFileLayer& Layer) {
+  qint64 bytes = 0;
+  for (const TPsdFileChannel* channel : Layer.Channels())
+    if (std::find(kDrawnTypes, kDrawnTypes + 4, channel->ColorType()) != kDrawnTypes + 4)
+      bytes += std::max<qint64>(channel->FImageLength, 0);
+  return bytes;
+}
+
+TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source, char* Buffer,
+                         std::shared_ptr<const void> Block) {
   TLayerRows rows;
+  if (!Block) Buffer = nullptr;
   const TPsdFileChannels& channels = Layer.Channels();
   const int width = channels.Width(), height = channels.Height();
   const TPsdFileColorType types[4] = {TPsdFileColorType::ctR, TPsdFileColorType::ctG, TPsdFileColorType::ctB,
@@ -304,9 +321,16 @@ TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source) {
         channels.IndexOfColorType(types[k]) == i && channel->Width() == width && channel->Height() == height;
     TPlaneRows unused;
     try {
-      whole = !(drawn ? *targets[k] : unused)
-                   .SetChannel(Source.ReadCopy(channel->FImageAdr, channel->FImageLength), channel->Width(),
-                               channel->Height());
+      QByteArray data;
+      if (Buffer) {
+        Source.ReadInto(channel->FImageAdr, channel->FImageLength, Buffer);
+        data = QByteArray::fromRawData(Buffer, qsizetype(channel->FImageLength));
+        Buffer += channel->FImageLength;
+      } else {
+        data = Source.ReadCopy(channel->FImageAdr, channel->FImageLength);
+      }
+      whole =
+          !(drawn ? *targets[k] : unused).SetChannel(std::move(data), channel->Width(), channel->Height());
     } catch (const EFileError&) {
       throw;
     } catch (const Exception& e) {
@@ -314,6 +338,7 @@ TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source) {
     }
     set[k] = drawn;
   }
+  if (Buffer && !whole) rows.Block = std::move(Block);
   if (whole) {
     Layer.LoadFromBitmap(Source);
     set[0] = set[1] = set[2] = set[3] = false;

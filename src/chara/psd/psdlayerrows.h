@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "chara/psd/psdfilelayer.h"
@@ -59,13 +60,22 @@ class TPlaneRows {
 // LayerPlanes chooses them).
 struct TLayerRows {
   TPlaneRows R, G, B, A;
+  // The memory the planes' file data lies in, when it is shared with other
+  // layers' (see ReadLayerRows).
+  std::shared_ptr<const void> Block;
 };
 
 // Reads Layer's drawn planes from Source: raw and PackBits channels as they
 // are stored, a layer with channels of another compression (or one read
 // whole before) from its decoded samples. Every channel of colour or
 // transparency is checked as LoadFromBitmap checks it, with the same error.
-TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source);
+// With Block set, the channels' file data is read into Block's memory from
+// Buffer on (room for LayerRowsBytes(Layer) bytes) rather than into memory
+// of its own, and the rows keep Block.
+TLayerRows ReadLayerRows(TPsdFileLayer& Layer, TFileRangeReader& Source, char* Buffer = nullptr,
+                         std::shared_ptr<const void> Block = {});
+// The bytes of file data ReadLayerRows reads for Layer at most.
+qint64 LayerRowsBytes(const TPsdFileLayer& Layer);
 
 // The samples at Rows x Columns (both ascending, repeats allowed) of one raw
 // or PackBits channel of Width x Height samples whose data (compression word

@@ -1,6 +1,7 @@
 #include "chara/ui/charapsdlistview.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
 #include <algorithm>
@@ -48,27 +49,61 @@ void TCharaPSDListView::SaveCharas() {
 
 bool TCharaPSDListView::DropANMFiles(const QStringList& FileNames, QStringList* Refused) {
   if (!FCharas) return false;
+  return AddCheckedPsds(CheckDroppedPsds(FileNames, ListedFileNames()), Refused);
+}
+
+QSet<QString> TCharaPSDListView::ListedFileNames() const {
+  QSet<QString> listed;
+  if (FCharas)
+    for (const TCharaItem* chara : *FCharas) listed.insert(chara->FileName());
+  return listed;
+}
+
+std::vector<TCharaPSDListView::TCheckedPsd> TCharaPSDListView::CheckDroppedPsds(
+    const QStringList& FileNames, const QSet<QString>& Listed, const std::function<bool()>& Cancelled,
+    const std::function<void(int Done, int Count)>& Progress) {
   QStringList paths;
   CollectFilesByExt(FileNames, {QStringLiteral(".psd")}, &paths);
+  std::vector<TCheckedPsd> checked;
+  checked.reserve(size_t(paths.size()));
   // One file reached twice in one drop (a folder given with one of its
-  // sub-folders, a link beside its target) is added once; names from
-  // earlier drops are compared as they stand.
-  QSet<QString> added;
-  BeginThumbnailUpdate(0);
-  for (const QString& path : std::as_const(paths)) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (FCharas->IndexOfFileName(path) >= 0 || added.contains(canonical)) continue;
+  // sub-folders, a link beside its target) is read once.
+  QHash<QString, QString> errors;
+  for (int i = 0; i < paths.size(); ++i) {
+    if (Cancelled && Cancelled()) break;
+    TCheckedPsd& item = checked.emplace_back();
+    item.Path = paths[i];
+    if (Listed.contains(item.Path)) continue;
+    item.Canonical = QFileInfo(item.Path).canonicalFilePath();
+    const auto known = item.Canonical.isEmpty() ? errors.cend() : errors.constFind(item.Canonical);
     // Only the header and the layer records are read: a file the character
     // windows could never show is not listed at all.
-    const QString error = CheckPsdFile(path);
-    if (!error.isEmpty()) {
-      if (Refused) Refused->append(error);
+    item.Error = known != errors.cend() ? *known : CheckPsdFile(item.Path);
+    if (!item.Canonical.isEmpty()) errors.insert(item.Canonical, item.Error);
+    if (Progress) Progress(i + 1, int(paths.size()));
+  }
+  return checked;
+}
+
+bool TCharaPSDListView::AddCheckedPsds(const std::vector<TCheckedPsd>& Checked, QStringList* Refused) {
+  if (!FCharas) return false;
+  // Names from earlier drops are compared as they stand, a file reached
+  // twice in this one is added once.
+  QSet<QString> added;
+  BeginThumbnailUpdate(0);
+  for (const TCheckedPsd& item : Checked) {
+    if (FCharas->IndexOfFileName(item.Path) >= 0 || added.contains(item.Canonical)) continue;
+    if (!item.Error.isEmpty()) {
+      if (Refused) Refused->append(item.Error);
       continue;
     }
-    added.insert(canonical);
+    // Listed when it was read, gone since: it was never read, and is
+    // not taken unread.
+    if (item.Canonical.isEmpty()) continue;
+    added.insert(item.Canonical);
     TCharaItem* chara = FCharas->AddNew();
-    chara->SetFileName(path);
-    chara->SetName(CharaBaseName(path));
+    chara->SetFileName(item.Path);
+    chara->SetName(CharaBaseName(item.Path));
     AddThumbnailItem(chara->Name());
   }
   EndThumbnailUpdate();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "chara/ui/charathumbnaillistview.h"
 #include "controls/shortcutaction.h"
@@ -31,6 +34,26 @@ class TCharaPSDListView : public TCharaThumbnailListView {
   // character, whose error text (PsdErrorText) goes to Refused; saves the
   // list. True when any was added.
   bool DropANMFiles(const QStringList& FileNames, QStringList* Refused = nullptr);
+
+  // DropANMFiles in two steps, so that the files are read off the
+  // user-interface thread. The first, on any thread: the ".psd" files among
+  // FileNames in drop order, each read (header and layer records) unless
+  // Listed holds its name or it was reached before in the same drop;
+  // Cancelled, when it answers true, stops it between two files (what was
+  // read is returned). Progress, when set, is told each file read.
+  struct TCheckedPsd {
+    QString Path;
+    QString Canonical;
+    QString Error;  // why it cannot be a character, empty when it can
+  };
+  static std::vector<TCheckedPsd> CheckDroppedPsds(
+      const QStringList& FileNames, const QSet<QString>& Listed, const std::function<bool()>& Cancelled = {},
+      const std::function<void(int Done, int Count)>& Progress = {});
+  // The second, on the user-interface thread: adds the readable ones in
+  // order as DropANMFiles does, refusing the unreadable into Refused; saves.
+  bool AddCheckedPsds(const std::vector<TCheckedPsd>& Checked, QStringList* Refused = nullptr);
+  // The file names listed now.
+  QSet<QString> ListedFileNames() const;
   // Moves the selected character one place up or down and saves.
   void ItemUp();
   void ItemDown();

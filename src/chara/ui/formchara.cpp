@@ -320,7 +320,10 @@ void TFormChara::ShowChara(TCharaItem* Chara) {
 void TFormChara::DropFiles(const QStringList& FileNames) {
   // Reached from the drop target and by name: nothing may escape.
   RunGuarded(QStringLiteral("Character drop"), [this, &FileNames] {
-    if (FrameList() && FrameList()->DropANMFiles(FileNames)) ShowFirstChara(true);
+    if (FrameList())
+      FrameList()->DropANMFiles(FileNames, [this](bool Added) {
+        if (Added) ShowFirstChara(true);
+      });
   });
 }
 

@@ -125,7 +125,8 @@ class TFormChara : public TFormCharaWindow {
   ~TFormChara() override;
 
   void ShowChara(TCharaItem* Chara) override;
-  // The drop: adds the PSDs among FileNames and then shows character 0.
+  // The drop: adds the PSDs among FileNames, read on a worker, and then
+  // shows character 0 (FrameList()->WaitDrops waits for that).
   Q_INVOKABLE void DropFiles(const QStringList& FileNames);
   // 0 "立ち絵", 1 "表情".
   void ShowPage(int Index);

@@ -1,6 +1,9 @@
 #include "chara/ui/framelistviewchara.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -9,6 +12,7 @@
 #include "chara/charaitem.h"
 #include "chara/ui/charamessage.h"
 #include "chara/ui/charapsdlistview.h"
+#include "chara/workerpriority.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
@@ -44,6 +48,11 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   FListView->SetMultiSelect(true);
   FListView->SetEnableShorcut(GAviUtl2Plugin);
   layout->addWidget(FListView);
+  FDropStatus = new QLabel(this);
+  FDropStatus->setObjectName(QStringLiteral("DropStatus"));
+  FDropStatus->setWordWrap(true);
+  FDropStatus->hide();
+  layout->addWidget(FDropStatus);
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
   // The character shown is the current row's, however the keyboard got there.
@@ -57,6 +66,8 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
 }
 
 TFrameListViewChara::~TFrameListViewChara() {
+  FDropCancel->store(true);
+  if (FDropWorker.joinable()) FDropWorker.join();
   // The list's handlers reach into this frame; none may run while it goes.
   if (!FListView) return;
   FListView->OnDblClick = nullptr;
@@ -106,19 +117,82 @@ void TFrameListViewChara::SetThumbnailSize(int W, int H) {
   if (FListView) FListView->SetThumbnailSize(TViewStyle::vsReport, H, W, true);
 }
 
-bool TFrameListViewChara::DropANMFiles(const QStringList& FileNames) {
-  if (!FListView) return false;
+void TFrameListViewChara::DropANMFiles(const QStringList& FileNames, std::function<void(bool Added)> Done) {
+  FDrops.push_back({FileNames, std::move(Done)});
+  StartDrop();
+}
+
+void TFrameListViewChara::StartDrop() {
+  if (FDrops.empty() || FDropWorker.joinable()) return;
+  setCursor(Qt::BusyCursor);
+  FDropStatus->setText(QStringLiteral("PSD を読み込んでいます…"));
+  FDropStatus->show();
+  // A hundred headers of large files on a slow disk take seconds: the
+  // window answers meanwhile, and the list is only touched once they are in.
+  FDropWorker = std::thread([this, names = FDrops.front().FileNames,
+                             listed = FListView ? FListView->ListedFileNames() : QSet<QString>(),
+                             cancel = FDropCancel] {
+    LowerCurrentThreadPriority();
+    std::vector<TCharaPSDListView::TCheckedPsd> checked;
+    QString failure;
+    try {
+      checked = TCharaPSDListView::CheckDroppedPsds(
+          names, listed, [&cancel] { return cancel->load(); },
+          [this](int Done, int Count) {
+            QMetaObject::invokeMethod(
+                this, [this, Done, Count] { DropProgress(Done, Count); }, Qt::QueuedConnection);
+          });
+    } catch (const std::exception& e) {
+      failure = QString::fromLocal8Bit(e.what());
+    }
+    // Posted to the frame: dropped unread when the frame is gone first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, checked = std::move(checked), failure] {
+          RunGuarded(QStringLiteral("Character drop"), [&] {
+            if (!failure.isEmpty()) ShowError(failure);
+            DropRead(checked);
+          });
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TFrameListViewChara::DropProgress(int Done, int Count) {
+  if (FDropStatus->isVisible())
+    FDropStatus->setText(QStringLiteral("PSD を読み込んでいます… %1 / %2").arg(Done).arg(Count));
+}
+
+void TFrameListViewChara::DropRead(const std::vector<TCharaPSDListView::TCheckedPsd>& Checked) {
+  if (FDropWorker.joinable()) FDropWorker.join();
+  if (FDrops.empty()) return;
+  TDrop drop = std::move(FDrops.front());
+  FDrops.pop_front();
   QStringList refused;
-  const bool added = FListView->DropANMFiles(FileNames, &refused);
-  // One message for the whole drop, however many files it refused.
-  if (!refused.isEmpty()) {
-    const QString message = refused.join(u'\n');
-    if (OnError)
-      OnError(message);
-    else
-      ShowCharaMessage(this, message);
+  const bool added = FListView && FListView->AddCheckedPsds(Checked, &refused);
+  if (FDrops.empty()) {
+    unsetCursor();
+    FDropStatus->hide();
+  } else {
+    StartDrop();
   }
-  return added;
+  // One message for the whole drop, however many files it refused.
+  if (!refused.isEmpty()) ShowError(refused.join(u'\n'));
+  if (drop.Done) drop.Done(added);
+}
+
+void TFrameListViewChara::ShowError(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message);
+}
+
+bool TFrameListViewChara::WaitDrops(int Milliseconds) {
+  QDeadlineTimer deadline(Milliseconds);
+  while (Dropping() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  return !Dropping();
 }
 
 int TFrameListViewChara::ItemIndex() const { return FListView ? FListView->ItemIndex() : -1; }

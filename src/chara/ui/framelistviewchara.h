@@ -3,14 +3,21 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "chara/ui/charapsdlistview.h"
 
 class QToolButton;
 class TCharaItem;
 class TCharaList;
-class TCharaPSDListView;
 class TFormConfirmDialog;
 class TFrameToolBarAction;
+class QLabel;
 class TPSDImageAviUtl2;
 
 // A character clicked in the list.
@@ -28,7 +35,20 @@ class TFrameListViewChara : public QWidget {
 
   void ShowList(TCharaList* Charas);
   void SetThumbnailSize(int W, int H);
-  bool DropANMFiles(const QStringList& FileNames);
+  // Adds the PSDs among FileNames (and in the folders among them): their
+  // headers are read on a worker while the frame shows a busy cursor and a
+  // line of progress; then the readable ones are added in order and the
+  // unreadable named in one message. Done, when set, runs once they are in,
+  // with whether any was added. A drop made while another is read waits
+  // for it.
+  void DropANMFiles(const QStringList& FileNames, std::function<void(bool Added)> Done = {});
+  // True while a drop's files are read or wait to be.
+  bool Dropping() const { return !FDrops.empty(); }
+  // Lets events run until no drop is left or Milliseconds have passed; true
+  // when none is left.
+  bool WaitDrops(int Milliseconds);
+  // The line that tells a drop is being read.
+  QLabel* DropStatus() const { return FDropStatus; }
 
   // The window's picture, kept for the window.
   void SetPSDImage(TPSDImageAviUtl2* Value) { FPSDImage = Value; }
@@ -77,6 +97,21 @@ class TFrameListViewChara : public QWidget {
   // The tool panel as high as the rows its buttons take at the frame's width.
   void FitToolPanel();
   void RaiseListClick(TCharaItem* Chara);
+  // Reads the first waiting drop on a worker.
+  void StartDrop();
+  void DropProgress(int Done, int Count);
+  void DropRead(const std::vector<TCharaPSDListView::TCheckedPsd>& Checked);
+  void ShowError(const QString& Message);
+
+  struct TDrop {
+    QStringList FileNames;
+    std::function<void(bool Added)> Done;
+  };
+  std::deque<TDrop> FDrops;
+  std::thread FDropWorker;
+  // Set when the frame goes: the worker stops between two files.
+  std::shared_ptr<std::atomic<bool>> FDropCancel = std::make_shared<std::atomic<bool>>(false);
+  QLabel* FDropStatus;
 
   QWidget* FPanelTool;
   TFrameToolBarAction* FFrameToolBar;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "chara/psd/filebytes.h"
@@ -132,6 +133,24 @@ TEST(PsdRenderFast, EveryVisibilityStateGivesThePlainRenderByteForByte) {
     image.Render();
     EXPECT_EQ(image.Bitmap(), before);
   }
+}
+
+// The canvas and the layers' file data live in blocks of their own: a copy
+// of the picture keeps its pixels after the image is freed, and the layers
+// read into one block draw after a reload as before.
+TEST(PsdRenderFast, ACopyOfThePictureOutlivesItsImage) {
+  QRandomGenerator random(31);
+  TPsdTestFiles files;
+  const QString path = files.Put(QStringLiteral("random.psd"), RandomDocument(random));
+  auto image = std::make_unique<TPsdImageBitmap>();
+  image->LoadFromFile(path);
+  const QImage expected = PlainRender(*image);
+  const QImage copy = image->Bitmap();
+  ASSERT_EQ(copy, expected);
+  image->LoadFromFile(path);
+  EXPECT_EQ(image->Bitmap(), expected);
+  image.reset();
+  EXPECT_EQ(copy, expected);
 }
 
 TEST(PsdRenderFast, ALayerShownForTheFirstTimeIsComposedOverItsWholeBox) {

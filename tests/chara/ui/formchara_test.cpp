@@ -140,6 +140,7 @@ TEST_F(CharaWindow, ADropSelectsTheFirstCharacterOfTheList) {
   WritePsd(Dir, "more/c.psd", ThreeElementDocument());
   Window->FrameList()->SetItemIndex(-1);
   Window->DropFiles({Dir.filePath("more")});
+  ASSERT_TRUE(Window->FrameList()->WaitDrops(30000));
   EXPECT_EQ(Window->Models().Charas.Count(), 3);
   EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
   EXPECT_EQ(Window->Models().PsdImage.FileName(), first);
@@ -148,6 +149,7 @@ TEST_F(CharaWindow, ADropSelectsTheFirstCharacterOfTheList) {
   // A drop that adds nothing selects nothing new.
   Window->FrameList()->SetItemIndex(2);
   Window->DropFiles({Dir.filePath("more")});
+  ASSERT_TRUE(Window->FrameList()->WaitDrops(30000));
   EXPECT_EQ(Window->FrameList()->ItemIndex(), 2);
 }
 

@@ -24,6 +24,7 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "costumepagerig.h"
+#include "dropwait.h"
 #include "persistence/appfolder.h"
 
 namespace {
@@ -206,7 +207,7 @@ TEST(CostumeWindow, ADroppedCharacterIsEditedWithAPreviewAndOnlyTheChangeIsStore
   const QString face = WritePsd(rig.Dir, "face.psd", FaceDocument());
   QStringList dropped{face};
   if (haveFixture) dropped.prepend(fixture);
-  ASSERT_TRUE(rig.List->DropANMFiles(dropped));
+  ASSERT_TRUE(DropAndWait(*rig.List, dropped));
   ASSERT_EQ(rig.Charas.Count(), dropped.size());
   ASSERT_TRUE(rig.List->ListView()->WaitWorker(10000));
 
@@ -284,12 +285,12 @@ namespace {
 TEST(CostumeWindow, PiecesGoInEveryOrderBeforeTheirFrames) {
   TWindowRig rig;
   const QString face = WritePsd(rig.Dir, "face.psd", FaceDocument());
-  ASSERT_TRUE(rig.List->DropANMFiles({face}));
+  ASSERT_TRUE(DropAndWait(*rig.List, {face}));
   const auto exercise = [&] {
     rig.List->ShowList(&rig.Charas);
     rig.List->SetItemIndex(0);
     rig.List->DeleteConfirmed();
-    rig.List->DropANMFiles({face});
+    DropAndWait(*rig.List, {face});
     rig.ShowChara(rig.Charas[0]);
     rig.Page->ViewChange(true);
     rig.Page->CostumeUpdate();

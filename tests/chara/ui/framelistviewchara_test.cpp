@@ -20,6 +20,7 @@
 #include "chara/ui/framepsdfileimagescale.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
+#include "dropwait.h"
 #include "persistence/bitmapcache.h"
 #include "persistence/filebytes.h"
 #include "support/testdatafolder.h"
@@ -104,7 +105,7 @@ TEST_F(CharaList, ANestedFolderDropAddsEachPsdOnceAndSavesTheList) {
   Touch("top/sub/deeper/C.psd");
   AddCharas({Path("top/sub/deeper/C.psd")});
 
-  EXPECT_TRUE(Frame->DropANMFiles({Path("top"), Path("top/sub"), Path("top/a.psd"), Path("top/notes.txt")}));
+  EXPECT_TRUE(DropAndWait(*Frame, {Path("top"), Path("top/sub"), Path("top/a.psd"), Path("top/notes.txt")}));
   EXPECT_EQ(FileNames(), QStringList({Path("top/sub/deeper/C.psd"), Path("top/a.psd"), Path("top/sub/B.PSD"),
                                       Path("top/sub/deeper/c.psd")}));
   EXPECT_EQ(View().Items()->Count(), 4);
@@ -114,7 +115,7 @@ TEST_F(CharaList, ANestedFolderDropAddsEachPsdOnceAndSavesTheList) {
 
   // Nothing new: false, and the list is written all the same.
   QFile::remove(CharaListFileName());
-  EXPECT_FALSE(Frame->DropANMFiles({Path("top/a.psd"), Path("top/notes.txt")}));
+  EXPECT_FALSE(DropAndWait(*Frame, {Path("top/a.psd"), Path("top/notes.txt")}));
   EXPECT_EQ(Charas.Count(), 4);
   EXPECT_TRUE(QFile::exists(CharaListFileName()));
 }
@@ -125,7 +126,7 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   deep.Depth = 16;
   WritePsd(Dir, "deep.psd", deep);
   WriteFileBytes(Path("text.psd"), "no signature");
-  EXPECT_TRUE(Frame->DropANMFiles({Path("deep.psd"), Path("good.psd"), Path("text.psd")}));
+  EXPECT_TRUE(DropAndWait(*Frame, {Path("deep.psd"), Path("good.psd"), Path("text.psd")}));
   EXPECT_EQ(FileNames(), QStringList({Path("good.psd")}));
   EXPECT_EQ(View().Items()->Count(), 1);
   // One message for the whole drop, a line per refused file.
@@ -140,6 +141,7 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   Errors.clear();
   Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("deep.psd")}; };
   Frame->OpenFiles();
+  ASSERT_TRUE(Frame->WaitDrops(30000));
   EXPECT_EQ(Charas.Count(), 1);
   EXPECT_EQ(Errors.size(), 1);
 
@@ -148,11 +150,56 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   if (!QFile::exists(real)) return;
   ASSERT_TRUE(QFile::copy(real, Path("painted16.psd")));
   Errors.clear();
-  EXPECT_FALSE(Frame->DropANMFiles({Path("painted16.psd")}));
+  EXPECT_FALSE(DropAndWait(*Frame, {Path("painted16.psd")}));
   EXPECT_EQ(Charas.Count(), 1);
   ASSERT_EQ(Errors.size(), 1);
   EXPECT_TRUE(Errors[0].startsWith("「painted16.psd」を読み込めませんでした：Unsupported PSD: 16 bits"))
       << Errors[0].toStdString();
+}
+
+// A folder of many PSDs is read on a worker: the drop returns at once with
+// the list untouched and a sign of the work showing; the readable files come
+// in drop order, the unreadable are named, and a second drop made meanwhile
+// follows the first.
+TEST_F(CharaList, ADropIsReadOffTheWindowThreadAndAddsTheReadableInOrder) {
+  QStringList expected;
+  for (int i = 0; i < 30; ++i) {
+    const QString name = QStringLiteral("many/%1.psd").arg(i, 2, 10, QLatin1Char('0'));
+    if (i % 7 == 3) {
+      WriteFileBytes(Path(name), "no signature");
+      continue;
+    }
+    Touch(name);
+    expected << Path(name);
+  }
+  Touch("later.psd");
+  Frame->DropANMFiles({Path("many")});
+  Frame->DropANMFiles({Path("later.psd"), Path("many/00.psd")});
+  EXPECT_TRUE(Frame->Dropping());
+  EXPECT_EQ(Charas.Count(), 0);
+  EXPECT_EQ(View().Items()->Count(), 0);
+  EXPECT_TRUE(Frame->DropStatus()->isVisible());
+  EXPECT_TRUE(Frame->DropStatus()->text().startsWith(QStringLiteral("PSD を読み込んでいます")));
+  EXPECT_EQ(Frame->cursor().shape(), Qt::BusyCursor);
+
+  ASSERT_TRUE(Frame->WaitDrops(30000));
+  EXPECT_EQ(FileNames(), expected + QStringList{Path("later.psd")});
+  EXPECT_EQ(View().Items()->Count(), expected.size() + 1);
+  EXPECT_EQ(Errors, QStringList({"03.psd: not a PSD file\n10.psd: not a PSD file\n17.psd: not a PSD file\n"
+                                 "24.psd: not a PSD file"}));
+  EXPECT_FALSE(Frame->DropStatus()->isVisible());
+  EXPECT_NE(Frame->cursor().shape(), Qt::BusyCursor);
+}
+
+// The frame may go while its drop is read: the worker stops, nothing is
+// added and nothing reaches the frame that went.
+TEST_F(CharaList, AFrameClosedDuringADropLeavesTheListAsItWas) {
+  for (int i = 0; i < 20; ++i) Touch(QStringLiteral("many/%1.psd").arg(i));
+  Frame->DropANMFiles({Path("many")}, [this](bool) { Errors << "done"; });
+  Frame.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Charas.Count(), 0);
+  EXPECT_TRUE(Errors.isEmpty());
 }
 
 TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
@@ -162,11 +209,13 @@ TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
   Frame->SetItemIndex(0);
   Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("b.psd"), Path("a.psd")}; };
   Frame->ToolBar()->Buttons()[0]->click();  // 開く
+  ASSERT_TRUE(Frame->WaitDrops(30000));
   EXPECT_EQ(FileNames(), QStringList({Path("a.psd"), Path("b.psd")}));
   EXPECT_EQ(Frame->ItemIndex(), 0);
   EXPECT_TRUE(Clicked.isEmpty());
   Frame->DlgOpen = [](QWidget*) { return QStringList(); };  // cancelled
   Frame->OpenFiles();
+  ASSERT_TRUE(Frame->WaitDrops(30000));
   EXPECT_EQ(Charas.Count(), 2);
 }
 

@@ -84,6 +84,7 @@ TEST(CharaWalkThrough, DropMakeACostumeAndAnExpressionAndSendThem) {
 
   // 1. The PSD dropped on the window becomes the selected character.
   window->DropFiles({psd});
+  ASSERT_TRUE(window->FrameList()->WaitDrops(30000));
   ASSERT_EQ(models.Charas.Count(), 1);
   EXPECT_EQ(window->FrameList()->ItemIndex(), 0);
   EXPECT_EQ(models.PsdImage.FileName(), psd);

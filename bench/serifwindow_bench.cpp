@@ -1,0 +1,189 @@
+// The dialogue window with a project of 10,000 lines (one scene of 9,990
+// lines, one of 10, three speakers): opening the project as the project page
+// opens it, switching from the short scene to the long one as a click on its
+// tab does, and painting a screen of the line list at its top and its end.
+// Each step runs on the user-interface thread: its wall time is the stretch
+// the window does not answer, its thread CPU time the work our code did.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <ctime>
+#include <memory>
+
+#include "controls/tabcontroledit.h"
+#include "persistence/appfolder.h"
+#include "serif/serifproject.h"
+#include "serif/serifprojectlist.h"
+#include "serif/serifsceneitem.h"
+#include "serif/serifscenemsgitem.h"
+#include "serif/ui/formserif.h"
+#include "serif/ui/frameserifproject.h"
+#include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenetab.h"
+#include "serif/ui/serifscenemsglistbox.h"
+
+namespace {
+
+constexpr int kLongScene = 9990;
+constexpr int kShortScene = 10;
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A data folder of its own with two projects: the large one first, then an
+// empty one to switch away to.
+struct TSerifBench {
+  QTemporaryDir Home;
+  QPointer<TFormSerif> Form;
+  int Large = 0, Empty = 1;
+
+  TSerifBench() {
+    qputenv("HOME", Home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (Home.path() + "/data").toUtf8());
+    SetAppFolderRoot(QStringLiteral("Plenvik"));
+    Form = new TFormSerif;
+    Form->OnError = [](const QString& Message) { qWarning("%s", qPrintable(Message)); };
+    Form->resize(900, 700);
+    Form->show();
+    QCoreApplication::processEvents();
+    TSerifProjectItem* second = Form->Projects().ProjectAdd();
+    second->SetProjectName(QStringLiteral("空"));
+    Form->Projects().SaveToFile();
+    Form->ProjectPage()->ShowList();
+    std::unique_ptr<TSerifProject> project =
+        TSerifProject::Open(Form->Projects().GetAbsoluteFolderByIndex(Large) + QStringLiteral("/"));
+    const QString speakers[3] = {QStringLiteral("ずんだもん"), QStringLiteral("四国めたん"),
+                                 QStringLiteral("春日部つむぎ")};
+    for (const QString& name : speakers) project->Charas().AddNew()->SetName(name);
+    project->Charas().SaveToFile();
+    TSerifSceneList& scenes = project->Scenes();
+    while (scenes.Count() < 2) scenes.AddNew();
+    scenes.GetScenes(0)->SetName(QStringLiteral("短い場面"));
+    scenes.GetScenes(1)->SetName(QStringLiteral("長い場面"));
+    auto fill = [&](TSerifSceneItem* Scene, int Count) {
+      for (int i = 0; i < Count; ++i) {
+        TSerifSceneMsgItem* line = Scene->Msgs().AddNew();
+        line->SetChara(speakers[i % 3]);
+        line->SetVoice(QStringLiteral("これは%1番目のセリフです。今日はいい天気ですね。").arg(i + 1));
+      }
+    };
+    fill(scenes.GetScenes(0), kShortScene);
+    fill(scenes.GetScenes(1), kLongScene);
+    scenes.SaveToFile();
+  }
+  ~TSerifBench() { delete Form.data(); }
+
+  TFrameSerifScene& Page() const { return *Form->ScenePage(); }
+  TTabControlEdit& Tabs() const { return *Page().SceneTab()->Tab(); }
+  TSerifSceneMsgListBoxEditor& Lines() const { return *Page().SceneMsg()->Lbox(); }
+};
+
+// Made on first use, freed before the application object goes (main).
+std::unique_ptr<TSerifBench>& BenchHolder() {
+  static std::unique_ptr<TSerifBench> bench;
+  return bench;
+}
+
+TSerifBench& Bench() {
+  std::unique_ptr<TSerifBench>& bench = BenchHolder();
+  if (!bench) bench = std::make_unique<TSerifBench>();
+  return *bench;
+}
+
+// Runs Step and records its wall and thread CPU time.
+template <typename TStep>
+void Measure(benchmark::State& State, TStep Step, double& WorstCpuMs) {
+  QElapsedTimer clock;
+  clock.start();
+  const double cpu = ThreadCpuMs();
+  Step();
+  WorstCpuMs = std::max(WorstCpuMs, ThreadCpuMs() - cpu);
+  State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+}
+
+// From the empty project to the large one, the long scene shown last time.
+void BM_SerifOpenProject(benchmark::State& State) {
+  TSerifBench& bench = Bench();
+  double worst = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    bench.Form->OpenProject(bench.Empty);
+    QCoreApplication::processEvents();
+    State.ResumeTiming();
+    Measure(
+        State, [&] { bench.Form->OpenProject(bench.Large); }, worst);
+    State.PauseTiming();
+    QCoreApplication::processEvents();
+    if (bench.Lines().count() == 0) State.SkipWithError("no line shown");
+    State.ResumeTiming();
+  }
+  State.counters["ui_thread_cpu_ms_worst"] = worst;
+}
+BENCHMARK(BM_SerifOpenProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A click on the long scene's tab, from the short one.
+void BM_SerifSceneSwitch(benchmark::State& State) {
+  TSerifBench& bench = Bench();
+  bench.Form->OpenProject(bench.Large);
+  double worst = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    bench.Tabs().setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    State.ResumeTiming();
+    Measure(
+        State, [&] { bench.Tabs().setCurrentIndex(1); }, worst);
+    State.PauseTiming();
+    QCoreApplication::processEvents();
+    if (bench.Lines().count() != kLongScene) State.SkipWithError("the long scene is not shown");
+    State.ResumeTiming();
+  }
+  State.counters["ui_thread_cpu_ms_worst"] = worst;
+}
+BENCHMARK(BM_SerifSceneSwitch)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One screen of the long scene's lines painted, at the top (0) or the end (1).
+void BM_SerifLinesPaint(benchmark::State& State) {
+  TSerifBench& bench = Bench();
+  bench.Form->OpenProject(bench.Large);
+  bench.Tabs().setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = bench.Lines().verticalScrollBar();
+  bar->setValue(State.range(0) == 1 ? bar->maximum() : 0);
+  QCoreApplication::processEvents();
+  double worst = 0;
+  for (auto _ : State)
+    Measure(
+        State, [&] { benchmark::DoNotOptimize(bench.Lines().viewport()->grab()); }, worst);
+  State.counters["ui_thread_cpu_ms_worst"] = worst;
+}
+BENCHMARK(BM_SerifLinesPaint)
+    ->ArgName("end")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // The window is a widget: it goes while the application object is there.
+  BenchHolder().reset();
+  benchmark::Shutdown();
+  return 0;
+}
