@@ -31,6 +31,7 @@
 #include "chara/ui/charalistview.h"
 #include "chara/ui/formchara.h"
 #include "chara/ui/framefaceedit.h"
+#include "chara/ui/framelistviewchara.h"
 #include "chara/ui/framelistviewcharapsd.h"
 #include "chara/ui/framelistviewface.h"
 #include "chara/ui/listviewface.h"
@@ -156,6 +157,7 @@ void WholeProduct::PsdWindow(const QString& Psd, QString& CostumeLayers) {
   QStringList errors;
   window->OnError = [&errors](const QString& Message) { errors << Message; };
   DropFilesOn(window, {Psd});
+  ASSERT_TRUE(window->FrameList()->WaitDrops(30000));
   ASSERT_EQ(window->Models().Charas.Count(), 1);
   EXPECT_EQ(window->Models().PsdImage.FileName(), Psd);
 

@@ -158,6 +158,7 @@ TEST_F(Extension, ACostumeOfTheCharacterWindowArrivesOnTheTimeline) {
     if (QByteArray(widget->metaObject()->className()) == "TFormChara" && widget->isVisible()) window = widget;
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QMetaObject::invokeMethod(window, "DropFiles", Q_ARG(QStringList, QStringList{psd})));
+  ASSERT_TRUE(WaitForCharacterDrop(window));
   QObject* page = nullptr;
   for (QWidget* child : window->findChildren<QWidget*>())
     if (QByteArray(child->metaObject()->className()) == "TFrameListViewCharaPSD") page = child;

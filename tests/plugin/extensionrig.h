@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <memory>
 
 #include "simeditor/simulatededitor.h"
@@ -18,6 +20,13 @@
 inline TTestDataFolder& DataFolder() {
   static auto* folder = new TTestDataFolder;
   return *folder;
+}
+
+// A drop on the character window reads its PSDs on a worker while the list
+// says so ("DropStatus"); true once that word is gone, the drop's files in.
+inline bool WaitForCharacterDrop(QWidget* CharaWindow) {
+  auto* status = CharaWindow->findChild<QLabel*>(QStringLiteral("DropStatus"));
+  return status && QTest::qWaitFor([status] { return !status->isVisible(); }, 30000);
 }
 
 // The plug-in loaded into the simulated editor and registered, its launcher

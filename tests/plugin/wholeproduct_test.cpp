@@ -193,6 +193,7 @@ void WholeProduct::CostumeAndExpression() {
   QWidget* chara = Open(1001, "TFormChara");
   ASSERT_NE(chara, nullptr);
   DropFilesOn(chara, {psd});
+  ASSERT_TRUE(WaitForCharacterDrop(chara));
   ChooseNewestCharacter(chara);
   auto* costumes = Part<QAbstractItemView>(chara, "TCharaListView");
   ASSERT_NE(costumes, nullptr);

@@ -185,8 +185,10 @@ TEST_F(CharaList, ADropIsReadOffTheWindowThreadAndAddsTheReadableInOrder) {
   ASSERT_TRUE(Frame->WaitDrops(30000));
   EXPECT_EQ(FileNames(), expected + QStringList{Path("later.psd")});
   EXPECT_EQ(View().Items()->Count(), expected.size() + 1);
-  EXPECT_EQ(Errors, QStringList({"03.psd: not a PSD file\n10.psd: not a PSD file\n17.psd: not a PSD file\n"
-                                 "24.psd: not a PSD file"}));
+  const QString notPsd = QStringLiteral("「%1」を読み込めませんでした：PSDファイルではありません");
+  EXPECT_EQ(Errors, QStringList({QStringList({notPsd.arg("03.psd"), notPsd.arg("10.psd"),
+                                              notPsd.arg("17.psd"), notPsd.arg("24.psd")})
+                                     .join('\n')}));
   EXPECT_FALSE(Frame->DropStatus()->isVisible());
   EXPECT_NE(Frame->cursor().shape(), Qt::BusyCursor);
 }

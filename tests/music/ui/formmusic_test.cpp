@@ -292,6 +292,8 @@ TEST_F(TMusicWindow, ADocumentThatCannotBeReadIsToldAndKept) {
     WriteFileBytes(p.File, damaged);
     Messages.clear();
     p.Page->trigger();
+    // A file this large is read by the page's worker; its word comes at the end.
+    if (p.Page == Form->TbPianoRoll()) Form->FramePianoRoll()->FinishPending();
     ASSERT_EQ(Messages.size(), 1) << p.Name;
     EXPECT_TRUE(Messages[0].startsWith(
         QStringLiteral("「%1」を読み込めませんでした：").arg(QFileInfo(p.File).fileName())))
