@@ -53,6 +53,13 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   FDropStatus->setWordWrap(true);
   FDropStatus->hide();
   layout->addWidget(FDropStatus);
+  // The model and its selection are the view's own for its whole life.
+  const auto follow = [this] { UpdateToolButtons(); };
+  connect(FListView->model(), &QAbstractItemModel::rowsInserted, this, follow);
+  connect(FListView->model(), &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(FListView->model(), &QAbstractItemModel::modelReset, this, follow);
+  connect(FListView->model(), &QAbstractItemModel::layoutChanged, this, follow);
+  connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
   // The character shown is the current row's, however the keyboard got there.
@@ -86,21 +93,35 @@ void TFrameListViewChara::ShowList(TCharaList* Charas) {
 void TFrameListViewChara::ShowToolBar() {
   FFrameToolBar->Clear();
   FFrameToolBar->Add(TToolBarActionKind::taOpen, [this] { OpenFiles(); });
-  FFrameToolBar->Add(TToolBarActionKind::taDelete, [this] { DeleteConfirmed(); });
-  FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] {
+  FDeleteButton = FFrameToolBar->Add(TToolBarActionKind::taDelete, [this] { DeleteConfirmed(); });
+  FRefreshButton = FFrameToolBar->Add(TToolBarActionKind::taRefresh, [this] {
     if (FListView) FListView->Refresh();
     if (OnRefresh) OnRefresh(this);
   });
   FFaceButton = FFrameToolBar->Add(TToolBarActionKind::taFace, [this] {
     if (OnElementReLoad) OnElementReLoad(this);
   });
-  FFrameToolBar->Add(TToolBarActionKind::taUp, [this] {
+  FUpButton = FFrameToolBar->Add(TToolBarActionKind::taUp, [this] {
     if (FListView) FListView->ItemUp();
   });
-  FFrameToolBar->Add(TToolBarActionKind::taDown, [this] {
+  FDownButton = FFrameToolBar->Add(TToolBarActionKind::taDown, [this] {
     if (FListView) FListView->ItemDown();
   });
+  UpdateToolButtons();
   FitToolPanel();
+}
+
+void TFrameListViewChara::UpdateToolButtons() {
+  const int rows = FListView ? FListView->model()->rowCount() : 0;
+  const int index = FListView ? FListView->ItemIndex() : -1;
+  const auto enable = [](QToolButton* Button, bool Acts) {
+    if (Button) Button->setEnabled(Acts);
+  };
+  enable(FDeleteButton, index >= 0);
+  enable(FRefreshButton, rows > 0);
+  enable(FFaceButton, rows > 0);
+  enable(FUpButton, index > 0);
+  enable(FDownButton, index >= 0 && index + 1 < rows);
 }
 
 void TFrameListViewChara::ShowFaceNote(const QString& Text) {

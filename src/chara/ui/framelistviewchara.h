@@ -89,6 +89,9 @@ class TFrameListViewChara : public QWidget {
 
  private:
   void ShowToolBar();
+  // A button is enabled only where a press acts: the list's buttons need a
+  // character, delete and the moves a selected one that can go that way.
+  void UpdateToolButtons();
   void ListClick();
   // A character chosen in the list: its name as the hint, and the window
   // shows it.
@@ -116,6 +119,10 @@ class TFrameListViewChara : public QWidget {
   QWidget* FPanelTool;
   TFrameToolBarAction* FFrameToolBar;
   QPointer<QToolButton> FFaceButton;
+  QPointer<QToolButton> FDeleteButton;
+  QPointer<QToolButton> FRefreshButton;
+  QPointer<QToolButton> FUpButton;
+  QPointer<QToolButton> FDownButton;
   QPointer<TCharaPSDListView> FListView;
   QPointer<TFormConfirmDialog> FDialog;
   TCharaList* FCharas = nullptr;

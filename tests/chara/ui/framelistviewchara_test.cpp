@@ -221,6 +221,30 @@ TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
   EXPECT_EQ(Charas.Count(), 2);
 }
 
+// What a press would do decides whether a button can be pressed: an empty
+// list offers "開く" alone, and the moves stop where the list does.
+TEST_F(CharaList, ButtonsAreEnabledOnlyWhereTheyAct) {
+  const auto enabled = [&] {
+    QStringList list;
+    for (const QToolButton* button : Frame->ToolBar()->Buttons())
+      if (button->isEnabled()) list << button->text();
+    return list;
+  };
+  EXPECT_EQ(enabled(), QStringList({"開く"}));
+  AddCharas({"/c/a.psd", "/c/b.psd", "/c/c.psd"});
+  Select({});
+  EXPECT_EQ(enabled(), QStringList({"開く", "更新", "表情"}));
+  Frame->SetItemIndex(0);
+  EXPECT_EQ(enabled(), QStringList({"開く", "削除", "更新", "表情", "下へ"}));
+  View().ItemDown();
+  EXPECT_EQ(enabled(), QStringList({"開く", "削除", "更新", "表情", "上へ", "下へ"}));
+  Frame->SetItemIndex(2);
+  EXPECT_EQ(enabled(), QStringList({"開く", "削除", "更新", "表情", "上へ"}));
+  Charas.Clear();
+  Frame->ShowList(&Charas);
+  EXPECT_EQ(enabled(), QStringList({"開く"}));
+}
+
 TEST_F(CharaList, MovesSaveAndStopAtTheEnds) {
   AddCharas({"/c/a.psd", "/c/b.psd", "/c/c.psd"});
   const QStringList captions = [&] {
