@@ -146,13 +146,13 @@ QString DecodeUtf8Replacing(QByteArrayView Bytes) {
   return text;
 }
 
+}  // namespace
+
 QString DecodeUtf16(QByteArrayView Body, bool BigEndian) {
   return QStringDecoder(BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
       .decode(Body);
 }
-
-}  // namespace
 
 bool IsValidUTF8(QByteArrayView Bytes, bool& HasHighByte, qsizetype* ErrorOffset) {
   HasHighByte = false;

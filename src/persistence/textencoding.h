@@ -33,6 +33,11 @@ enum class TStoredEncoding { Utf8, Utf16LE, Utf16BE, Ansi, Damaged };
 // that of the first byte that is not UTF-8 when there is one.
 TStoredEncoding ClassifyStoredText(QByteArrayView Bytes, qsizetype* BadOffset = nullptr);
 
+// The text of UTF-16 code units in the given byte order, the byte-order
+// mark already taken off: what follows is decoded as it stands, a leading
+// U+FEFF kept as a character of the text.
+QString DecodeUtf16(QByteArrayView Body, bool BigEndian);
+
 // Decodes a foreign text by its byte-order mark (UTF-8, UTF-16 LE or BE),
 // else as UTF-8 when it is valid UTF-8 holding a multi-byte sequence or
 // mostly UTF-8 with a few bad bytes (each then the replacement character),

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -214,17 +213,13 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
 
 QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
   qsizetype bad = -1;
-  const auto utf16 = [&](QStringDecoder::Encoding Encoding) -> QString {
-    return QStringDecoder(Encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
-        .decode(Bytes.sliced(2));
-  };
   switch (ClassifyStoredText(Bytes, &bad)) {
     case TStoredEncoding::Utf8:
       return QString::fromUtf8(Bytes.startsWith("\xEF\xBB\xBF") ? Bytes.sliced(3) : Bytes);
     case TStoredEncoding::Utf16LE:
-      return utf16(QStringDecoder::Utf16LE);
+      return DecodeUtf16(Bytes.sliced(2), false);
     case TStoredEncoding::Utf16BE:
-      return utf16(QStringDecoder::Utf16BE);
+      return DecodeUtf16(Bytes.sliced(2), true);
     case TStoredEncoding::Ansi:
       OutputDebugText(
           bad >= 0 ? QStringLiteral("UTF-8 読み込み失敗: Invalid UTF-8 byte sequence at offset %1").arg(bad)
