@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 
 namespace benchui {
 
@@ -14,12 +15,15 @@ namespace benchui {
 // made here on the stack, before any benchmark runs: it goes before the
 // program's static objects do, so it is freed while Qt still works.
 template <typename TApp>
-int RunBenchmarksWith(int argc, char** argv) {
+// BeforeExit runs after the last benchmark, while the object is still there:
+// for widgets a benchmark keeps across its runs.
+int RunBenchmarksWith(int argc, char** argv, const std::function<void()>& BeforeExit = {}) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApp app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  if (BeforeExit) BeforeExit();
   benchmark::Shutdown();
   return 0;
 }

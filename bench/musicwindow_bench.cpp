@@ -12,10 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 
+#include "../tests/support/testdatafolder.h"
 #include "benchmain.h"
 #include "largesong.h"
 #include "music/musicproject.h"
@@ -31,15 +31,10 @@ namespace {
 // The data folder and the song file, made once: HOME points into a
 // temporary folder so no real user's data folder is touched.
 struct TSongFolder {
-  QTemporaryDir Home;
+  TTestDataFolder DataFolder;
   QString Song;
   TSongFolder() {
-    qputenv("HOME", Home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (Home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (Home.path() + "/config").toUtf8());
-    qunsetenv("LOCALAPPDATA");
-    qunsetenv("ProgramData");
-    Song = Home.filePath(QStringLiteral("song.mid"));
+    Song = QDir(DataFolder.Home()).filePath(QStringLiteral("song.mid"));
     QFile file(Song);
     file.open(QIODevice::WriteOnly);
     file.write(bench::MakeLargeSongMidi());

@@ -11,12 +11,12 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <ctime>
 #include <memory>
 
+#include "../tests/support/testdatafolder.h"
+#include "benchmain.h"
 #include "controls/tabcontroledit.h"
-#include "persistence/appfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifsceneitem.h"
@@ -42,14 +42,11 @@ double ThreadCpuMs() {
 // A data folder of its own with two projects: the large one first, then an
 // empty one to switch away to.
 struct TSerifBench {
-  QTemporaryDir Home;
+  TTestDataFolder DataFolder;
   QPointer<TFormSerif> Form;
   int Large = 0, Empty = 1;
 
   TSerifBench() {
-    qputenv("HOME", Home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (Home.path() + "/data").toUtf8());
-    SetAppFolderRoot(QStringLiteral("Plenvik"));
     Form = new TFormSerif;
     Form->OnError = [](const QString& Message) { qWarning("%s", qPrintable(Message)); };
     Form->resize(900, 700);
@@ -177,13 +174,6 @@ BENCHMARK(BM_SerifLinesPaint)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
   // The window is a widget: it goes while the application object is there.
-  BenchHolder().reset();
-  benchmark::Shutdown();
-  return 0;
+  return benchui::RunBenchmarksWith<QApplication>(argc, argv, [] { BenchHolder().reset(); });
 }
