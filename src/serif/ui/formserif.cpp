@@ -1,10 +1,12 @@
 #include "serif/ui/formserif.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "controls/guardedcall.h"
 #include "controls/rttiformbounds.h"
@@ -36,6 +38,9 @@ constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 441;
 constexpr int kPageButtonWidth = 35;
 constexpr int kPageButtonHeight = 23;
+// A scene file up to this size is read at once, well within a frame; a
+// larger one on a worker.
+constexpr qint64 kReadHereBytes = 256 * 1024;
 
 const char* const kPageCaptions[] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
 
@@ -200,25 +205,75 @@ void TFormSerif::ShowPageButtons(bool Visible) {
 void TFormSerif::OpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return;
   const QString folder = FProjects->GetAbsoluteFolderByIndex(Index) + QStringLiteral("/");
-  if (folder != FSelectFolder) {
-    FlushProject();
-    std::unique_ptr<TSerifProject> project;
-    try {
-      project = TSerifProject::Open(folder);
-    } catch (const std::exception& E) {
-      // The open project stays as it is, and nothing is written over the
-      // file that could not be read.
-      ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
-      return;
-    }
-    // The pages let go of the old project before it goes.
-    FSelectFolder.clear();
-    std::unique_ptr<TSerifProject> old = std::move(FProject);
-    FProject = std::move(project);
-    ShowProject();
-    old.reset();
-    FSelectFolder = folder;
+  if (FSceneRead.Busy()) {
+    // One read at a time; the last project asked for wins.
+    FNextFolder = folder == FReadingFolder ? QString() : folder;
+    return;
   }
+  if (folder != FSelectFolder) {
+    ReadProject(folder, FProjects->Items(Index)->ProjectName());
+    return;
+  }
+  ShowPageButtons(true);
+  FPanels->Activate(pgSerif);
+}
+
+void TFormSerif::ReadProject(const QString& Folder, const QString& Name) {
+  FReadingFolder = Folder;
+  // Filled on the reading thread, emptied by the end on this one, so that
+  // the scenes are freed where they live.
+  auto read = std::make_shared<std::unique_ptr<TSerifSceneList>>();
+  QThread* target = thread();
+  auto work = [Folder, read, target] { *read = TSerifProject::ReadScenes(Folder, target); };
+  auto done = [this, Folder, read](std::exception_ptr Error) {
+    ProjectRead(Folder, std::move(*read), Error);
+  };
+  if (QFileInfo(Folder + kSerifSceneFile).size() <= kReadHereBytes) {
+    FSceneRead.RunHere(work, done);
+    return;
+  }
+  FProjectPage->ShowReading(QStringLiteral("「%1」を読み込んでいます…").arg(Name));
+  FSceneRead.Start(std::move(work), std::move(done));
+}
+
+void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes,
+                             std::exception_ptr Error) {
+  FProjectPage->ShowReading(QString());
+  const bool wanted = !FReadingFolder.isEmpty() && Folder == FReadingFolder;
+  FReadingFolder.clear();
+  const QString next = std::exchange(FNextFolder, QString());
+  if (!next.isEmpty()) {
+    // Another project was asked for while this one was read: it replaces it.
+    Scenes.reset();
+    for (int i = 0; i < FProjects->Count(); ++i)
+      if (FProjects->GetAbsoluteFolderByIndex(i) + QStringLiteral("/") == next) OpenProject(i);
+    return;
+  }
+  if (!wanted) return;
+  std::unique_ptr<TSerifProject> project;
+  try {
+    if (Error) std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+    return;
+  }
+  // Edits made to the open project while the new one was read go with it.
+  FlushProject();
+  try {
+    project = TSerifProject::Open(Folder, std::move(Scenes));
+  } catch (const std::exception& E) {
+    // The open project stays as it is, and nothing is written over the
+    // file that could not be read.
+    ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+    return;
+  }
+  // The pages let go of the old project before it goes.
+  FSelectFolder.clear();
+  std::unique_ptr<TSerifProject> old = std::move(FProject);
+  FProject = std::move(project);
+  ShowProject();
+  old.reset();
+  FSelectFolder = Folder;
   ShowPageButtons(true);
   FPanels->Activate(pgSerif);
 }
@@ -268,6 +323,9 @@ void TFormSerif::DropProject() {
 }
 
 void TFormSerif::ProjectDeleted(const QString& Folder) {
+  // A project being read or waiting to be is not opened once it is gone.
+  if (Folder + QStringLiteral("/") == FReadingFolder) FReadingFolder.clear();
+  if (Folder + QStringLiteral("/") == FNextFolder) FNextFolder.clear();
   if (!FSelectFolder.isEmpty() && Folder + QStringLiteral("/") == FSelectFolder) DropProject();
 }
 
@@ -355,6 +413,9 @@ bool TFormSerif::FormClose() {
     }
     return true;
   }
+  // A project still being read is not opened behind a closed window.
+  FReadingFolder.clear();
+  FNextFolder.clear();
   RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
   FBound->FormToSelf(this);
   FBound->SaveToFile();

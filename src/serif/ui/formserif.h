@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 
+#include "controls/backgroundjob.h"
 #include "controls/toolbarpanelmanager.h"
 #include "serif/serifwatcheritem.h"
 #include "serif/ui/frameserifalias.h"
@@ -28,6 +30,7 @@ class TSerifEditor;
 class TSerifInflow;
 class TSerifProject;
 class TSerifProjectList;
+class TSerifSceneList;
 class TSerifScenarioCharaList;
 class TSerifScenarioMsgList;
 
@@ -49,8 +52,13 @@ class TFormSerif : public QWidget {
   // Opens project Index of the project list and shows the lines page. The
   // project already open only switches pages. Pending changes of the open
   // project are written first; a project that cannot be read leaves the
-  // open one as it is and reports why.
+  // open one as it is and reports why. A large scene file is read on a
+  // worker: the open project stays as it is, and the project page says so,
+  // until the new one is whole (IsReading); a project asked for meanwhile is
+  // opened after it, in its place.
   void OpenProject(int Index);
+  // True while a project's scene file is read on the worker.
+  bool IsReading() const { return FSceneRead.Busy(); }
   // The open project, null before the first opening.
   TSerifProject* Project() const { return FProject.get(); }
   // The open project's folder with a trailing "/", empty when none.
@@ -105,6 +113,9 @@ class TFormSerif : public QWidget {
   void FlushProject();
   // Closes the open project without writing (its folder is gone).
   void DropProject();
+  void ReadProject(const QString& Folder, const QString& Name);
+  // The end of ReadProject, on this thread.
+  void ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes, std::exception_ptr Error);
   void ProjectDeleted(const QString& Folder);
   void SaveScenes();
   void SaveCharas();
@@ -147,4 +158,10 @@ class TFormSerif : public QWidget {
   QString FSelectFolder;
   bool FFirstShown = false;
   bool FRequestClose = false;
+  // The folder whose scene file is being read, and the one asked for while
+  // it was; empty when none (or when the result is no longer wanted).
+  QString FReadingFolder;
+  QString FNextFolder;
+  // Last: it waits for a running read before the rest goes.
+  TBackgroundJob FSceneRead{this};
 };
