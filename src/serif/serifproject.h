@@ -48,6 +48,9 @@ class TSerifProject {
   // The project folder with a trailing "/".
   QString Folder() const { return FFolder; }
   TSerifSceneList& Scenes() { return *FScenes; }
+  // Takes the scenes out of a project that is going, so that they can be
+  // written after it; Scenes must not be called afterwards.
+  std::unique_ptr<TSerifSceneList> TakeScenes() { return std::move(FScenes); }
   TSerifCharaList& Charas() { return FCharas; }
   TSerifWatcherList& Watchers() { return FWatchers; }
   TSerifConfigItem& Config() { return FConfig; }

@@ -17,6 +17,7 @@
 #include "host/ui/programicon.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
+#include "persistence/usermessage.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifinflow.h"
@@ -41,6 +42,15 @@ constexpr int kPageButtonHeight = 23;
 // A scene file up to this size is read at once, well within a frame; a
 // larger one on a worker.
 constexpr qint64 kReadHereBytes = 256 * 1024;
+// Scenes of up to this many lines are compared with their file, and written
+// when changed, at once; more on a worker.
+constexpr int kSaveHereLines = 500;
+
+int LineCount(const TSerifSceneList& Scenes) {
+  int lines = 0;
+  for (int i = 0; i < Scenes.Count(); ++i) lines += Scenes.GetScenes(i)->Msgs().Count();
+  return lines;
+}
 
 const char* const kPageCaptions[] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
 
@@ -205,9 +215,9 @@ void TFormSerif::ShowPageButtons(bool Visible) {
 void TFormSerif::OpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return;
   const QString folder = FProjects->GetAbsoluteFolderByIndex(Index) + QStringLiteral("/");
-  if (FSceneRead.Busy()) {
+  if (IsReading()) {
     // One read at a time; the last project asked for wins.
-    FNextFolder = folder == FReadingFolder ? QString() : folder;
+    FNextFolder = folder == (FReadAfterSave.isEmpty() ? FReadingFolder : FReadAfterSave) ? QString() : folder;
     return;
   }
   if (folder != FSelectFolder) {
@@ -219,6 +229,13 @@ void TFormSerif::OpenProject(int Index) {
 }
 
 void TFormSerif::ReadProject(const QString& Folder, const QString& Name) {
+  if (FSceneSave.Busy() && Folder == FSavingFolder) {
+    // Its own scenes are still being written: read what they write.
+    FReadAfterSave = Folder;
+    FReadAfterSaveName = Name;
+    FProjectPage->ShowReading(QStringLiteral("「%1」を読み込んでいます…").arg(Name));
+    return;
+  }
   FReadingFolder = Folder;
   // Filled on the reading thread, emptied by the end on this one, so that
   // the scenes are freed where they live.
@@ -257,14 +274,34 @@ void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneL
     ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
     return;
   }
-  // Edits made to the open project while the new one was read go with it.
-  FlushProject();
+  // Edits made to the open project while the new one was read go with it;
+  // its scenes are written once, aside, after the switch.
+  FScenesAside = true;
+  struct TAsideEnd {
+    bool& Flag;
+    ~TAsideEnd() { Flag = false; }
+  } asideEnd{FScenesAside};
+  FlushPages();
+  // Small scenes are written here, before the switch: one that cannot be
+  // written keeps its project open, edits and all. Large ones go aside.
+  const bool aside = FProject && LineCount(FProject->Scenes()) > kSaveHereLines;
+  FScenesAside = aside;
+  if (!aside) {
+    try {
+      SaveScenes();
+    } catch (const std::exception& E) {
+      ReportError(CannotSaveFileMessage(FProject->Scenes().Filename(), ExceptionText(E)));
+      return;
+    }
+  }
   try {
     project = TSerifProject::Open(Folder, std::move(Scenes));
   } catch (const std::exception& E) {
     // The open project stays as it is, and nothing is written over the
     // file that could not be read.
     ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+    FScenesAside = false;
+    SaveScenes();
     return;
   }
   // The pages let go of the old project before it goes.
@@ -272,6 +309,8 @@ void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneL
   std::unique_ptr<TSerifProject> old = std::move(FProject);
   FProject = std::move(project);
   ShowProject();
+  FScenesAside = false;
+  if (aside) SaveScenesAside(old->TakeScenes());
   old.reset();
   FSelectFolder = Folder;
   ShowPageButtons(true);
@@ -298,6 +337,12 @@ void TFormSerif::ShowProject() {
 
 void TFormSerif::FlushProject() {
   if (!FProject) return;
+  FlushPages();
+  SaveScenes();
+}
+
+void TFormSerif::FlushPages() {
+  if (!FProject) return;
   // An edit still open in a line is taken as it stands, a burst of key
   // edits is not left to its timer, and the lines' placements go with them.
   TSerifSceneMsgListBoxEditor* lines = FScenePage->SceneMsg()->Lbox();
@@ -305,7 +350,28 @@ void TFormSerif::FlushProject() {
   if (FEditPage->Lbox()->IsEditing()) FEditPage->Lbox()->EndEdit(true);
   FScenePage->FlushChanges();
   FEditPage->FlushChanges();
-  SaveScenes();
+}
+
+void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
+  // Held by both ends: the end frees the scenes on this thread, and they
+  // outlive the work even when the window goes first.
+  auto held = std::make_shared<std::unique_ptr<TSerifSceneList>>(std::move(Scenes));
+  const QString file = (*held)->Filename();
+  FSavingFolder = QFileInfo(file).path() + QStringLiteral("/");
+  FSceneSave.Start([held] { (*held)->SaveToFile(); },
+                   [this, held, file](std::exception_ptr Error) {
+                     held->reset();
+                     FSavingFolder.clear();
+                     try {
+                       if (Error) std::rethrow_exception(Error);
+                     } catch (const std::exception& E) {
+                       ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
+                     }
+                     if (!FReadAfterSave.isEmpty()) {
+                       const QString folder = std::exchange(FReadAfterSave, QString());
+                       ReadProject(folder, std::exchange(FReadAfterSaveName, QString()));
+                     }
+                   });
 }
 
 void TFormSerif::DropProject() {
@@ -326,6 +392,10 @@ void TFormSerif::ProjectDeleted(const QString& Folder) {
   // A project being read or waiting to be is not opened once it is gone.
   if (Folder + QStringLiteral("/") == FReadingFolder) FReadingFolder.clear();
   if (Folder + QStringLiteral("/") == FNextFolder) FNextFolder.clear();
+  if (Folder + QStringLiteral("/") == FReadAfterSave) {
+    FReadAfterSave.clear();
+    FProjectPage->ShowReading(QString());
+  }
   if (!FSelectFolder.isEmpty() && Folder + QStringLiteral("/") == FSelectFolder) DropProject();
 }
 
@@ -358,7 +428,7 @@ void TFormSerif::ShowWatchTitle() {
 }
 
 void TFormSerif::SaveScenes() {
-  if (FProject) FProject->Scenes().SaveToFile();
+  if (FProject && !FScenesAside) FProject->Scenes().SaveToFile();
 }
 
 void TFormSerif::SaveCharas() {
@@ -413,9 +483,12 @@ bool TFormSerif::FormClose() {
     }
     return true;
   }
-  // A project still being read is not opened behind a closed window.
+  // A project still being read is not opened behind a closed window, and
+  // the scenes of the one left last are on disk before it goes.
   FReadingFolder.clear();
   FNextFolder.clear();
+  FReadAfterSave.clear();
+  FSceneSave.Finish();
   RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
   FBound->FormToSelf(this);
   FBound->SaveToFile();

@@ -57,8 +57,12 @@ class TFormSerif : public QWidget {
   // until the new one is whole (IsReading); a project asked for meanwhile is
   // opened after it, in its place.
   void OpenProject(int Index);
-  // True while a project's scene file is read on the worker.
-  bool IsReading() const { return FSceneRead.Busy(); }
+  // True while a project's scene file is read on the worker, or waits for
+  // its own save to end first.
+  bool IsReading() const { return FSceneRead.Busy() || !FReadAfterSave.isEmpty(); }
+  // True while the scenes of a project switched away from are written on a
+  // worker; a failure is reported when it ends.
+  bool IsSaving() const { return FSceneSave.Busy(); }
   // The open project, null before the first opening.
   TSerifProject* Project() const { return FProject.get(); }
   // The open project's folder with a trailing "/", empty when none.
@@ -111,6 +115,11 @@ class TFormSerif : public QWidget {
   // Writes what the open project still holds in memory: the pages' pending
   // edits and "Scene.ini".
   void FlushProject();
+  // The pages' pending edits only, the scenes not written.
+  void FlushPages();
+  // Writes Scenes, when they changed, on a worker: they belong to a project
+  // no page shows any more.
+  void SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes);
   // Closes the open project without writing (its folder is gone).
   void DropProject();
   void ReadProject(const QString& Folder, const QString& Name);
@@ -162,6 +171,16 @@ class TFormSerif : public QWidget {
   // it was; empty when none (or when the result is no longer wanted).
   QString FReadingFolder;
   QString FNextFolder;
+  // A folder to read, with its name, once the aside save of its own scenes
+  // has ended; empty when none.
+  QString FReadAfterSave;
+  QString FReadAfterSaveName;
+  // The folder whose scenes are being written aside.
+  QString FSavingFolder;
+  // Set while the pages hand over their edits on a switch: the scenes are
+  // then written once, aside, after it.
+  bool FScenesAside = false;
+  TBackgroundJob FSceneSave{this};
   // Last: it waits for a running read before the rest goes.
   TBackgroundJob FSceneRead{this};
 };

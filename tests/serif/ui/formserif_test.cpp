@@ -17,6 +17,7 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
+#include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifsceneitem.h"
@@ -246,6 +247,19 @@ TEST_F(SerifWindow, ALargeSceneFileIsReadAsideAndOpenedOnlyWhole) {
   EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgSerif);
   EXPECT_FALSE(form.ProjectPage()->ReadingLabel()->isVisibleTo(form.ProjectPage()));
 
+  // A key edit just before the switch away is written aside, and opening
+  // the project again at once reads what that writes.
+  ASSERT_TRUE(ShowActive(form));
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  form.OpenProject(0);
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(0));
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading() && !form.IsSaving(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(large));
+  EXPECT_EQ(form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice(),
+            QStringLiteral("0") + QString(60, QChar(u'あ')) + QStringLiteral("！"));
+
   // A project asked for while one is read is the one opened after it.
   form.OpenProject(0);
   ASSERT_EQ(form.SelectFolder(), ProjectFolder(0));
@@ -272,6 +286,28 @@ TEST_F(SerifWindow, ALargeSceneFileIsReadAsideAndOpenedOnlyWhole) {
   EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("台本を開けません: "))) << Errors[0].toStdString();
   EXPECT_TRUE(Errors[0].contains(QStringLiteral("[bogus]"))) << Errors[0].toStdString();
   EXPECT_EQ(FileBytesOf(scene), damaged);
+}
+
+TEST_F(SerifWindow, ALargeProjectsScenesThatCannotBeWrittenAsideAreReported) {
+  TFormSerif& form = Start();
+  const int large = AddProject(QStringLiteral("大きい"));
+  WriteScenes(ProjectFolder(large), 3000, 60);
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(large));
+  form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->SetVoice(QStringLiteral("変えた"));
+  const QByteArray before = FileBytesOf(ProjectFolder(large) + "Scene.ini");
+  {
+    TReadOnlyFolder readOnly(ProjectFolder(large));
+    if (!readOnly.Active()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    form.OpenProject(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsSaving(); }, 20000));
+  }
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("「Scene.ini」を保存できませんでした")))
+      << Errors[0].toStdString();
+  EXPECT_EQ(FileBytesOf(ProjectFolder(large) + "Scene.ini"), before);
 }
 
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
