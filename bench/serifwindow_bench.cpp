@@ -120,6 +120,12 @@ benchui::TUiGap OpenInLoop(TSerifBench& Bench, int Index) {
                                [&] { return Bench.Form->IsReading(); });
 }
 
+// Lets the scenes of the project left last be written (or found unchanged),
+// so that the next step starts from a quiet window.
+void SettleSave(const TSerifBench& Bench) {
+  while (Bench.Form->IsSaving()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 // The timed opening: its time until shown, its stretches kept in Worst.
 void MeasureOpening(benchmark::State& State, TSerifBench& Bench, int Index, benchui::TUiGap& Worst) {
   const benchui::TUiGap gap = OpenInLoop(Bench, Index);
@@ -144,6 +150,7 @@ void BM_SerifOpenProject(benchmark::State& State) {
   for (auto _ : State) {
     State.PauseTiming();
     OpenInLoop(bench, bench.Empty);
+    SettleSave(bench);
     State.ResumeTiming();
     MeasureOpening(State, bench, bench.Large, worst);
     State.PauseTiming();
@@ -166,6 +173,7 @@ void BM_SerifSwitchAway(benchmark::State& State) {
     MeasureOpening(State, bench, bench.Empty, worst);
     State.PauseTiming();
     if (!Shows(bench, bench.Empty)) State.SkipWithError("the empty project is not shown");
+    SettleSave(bench);
     State.ResumeTiming();
   }
   SetGapCounters(State, worst);
