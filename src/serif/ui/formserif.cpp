@@ -275,7 +275,8 @@ void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneL
     return;
   }
   // Edits made to the open project while the new one was read go with it;
-  // its scenes are written once, aside, after the switch.
+  // the saves the pages ask for meanwhile wait, and its scenes are written
+  // once, below.
   FScenesAside = true;
   struct TAsideEnd {
     bool& Flag;
@@ -365,7 +366,9 @@ void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
                      try {
                        if (Error) std::rethrow_exception(Error);
                      } catch (const std::exception& E) {
-                       ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
+                       // A project deleted meanwhile has nowhere left to keep them.
+                       if (QFileInfo::exists(QFileInfo(file).path()))
+                         ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
                      }
                      if (!FReadAfterSave.isEmpty()) {
                        const QString folder = std::exchange(FReadAfterSave, QString());
