@@ -65,8 +65,6 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   // still there. EFileError when it cannot be written, the old file
   // then stays.
   void SaveToFile() override;
-  // What SaveToFile writes.
-  QByteArray SceneFileBytes() const;
   // Hands every scene and line to Target's event loop; called on the thread
   // that read the list, before another thread touches it.
   void MoveToThread(QThread* Target);
@@ -79,6 +77,9 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   QStringList SaveToSceneLines() const;
 
  private:
+  // What SaveToFile writes.
+  QByteArray SceneFileBytes() const;
+
   int FVersion = 0;
   // The file's bytes when it was last read or written, so that a save with
   // nothing changed leaves the file's bytes and time alone; empty until then.
