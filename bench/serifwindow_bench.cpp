@@ -1,9 +1,14 @@
 // The dialogue window with a project of 10,000 lines (one scene of 9,990
 // lines, one of 10, three speakers): opening the project as the project page
-// opens it, switching from the short scene to the long one as a click on its
-// tab does, and painting a screen of the line list at its top and its end.
-// Each step runs on the user-interface thread: its wall time is the stretch
-// the window does not answer, its thread CPU time the work our code did.
+// opens it, switching away from it to another project, switching from the
+// short scene to the long one as a click on its tab does, and painting a
+// screen of the line list at its top and its end. The opening and the switch
+// away run inside the event loop (its scene file is read on a worker): their
+// time is until the project is shown, and the counters give the longest
+// stretch the window did not answer and the most work the user-interface
+// thread did in one go. The other steps run on the user-interface thread:
+// their wall time is the stretch the window does not answer, their thread
+// CPU time the work our code did.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +32,7 @@
 #include "serif/ui/frameserifscenemsg.h"
 #include "serif/ui/frameserifscenetab.h"
 #include "serif/ui/serifscenemsglistbox.h"
+#include "uigap.h"
 
 namespace {
 
@@ -107,30 +113,77 @@ void Measure(benchmark::State& State, TStep Step, double& WorstCpuMs) {
   State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
 }
 
+// Opens project Index inside the event loop and returns when it is shown,
+// with the user-interface thread's longest stretches meanwhile.
+benchui::TUiGap OpenInLoop(TSerifBench& Bench, int Index) {
+  return benchui::MeasureUiGap([&] { Bench.Form->OpenProject(Index); },
+                               [&] { return Bench.Form->IsReading(); });
+}
+
+// Lets the scenes of the project left last be written (or found unchanged),
+// so that the next step starts from a quiet window.
+void SettleSave(const TSerifBench& Bench) {
+  while (Bench.Form->IsSaving()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The timed opening: its time until shown, its stretches kept in Worst.
+void MeasureOpening(benchmark::State& State, TSerifBench& Bench, int Index, benchui::TUiGap& Worst) {
+  const benchui::TUiGap gap = OpenInLoop(Bench, Index);
+  Worst.WorstGapMs = std::max(Worst.WorstGapMs, gap.WorstGapMs);
+  Worst.WorstBusyMs = std::max(Worst.WorstBusyMs, gap.WorstBusyMs);
+  State.SetIterationTime(gap.TotalMs / 1e3);
+}
+
+bool Shows(const TSerifBench& Bench, int Index) {
+  return Bench.Form->SelectFolder() == Bench.Form->Projects().GetAbsoluteFolderByIndex(Index) + "/";
+}
+
+void SetGapCounters(benchmark::State& State, const benchui::TUiGap& Worst) {
+  State.counters["ui_gap_ms_worst"] = Worst.WorstGapMs;
+  State.counters["ui_busy_ms_worst"] = Worst.WorstBusyMs;
+}
+
 // From the empty project to the large one, the long scene shown last time.
 void BM_SerifOpenProject(benchmark::State& State) {
   TSerifBench& bench = Bench();
-  double worst = 0;
+  benchui::TUiGap worst;
   for (auto _ : State) {
     State.PauseTiming();
-    bench.Form->OpenProject(bench.Empty);
-    QCoreApplication::processEvents();
+    OpenInLoop(bench, bench.Empty);
+    SettleSave(bench);
     State.ResumeTiming();
-    Measure(
-        State, [&] { bench.Form->OpenProject(bench.Large); }, worst);
+    MeasureOpening(State, bench, bench.Large, worst);
     State.PauseTiming();
-    QCoreApplication::processEvents();
-    if (bench.Lines().count() == 0) State.SkipWithError("no line shown");
+    if (!Shows(bench, bench.Large) || bench.Lines().count() == 0)
+      State.SkipWithError("the large project is not shown");
     State.ResumeTiming();
   }
-  State.counters["ui_thread_cpu_ms_worst"] = worst;
+  SetGapCounters(State, worst);
 }
 BENCHMARK(BM_SerifOpenProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From the large project, nothing in it changed, to the empty one.
+void BM_SerifSwitchAway(benchmark::State& State) {
+  TSerifBench& bench = Bench();
+  benchui::TUiGap worst;
+  for (auto _ : State) {
+    State.PauseTiming();
+    OpenInLoop(bench, bench.Large);
+    State.ResumeTiming();
+    MeasureOpening(State, bench, bench.Empty, worst);
+    State.PauseTiming();
+    if (!Shows(bench, bench.Empty)) State.SkipWithError("the empty project is not shown");
+    SettleSave(bench);
+    State.ResumeTiming();
+  }
+  SetGapCounters(State, worst);
+}
+BENCHMARK(BM_SerifSwitchAway)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A click on the long scene's tab, from the short one.
 void BM_SerifSceneSwitch(benchmark::State& State) {
   TSerifBench& bench = Bench();
-  bench.Form->OpenProject(bench.Large);
+  OpenInLoop(bench, bench.Large);
   double worst = 0;
   for (auto _ : State) {
     State.PauseTiming();
@@ -151,7 +204,7 @@ BENCHMARK(BM_SerifSceneSwitch)->Iterations(5)->UseManualTime()->Unit(benchmark::
 // One screen of the long scene's lines painted, at the top (0) or the end (1).
 void BM_SerifLinesPaint(benchmark::State& State) {
   TSerifBench& bench = Bench();
-  bench.Form->OpenProject(bench.Large);
+  OpenInLoop(bench, bench.Large);
   bench.Tabs().setCurrentIndex(1);
   QCoreApplication::processEvents();
   QScrollBar* bar = bench.Lines().verticalScrollBar();

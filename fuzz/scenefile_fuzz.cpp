@@ -26,16 +26,21 @@ QStringList Describe(const TSerifSceneList& Scenes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
-  bool high = false;
+  const QByteArrayView bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
   // The reader refuses anything but UTF-8 before it parses a line.
-  if (!IsValidUTF8(bytes, high)) return 0;
+  QString text;
+  try {
+    text = DecodeStrictUtf8(bytes, QStringLiteral("Scene.ini"));
+  } catch (const EEncodingError&) {
+    bool high = false;
+    Check(!IsValidUTF8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes, high));
+    return 0;
+  }
 
   TSerifSceneList read;
   read.AddNew()->SetName(QStringLiteral("before"));
   try {
-    read.LoadFromSceneLines(SplitTextLines(QString::fromUtf8(bytes)));
+    read.LoadFromSceneLines(SplitTextLines(text));
   } catch (const EFileError&) {
     Check(read.Count() == 1 && read.GetScenes(0)->Name() == QStringLiteral("before"));
     return 0;

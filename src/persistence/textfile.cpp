@@ -85,8 +85,11 @@ QStringList LoadTextFileStrictUtf8(const QString& FileName) {
 }
 
 QString LoadTextStrictUtf8(const QString& FileName) {
-  const QByteArray bytes = ReadWholeFile(FileName);
-  QByteArrayView body(bytes);
+  return DecodeStrictUtf8(ReadWholeFile(FileName), FileName);
+}
+
+QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
+  QByteArrayView body(Bytes);
   const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   body = body.sliced(skipped);
   bool highByte = false;

@@ -31,6 +31,8 @@ QByteArray ReadWholeFile(const QString& FileName);
 // mark skipped); EEncodingError names the file and the offset of the first
 // bad byte, EFileError a file that cannot be read.
 QString LoadTextStrictUtf8(const QString& FileName);
+// The same for a file's bytes already read.
+QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName);
 // The same, split into lines.
 QStringList LoadTextFileStrictUtf8(const QString& FileName);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QThread>
 #include <memory>
 
 #include "serif/serifcharaitem.h"
@@ -34,13 +35,22 @@ class TSerifProject {
   // project it has and nothing is ever written over the unreadable file.
   // ENoDataFolderError for an empty Folder.
   static std::unique_ptr<TSerifProject> Open(const QString& Folder);
+  // The same with the scenes read before by ReadScenes (on any thread, and
+  // handed to this one): only the other three files are read here.
+  static std::unique_ptr<TSerifProject> Open(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes);
+  // Reads Folder's "Scene.ini" as Open does, on the calling thread, and
+  // hands the scenes to Target's thread. The same errors as Open.
+  static std::unique_ptr<TSerifSceneList> ReadScenes(const QString& Folder, QThread* Target);
 
   TSerifProject(const TSerifProject&) = delete;
   TSerifProject& operator=(const TSerifProject&) = delete;
 
   // The project folder with a trailing "/".
   QString Folder() const { return FFolder; }
-  TSerifSceneList& Scenes() { return FScenes; }
+  TSerifSceneList& Scenes() { return *FScenes; }
+  // Takes the scenes out of a project that is going, so that they can be
+  // written after it; Scenes must not be called afterwards.
+  std::unique_ptr<TSerifSceneList> TakeScenes() { return std::move(FScenes); }
   TSerifCharaList& Charas() { return FCharas; }
   TSerifWatcherList& Watchers() { return FWatchers; }
   TSerifConfigItem& Config() { return FConfig; }
@@ -49,7 +59,7 @@ class TSerifProject {
   TSerifProject() = default;
 
   QString FFolder;
-  TSerifSceneList FScenes;
+  std::unique_ptr<TSerifSceneList> FScenes;
   TSerifCharaList FCharas;
   TSerifWatcherList FWatchers;
   TSerifConfigItem FConfig;

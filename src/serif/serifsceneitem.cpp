@@ -1,6 +1,7 @@
 #include "serif/serifsceneitem.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <optional>
 
 #include "persistence/exception.h"
@@ -90,6 +91,7 @@ void TSerifSceneItem::SetMsgsStr(const QString& Value) {
 bool TSerifSceneList::LoadFromFile() {
   if (!QFileInfo::exists(Filename())) {
     Clear();
+    FStoredBytes.clear();
     return false;
   }
   // Read and checked whole before the list is touched: a file that cannot
@@ -98,7 +100,8 @@ bool TSerifSceneList::LoadFromFile() {
   // that is not UTF-8 is reported rather than read (and later saved) as
   // something else.
   const TStoredItemBudget budget(Filename());  // every level of the file together
-  const QString text = LoadTextStrictUtf8(Filename());
+  QByteArray bytes = ReadWholeFile(Filename());
+  const QString text = DecodeStrictUtf8(bytes, Filename());
   CheckStoredText(text);
   try {
     LoadFromSceneLines(SplitTextLines(text));
@@ -106,12 +109,31 @@ bool TSerifSceneList::LoadFromFile() {
     throw EFileError(QStringLiteral("File \"%1\" cannot be read whole, so it is left as it is: %2")
                          .arg(Filename(), e.Message()));
   }
+  // A file as this program writes it is not written again until the scenes
+  // change; one in the old form, or numbered with gaps, differs from what a
+  // save writes and is put in the current form by the next save.
+  FStoredBytes = std::move(bytes);
   return true;
+}
+
+QByteArray TSerifSceneList::SceneFileBytes() const {
+  return QByteArrayLiteral("\xEF\xBB\xBF") + JoinTextLines(SaveToSceneLines()).toUtf8();
 }
 
 void TSerifSceneList::SaveToFile() {
   if (Filename().isEmpty()) return;
-  SaveTextFileUtf8(Filename(), SaveToSceneLines(), TByteOrderMark::With);
+  QByteArray bytes = SceneFileBytes();
+  if (!FStoredBytes.isEmpty() && bytes == FStoredBytes && QFileInfo::exists(Filename())) return;
+  SaveWholeFile(Filename(), bytes);
+  FStoredBytes = std::move(bytes);
+}
+
+void TSerifSceneList::MoveToThread(QThread* Target) {
+  for (int i = 0; i < Count(); ++i) {
+    TSerifSceneItem* scene = GetScenes(i);
+    scene->moveToThread(Target);
+    for (TSerifSceneMsgItem* msg : scene->Msgs()) msg->moveToThread(Target);
+  }
 }
 
 QStringList TSerifSceneList::SaveToSceneLines() const {

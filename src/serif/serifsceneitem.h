@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include "persistence/rttipersistentinilist.h"
 #include "serif/serifscenemsgitem.h"
+
+class QThread;
 
 // One scene: a name and its lines. MsgsStr carries the lines as "[n]" list
 // text only in the old scene file form (Version 0): while Version is 0 it
@@ -40,7 +43,8 @@ class TSerifSceneItem : public TRTTIPersistentIni {
 // by its index, whose lines are an inner section file with "{" "}": "Root"
 // with the scene's keys, then one section per line named by its index.
 // The older plain "[n]" list form is read, never written. User-interface
-// thread only.
+// thread only, except that a list no window has seen yet may be read on a
+// worker and handed over with MoveToThread.
 class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
  public:
   // EListError when Index is out of range.
@@ -56,9 +60,14 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   // There is no limit on the number of scenes or lines.
   bool LoadFromFile() override;
   // Writes the nested form to Filename (UTF-8 with byte-order mark, CR LF)
-  // through an atomic replace; nothing when Filename is empty. EFileError
-  // when it cannot be written, the old file then stays.
+  // through an atomic replace; nothing when Filename is empty, or when that
+  // is what the file held when it was last read or written here and it is
+  // still there. EFileError when it cannot be written, the old file
+  // then stays.
   void SaveToFile() override;
+  // Hands every scene and line to Target's event loop; called on the thread
+  // that read the list, before another thread touches it.
+  void MoveToThread(QThread* Target);
 
   // The same two forms as lines of text, for the file operations above and
   // for checks that need no file. Loading replaces the scenes, or raises
@@ -68,5 +77,11 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   QStringList SaveToSceneLines() const;
 
  private:
+  // What SaveToFile writes.
+  QByteArray SceneFileBytes() const;
+
   int FVersion = 0;
+  // The file's bytes when it was last read or written, so that a save with
+  // nothing changed leaves the file's bytes and time alone; empty until then.
+  QByteArray FStoredBytes;
 };

@@ -1,10 +1,12 @@
 #include "serif/ui/formserif.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "controls/guardedcall.h"
 #include "controls/rttiformbounds.h"
@@ -15,6 +17,7 @@
 #include "host/ui/programicon.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
+#include "persistence/usermessage.h"
 #include "serif/aviutl2serif.h"
 #include "serif/serifhosteditor.h"
 #include "serif/serifinflow.h"
@@ -36,6 +39,18 @@ constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 441;
 constexpr int kPageButtonWidth = 35;
 constexpr int kPageButtonHeight = 23;
+// A scene file up to this size is read at once, well within a frame; a
+// larger one on a worker.
+constexpr qint64 kReadHereBytes = 256 * 1024;
+// Scenes of up to this many lines are compared with their file, and written
+// when changed, at once; more on a worker.
+constexpr int kSaveHereLines = 500;
+
+int LineCount(const TSerifSceneList& Scenes) {
+  int lines = 0;
+  for (int i = 0; i < Scenes.Count(); ++i) lines += Scenes.GetScenes(i)->Msgs().Count();
+  return lines;
+}
 
 const char* const kPageCaptions[] = {"台本", "脚本", "セリフ", "修正", "配役", "監視", "設定", "表示"};
 
@@ -200,25 +215,105 @@ void TFormSerif::ShowPageButtons(bool Visible) {
 void TFormSerif::OpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return;
   const QString folder = FProjects->GetAbsoluteFolderByIndex(Index) + QStringLiteral("/");
+  if (IsReading()) {
+    // One read at a time; the last project asked for wins.
+    FNextFolder = folder == (FReadAfterSave.isEmpty() ? FReadingFolder : FReadAfterSave) ? QString() : folder;
+    return;
+  }
   if (folder != FSelectFolder) {
-    FlushProject();
-    std::unique_ptr<TSerifProject> project;
+    ReadProject(folder, FProjects->Items(Index)->ProjectName());
+    return;
+  }
+  ShowPageButtons(true);
+  FPanels->Activate(pgSerif);
+}
+
+void TFormSerif::ReadProject(const QString& Folder, const QString& Name) {
+  if (FSceneSave.Busy() && Folder == FSavingFolder) {
+    // Its own scenes are still being written: read what they write.
+    FReadAfterSave = Folder;
+    FReadAfterSaveName = Name;
+    FProjectPage->ShowReading(QStringLiteral("「%1」を読み込んでいます…").arg(Name));
+    return;
+  }
+  FReadingFolder = Folder;
+  // Filled on the reading thread, emptied by the end on this one, so that
+  // the scenes are freed where they live.
+  auto read = std::make_shared<std::unique_ptr<TSerifSceneList>>();
+  QThread* target = thread();
+  auto work = [Folder, read, target] { *read = TSerifProject::ReadScenes(Folder, target); };
+  auto done = [this, Folder, read](std::exception_ptr Error) {
+    ProjectRead(Folder, std::move(*read), Error);
+  };
+  if (QFileInfo(Folder + kSerifSceneFile).size() <= kReadHereBytes) {
+    FSceneRead.RunHere(work, done);
+    return;
+  }
+  FProjectPage->ShowReading(QStringLiteral("「%1」を読み込んでいます…").arg(Name));
+  FSceneRead.Start(std::move(work), std::move(done));
+}
+
+void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes,
+                             std::exception_ptr Error) {
+  FProjectPage->ShowReading(QString());
+  const bool wanted = !FReadingFolder.isEmpty() && Folder == FReadingFolder;
+  FReadingFolder.clear();
+  const QString next = std::exchange(FNextFolder, QString());
+  if (!next.isEmpty()) {
+    // Another project was asked for while this one was read: it replaces it.
+    Scenes.reset();
+    for (int i = 0; i < FProjects->Count(); ++i)
+      if (FProjects->GetAbsoluteFolderByIndex(i) + QStringLiteral("/") == next) OpenProject(i);
+    return;
+  }
+  if (!wanted) return;
+  std::unique_ptr<TSerifProject> project;
+  try {
+    if (Error) std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+    return;
+  }
+  // Edits made to the open project while the new one was read go with it;
+  // the saves the pages ask for meanwhile wait, and its scenes are written
+  // once, below.
+  FScenesAside = true;
+  struct TAsideEnd {
+    bool& Flag;
+    ~TAsideEnd() { Flag = false; }
+  } asideEnd{FScenesAside};
+  FlushPages();
+  // Small scenes are written here, before the switch: one that cannot be
+  // written keeps its project open, edits and all. Large ones go aside.
+  const bool aside = FProject && LineCount(FProject->Scenes()) > kSaveHereLines;
+  FScenesAside = aside;
+  if (!aside) {
     try {
-      project = TSerifProject::Open(folder);
+      SaveScenes();
     } catch (const std::exception& E) {
-      // The open project stays as it is, and nothing is written over the
-      // file that could not be read.
-      ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+      ReportError(CannotSaveFileMessage(FProject->Scenes().Filename(), ExceptionText(E)));
       return;
     }
-    // The pages let go of the old project before it goes.
-    FSelectFolder.clear();
-    std::unique_ptr<TSerifProject> old = std::move(FProject);
-    FProject = std::move(project);
-    ShowProject();
-    old.reset();
-    FSelectFolder = folder;
   }
+  try {
+    project = TSerifProject::Open(Folder, std::move(Scenes));
+  } catch (const std::exception& E) {
+    // The open project stays as it is, and nothing is written over the
+    // file that could not be read.
+    ReportError(QStringLiteral("台本を開けません: %1").arg(ExceptionText(E)));
+    FScenesAside = false;
+    SaveScenes();
+    return;
+  }
+  // The pages let go of the old project before it goes.
+  FSelectFolder.clear();
+  std::unique_ptr<TSerifProject> old = std::move(FProject);
+  FProject = std::move(project);
+  ShowProject();
+  FScenesAside = false;
+  if (aside) SaveScenesAside(old->TakeScenes());
+  old.reset();
+  FSelectFolder = Folder;
   ShowPageButtons(true);
   FPanels->Activate(pgSerif);
 }
@@ -243,6 +338,12 @@ void TFormSerif::ShowProject() {
 
 void TFormSerif::FlushProject() {
   if (!FProject) return;
+  FlushPages();
+  SaveScenes();
+}
+
+void TFormSerif::FlushPages() {
+  if (!FProject) return;
   // An edit still open in a line is taken as it stands, a burst of key
   // edits is not left to its timer, and the lines' placements go with them.
   TSerifSceneMsgListBoxEditor* lines = FScenePage->SceneMsg()->Lbox();
@@ -250,7 +351,30 @@ void TFormSerif::FlushProject() {
   if (FEditPage->Lbox()->IsEditing()) FEditPage->Lbox()->EndEdit(true);
   FScenePage->FlushChanges();
   FEditPage->FlushChanges();
-  SaveScenes();
+}
+
+void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
+  // Held by both ends: the end frees the scenes on this thread, and they
+  // outlive the work even when the window goes first.
+  auto held = std::make_shared<std::unique_ptr<TSerifSceneList>>(std::move(Scenes));
+  const QString file = (*held)->Filename();
+  FSavingFolder = QFileInfo(file).path() + QStringLiteral("/");
+  FSceneSave.Start([held] { (*held)->SaveToFile(); },
+                   [this, held, file](std::exception_ptr Error) {
+                     held->reset();
+                     FSavingFolder.clear();
+                     try {
+                       if (Error) std::rethrow_exception(Error);
+                     } catch (const std::exception& E) {
+                       // A project deleted meanwhile has nowhere left to keep them.
+                       if (QFileInfo::exists(QFileInfo(file).path()))
+                         ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
+                     }
+                     if (!FReadAfterSave.isEmpty()) {
+                       const QString folder = std::exchange(FReadAfterSave, QString());
+                       ReadProject(folder, std::exchange(FReadAfterSaveName, QString()));
+                     }
+                   });
 }
 
 void TFormSerif::DropProject() {
@@ -268,6 +392,13 @@ void TFormSerif::DropProject() {
 }
 
 void TFormSerif::ProjectDeleted(const QString& Folder) {
+  // A project being read or waiting to be is not opened once it is gone.
+  if (Folder + QStringLiteral("/") == FReadingFolder) FReadingFolder.clear();
+  if (Folder + QStringLiteral("/") == FNextFolder) FNextFolder.clear();
+  if (Folder + QStringLiteral("/") == FReadAfterSave) {
+    FReadAfterSave.clear();
+    FProjectPage->ShowReading(QString());
+  }
   if (!FSelectFolder.isEmpty() && Folder + QStringLiteral("/") == FSelectFolder) DropProject();
 }
 
@@ -300,7 +431,7 @@ void TFormSerif::ShowWatchTitle() {
 }
 
 void TFormSerif::SaveScenes() {
-  if (FProject) FProject->Scenes().SaveToFile();
+  if (FProject && !FScenesAside) FProject->Scenes().SaveToFile();
 }
 
 void TFormSerif::SaveCharas() {
@@ -355,6 +486,12 @@ bool TFormSerif::FormClose() {
     }
     return true;
   }
+  // A project still being read is not opened behind a closed window, and
+  // the scenes of the one left last are on disk before it goes.
+  FReadingFolder.clear();
+  FNextFolder.clear();
+  FReadAfterSave.clear();
+  FSceneSave.Finish();
   RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
   FBound->FormToSelf(this);
   FBound->SaveToFile();

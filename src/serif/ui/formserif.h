@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 
+#include "controls/backgroundjob.h"
 #include "controls/toolbarpanelmanager.h"
 #include "serif/serifwatcheritem.h"
 #include "serif/ui/frameserifalias.h"
@@ -28,6 +30,7 @@ class TSerifEditor;
 class TSerifInflow;
 class TSerifProject;
 class TSerifProjectList;
+class TSerifSceneList;
 class TSerifScenarioCharaList;
 class TSerifScenarioMsgList;
 
@@ -49,8 +52,17 @@ class TFormSerif : public QWidget {
   // Opens project Index of the project list and shows the lines page. The
   // project already open only switches pages. Pending changes of the open
   // project are written first; a project that cannot be read leaves the
-  // open one as it is and reports why.
+  // open one as it is and reports why. A large scene file is read on a
+  // worker: the open project stays as it is, and the project page says so,
+  // until the new one is whole (IsReading); a project asked for meanwhile is
+  // opened after it, in its place.
   void OpenProject(int Index);
+  // True while a project's scene file is read on the worker, or waits for
+  // its own save to end first.
+  bool IsReading() const { return FSceneRead.Busy() || !FReadAfterSave.isEmpty(); }
+  // True while the scenes of a project switched away from are written on a
+  // worker; a failure is reported when it ends.
+  bool IsSaving() const { return FSceneSave.Busy(); }
   // The open project, null before the first opening.
   TSerifProject* Project() const { return FProject.get(); }
   // The open project's folder with a trailing "/", empty when none.
@@ -103,8 +115,16 @@ class TFormSerif : public QWidget {
   // Writes what the open project still holds in memory: the pages' pending
   // edits and "Scene.ini".
   void FlushProject();
+  // The pages' pending edits only, the scenes not written.
+  void FlushPages();
+  // Writes Scenes, when they changed, on a worker: they belong to a project
+  // no page shows any more.
+  void SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes);
   // Closes the open project without writing (its folder is gone).
   void DropProject();
+  void ReadProject(const QString& Folder, const QString& Name);
+  // The end of ReadProject, on this thread.
+  void ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes, std::exception_ptr Error);
   void ProjectDeleted(const QString& Folder);
   void SaveScenes();
   void SaveCharas();
@@ -147,4 +167,20 @@ class TFormSerif : public QWidget {
   QString FSelectFolder;
   bool FFirstShown = false;
   bool FRequestClose = false;
+  // The folder whose scene file is being read, and the one asked for while
+  // it was; empty when none (or when the result is no longer wanted).
+  QString FReadingFolder;
+  QString FNextFolder;
+  // A folder to read, with its name, once the aside save of its own scenes
+  // has ended; empty when none.
+  QString FReadAfterSave;
+  QString FReadAfterSaveName;
+  // The folder whose scenes are being written aside.
+  QString FSavingFolder;
+  // Set while the pages hand over their edits on a switch: the scenes are
+  // then written once, aside, after it.
+  bool FScenesAside = false;
+  TBackgroundJob FSceneSave{this};
+  // Last: it waits for a running read before the rest goes.
+  TBackgroundJob FSceneRead{this};
 };

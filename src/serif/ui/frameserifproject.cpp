@@ -1,6 +1,7 @@
 #include "serif/ui/frameserifproject.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -26,6 +27,10 @@ TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
   FListBox = new TProjectManagerListBox<TSerifProjectItem>(this);
   FListBox->SetItemHeight(24);
   layout->addWidget(FListBox, 1);
+  FReading = new QLabel(this);
+  FReading->setObjectName(QStringLiteral("SerifProjectReading"));
+  FReading->hide();
+  layout->addWidget(FReading);
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
     RunGuarded(QStringLiteral("ListBoxDblClick"), [this, Item] {
       const int index = FListBox->row(Item);
@@ -50,6 +55,11 @@ void TFrameSerifProject::ShowList() {
   if (!FProjects) return;
   for (int i = 0; i < FProjects->Count(); ++i) FListBox->AddRow(FProjects->Items(i));
   if (FListBox->count() > 0) FListBox->setCurrentRow(0);
+}
+
+void TFrameSerifProject::ShowReading(const QString& Text) {
+  FReading->setText(Text);
+  FReading->setVisible(!Text.isEmpty());
 }
 
 void TFrameSerifProject::tsAddClick() { FListBox->ItemAdd(); }

@@ -7,6 +7,7 @@
 #include "controls/projectmanagerlistbox.h"
 #include "serif/serifprojectlist.h"
 
+class QLabel;
 class QToolBar;
 
 // The project page ("台本"): the dialogue projects with buttons to add, copy,
@@ -21,6 +22,9 @@ class TFrameSerifProject : public QWidget {
   void SetProjects(TSerifProjectList* Projects);
   // Fills the list and selects the first row.
   void ShowList();
+  // Says what the window is reading under the list; empty hides it.
+  void ShowReading(const QString& Text);
+  QLabel* ReadingLabel() const { return FReading; }
 
   void tsAddClick();
   void tbCopyClick();
@@ -36,6 +40,7 @@ class TFrameSerifProject : public QWidget {
 
  private:
   QToolBar* FToolBar;
+  QLabel* FReading;
   QPointer<TProjectManagerListBox<TSerifProjectItem>> FListBox;
   TSerifProjectList* FProjects = nullptr;
 };

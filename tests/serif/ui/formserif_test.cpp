@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
+#include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
 #include "serif/serifsceneitem.h"
@@ -21,10 +25,12 @@
 #include "serif/ui/frameserifconfig.h"
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscene.h"
+#include "serif/ui/frameserifscenemsg.h"
 #include "serif/ui/frameserifscenetab.h"
 #include "serif/ui/frameserifwatcher.h"
 #include "serif/ui/frameserifwatcherlist.h"
 #include "serif/ui/listboxcharacolor.h"
+#include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
 #include "support/testdatafolder.h"
 
@@ -144,6 +150,164 @@ TEST_F(SerifWindow, AProjectThatCannotBeReadLeavesTheOpenOne) {
   // The unreadable file is left as it was.
   ASSERT_TRUE(scene.open(QIODevice::ReadOnly));
   EXPECT_EQ(scene.readAll(), QByteArray("[Root]\r\n[0]\r\nName=\xff\xfe\r\n"));
+}
+
+QByteArray FileBytesOf(const QString& Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QDateTime ModifiedAt(const QString& Path) {
+  return QFileInfo(Path).fileTime(QFileDevice::FileModificationTime);
+}
+
+// Writes Folder's "Scene.ini" with one scene of Count lines, each Voice long,
+// as a project read and saved again writes it, dated in the past so that any
+// later write shows in its time.
+void WriteScenes(const QString& Folder, int Count, int VoiceLength = 10) {
+  QDir().mkpath(Folder);
+  TSerifSceneList scenes;
+  scenes.SetFilename(Folder + "Scene.ini");
+  TSerifSceneItem* scene = scenes.AddNew();
+  scene->SetName(QStringLiteral("01"));
+  scene->SetVersion(1);
+  for (int i = 0; i < Count; ++i)
+    scene->Msgs().AddNew()->SetVoice(QString::number(i) + QString(VoiceLength, QChar(u'あ')));
+  scenes.SaveToFile();
+  QFile file(Folder + "Scene.ini");
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC),
+                               QFileDevice::FileModificationTime));
+}
+
+TEST_F(SerifWindow, TheSceneFileIsWrittenOnlyWhenItsScenesChanged) {
+  TFormSerif& form = Start();
+  const QString scene = ProjectFolder(0) + "Scene.ini";
+  WriteScenes(ProjectFolder(0), 3);
+  const QByteArray before = FileBytesOf(scene);
+  const QDateTime dated = ModifiedAt(scene);
+  const int second = AddProject(QStringLiteral("二つ目"));
+
+  // Opened, its pages shown, and left for another project without an edit.
+  form.OpenProject(0);
+  ASSERT_EQ(form.ScenePage()->SceneMsg()->Lbox()->count(), 3);
+  form.OpenProject(second);
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(second));
+  EXPECT_EQ(FileBytesOf(scene), before);
+  EXPECT_EQ(ModifiedAt(scene), dated);
+
+  // A key edit just before the switch waits for its timer: the switch
+  // writes it.
+  form.OpenProject(0);
+  ASSERT_TRUE(ShowActive(form));
+  TSerifSceneMsgListBoxEditor* lines = form.ScenePage()->SceneMsg()->Lbox();
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  ASSERT_TRUE(form.ScenePage()->SceneMsg()->SavePending());
+  form.OpenProject(second);
+  EXPECT_NE(ModifiedAt(scene), dated);
+  EXPECT_EQ(TSerifProject::Open(ProjectFolder(0))->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice(),
+            QStringLiteral("0ああああああああああ！"));
+
+  // The timer alone still writes an edit.
+  form.OpenProject(0);
+  lines = form.ScenePage()->SceneMsg()->Lbox();
+  lines->setCurrentRow(1);
+  QTest::keyClick(lines, '!');
+  ASSERT_TRUE(form.ScenePage()->SceneMsg()->SavePending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ScenePage()->SceneMsg()->SavePending(); }, 5000));
+  EXPECT_EQ(TSerifProject::Open(ProjectFolder(0))->Scenes().GetScenes(0)->Msgs().GetMsgs(1)->Voice(),
+            QStringLiteral("1ああああああああああ！"));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A scene file too large for one frame is read on a worker; the open
+// project stays open and shown until the new one is whole.
+TEST_F(SerifWindow, ALargeSceneFileIsReadAsideAndOpenedOnlyWhole) {
+  TFormSerif& form = Start();
+  WriteScenes(ProjectFolder(0), 2);
+  const int large = AddProject(QStringLiteral("大きい"));
+  WriteScenes(ProjectFolder(large), 3000, 60);
+  ASSERT_GT(QFileInfo(ProjectFolder(large) + "Scene.ini").size(), 256 * 1024);
+  form.OpenProject(0);
+  TSerifProject* small = form.Project();
+  TSerifSceneMsgListBoxEditor* lines = form.ScenePage()->SceneMsg()->Lbox();
+
+  form.OpenProject(large);
+  ASSERT_TRUE(form.IsReading());
+  EXPECT_EQ(form.Project(), small);
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  EXPECT_EQ(lines->count(), 2);
+  EXPECT_TRUE(form.ProjectPage()->ReadingLabel()->isVisibleTo(form.ProjectPage()));
+  EXPECT_EQ(form.ProjectPage()->ReadingLabel()->text(), QStringLiteral("「大きい」を読み込んでいます…"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(large));
+  EXPECT_EQ(form.Project()->Scenes().GetScenes(0)->Msgs().Count(), 3000);
+  EXPECT_EQ(lines->count(), 3000);
+  EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgSerif);
+  EXPECT_FALSE(form.ProjectPage()->ReadingLabel()->isVisibleTo(form.ProjectPage()));
+
+  // A key edit just before the switch away is written aside, and opening
+  // the project again at once reads what that writes.
+  ASSERT_TRUE(ShowActive(form));
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  form.OpenProject(0);
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(0));
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading() && !form.IsSaving(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(large));
+  EXPECT_EQ(form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice(),
+            QStringLiteral("0") + QString(60, QChar(u'あ')) + QStringLiteral("！"));
+
+  // A project asked for while one is read is the one opened after it.
+  form.OpenProject(0);
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(0));
+  form.OpenProject(large);
+  ASSERT_TRUE(form.IsReading());
+  form.OpenProject(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+
+  // A large file the reader cannot take whole is refused from the worker as
+  // from a small one, and stays as it was.
+  const QString scene = ProjectFolder(large) + "Scene.ini";
+  QByteArray damaged = FileBytesOf(scene) + "[bogus]\r\n";
+  {
+    QFile file(scene);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+  }
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("台本を開けません: "))) << Errors[0].toStdString();
+  EXPECT_TRUE(Errors[0].contains(QStringLiteral("[bogus]"))) << Errors[0].toStdString();
+  EXPECT_EQ(FileBytesOf(scene), damaged);
+}
+
+TEST_F(SerifWindow, ALargeProjectsScenesThatCannotBeWrittenAsideAreReported) {
+  TFormSerif& form = Start();
+  const int large = AddProject(QStringLiteral("大きい"));
+  WriteScenes(ProjectFolder(large), 3000, 60);
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(large));
+  form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->SetVoice(QStringLiteral("変えた"));
+  const QByteArray before = FileBytesOf(ProjectFolder(large) + "Scene.ini");
+  {
+    TReadOnlyFolder readOnly(ProjectFolder(large));
+    if (!readOnly.Active()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    form.OpenProject(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsSaving(); }, 20000));
+  }
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].startsWith(QStringLiteral("「Scene.ini」を保存できませんでした")))
+      << Errors[0].toStdString();
+  EXPECT_EQ(FileBytesOf(ProjectFolder(large) + "Scene.ini"), before);
 }
 
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
