@@ -201,6 +201,27 @@ void BM_SerifSceneSwitch(benchmark::State& State) {
 }
 BENCHMARK(BM_SerifSceneSwitch)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One line of the long scene retyped and saved as the page saves an edit:
+// the whole scene file goes to disk, its bytes made on the user-interface
+// thread.
+void BM_SerifLineEditSaved(benchmark::State& State) {
+  TSerifBench& bench = Bench();
+  OpenInLoop(bench, bench.Large);
+  SettleSave(bench);
+  TSerifSceneItem* scene = bench.Form->Project()->Scenes().GetScenes(1);
+  double worst = 0;
+  int round = 0;
+  for (auto _ : State) {
+    scene->Msgs().Items(kLongScene / 2)->SetVoice(QStringLiteral("言い直し%1").arg(++round));
+    benchui::TUiGap gap = benchui::MeasureUiGap([&] { bench.Page().OnChange(nullptr); },
+                                                [&] { return bench.Form->IsSaving(); });
+    worst = std::max(worst, gap.WorstBusyMs);
+    State.SetIterationTime(gap.TotalMs / 1e3);
+  }
+  State.counters["ui_busy_ms_worst"] = worst;
+}
+BENCHMARK(BM_SerifLineEditSaved)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // One screen of the long scene's lines painted, at the top (0) or the end (1).
 void BM_SerifLinesPaint(benchmark::State& State) {
   TSerifBench& bench = Bench();

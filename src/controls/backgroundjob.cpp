@@ -4,7 +4,9 @@
 
 #include "controls/guardedcall.h"
 
-TBackgroundJob::~TBackgroundJob() {
+TBackgroundJob::~TBackgroundJob() { Abandon(); }
+
+void TBackgroundJob::Abandon() {
   FDone = nullptr;
   if (FThread.joinable()) FThread.join();
 }

@@ -33,6 +33,9 @@ class TBackgroundJob {
   // For the rare step that must have the result at once: it holds the
   // user-interface thread for what remains of the work.
   void Finish();
+  // Waits for the work and drops its end: for an owner going away, which
+  // must not run ends any more but must not race the work either.
+  void Abandon();
 
  private:
   void RunDone(quint64 Ticket);

@@ -328,8 +328,9 @@ struct TStoredInstance {
   }
 };
 
-std::optional<QString> ValueText(const TStoredInstance& Instance, const QMetaProperty& Property) {
-  const QVariant value = Instance.Read(Property);
+// The text of a value read from a property of that kind; an object
+// property's text is made by ValueText.
+std::optional<QString> PlainValueText(const QMetaProperty& Property, const QVariant& value) {
   if (Property.isEnumType()) return EnumText(Property, value);
   const int id = Property.metaType().id();
   switch (id) {
@@ -364,6 +365,11 @@ std::optional<QString> ValueText(const TStoredInstance& Instance, const QMetaPro
     default:
       break;
   }
+  return std::nullopt;
+}
+
+std::optional<QString> ValueText(const TStoredInstance& Instance, const QMetaProperty& Property) {
+  const QVariant value = Instance.Read(Property);
   if (IsObjectProperty(Property)) {
     const QObject* object = value.value<QObject*>();
     if (!object) return std::nullopt;
@@ -371,7 +377,7 @@ std::optional<QString> ValueText(const TStoredInstance& Instance, const QMetaPro
     WritePropertyLines(*object, lines);
     return JoinTextLines(lines);
   }
-  return std::nullopt;
+  return PlainValueText(Property, value);
 }
 
 void ApplyValue(const TStoredInstance& Instance, const QMetaProperty& Property, QStringView Value) {
@@ -475,6 +481,40 @@ void WritePropertyLines(const QObject& Instance, QStringList& Dest) {
 
 void ReadPropertyLines(QObject& Instance, const QStringList& Src) {
   ReadLines(TStoredInstance::Of(Instance), Src);
+}
+
+TStoredValues TStoredValues::Of(const QObject& Instance) {
+  return Of(Instance, StoredProperties(*Instance.metaObject()));
+}
+
+TStoredValues TStoredValues::Of(const QObject& Instance, const QList<QMetaProperty>& Properties) {
+  TStoredValues values;
+  values.FClass = Instance.metaObject();
+  const TStoredInstance instance = TStoredInstance::Of(Instance);
+  values.FValues.reserve(Properties.size());
+  for (const QMetaProperty& property : Properties) {
+    if (IsObjectProperty(property)) {
+      const std::optional<QString> text = ValueText(instance, property);
+      values.FValues.append(text ? QVariant(*text) : QVariant());
+    } else {
+      values.FValues.append(instance.Read(property));
+    }
+  }
+  return values;
+}
+
+void TStoredValues::WriteLines(QStringList& Dest) const {
+  if (!FClass) return;
+  const QList<QMetaProperty> properties = StoredProperties(*FClass);
+  for (qsizetype i = 0; i < properties.size() && i < FValues.size(); ++i) {
+    const QMetaProperty& property = properties[i];
+    const QVariant& value = FValues[i];
+    const std::optional<QString> text =
+        IsObjectProperty(property)
+            ? (value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt)
+            : PlainValueText(property, value);
+    if (text) Dest.append(QLatin1String(property.name()) + u'=' + EscapePropertyValue(*text));
+  }
 }
 
 void WriteGadgetPropertyLines(const void* Gadget, const QMetaObject& Class, QStringList& Dest) {

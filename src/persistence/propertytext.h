@@ -59,3 +59,22 @@ void ReadPropertyLines(QObject& Instance, const QStringList& Src);
 // and its class.
 void WriteGadgetPropertyLines(const void* Gadget, const QMetaObject& Class, QStringList& Dest);
 void ReadGadgetPropertyLines(void* Gadget, const QMetaObject& Class, const QStringList& Src);
+
+// The stored values of one object as they are now, taken on the object's own
+// thread in far less time than their text takes to make, so that the lines
+// can be written on another thread while the object goes on changing.
+class TStoredValues {
+ public:
+  static TStoredValues Of(const QObject& Instance);
+  // The same with the stored properties of its class looked up once for
+  // many objects of one class.
+  static TStoredValues Of(const QObject& Instance, const QList<QMetaProperty>& Properties);
+  // The lines WritePropertyLines wrote when the values were taken.
+  void WriteLines(QStringList& Dest) const;
+
+ private:
+  const QMetaObject* FClass = nullptr;
+  // One a stored property, in key order; an object property's value is its
+  // text, made when taken.
+  QList<QVariant> FValues;
+};

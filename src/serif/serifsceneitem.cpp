@@ -116,16 +116,61 @@ bool TSerifSceneList::LoadFromFile() {
   return true;
 }
 
-QByteArray TSerifSceneList::SceneFileBytes() const {
-  return QByteArrayLiteral("\xEF\xBB\xBF") + JoinTextLines(SaveToSceneLines()).toUtf8();
+QStringList TSerifSceneFileSnapshot::Lines() const {
+  // The nested section file written out in one pass: a long scene has a
+  // hundred thousand lines, and every copy of them through a section
+  // manager costs.
+  QStringList lines;
+  qsizetype count = 1;
+  for (const TScene& scene : FScenes) count += 2 + 13 * qsizetype(scene.Msgs.size() + 1);
+  lines.reserve(count);
+  lines.append(QStringLiteral("[") + kRoot + QStringLiteral("]"));
+  for (size_t i = 0; i < FScenes.size(); ++i) {
+    lines.append(QStringLiteral("[%1]").arg(i));
+    lines.append(QStringLiteral("{") + kRoot + QStringLiteral("}"));
+    FScenes[i].Keys.WriteLines(lines);
+    for (size_t j = 0; j < FScenes[i].Msgs.size(); ++j) {
+      lines.append(QStringLiteral("{%1}").arg(j));
+      FScenes[i].Msgs[j].WriteLines(lines);
+    }
+  }
+  return lines;
+}
+
+QByteArray TSerifSceneFileSnapshot::Bytes() const {
+  return QByteArrayLiteral("\xEF\xBB\xBF") + JoinTextLines(Lines()).toUtf8();
+}
+
+TSerifSceneFileSnapshot TSerifSceneList::Snapshot() const {
+  TSerifSceneFileSnapshot snapshot;
+  snapshot.FScenes.reserve(size_t(Count()));
+  const QList<QMetaProperty> msgKeys = StoredProperties(TSerifSceneMsgItem::staticMetaObject);
+  for (int i = 0; i < Count(); ++i) {
+    const TSerifSceneItem* scene = GetScenes(i);
+    TSerifSceneFileSnapshot::TScene& taken = snapshot.FScenes.emplace_back();
+    taken.Keys = TStoredValues::Of(*scene);
+    taken.Msgs.reserve(size_t(scene->Msgs().Count()));
+    for (const TSerifSceneMsgItem* msg : scene->Msgs()) {
+      // A line of a class of its own keeps its own keys.
+      taken.Msgs.push_back(msg->metaObject() == &TSerifSceneMsgItem::staticMetaObject
+                               ? TStoredValues::Of(*msg, msgKeys)
+                               : TStoredValues::Of(*msg));
+    }
+  }
+  return snapshot;
+}
+
+bool TSerifSceneList::WriteSceneFile(const QString& FileName, const QByteArray& Bytes,
+                                     const QByteArray& Stored) {
+  if (!Stored.isEmpty() && Bytes == Stored && QFileInfo::exists(FileName)) return false;
+  SaveWholeFile(FileName, Bytes);
+  return true;
 }
 
 void TSerifSceneList::SaveToFile() {
   if (Filename().isEmpty()) return;
-  QByteArray bytes = SceneFileBytes();
-  if (!FStoredBytes.isEmpty() && bytes == FStoredBytes && QFileInfo::exists(Filename())) return;
-  SaveWholeFile(Filename(), bytes);
-  FStoredBytes = std::move(bytes);
+  QByteArray bytes = Snapshot().Bytes();
+  if (WriteSceneFile(Filename(), bytes, FStoredBytes)) FStoredBytes = std::move(bytes);
 }
 
 void TSerifSceneList::MoveToThread(QThread* Target) {
@@ -136,25 +181,7 @@ void TSerifSceneList::MoveToThread(QThread* Target) {
   }
 }
 
-QStringList TSerifSceneList::SaveToSceneLines() const {
-  TSectionFileManager outer;
-  outer.AddSection(kRoot, {});
-  for (int i = 0; i < Count(); ++i) {
-    const TSerifSceneItem* scene = GetScenes(i);
-    TSectionFileManager inner;
-    inner.SetBrackets(QStringLiteral("{"), QStringLiteral("}"));
-    QStringList keys;
-    scene->SerializeToStrings(keys);
-    inner.AddSection(kRoot, keys);
-    QStringList sceneLines;
-    inner.SaveToStrings(sceneLines);
-    SaveListToSections(scene->Msgs(), sceneLines, QStringLiteral("{"), QStringLiteral("}"));
-    outer.AddSection(QString::number(i), sceneLines);
-  }
-  QStringList lines;
-  outer.SaveToStrings(lines);
-  return lines;
-}
+QStringList TSerifSceneList::SaveToSceneLines() const { return Snapshot().Lines(); }
 
 void TSerifSceneList::LoadFromSceneLines(const QStringList& Lines) {
   TSectionFileManager outer;

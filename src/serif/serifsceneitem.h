@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "persistence/propertytext.h"
 #include "persistence/rttipersistentinilist.h"
 #include "serif/serifscenemsgitem.h"
 
@@ -36,6 +38,24 @@ class TSerifSceneItem : public TRTTIPersistentIni {
  private:
   TSerifSceneMsgList FMsgs;
   int FVersion = 0;
+};
+
+// What a save of the scenes writes: the stored values of every scene and
+// line, taken on the user-interface thread in a few milliseconds, so that the
+// file's text can be made on a worker while the scenes go on changing.
+class TSerifSceneFileSnapshot {
+ public:
+  QStringList Lines() const;
+  // UTF-8 with byte-order mark, CR LF.
+  QByteArray Bytes() const;
+
+ private:
+  friend class TSerifSceneList;
+  struct TScene {
+    TStoredValues Keys;
+    std::vector<TStoredValues> Msgs;
+  };
+  std::vector<TScene> FScenes;
 };
 
 // The scenes of a project, stored in "Scene.ini" as a nested section file:
@@ -76,10 +96,18 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   void LoadFromSceneLines(const QStringList& Lines);
   QStringList SaveToSceneLines() const;
 
- private:
-  // What SaveToFile writes.
-  QByteArray SceneFileBytes() const;
+  // A save in two steps, for scenes too many to write within a frame: the
+  // values taken here, then on a worker the bytes made and written by
+  // WriteSceneFile, then Written with those bytes once they are on disk.
+  TSerifSceneFileSnapshot Snapshot() const;
+  // The file's bytes when last read or written here (empty until then).
+  QByteArray StoredBytes() const { return FStoredBytes; }
+  void Written(QByteArray Bytes) { FStoredBytes = std::move(Bytes); }
+  // Writes Bytes to FileName unless that is Stored and the file is still
+  // there; true when it wrote. EFileError when it cannot.
+  static bool WriteSceneFile(const QString& FileName, const QByteArray& Bytes, const QByteArray& Stored);
 
+ private:
   int FVersion = 0;
   // The file's bytes when it was last read or written, so that a save with
   // nothing changed leaves the file's bytes and time alone; empty until then.

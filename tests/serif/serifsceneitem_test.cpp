@@ -76,6 +76,28 @@ TEST_F(SceneFile, TheExampleReadsAndWritesBackByteForByte) {
   EXPECT_EQ(FileBytes(Path("Made.ini")), kExample);
 }
 
+// A save aside writes the values as they were when taken, whatever the
+// scenes hold by the time the bytes are made.
+TEST_F(SceneFile, ASnapshotWritesTheScenesAsTheyWereWhenTaken) {
+  WriteFileBytes(Path("Scene.ini"), kExample);
+  std::unique_ptr<TSerifSceneList> scenes = Read(Path("Scene.ini"));
+  const TSerifSceneFileSnapshot taken = scenes->Snapshot();
+  TSerifSceneMsgItem* msg = scenes->GetScenes(0)->Msgs().GetMsgs(0);
+  msg->SetVoice(QStringLiteral("あと=で\t変えた"));
+  scenes->GetScenes(0)->Msgs().AddNew();
+  EXPECT_EQ(taken.Bytes(), kExample);
+  EXPECT_EQ(scenes->StoredBytes(), kExample);
+
+  // Written as taken now, the file reads back with the change.
+  const QByteArray now = scenes->Snapshot().Bytes();
+  EXPECT_TRUE(TSerifSceneList::WriteSceneFile(Path("Scene.ini"), now, scenes->StoredBytes()));
+  scenes->Written(now);
+  EXPECT_FALSE(TSerifSceneList::WriteSceneFile(Path("Scene.ini"), now, scenes->StoredBytes()));
+  std::unique_ptr<TSerifSceneList> again = Read(Path("Scene.ini"));
+  ASSERT_EQ(again->GetScenes(0)->Msgs().Count(), 2);
+  EXPECT_EQ(again->GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("あと=で\t変えた"));
+}
+
 TEST_F(SceneFile, TheOldFormIsReadWrittenNestedAndReadAgainEqual) {
   // Scene lines inside MsgsStr are a "[n]" list escaped as one value, so the
   // comma of the second line's text is escaped twice.

@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 #include <utility>
 
 #include "controls/guardedcall.h"
@@ -354,27 +355,43 @@ void TFormSerif::FlushPages() {
 }
 
 void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
-  // Held by both ends: the end frees the scenes on this thread, and they
-  // outlive the work even when the window goes first.
+  // The scenes of the project left go with the end, which frees them on
+  // this thread.
   auto held = std::make_shared<std::unique_ptr<TSerifSceneList>>(std::move(Scenes));
-  const QString file = (*held)->Filename();
+  WriteScenesAside(**held, [held] { held->reset(); });
+}
+
+void TFormSerif::WriteScenesAside(const TSerifSceneList& Scenes, std::function<void()> Ended) {
+  // One write at a time, in the order asked: a later one holds later values.
+  FSceneSave.Finish();
+  auto snapshot = std::make_shared<const TSerifSceneFileSnapshot>(Scenes.Snapshot());
+  const QString file = Scenes.Filename();
+  const QByteArray stored = Scenes.StoredBytes();
+  auto written = std::make_shared<std::optional<QByteArray>>();
   FSavingFolder = QFileInfo(file).path() + QStringLiteral("/");
-  FSceneSave.Start([held] { (*held)->SaveToFile(); },
-                   [this, held, file](std::exception_ptr Error) {
-                     held->reset();
-                     FSavingFolder.clear();
-                     try {
-                       if (Error) std::rethrow_exception(Error);
-                     } catch (const std::exception& E) {
-                       // A project deleted meanwhile has nowhere left to keep them.
-                       if (QFileInfo::exists(QFileInfo(file).path()))
-                         ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
-                     }
-                     if (!FReadAfterSave.isEmpty()) {
-                       const QString folder = std::exchange(FReadAfterSave, QString());
-                       ReadProject(folder, std::exchange(FReadAfterSaveName, QString()));
-                     }
-                   });
+  FSceneSave.Start(
+      [snapshot, file, stored, written] {
+        QByteArray bytes = snapshot->Bytes();
+        if (TSerifSceneList::WriteSceneFile(file, bytes, stored)) *written = std::move(bytes);
+      },
+      [this, file, written, Ended](std::exception_ptr Error) {
+        if (Ended) Ended();
+        FSavingFolder.clear();
+        try {
+          if (Error) std::rethrow_exception(Error);
+        } catch (const std::exception& E) {
+          // A project deleted meanwhile has nowhere left to keep them.
+          if (QFileInfo::exists(QFileInfo(file).path()))
+            ReportError(CannotSaveFileMessage(file, ExceptionText(E)));
+        }
+        // The open project's scenes now match their file as written.
+        if (*written && FProject && FProject->Scenes().Filename() == file)
+          FProject->Scenes().Written(std::move(**written));
+        if (!FReadAfterSave.isEmpty()) {
+          const QString folder = std::exchange(FReadAfterSave, QString());
+          ReadProject(folder, std::exchange(FReadAfterSaveName, QString()));
+        }
+      });
 }
 
 void TFormSerif::DropProject() {
@@ -431,7 +448,14 @@ void TFormSerif::ShowWatchTitle() {
 }
 
 void TFormSerif::SaveScenes() {
-  if (FProject && !FScenesAside) FProject->Scenes().SaveToFile();
+  if (!FProject || FScenesAside) return;
+  TSerifSceneList& scenes = FProject->Scenes();
+  // Making the text of many lines takes longer than a frame: their values
+  // are taken here and the file is made and written aside.
+  if (!scenes.Filename().isEmpty() && LineCount(scenes) > kSaveHereLines)
+    WriteScenesAside(scenes, nullptr);
+  else
+    scenes.SaveToFile();
 }
 
 void TFormSerif::SaveCharas() {
@@ -493,6 +517,8 @@ bool TFormSerif::FormClose() {
   FReadAfterSave.clear();
   FSceneSave.Finish();
   RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
+  // A failure to write them is still told while the window is there.
+  FSceneSave.Finish();
   FBound->FormToSelf(this);
   FBound->SaveToFile();
   FTray->hide();
@@ -546,5 +572,8 @@ void TFormSerif::FormDestroy() {
   FInflow->SetProject(nullptr);
   if (FScenePage) FScenePage->FlushChanges();
   if (FAliasPage) FAliasPage->SetSerif(nullptr);
-  if (FProject && !FProject->Scenes().Filename().isEmpty()) SaveScenes();
+  // Written here, after any write still running aside, which holds older
+  // values.
+  FSceneSave.Abandon();
+  if (FProject && !FScenesAside && !FProject->Scenes().Filename().isEmpty()) FProject->Scenes().SaveToFile();
 }

@@ -120,6 +120,9 @@ class TFormSerif : public QWidget {
   // Writes Scenes, when they changed, on a worker: they belong to a project
   // no page shows any more.
   void SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes);
+  // Writes the scene file of Scenes on a worker from their values as they
+  // are now; Ended runs on this thread once it is written or failed.
+  void WriteScenesAside(const TSerifSceneList& Scenes, std::function<void()> Ended);
   // Closes the open project without writing (its folder is gone).
   void DropProject();
   void ReadProject(const QString& Folder, const QString& Name);

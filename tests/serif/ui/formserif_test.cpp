@@ -310,6 +310,64 @@ TEST_F(SerifWindow, ALargeProjectsScenesThatCannotBeWrittenAsideAreReported) {
   EXPECT_EQ(FileBytesOf(ProjectFolder(large) + "Scene.ini"), before);
 }
 
+// The edits of a project too large to write within a frame are written
+// aside, each in the order made, and a save that follows writes nothing
+// more when nothing changed since.
+TEST_F(SerifWindow, ALargeProjectsEditsAreWrittenAsideAndNoneIsLost) {
+  TFormSerif& form = Start();
+  const int large = AddProject(QStringLiteral("大きい"));
+  const QString scene = ProjectFolder(large) + "Scene.ini";
+  WriteScenes(ProjectFolder(large), 3000, 60);
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  ASSERT_TRUE(ShowActive(form));
+  TSerifSceneMsgListBoxEditor* lines = form.ScenePage()->SceneMsg()->Lbox();
+  const auto voiceIn = [&](const QString& File, int Line) {
+    TSerifSceneList read;
+    read.SetFilename(File);
+    EXPECT_TRUE(read.LoadFromFile());
+    return read.Count() > 0 && read.GetScenes(0)->Msgs().Count() > Line
+               ? read.GetScenes(0)->Msgs().GetMsgs(Line)->Voice()
+               : QString();
+  };
+  const auto voiceOnDisk = [&](int Line) { return voiceIn(scene, Line); };
+  const QString typed = QString(60, QChar(u'あ')) + QStringLiteral("！");
+
+  // Typed, then left to the timer: the edit reaches the file.
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !form.ScenePage()->SceneMsg()->SavePending() && !form.IsSaving(); }, 20000));
+  EXPECT_EQ(voiceOnDisk(0), QStringLiteral("0") + typed);
+
+  // The window knows the file holds its scenes: the switch away writes nothing.
+  const QDateTime written = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+  {
+    QFile file(scene);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+  }
+  form.OpenProject(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsSaving(); }, 20000));
+  EXPECT_EQ(QFileInfo(scene).lastModified(), written);
+
+  // An edit whose save is still running when the window closes is on disk
+  // after it, with the one before.
+  form.OpenProject(large);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  lines = form.ScenePage()->SceneMsg()->Lbox();
+  lines->setCurrentRow(1);
+  QTest::keyClick(lines, '!');
+  form.close();
+  // Taken at once: no write may still be on its way.
+  QTemporaryDir taken;
+  const QString copy = taken.filePath("Scene.ini");
+  ASSERT_TRUE(QFile::copy(scene, copy));
+  EXPECT_EQ(voiceIn(copy, 0), QStringLiteral("0") + typed);
+  EXPECT_EQ(voiceIn(copy, 1), QStringLiteral("1") + typed);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
   TFormSerif& form = Start();
   const int second = AddProject(QStringLiteral("二つ目"));
