@@ -122,7 +122,8 @@ TEST(SongTextBytes, TheReaderReadsWhatTheSectionReaderReadsOrLeavesItToIt) {
       {"line feeds alone", QByteArray(written).replace("\r\n", "\n"), false},
       {"a lone carriage return in a lyric", replaced("Lyric=あ\r\n", "Lyric=あ\rい\r\n"), false},
       {"a gap in the numbers", replaced("{1}\r\nStartSec", "{5}\r\nStartSec"), false},
-      {"keys in another order", replaced("StartSec=0\r\nEndSec=0.5\r\n", "EndSec=0.5\r\nStartSec=0\r\n"), false},
+      {"keys in another order", replaced("StartSec=0\r\nEndSec=0.5\r\n", "EndSec=0.5\r\nStartSec=0\r\n"),
+       false},
       {"a key in other letters", replaced("Key=60\r\n", "key=61\r\n"), false},
       {"an unknown key", replaced("Key=60\r\n", "Key=60\r\nColour=3\r\n"), false},
       {"a key twice", replaced("Key=60\r\n", "Key=60\r\nKey=62\r\n"), false},
@@ -135,9 +136,10 @@ TEST(SongTextBytes, TheReaderReadsWhatTheSectionReaderReadsOrLeavesItToIt) {
       {"no track section", replaced("[Track]\r\n", "[Tracks]\r\n"), false},
       {"a last line without its end", written + "Index=1", false},
       {"text before the info", "\xEF\xBB\xBF;\r\n" + written.mid(3), false},
-      {"UTF-16", QByteArray("\xFF\xFE") +
-                     QByteArray(reinterpret_cast<const char*>(DecodeTextDetectEncoding(written).utf16()),
-                                DecodeTextDetectEncoding(written).size() * 2),
+      {"UTF-16",
+       QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(DecodeTextDetectEncoding(written).utf16()),
+                      DecodeTextDetectEncoding(written).size() * 2),
        false},
   };
   for (const auto& c : cases) {

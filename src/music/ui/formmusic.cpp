@@ -461,7 +461,9 @@ void TFormMusic::ReloadProjectSong(int Index) {
     if (!read->Readable || !listed) return;
     if (FFramePianoRoll) FFramePianoRoll->FinishPending();
     FSongData->TakeRebuiltContentsFrom(*read->Song);
-    if (!reparsed || !shown || !FFramePianoRoll) return;
+    // The page may have come to show that file while the song was read.
+    if (!reparsed || !FFramePianoRoll) return;
+    if (!shown && pianoRollFile != FFramePianoRoll->PianoRoll().Filename()) return;
     try {
       FFramePianoRoll->RebuildFromSong(pianoRollFile, *FSongData);
     } catch (const Exception& e) {
