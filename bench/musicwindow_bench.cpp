@@ -114,7 +114,8 @@ void BM_OpenProject(benchmark::State& State) {
     TWindow window(State.range(0) != 0, true);
     const benchui::TUiGap gap =
         benchui::MeasureUiGap([&] { window.Open(); }, [&] { return Opening(*window.Window); });
-    if (!window.Window->Project()) State.SkipWithError("the project did not open");
+    if (!window.Window->Project() || window.Window->SongData().Notes().Count() != bench::kLargeSongNotes)
+      State.SkipWithError("the project did not open with its song");
     Report(State, gap, work, wait);
     const benchui::TUiGap aside =
         benchui::MeasureUiGap([] {}, [&] { return window.Window->IsWritingSongText(); });
