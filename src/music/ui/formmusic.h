@@ -50,12 +50,14 @@ class TFormMusic : public QWidget {
   TMusicProjectItem* AddProjectFromFile(const QString& FileName);
   // Opens project Index (-1: nothing) as a double-click in the list does:
   // its song is read on a worker while the window says so (IsBusy), then
-  // the lip-sync page shows. A song that cannot be had keeps the open
-  // project and tells the user why. False at once for no project.
+  // the lip-sync page shows; a song text file to write is written after
+  // that, aside (IsWritingSongText). A song that cannot be had keeps the
+  // open project and tells the user why. False at once for no project.
   bool StartOpenProject(int Index);
   // The same, done before it returns: false, with the open project kept,
   // when the song cannot be had. Holds the user-interface thread while the
-  // song is read: for callers that need the project open at once.
+  // song is read and its song text file written: for callers that need
+  // the project open at once.
   bool OpenProject(int Index);
   // A song is being read, its song text file written, or a page's data
   // read, made or written.
