@@ -278,11 +278,12 @@ void TSongData::LoadFromFile(const QString& FileName) {
     return;
   }
   const TStoredItemBudget budget(FileName);  // every level of the file together
-  const QByteArray bytes = ReadWholeFile(FileName);
+  QByteArray bytes = ReadWholeFile(FileName);
   // The file as this program wrote it is read straight from its bytes; any
   // other form (an older writer's, a hand edit) the general way.
   if (ReadSongTextBytes(bytes, *this)) return;
   const QString text = DecodeTextDetectEncoding(bytes);
+  bytes = QByteArray();  // the lines made below take memory enough
   CheckStoredText(text);
   LoadFromStrings(SplitTextLines(text));
 }
