@@ -5,7 +5,8 @@
 // window has done the work (the worker's included) and what the
 // user-interface thread did meanwhile (uigap.h): its longest wait between
 // two ticks of a 1 ms timer, and its longest stretch of its own work, which
-// must stay within a frame (16 ms). Targets: opening ≤ 500 ms; the first
+// must stay within a frame (16 ms). Targets: opening (to a window in use,
+// the song text file written aside timed apart) ≤ 500 ms; the first
 // piano-roll page ≤ 300 ms; coming back to a page whose data did not change
 // ≤ 16 ms.
 #include <QAction>
@@ -48,6 +49,14 @@ TSongFolder& Folder() {
 // The window says it is still at work (reading the song or a page's data).
 bool Busy(TFormMusic& Window) { return Window.IsBusy(); }
 
+// The window is not yet in use: the song is not there, or a page still
+// reads or makes its data. The song text file written aside after the song
+// is there does not count; it is timed on its own.
+bool Opening(TFormMusic& Window) {
+  return !Window.Project() ||
+         (Window.IsBusy() && !(Window.IsWritingSongText() && !Window.FramePianoRoll()->IsBusy()));
+}
+
 void Settle(TFormMusic& Window) {
   while (Busy(Window)) QApplication::processEvents(QEventLoop::AllEvents, 5);
   QApplication::processEvents();
@@ -89,8 +98,10 @@ void Counters(benchmark::State& State, double WorstWork, double WorstWait) {
   State.counters["ui_wait_ms"] = WorstWait;
 }
 
-// Opening the project: 0 reads the song file and writes its song text file
-// (the first time), 1 reads the song text file written before.
+// Opening the project until the window is in use: 0 reads the song file
+// (its song text file then written aside, its time reported as write_ms,
+// the user-interface thread's work meanwhile counted in ui_work_ms), 1
+// reads the song text file written before.
 void BM_OpenProject(benchmark::State& State) {
   Folder();
   {
@@ -98,15 +109,22 @@ void BM_OpenProject(benchmark::State& State) {
     first.Open();
     Settle(*first.Window);
   }
-  double work = 0, wait = 0;
+  double work = 0, wait = 0, write = 0;
   for (auto _ : State) {
     TWindow window(State.range(0) != 0, true);
     const benchui::TUiGap gap =
-        benchui::MeasureUiGap([&] { window.Open(); }, [&] { return Busy(*window.Window); });
-    if (!window.Window->Project()) State.SkipWithError("the project did not open");
+        benchui::MeasureUiGap([&] { window.Open(); }, [&] { return Opening(*window.Window); });
+    if (!window.Window->Project() || window.Window->SongData().Notes().Count() != bench::kLargeSongNotes)
+      State.SkipWithError("the project did not open with its song");
     Report(State, gap, work, wait);
+    const benchui::TUiGap aside =
+        benchui::MeasureUiGap([] {}, [&] { return window.Window->IsWritingSongText(); });
+    work = std::max(work, aside.WorstBusyMs);
+    wait = std::max(wait, aside.WorstGapMs);
+    write = std::max(write, aside.TotalMs);
   }
   Counters(State, work, wait);
+  State.counters["write_ms"] = write;
 }
 BENCHMARK(BM_OpenProject)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

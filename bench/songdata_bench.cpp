@@ -96,6 +96,29 @@ void BM_LoadSongText(benchmark::State& State) {
 }
 BENCHMARK(BM_LoadSongText)->Unit(benchmark::kMillisecond);
 
+// The same song text in a form only the section reader takes (line feeds
+// alone, as an editor may leave it): what every file cost before the bytes
+// of the program's own form were read straight.
+void BM_LoadSongTextHandEdited(benchmark::State& State) {
+  const QString edited = Files().Dir.filePath("edited.ini");
+  {
+    TSongData song;
+    LoadFromMusicFile(Files().Music, song);
+    song.SaveToFile(Files().Text);
+    QFile in(Files().Text), out(edited);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    out.write(in.readAll().replace("\r\n", "\n"));
+  }
+  for (auto _ : State) {
+    TSongData song;
+    song.LoadFromFile(edited);
+    if (song.Notes().Count() != kNotes) State.SkipWithError("wrong note count");
+  }
+  State.SetBytesProcessed(State.iterations() * QFile(edited).size());
+}
+BENCHMARK(BM_LoadSongTextHandEdited)->Unit(benchmark::kMillisecond);
+
 // A song that sings a great deal: 100,000 notes of six sung characters each
 // on one track, 600,000 lyric entries. Reports the rebuild's time and the
 // heap the lyric entries hold, per entry.

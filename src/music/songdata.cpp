@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "music/songaiueo.h"
+#include "music/songtextbytes.h"
 #include "persistence/propertytext.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
@@ -172,6 +173,20 @@ void TSongData::TakeContentsFrom(TSongData& Source) {
   Rebuild();
 }
 
+void TSongData::TakeRebuiltContentsFrom(TSongData& Source) {
+  FInfo->SetDivision(Source.FInfo->Division());
+  FInfo->SetTimeSigNumerator(Source.FInfo->TimeSigNumerator());
+  FInfo->SetTimeSigDenominator(Source.FInfo->TimeSigDenominator());
+  FInfo->SetLengthSec(Source.FInfo->LengthSec());
+  FTracks->Clear();
+  // The tracks point into the notes' blocks, which move along unchanged.
+  FNotes->MoveItemsFrom(*Source.FNotes);
+  FTempos->MoveItemsFrom(*Source.FTempos);
+  FBeats->MoveItemsFrom(*Source.FBeats);
+  FTracks->MoveItemsFrom(*Source.FTracks);
+  Source.FInfo->SetLengthSec(0);
+}
+
 void TSongData::Clear() {
   EmptyLists();
   Rebuild();
@@ -233,9 +248,7 @@ void TSongData::SaveToStrings(QStringList& Lines) const {
 }
 
 void TSongData::SaveToFile(const QString& FileName) const {
-  QStringList lines;
-  SaveToStrings(lines);
-  SaveTextFileUtf8(FileName, lines, TByteOrderMark::With);
+  SaveWholeFile(FileName, TSongTextSnapshot::Of(*this).Bytes());
 }
 
 void TSongData::LoadFromStrings(const QStringList& Lines) {
@@ -265,7 +278,12 @@ void TSongData::LoadFromFile(const QString& FileName) {
     return;
   }
   const TStoredItemBudget budget(FileName);  // every level of the file together
-  const QString text = LoadTextFileDetectEncoding(FileName);
+  QByteArray bytes = ReadWholeFile(FileName);
+  // The file as this program wrote it is read straight from its bytes; any
+  // other form (an older writer's, a hand edit) the general way.
+  if (ReadSongTextBytes(bytes, *this)) return;
+  const QString text = DecodeTextDetectEncoding(bytes);
+  bytes = QByteArray();  // the lines made below take memory enough
   CheckStoredText(text);
   LoadFromStrings(SplitTextLines(text));
 }

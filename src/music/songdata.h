@@ -50,15 +50,18 @@ class TSongData {
 
   // The song text file: sections "[Info]", "[Note]", "[Track]", "[Tempo]"
   // and "[Beat]", each holding "{n}" sections of property lines.
-  // SaveToStrings replaces Lines; SaveToFile writes UTF-8 with a byte-order
-  // mark and CR LF (EFileError when it cannot).
+  // SaveToStrings replaces Lines; SaveToFile writes the same lines as UTF-8
+  // with a byte-order mark and CR LF (EFileError when it cannot), straight
+  // from the values (TSongTextSnapshot).
   void SaveToStrings(QStringList& Lines) const;
   void SaveToFile(const QString& FileName) const;
   // Empties notes, tempos and tracks, reads the song text and rebuilds. Every
   // "{n}" section is read, in the order of the numbers and past gaps.
   void LoadFromStrings(const QStringList& Lines);
   // The same from a file (its byte-order mark, else UTF-8 or the ANSI code
-  // page); a missing file leaves the model emptied. EFileError when it
+  // page); a missing file leaves the model emptied. The file as SaveToFile
+  // writes it is read straight from its bytes (ReadSongTextBytes) to the
+  // same model. EFileError when it
   // exists but cannot be read.
   void LoadFromFile(const QString& FileName);
 
@@ -67,6 +70,10 @@ class TSongData {
   // Takes over the info values, notes, tempos and tracks of Source, which is
   // left empty, then rebuilds: how a freshly read song replaces this one.
   void TakeContentsFrom(TSongData& Source);
+  // The same for a Source rebuilt since it last changed (a song just read),
+  // without the rebuild: its tracks, lyric lists, beats and length are taken
+  // as they are. For the hand-over of a song read on a worker.
+  void TakeRebuiltContentsFrom(TSongData& Source);
   // Empties notes, tempos and tracks and rebuilds; the info values stay.
   void Clear();
 

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "persistence/textfile.h"
 
@@ -218,6 +220,63 @@ QString FormatStoredReal(double Value) {
     out += "E" + std::to_string(exponent);
   }
   return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+int FormatStoredRealTo(double Value, char (&Out)[kStoredRealMaxChars]) {
+  const auto put = [&](std::string_view Text) {
+    std::memcpy(Out, Text.data(), Text.size());
+    return int(Text.size());
+  };
+  if (std::isnan(Value)) return put("NAN");
+  if (std::isinf(Value)) return put(Value > 0 ? "INF" : "-INF");
+  if (Value == 0) return put("0");
+  // The layout of FormatStoredReal, from the same fifteen digits.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
+  const std::string_view text(buffer, size_t(result.ptr - buffer));
+  const size_t ePos = text.find('e');
+  char digits[20];
+  int count = 0;
+  for (char ch : text.substr(0, ePos))
+    if (ch >= '0' && ch <= '9') digits[count++] = ch;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int exponent = 0;
+  std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
+
+  int n = 0;
+  if (text.front() == '-') Out[n++] = '-';
+  const auto append = [&](const char* From, int Count) {
+    std::memcpy(Out + n, From, size_t(Count));
+    n += Count;
+  };
+  if (exponent <= 14 && exponent >= -5) {
+    if (exponent >= 0) {
+      const int intDigits = exponent + 1;
+      if (count <= intDigits) {
+        append(digits, count);
+        for (int i = count; i < intDigits; ++i) Out[n++] = '0';
+      } else {
+        append(digits, intDigits);
+        Out[n++] = '.';
+        append(digits + intDigits, count - intDigits);
+      }
+    } else {
+      Out[n++] = '0';
+      Out[n++] = '.';
+      for (int i = 0; i < -exponent - 1; ++i) Out[n++] = '0';
+      append(digits, count);
+    }
+  } else {
+    Out[n++] = digits[0];
+    if (count > 1) {
+      Out[n++] = '.';
+      append(digits + 1, count - 1);
+    }
+    Out[n++] = 'E';
+    const auto written = std::to_chars(Out + n, Out + kStoredRealMaxChars, exponent);
+    n = int(written.ptr - Out);
+  }
+  return n;
 }
 
 std::optional<double> ParseStoredReal(QStringView Text) {

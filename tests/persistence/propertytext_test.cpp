@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -73,8 +74,18 @@ TEST(FormatStoredReal, GeneralFormWithFifteenDigits) {
       {std::numeric_limits<double>::infinity(), "INF"},
       {-std::numeric_limits<double>::infinity(), "-INF"},
       {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+      {-1.0 / 3.0 * 1e-5, "-3.33333333333333E-6"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486232E308"},
+      {-std::numeric_limits<double>::denorm_min(), "-4.94065645841247E-324"},
+      {-0.0000123456789012345, "-0.0000123456789012345"},
+      {-999999999999999.9, "-1E15"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatStoredReal(c.Value), QLatin1String(c.Text)) << c.Text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatStoredReal(c.Value), QLatin1String(c.Text)) << c.Text;
+    // The byte form large files are written with gives the very same text.
+    char bytes[kStoredRealMaxChars];
+    EXPECT_EQ(std::string(bytes, size_t(FormatStoredRealTo(c.Value, bytes))), c.Text);
+  }
 }
 
 TEST(FormatStoredReal, IgnoresTheUserLocale) {

@@ -8,15 +8,19 @@
 #include <QMessageBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "controls/guardedcall.h"
 #include "controls/rttiformbounds.h"
 #include "controls/toolbarpanelmanager.h"
+#include "music/musicpianoroll.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/songmusicfile.h"
+#include "music/songtextbytes.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
+#include "persistence/textfile.h"
 #include "persistence/usermessage.h"
 
 bool GFormMusicShown = false;
@@ -226,23 +230,46 @@ void TFormMusic::PageChange(int Index) {
   }
 }
 
-namespace {
-
 // What the worker found when it read a project's song.
 struct TSongRead {
   std::unique_ptr<TSongData> Song = std::make_unique<TSongData>();
   bool Readable = false;
   QStringList Messages;
+  // The song text file to write once the song is handed over, and its
+  // values, copied on the worker: the song itself is the window's by then.
+  QString TextFile;
+  std::optional<TSongTextSnapshot> Text;
 };
 
+namespace {
+
+QString UnreadableSongMessage(const QString& MusicFile) {
+  return QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
+      .arg(QFileInfo(MusicFile).fileName());
+}
+
+// Reads a song from its music file for the project's song text file
+// TextFile, which is to be written after (never over a file that is not
+// one). Runs on the worker; touches nothing but its own song and the files.
+void ReadMusicFile(const QString& MusicFile, const QString& TextFile, TSongRead& Result) {
+  if (!IsMusicSongFile(MusicFile) || !LoadFromMusicFile(MusicFile, *Result.Song)) {
+    Result.Messages.append(UnreadableSongMessage(MusicFile));
+    return;
+  }
+  Result.Readable = true;
+  if (QFileInfo::exists(TextFile) && !IsSongTextFile(TextFile)) {
+    Result.Messages.append(QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
+                               .arg(QFileInfo(TextFile).fileName()));
+    return;
+  }
+  Result.TextFile = TextFile;
+  Result.Text = TSongTextSnapshot::Of(*Result.Song);
+}
+
 // Reads a project's song as the project is opened: its song text file when
-// there is one, otherwise its music file, after which the song text file is
-// written beside it (never over a file that is not one). Runs on the worker;
-// touches nothing but its own song and the files.
+// there is one, otherwise its music file.
 void ReadProjectSong(const QString& MusicFile, const QString& TextFile, TSongRead& Result) {
-  // The file a failure names: the one being read, or written.
-  QString reading = MusicFile;
-  bool writing = false;
+  QString reading = MusicFile;  // the file a failure names
   try {
     if (!TextFile.isEmpty() && QFileInfo(TextFile).isFile() && IsSongTextFile(TextFile)) {
       reading = TextFile;
@@ -250,34 +277,86 @@ void ReadProjectSong(const QString& MusicFile, const QString& TextFile, TSongRea
       Result.Readable = true;
       return;
     }
-    if (!IsMusicSongFile(MusicFile) || !LoadFromMusicFile(MusicFile, *Result.Song)) {
-      Result.Messages.append(
-          QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
-              .arg(QFileInfo(MusicFile).fileName()));
-      return;
-    }
-    Result.Readable = true;
-    if (QFileInfo::exists(TextFile) && !IsSongTextFile(TextFile)) {
-      Result.Messages.append(
-          QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
-              .arg(QFileInfo(TextFile).fileName()));
-      return;
-    }
-    reading = TextFile;
-    writing = true;
-    Result.Song->SaveToFile(TextFile);
+    ReadMusicFile(MusicFile, TextFile, Result);
   } catch (const Exception& e) {
-    // A song read whole stays readable when only its text file could not be
-    // written; the user is told which file and why.
+    Result.Messages.append(CannotReadFileMessage(reading, e.Message()));
+    Result.Readable = false;
+  }
+}
+
+// Reads a project's song again for a refresh: its music file, else (the
+// music file gone) its song text file. The piano-roll file PianoRollFile,
+// when given, is made again from the song read, here on the worker.
+void RereadProjectSong(const QString& MusicFile, const QString& TextFile, const QString& PianoRollFile,
+                       TSongRead& Result) {
+  QString reading = MusicFile;
+  bool writing = false;
+  try {
+    if (!QFileInfo(MusicFile).isFile()) {
+      reading = TextFile;
+      if (IsSongTextFile(TextFile)) {
+        Result.Song->LoadFromFile(TextFile);
+        Result.Readable = true;
+      }
+      return;
+    }
+    ReadMusicFile(MusicFile, TextFile, Result);
+    if (!Result.Text || PianoRollFile.isEmpty()) return;
+    reading = PianoRollFile;
+    TMusicPianoRoll other;
+    other.SetFilename(PianoRollFile);
+    if (!other.LoadFromFile()) return;
+    other.LoadFromSong(*Result.Song);
+    writing = true;
+    other.SaveToFile();
+  } catch (const Exception& e) {
     Result.Messages.append(writing ? CannotSaveFileMessage(reading, e.Message())
                                    : CannotReadFileMessage(reading, e.Message()));
-    Result.Readable = writing;
+    // A song read whole is taken even when its piano-roll file failed.
+    Result.Readable = Result.Readable && reading == PianoRollFile;
   }
 }
 
 }  // namespace
 
-bool TFormMusic::IsBusy() const { return FSongJob.Busy() || (FFramePianoRoll && FFramePianoRoll->IsBusy()); }
+bool TFormMusic::IsBusy() const {
+  return FSongJob.Busy() || FTextJob.Busy() || (FFramePianoRoll && FFramePianoRoll->IsBusy());
+}
+
+bool TFormMusic::IsWritingSongText() const { return FTextJob.Busy(); }
+
+void TFormMusic::ShowSongWork(const QString& Text) {
+  FLabelStatus->setText(Text);
+  FLabelStatus->show();
+  setCursor(Qt::BusyCursor);
+}
+
+void TFormMusic::EndSongWork() {
+  FLabelStatus->hide();
+  FLabelStatus->clear();
+  unsetCursor();
+}
+
+void TFormMusic::WriteSongText(const QString& TextFile, std::shared_ptr<const TSongTextSnapshot> Text,
+                               bool Aside) {
+  auto failure = std::make_shared<QString>();
+  const auto work = [TextFile, Text, failure] {
+    try {
+      SaveWholeFile(TextFile, Text->Bytes());
+    } catch (const Exception& e) {
+      *failure = CannotSaveFileMessage(TextFile, e.Message());
+    }
+  };
+  // A song read from its music file is readable without its text file: a
+  // failure to write it is told, and nothing else changes.
+  const auto done = [this, failure](std::exception_ptr) {
+    if (!failure->isEmpty()) Message(*failure);
+  };
+  if (Aside)
+    FTextJob.Start(work, done);
+  else
+    FTextJob.RunHere(work, done);
+}
 
 bool TFormMusic::StartOpenProject(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return false;
@@ -296,42 +375,44 @@ bool TFormMusic::StartOpenProject(int Index) {
   auto read = std::make_shared<TSongRead>();
   const QString musicFile = project->MusicFileName();
   const QString textFile = project->GetMusicIniFile();
-  const auto work = [read, musicFile, textFile] { ReadProjectSong(musicFile, textFile, *read); };
-  const auto done = [this, read, project, onCaptions](std::exception_ptr) {
-    FinishOpenProject(project, onCaptions, read->Song.get(), read->Readable, read->Messages);
-  };
   // A small song is read at once; a large one (its song text file to be
   // read, or written after its music file) would hold the window.
   const QFileInfo text(textFile);
   const bool large =
       text.isFile() ? text.size() > kLargeSongTextBytes : QFileInfo(musicFile).size() > kLargeSongFileBytes;
+  // A song text file still being written is read whole once it is there.
+  if (large) FTextJob.Finish();
+  const auto work = [read, musicFile, textFile] { ReadProjectSong(musicFile, textFile, *read); };
+  const auto done = [this, read, project, onCaptions, large](std::exception_ptr) {
+    FinishOpenProject(project, onCaptions, *read, large);
+  };
   if (!large) {
     FSongJob.RunHere(work, done);
     return true;
   }
-  FLabelStatus->setText(QStringLiteral("「%1」の曲を読み込んでいます…").arg(QFileInfo(musicFile).fileName()));
-  FLabelStatus->show();
-  setCursor(Qt::BusyCursor);
+  ShowSongWork(QStringLiteral("「%1」の曲を読み込んでいます…").arg(QFileInfo(musicFile).fileName()));
   FSongJob.Start(work, done);
   return true;
 }
 
-void TFormMusic::FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongData* Read,
-                                   bool Readable, const QStringList& Messages) {
-  FLabelStatus->hide();
-  FLabelStatus->clear();
-  unsetCursor();
-  for (const QString& text : Messages) Message(text);
+void TFormMusic::FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongRead& Read, bool Large) {
+  EndSongWork();
+  for (const QString& text : Read.Messages) Message(text);
+  // The song text file goes to disk aside while the window is in use; a
+  // song read whole is written even when its project left the list.
+  if (Read.Text)
+    WriteSongText(Read.TextFile, std::make_shared<const TSongTextSnapshot>(std::move(*Read.Text)), Large);
   // The project may have been deleted from the list while its song was read.
   bool listed = false;
   for (TMusicProjectItem* project : *FProjects) listed = listed || project == Project;
-  if (!Readable || !listed) {
+  if (!Read.Readable || !listed) {
     if (OnCaptions) FPageIndex = kPageLyricTelop;
     return;
   }
   // A page's worker may be reading the song that is about to change.
   if (FFramePianoRoll) FFramePianoRoll->FinishPending();
-  FSongData->TakeContentsFrom(*Read);
+  // Rebuilt on the worker: taken as it is.
+  FSongData->TakeRebuiltContentsFrom(*Read.Song);
   FProject = Project;
   FOpened = true;
   if (FFrameProject) FFrameProject->SetOpenProject(Project);
@@ -342,42 +423,59 @@ void TFormMusic::FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, 
 bool TFormMusic::OpenProject(int Index) {
   if (!StartOpenProject(Index)) return false;
   FSongJob.Finish();
+  FTextJob.Finish();
   return FOpened;
 }
 
 void TFormMusic::ReloadProjectSong(int Index) {
   if (Index < 0 || Index >= FProjects->Count()) return;
-  // The song changes below: what reads it now ends first.
+  // The song changes below: what reads it now ends first, and a song text
+  // file being written is there whole before it is read or written again.
   FSongJob.Finish();
+  FTextJob.Finish();
   if (FFramePianoRoll) FFramePianoRoll->FinishPending();
   if (Index >= FProjects->Count()) return;
-  TMusicProjectItem& project = *FProjects->GetProjects(Index);
-  const QString musicFile = project.MusicFileName();
-  const QString textFile = project.GetMusicIniFile();
-  QString reading = musicFile;
-  try {
-    if (!QFileInfo(musicFile).isFile()) {
-      reading = textFile;
-      if (IsSongTextFile(textFile)) FSongData->LoadFromFile(textFile);
-      return;
+  TMusicProjectItem* project = FProjects->GetProjects(Index);
+  const QString musicFile = project->MusicFileName();
+  const QString textFile = project->GetMusicIniFile();
+  // The piano-roll file the page shows is made again by the page, after
+  // the hand-over; any other the worker makes again from the song it read.
+  const QString pianoRollFile = PianoRollFileOf(*project);
+  const bool shown =
+      FFramePianoRoll && !pianoRollFile.isEmpty() && pianoRollFile == FFramePianoRoll->PianoRoll().Filename();
+  auto read = std::make_shared<TSongRead>();
+  const auto work = [read, musicFile, textFile, pianoRollFile, shown] {
+    RereadProjectSong(musicFile, textFile, shown ? QString() : pianoRollFile, *read);
+  };
+  const QFileInfo music(musicFile);
+  const bool large =
+      music.isFile() ? music.size() > kLargeSongFileBytes : QFileInfo(textFile).size() > kLargeSongTextBytes;
+  const auto done = [this, read, project, pianoRollFile, shown, large](std::exception_ptr) {
+    EndSongWork();
+    for (const QString& text : read->Messages) Message(text);
+    const bool reparsed = bool(read->Text);
+    if (read->Text)
+      WriteSongText(read->TextFile, std::make_shared<const TSongTextSnapshot>(std::move(*read->Text)), large);
+    bool listed = false;
+    for (TMusicProjectItem* item : *FProjects) listed = listed || item == project;
+    if (!read->Readable || !listed) return;
+    if (FFramePianoRoll) FFramePianoRoll->FinishPending();
+    FSongData->TakeRebuiltContentsFrom(*read->Song);
+    // The page may have come to show that file while the song was read.
+    if (!reparsed || !FFramePianoRoll) return;
+    if (!shown && pianoRollFile != FFramePianoRoll->PianoRoll().Filename()) return;
+    try {
+      FFramePianoRoll->RebuildFromSong(pianoRollFile, *FSongData);
+    } catch (const Exception& e) {
+      Message(CannotSaveFileMessage(pianoRollFile, e.Message()));
     }
-    TSongData read;
-    if (!IsMusicSongFile(musicFile) || !LoadFromMusicFile(musicFile, read)) {
-      Message(QStringLiteral("「%1」は読み込める曲のファイルではありません（MIDI、UST、VSQX）。")
-                  .arg(QFileInfo(musicFile).fileName()));
-      return;
-    }
-    FSongData->TakeContentsFrom(read);
-    if (QFileInfo::exists(textFile) && !IsSongTextFile(textFile)) {
-      Message(QStringLiteral("「%1」は曲のテキストファイルではないため、上書きしませんでした。")
-                  .arg(QFileInfo(textFile).fileName()));
-      return;
-    }
-    FSongData->SaveToFile(textFile);
-    if (FFramePianoRoll) FFramePianoRoll->RebuildFromSong(PianoRollFileOf(project), *FSongData);
-  } catch (const Exception& e) {
-    Message(CannotReadFileMessage(reading, e.Message()));
+  };
+  if (!large) {
+    FSongJob.RunHere(work, done);
+    return;
   }
+  ShowSongWork(QStringLiteral("「%1」の曲を読み込み直しています…").arg(QFileInfo(musicFile).fileName()));
+  FSongJob.Start(work, done);
 }
 
 TMusicProjectItem* TFormMusic::AddProjectFromFile(const QString& FileName) {

@@ -20,6 +20,8 @@ class TMusicProjectItem;
 class TMusicProjectList;
 class TRTTIFormBounds;
 class TSongData;
+class TSongTextSnapshot;
+struct TSongRead;
 class TToolBarPanelManager;
 
 // The window is shown (the tool bar asks before opening another).
@@ -36,7 +38,8 @@ bool IsMusicSongFile(const QString& FileName);
 // user why; the song text file beside a song file is written only after a
 // reader read the song, and never over a file that is not one. A large song
 // is read, and its song text file written, on a worker while the window
-// says so. Frees itself when closed. User-interface thread only.
+// says so, and its song text file written afterwards while the window is
+// in use. Frees itself when closed. User-interface thread only.
 class TFormMusic : public QWidget {
   Q_OBJECT
  public:
@@ -47,17 +50,25 @@ class TFormMusic : public QWidget {
   TMusicProjectItem* AddProjectFromFile(const QString& FileName);
   // Opens project Index (-1: nothing) as a double-click in the list does:
   // its song is read on a worker while the window says so (IsBusy), then
-  // the lip-sync page shows. A song that cannot be had keeps the open
-  // project and tells the user why. False at once for no project.
+  // the lip-sync page shows; a song text file to write is written after
+  // that, aside (IsWritingSongText). A song that cannot be had keeps the
+  // open project and tells the user why. False at once for no project.
   bool StartOpenProject(int Index);
   // The same, done before it returns: false, with the open project kept,
   // when the song cannot be had. Holds the user-interface thread while the
-  // song is read: for callers that need the project open at once.
+  // song is read and its song text file written: for callers that need
+  // the project open at once.
   bool OpenProject(int Index);
-  // A song is being read, or a page's data read, made or written.
+  // A song is being read, its song text file written, or a page's data
+  // read, made or written.
   bool IsBusy() const;
+  // The song text file of a song just read from its music file is being
+  // written aside; the window is in use meanwhile.
+  bool IsWritingSongText() const;
   // Reads the song of project Index from its music file again and rewrites
-  // its song text file (the song text file when the music file is gone).
+  // its song text file (the song text file when the music file is gone),
+  // and makes its piano-roll file again; a large song on the worker while
+  // the window says so, as opening does.
   void ReloadProjectSong(int Index);
   // The open-file step: a chosen song file becomes a project.
   void OpenFileClick();
@@ -96,8 +107,11 @@ class TFormMusic : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongData* Read, bool Readable,
-                         const QStringList& Messages);
+  void FinishOpenProject(TMusicProjectItem* Project, bool OnCaptions, TSongRead& Read, bool Large);
+  // Writes a song text file from its values, aside (a worker) or at once.
+  void WriteSongText(const QString& TextFile, std::shared_ptr<const TSongTextSnapshot> Text, bool Aside);
+  void ShowSongWork(const QString& Text);
+  void EndSongWork();
   void PageChange(int Index);
   void SetPageButtonsVisible(bool Value);
   void ShowAndSaveList();
@@ -129,6 +143,8 @@ class TFormMusic : public QWidget {
   int FPageIndex = -1;
   // Set by the end of the last opening: the project opened.
   bool FOpened = false;
-  // Last: the song being read goes before the members it reads.
+  // Last: the song being read goes before the members it reads; a song
+  // text file being written is written whole before the window goes.
   TBackgroundJob FSongJob{this};
+  TBackgroundJob FTextJob{this};
 };

@@ -7,6 +7,7 @@
 #include "music/ui/formmusic.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest/QTest>
+#include <csignal>
 
 #include "controls/configpanel.h"
 #include "controls/dragshellfile.h"
@@ -32,8 +34,11 @@
 #include "host/editorlink.h"
 #include "music/musicaliassync.h"
 #include "music/musiclyrictelop.h"
+#include "music/musicpianoroll.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
+#include "music/songmusicfile.h"
+#include "music/songtextbytes.h"
 #include "music/songtracklist.h"
 #include "music/ui/framemusiclyrictelop.h"
 #include "music/ui/framemusiclyricteloplyric.h"
@@ -221,6 +226,119 @@ TEST_F(TMusicWindow, ALargeSongIsReadAsideWhileTheWindowSaysSo) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(Form.isNull());
   QApplication::processEvents();
+}
+
+// While alive, files of this process cannot grow past Bytes: a write past
+// it fails with EFBIG (not the signal), whoever runs the test.
+struct TFileSizeLimit {
+  rlimit Saved{};
+  void (*SavedHandler)(int) = nullptr;
+  explicit TFileSizeLimit(rlim_t Bytes) {
+    getrlimit(RLIMIT_FSIZE, &Saved);
+    SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Saved;
+    limit.rlim_cur = Bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Saved);
+    std::signal(SIGXFSZ, SavedHandler);
+  }
+};
+
+// The song text file of a song read from its music file is written after
+// the song is handed over, while the window is in use; a failure to write
+// it comes after the song is there, names the file, and leaves no part of
+// a file behind.
+TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
+  Form->AddProjectFromFile(Write("large.mid", MidiOfNotes(3000, "8170")));
+  TMusicProjectItem* large = Form->Projects().GetProjects(0);
+  QList<TMusicProjectItem*> openAtMessage;
+  Form->OnMessage = [&](const QString& Text) {
+    Messages << Text;
+    openAtMessage << Form->Project();
+  };
+  {
+    const TFileSizeLimit limit(64 * 1024);  // the song text file is some 400 KB
+    Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsBusy(); }, 60000));
+  }
+  EXPECT_EQ(Form->Project(), large);
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3000);
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("「large.ini」を保存できませんでした：")))
+      << Messages[0].toStdString();
+  EXPECT_EQ(openAtMessage, QList<TMusicProjectItem*>{large});
+  EXPECT_FALSE(QFileInfo::exists(Songs.filePath("large.ini")));
+  EXPECT_EQ(QDir(Songs.path()).entryList(QDir::Files), QStringList{"large.mid"});
+
+  // Opened again, the song is read and its file written; opening another
+  // project and closing the window meanwhile leave each file whole.
+  Messages.clear();
+  Form->AddProjectFromFile(Write("other.mid", MidiOfNotes(2500, "8360")));
+  Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == large; }, 60000));
+  Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == Form->Projects().GetProjects(0); }, 60000));
+  Form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(Form.isNull());
+  EXPECT_TRUE(Messages.isEmpty());
+  for (const auto& [name, notes] : {std::pair{"large", 3000}, std::pair{"other", 2500}}) {
+    TSongData parsed, stored;
+    ASSERT_TRUE(LoadFromMusicFile(Songs.filePath(QString(name) + ".mid"), parsed));
+    stored.LoadFromFile(Songs.filePath(QString(name) + ".ini"));
+    EXPECT_EQ(stored.Notes().Count(), notes) << name;
+    EXPECT_EQ(Bytes(Songs.filePath(QString(name) + ".ini")), TSongTextSnapshot::Of(parsed).Bytes()) << name;
+  }
+}
+
+// "更新" of a large song reads it on the worker while the window says so;
+// the song text file and a piano-roll file the page does not show are made
+// again, and a song text file that cannot be written stays as it was.
+TEST_F(TMusicWindow, ALargeSongIsRefreshedAside) {
+  Form->AddProjectFromFile(Write("large.mid", MidiOfNotes(3000, "8170")));
+  ASSERT_TRUE(Form->OpenProject(0));
+  Form->TbPianoRoll()->trigger();
+  Form->FramePianoRoll()->FinishPending();
+  const QString pianoRoll = Form->Projects().ProjectFolderOf(*Form->Project()) + kMusicPianoRollFile;
+  const QByteArray roll = Bytes(pianoRoll);
+  ASSERT_FALSE(roll.isEmpty());
+  // Another project's piano roll on the page.
+  Form->AddProjectFromFile(Write("small.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));
+  Form->TbPianoRoll()->trigger();
+  Form->FramePianoRoll()->FinishPending();
+  ASSERT_NE(Form->FramePianoRoll()->PianoRoll().Filename(), pianoRoll);
+
+  Write("large.mid", MidiOfNotes(3200, "8360"));
+  Form->ReloadProjectSong(1);
+  ASSERT_TRUE(Form->IsBusy());
+  auto* status = Form->findChild<QLabel*>("LabelStatus");
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().contains(QStringLiteral("「large.mid」の曲を読み込み直しています")))
+      << status->text().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsBusy(); }, 60000));
+  EXPECT_FALSE(status->isVisible());
+  EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3200);
+  TSongData stored;
+  stored.LoadFromFile(Songs.filePath("large.ini"));
+  EXPECT_EQ(stored.Notes().Count(), 3200);
+  EXPECT_NE(Bytes(pianoRoll), roll);
+
+  const QByteArray text = Bytes(Songs.filePath("large.ini"));
+  Write("large.mid", MidiOfNotes(3100, "8360"));
+  {
+    const TFileSizeLimit limit(64 * 1024);
+    Form->ReloadProjectSong(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->IsBusy(); }, 60000));
+  }
+  EXPECT_EQ(Form->SongData().Notes().Count(), 3100);
+  ASSERT_FALSE(Messages.isEmpty());
+  EXPECT_TRUE(Messages.join("\n").contains(QStringLiteral("「large.ini」を保存できませんでした：")))
+      << Messages.join("\n").toStdString();
+  EXPECT_EQ(Bytes(Songs.filePath("large.ini")), text);
 }
 
 TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {

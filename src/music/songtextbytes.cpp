@@ -1,0 +1,326 @@
+#include "music/songtextbytes.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "music/songdata.h"
+#include "persistence/propertytext.h"
+#include "persistence/storeditemlimit.h"
+#include "persistence/textencoding.h"
+
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+// Appends go into a buffer reserved for the whole file: a long song's text
+// is some 15 MB, and a million small strings cost more than the bytes.
+class TByteWriter {
+ public:
+  explicit TByteWriter(qsizetype Reserve) { FOut.reserve(Reserve); }
+  void Raw(std::string_view Text) { FOut.append(Text.data(), qsizetype(Text.size())); }
+  void Line(std::string_view Text) {
+    Raw(Text);
+    Raw("\r\n");
+  }
+  void Number(qint64 Value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, Value).ptr;
+    FOut.append(buffer, end - buffer);
+  }
+  void Header(char Left, qint64 Index, char Right) {
+    FOut.append(Left);
+    Number(Index);
+    FOut.append(Right);
+    Raw("\r\n");
+  }
+  void Int(std::string_view Key, qint64 Value) {
+    Raw(Key);
+    Number(Value);
+    Raw("\r\n");
+  }
+  void Real(std::string_view Key, double Value) {
+    Raw(Key);
+    char buffer[kStoredRealMaxChars];
+    FOut.append(buffer, FormatStoredRealTo(Value, buffer));
+    Raw("\r\n");
+  }
+  void Text(std::string_view Key, const QString& Value) {
+    Raw(Key);
+    bool plain = true;
+    for (const QChar c : Value) {
+      const char16_t u = c.unicode();
+      if (u == u'\t' || u == u'\n' || u == u'\r' || u == u'&' || u == u',' || u == u'=' || u == u'\\') {
+        plain = false;
+        break;
+      }
+    }
+    if (!Value.isEmpty()) FOut.append(plain ? Value.toUtf8() : EscapePropertyValue(Value).toUtf8());
+    Raw("\r\n");
+  }
+  QByteArray Take() { return std::move(FOut); }
+
+ private:
+  QByteArray FOut;
+};
+
+// The song text file's lines, each ended by CR LF and holding no other CR
+// or LF; anything else ends the reading as not this program's form.
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view Text) : FRest(Text) {}
+  bool AtEnd() const { return FRest.empty(); }
+  std::optional<std::string_view> Next() {
+    const size_t lf = FRest.find('\n');
+    if (lf == std::string_view::npos || lf == 0 || FRest[lf - 1] != '\r') return std::nullopt;
+    const std::string_view line = FRest.substr(0, lf - 1);
+    if (line.find('\r') != std::string_view::npos) return std::nullopt;
+    FRest.remove_prefix(lf + 1);
+    return line;
+  }
+  // The next line without taking it.
+  std::optional<std::string_view> Peek() const { return TLineReader(*this).Next(); }
+
+ private:
+  std::string_view FRest;
+};
+
+bool IsHeader(std::string_view Line, char Left, char Right, qint64 Index) {
+  char buffer[24];
+  buffer[0] = Left;
+  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, Index).ptr;
+  *end++ = Right;
+  return Line == std::string_view(buffer, size_t(end - buffer));
+}
+
+// The value of a line "Key=value" with exactly this key, else nothing.
+std::optional<std::string_view> ValueOf(const std::optional<std::string_view>& Line, std::string_view Key) {
+  if (!Line || Line->substr(0, Key.size()) != Key) return std::nullopt;
+  return Line->substr(Key.size());
+}
+
+// A number value as the general reader sees it, without a string made.
+// Nothing for what this reader leaves to the general one: escapes, other
+// characters than ASCII, lengths no number has.
+class TNumberText {
+ public:
+  bool Set(std::string_view Value) {
+    if (Value.size() >= std::size(FBuffer)) return false;
+    for (size_t i = 0; i < Value.size(); ++i) {
+      const auto b = static_cast<unsigned char>(Value[i]);
+      if (b >= 0x80 || b == '&' || b == '\\') return false;
+      FBuffer[i] = char16_t(b);
+    }
+    FView = QStringView(FBuffer, qsizetype(Value.size()));
+    return true;
+  }
+  // An integer property: what cannot be read, or leaves the int range, is 0.
+  int Int() const {
+    const auto parsed = ParseStoredInteger(FView);
+    return parsed && *parsed >= std::numeric_limits<int>::min() && *parsed <= std::numeric_limits<int>::max()
+               ? int(*parsed)
+               : 0;
+  }
+  // A real property: what cannot be read leaves the value as it was.
+  std::optional<double> Real() const { return ParseStoredReal(FView); }
+
+ private:
+  char16_t FBuffer[64];
+  QStringView FView;
+};
+
+bool ReadInt(const std::optional<std::string_view>& Line, std::string_view Key, int& Value) {
+  const auto raw = ValueOf(Line, Key);
+  TNumberText text;
+  if (!raw || !text.Set(*raw)) return false;
+  Value = text.Int();
+  return true;
+}
+
+template <typename TSetter>
+bool ReadReal(const std::optional<std::string_view>& Line, std::string_view Key, TSetter Set) {
+  const auto raw = ValueOf(Line, Key);
+  TNumberText text;
+  if (!raw || !text.Set(*raw)) return false;
+  if (const auto value = text.Real()) Set(*value);
+  return true;
+}
+
+bool ReadText(const std::optional<std::string_view>& Line, std::string_view Key, QString& Value) {
+  const auto raw = ValueOf(Line, Key);
+  if (!raw) return false;
+  bool high = false, escaped = false;
+  for (const char c : *raw) {
+    high = high || static_cast<unsigned char>(c) >= 0x80;
+    escaped = escaped || c == '&' || c == '\\';
+  }
+  // Bad UTF-8 and byte-order marks inside a value are the general reader's.
+  if (high) {
+    bool anyHigh = false;
+    if (!IsValidUTF8(QByteArrayView(raw->data(), qsizetype(raw->size())), anyHigh)) return false;
+    if (raw->find(kMark) != std::string_view::npos) return false;
+  }
+  Value = raw->empty() ? QString() : QString::fromUtf8(raw->data(), qsizetype(raw->size()));
+  if (escaped) Value = UnescapePropertyValue(Value);
+  return true;
+}
+
+}  // namespace
+
+TSongTextSnapshot TSongTextSnapshot::Of(const TSongData& Song) {
+  TSongTextSnapshot shot;
+  shot.FDivision = Song.Info().Division();
+  shot.FNumerator = Song.Info().TimeSigNumerator();
+  shot.FDenominator = Song.Info().TimeSigDenominator();
+  shot.FNotes.reserve(size_t(Song.Notes().Count()));
+  for (const TSongNoteItem* note : Song.Notes()) shot.FNotes.push_back(*note);
+  for (const TSongTrackItem* track : Song.Tracks())
+    shot.FTracks.push_back({track->TrackName(), track->TrackIndex()});
+  const auto points = [](const TSongTempoList& List, std::vector<TPoint>& Into) {
+    Into.reserve(size_t(List.Count()));
+    for (const TSongTempoItem* point : List)
+      Into.push_back({point->Delta(), point->Index(), point->Tempo(), point->Sec()});
+  };
+  points(Song.Tempos(), shot.FTempos);
+  points(Song.Beats(), shot.FBeats);
+  return shot;
+}
+
+QByteArray TSongTextSnapshot::Bytes() const {
+  // About 140 bytes a note, 60 a point: reserved once, grown rarely.
+  TByteWriter out(
+      qsizetype(256 + 160 * FNotes.size() + 80 * (FTracks.size() + FTempos.size() + FBeats.size())));
+  out.Raw(kMark);
+  out.Line("[Info]");
+  out.Line("{Root}");
+  out.Int("Division=", FDivision);
+  out.Int("TimeSigNumerator=", FNumerator);
+  out.Int("TimeSigDenominator=", FDenominator);
+  out.Line("[Note]");
+  for (size_t i = 0; i < FNotes.size(); ++i) {
+    const TSongNoteItem& note = FNotes[i];
+    out.Header('{', qint64(i), '}');
+    out.Real("StartSec=", note.StartSec());
+    out.Real("EndSec=", note.EndSec());
+    out.Int("Key=", note.Key());
+    out.Text("Lyric=", note.Lyric());
+    out.Int("Velocity=", note.Velocity());
+    out.Int("TrackIndex=", note.TrackIndex());
+    out.Text("LyricAIUEO=", note.LyricAIUEO());
+  }
+  out.Line("[Track]");
+  for (size_t i = 0; i < FTracks.size(); ++i) {
+    out.Header('{', qint64(i), '}');
+    out.Text("TrackName=", FTracks[i].Name);
+    out.Int("TrackIndex=", FTracks[i].Index);
+  }
+  const auto points = [&](std::string_view Name, const std::vector<TPoint>& List) {
+    out.Line(Name);
+    for (size_t i = 0; i < List.size(); ++i) {
+      out.Header('{', qint64(i), '}');
+      out.Int("Delta=", List[i].Delta);
+      out.Real("Tempo=", List[i].Tempo);
+      out.Real("Sec=", List[i].Sec);
+      out.Int("Index=", List[i].Index);
+    }
+  };
+  points("[Tempo]", FTempos);
+  points("[Beat]", FBeats);
+  return out.Take();
+}
+
+bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
+  std::string_view text(Bytes.data(), size_t(Bytes.size()));
+  if (text.substr(0, kMark.size()) != kMark) return false;
+  text.remove_prefix(kMark.size());
+  TLineReader lines(text);
+  // Headers as the budget counts them, and the sections the general reader
+  // parses (all but the beats'), so that a refused file is refused alike.
+  qsizetype headers = 0, parsed = 0;
+  const auto header = [&](bool Parsed) {
+    ++headers;
+    parsed += Parsed;
+    if (headers > kMaxStoredItems) CountStoredItems(0, headers);
+  };
+  const auto expect = [&](std::string_view Line, bool Parsed) {
+    if (lines.Next() != Line) return false;
+    header(Parsed);
+    return true;
+  };
+
+  int division = 0, numerator = 0, denominator = 0;
+  if (!expect("[Info]", true) || !expect("{Root}", true) || !ReadInt(lines.Next(), "Division=", division) ||
+      !ReadInt(lines.Next(), "TimeSigNumerator=", numerator) ||
+      !ReadInt(lines.Next(), "TimeSigDenominator=", denominator) || !expect("[Note]", true))
+    return false;
+
+  Song.Clear();
+  TSongNoteList& notes = Song.Notes();
+  for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Track]"; ++i) {
+    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    header(true);
+    TSongNoteItem& note = *notes.AddNew();
+    int key = 0, velocity = 0, track = 0;
+    QString lyric, vowels;
+    if (!ReadReal(lines.Next(), "StartSec=", [&](double V) { note.SetStartSec(V); }) ||
+        !ReadReal(lines.Next(), "EndSec=", [&](double V) { note.SetEndSec(V); }) ||
+        !ReadInt(lines.Next(), "Key=", key) || !ReadText(lines.Next(), "Lyric=", lyric) ||
+        !ReadInt(lines.Next(), "Velocity=", velocity) || !ReadInt(lines.Next(), "TrackIndex=", track) ||
+        !ReadText(lines.Next(), "LyricAIUEO=", vowels))
+      return false;
+    note.SetKey(key);
+    note.SetLyric(lyric);
+    note.SetVelocity(velocity);
+    note.SetTrackIndex(track);
+    note.SetLyricAIUEO(vowels);
+  }
+  if (!expect("[Track]", true)) return false;
+  for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Tempo]"; ++i) {
+    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    header(true);
+    QString name;
+    int index = 0;
+    if (!ReadText(lines.Next(), "TrackName=", name) || !ReadInt(lines.Next(), "TrackIndex=", index))
+      return false;
+    TSongTrackItem* track = Song.Tracks().AddNew();
+    track->SetTrackName(name);
+    track->SetTrackIndex(index);
+  }
+  if (!expect("[Tempo]", true)) return false;
+  for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Beat]"; ++i) {
+    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    header(true);
+    TSongTempoItem* point = Song.Tempos().AddNew();
+    int delta = 0, index = 0;
+    if (!ReadInt(lines.Next(), "Delta=", delta) ||
+        !ReadReal(lines.Next(), "Tempo=", [&](double V) { point->SetTempo(V); }) ||
+        !ReadReal(lines.Next(), "Sec=", [&](double V) { point->SetSec(V); }) ||
+        !ReadInt(lines.Next(), "Index=", index))
+      return false;
+    point->SetDelta(delta);
+    point->SetIndex(index);
+  }
+  if (!expect("[Beat]", true)) return false;
+  // The stored beats are derived again, never read: only their headers
+  // count, and they are taken in plain printable ASCII without sections of
+  // the outer kind, so that nothing in them could mean more to the general
+  // reader.
+  while (!lines.AtEnd()) {
+    const auto line = lines.Next();
+    if (!line || line->empty() || static_cast<unsigned char>(line->front()) <= 0x20 || line->front() == '[')
+      return false;
+    for (const char c : *line)
+      if (c < 0x20 || c > 0x7E) return false;
+    if (std::string_view("{(<").find(line->front()) != std::string_view::npos) header(false);
+  }
+
+  CountStoredItems(0, headers);
+  CountStoredItems(parsed, 0);
+  Song.Info().SetDivision(division);
+  Song.Info().SetTimeSigNumerator(numerator);
+  Song.Info().SetTimeSigDenominator(denominator);
+  Song.Rebuild();
+  return true;
+}
