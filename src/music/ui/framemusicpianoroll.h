@@ -37,8 +37,9 @@ class TFrameMusicPianoRoll : public QWidget {
   ~TFrameMusicPianoRoll() override;
 
   // Shows the document PianoRollFile of a project: read when the file
-  // exists, otherwise made from SongData (not owned) and saved at once; then
-  // its settings, the preview (made on first use) and the output page. The
+  // exists, otherwise made from SongData (not owned), shown, and then saved
+  // (a large one by a worker, with a word on the page); then its settings,
+  // the preview (made on first use) and the output page. The
   // reading or making runs on a worker (IsBusy) with a word on the page;
   // the document already shown, its file as it was read or written, is
   // shown at once. SongData must not change until IsBusy is false, or
