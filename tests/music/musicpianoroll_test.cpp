@@ -252,7 +252,12 @@ TEST(MusicPianoRollFile, FileReadFromItsBytesIsTheDocumentItsLinesGive) {
   {
     TMusicPianoRoll plain;
     ASSERT_TRUE(plain.LoadFromPlainBytes(written)) << "the file as written is read straight";
-    ExpectSameDocument(plain, source, "as written");
+    TMusicPianoRoll general;
+    general.LoadFromStrings(SplitTextLines(DecodeStoredText(written, "PianoRoll.Ini")));
+    ExpectSameDocument(plain, general, "as written");
+    EXPECT_EQ(plain.Notes().GetNotes(0)->Lyric(), QStringLiteral("ら"));
+    EXPECT_EQ(plain.Notes().GetNotes(1)->Lyric(), QStringLiteral("a&b,c=d"));
+    EXPECT_EQ(plain.Beats().GetNotes(1)->Tempo(), 500000.5);
   }
   const auto replaced = [&](const char* From, const QByteArray& To) {
     QByteArray bytes = written;
@@ -290,7 +295,8 @@ TEST(MusicPianoRollFile, FileReadFromItsBytesIsTheDocumentItsLinesGive) {
        "x=1\r\n" +
            written.mid(3)},
       {"unknown escape", replaced("Lyric=ら", "Lyric=&x\\\\")},
-      {"code page 932", replaced("Lyric=ら", "Lyric=\x82\xe7")},
+      {"code page 932", replaced("Lyric=ら", "Lyric=\x82\xe7").mid(3)},
+      {"damaged UTF-8", replaced("Lyric=ら", "Lyric=\x82\xe7")},
       {"settings with a blank line", written + "\r\n"},
       {"no settings", written.left(written.indexOf("[Config]"))},
   };
@@ -300,8 +306,15 @@ TEST(MusicPianoRollFile, FileReadFromItsBytesIsTheDocumentItsLinesGive) {
     TMusicPianoRoll read;
     read.SetFilename(file);
     ASSERT_TRUE(read.LoadFromFile()) << c.Case;
+    // A file that cannot be decoded gives the default document, refused.
     TMusicPianoRoll general;
-    general.LoadFromStrings(SplitTextLines(DecodeStoredText(c.Bytes, file)));
+    try {
+      general.LoadFromStrings(SplitTextLines(DecodeStoredText(c.Bytes, file)));
+      EXPECT_TRUE(read.UnreadReason().isEmpty()) << c.Case;
+    } catch (const EEncodingError&) {
+      general.LoadFromStrings({});
+      EXPECT_FALSE(read.UnreadReason().isEmpty()) << c.Case;
+    }
     ExpectSameDocument(read, general, c.Case);
   }
 }

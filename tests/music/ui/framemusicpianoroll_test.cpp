@@ -189,8 +189,7 @@ TEST_F(TPianoRollPage, AWorkerOutlivedOrFailedLeavesNoHarm) {
     TFrameMusicPianoRoll maker;
     maker.ShowItem(File, &large);
     ASSERT_TRUE(maker.IsBusy());
-  }  // freed while the worker works
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(File); }, 60000));
+  }  // freed while the worker works: its document, never shown, is dropped
   QApplication::processEvents();
 
   Page->show();
