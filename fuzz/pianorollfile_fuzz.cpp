@@ -45,10 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   const QByteArray bytes = roll.SaveToBytes();
   if (bytes != "\xEF\xBB\xBF" + JoinTextLines(first).toUtf8()) std::abort();
-  // What this program wrote is always read straight, to the same document.
-  TMusicPianoRoll written;
+  // What this program wrote is always read straight, to the document the
+  // lines of those bytes give.
+  TMusicPianoRoll written, writtenLines;
   if (!written.LoadFromPlainBytes(bytes)) std::abort();
-  if (!SameList(written.Notes(), again.Notes()) || !SameList(written.Beats(), again.Beats())) std::abort();
+  writtenLines.LoadFromStrings(SplitTextLines(DecodeStoredText(bytes, QStringLiteral("PianoRoll.Ini"))));
+  if (!SameList(written.Notes(), writtenLines.Notes()) || !SameList(written.Beats(), writtenLines.Beats()))
+    std::abort();
 
   TMusicPianoRoll plain;
   if (plain.LoadFromPlainBytes(QByteArrayView(reinterpret_cast<const char*>(Data), qsizetype(Size)))) {

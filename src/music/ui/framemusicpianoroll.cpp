@@ -215,7 +215,10 @@ void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const T
   const bool shown = !FPianoRoll->Filename().isEmpty() && PianoRollFile == FPianoRoll->Filename();
   if (shown) {
     FPianoRoll->LoadFromSong(SongData);
-    if (!FDocumentUnread) {
+    const bool large = FPianoRoll->Notes().Count() + FPianoRoll->Beats().Count() > kLargeDocument;
+    if (!FDocumentUnread && large) {
+      SaveInBackground();
+    } else if (!FDocumentUnread) {
       FPianoRoll->SaveToFile();
       FStamp = StampOf(PianoRollFile);
       FStoredHead = HeadLines();

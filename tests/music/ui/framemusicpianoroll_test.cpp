@@ -322,6 +322,31 @@ TEST_F(TPianoRollPage, RebuildFromTheSongKeepsTheSettings) {
   EXPECT_FALSE(QFileInfo::exists(Project.filePath("None.Ini")));
 }
 
+// The song of the large document shown is read again: the page shows the
+// new notes at once and the worker writes them, saying so meanwhile.
+TEST_F(TPianoRollPage, ALargeDocumentRebuiltFromTheSongIsWrittenAside) {
+  TSongData large;
+  MakeLarge(large);
+  Page->show();
+  Page->ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(*Page));
+  large.Notes().AddNoteOn(5, 70, 100, 1.0);
+  large.Notes().AddNoteOff(5, 70, 1.5);
+  large.Rebuild();
+  const int notes = large.Notes().Count();
+  Page->RebuildFromSong(File, large);
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), notes);
+  ASSERT_TRUE(Page->IsBusy());
+  EXPECT_TRUE(Page->LabelStatus()->text().contains(QStringLiteral("保存しています")));
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_FALSE(Page->LabelStatus()->isVisible());
+  TMusicPianoRoll read;
+  read.SetFilename(File);
+  ASSERT_TRUE(read.LoadFromFile());
+  EXPECT_EQ(read.Notes().Count(), notes);
+  EXPECT_EQ(read.MaxTrack(), 5);
+}
+
 TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
   Page->ShowItem(File, &Song);
   EXPECT_EQ(Grid().Items()->Count(), 47);
