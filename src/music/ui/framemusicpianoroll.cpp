@@ -101,6 +101,11 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   FSongData = SongData;
   FLeft = false;
   if (FJob.Busy() && FPianoRoll->Filename() == PianoRollFile) return;  // on its way
+  // Shown and being written: the page shows it again without waiting for the write.
+  if (FSaveJob.Busy() && FPianoRoll->Filename() == PianoRollFile) {
+    ShowDocument();
+    return;
+  }
   FinishPending();
   // Nothing changed since this document was read or written: no reread.
   if (!FPianoRoll->Filename().isEmpty() && FPianoRoll->Filename() == PianoRollFile &&

@@ -163,6 +163,9 @@ TEST_F(TPianoRollPage, ALargeDocumentIsMadeAndReadAsideAndOnlyOnce) {
   Page->PianoRoll().Config().SetTimeScale(333);
   Page->ConfigChange();
   ASSERT_TRUE(Page->IsBusy());
+  // Shown again meanwhile, the page does not wait for the write.
+  Page->ShowItem(File, &large);
+  EXPECT_TRUE(Page->IsBusy());
   ASSERT_TRUE(WaitIdle(*Page));
   EXPECT_NE(FileId(File), written);
   QStringList lines;
