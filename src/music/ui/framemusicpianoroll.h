@@ -53,8 +53,9 @@ class TFrameMusicPianoRoll : public QWidget {
   // The song of a project was read again from its music file: the notes
   // and beats of PianoRollFile are made from SongData again, its settings
   // kept, and the file saved; when it is the document shown, the preview
-  // shows the new notes, and a large one's file is written by the worker. A file that does not exist yet is left alone (the
-  // next ShowItem makes it).
+  // shows the new notes, and a large one's file is written by the worker.
+  // A file that does not exist yet is left alone (the next ShowItem makes
+  // it).
   void RebuildFromSong(const QString& PianoRollFile, const TSongData& SongData);
   // A settings edit: saves the document and shows the preview again. The
   // file is written only when the settings differ from those it holds; a
