@@ -5,13 +5,17 @@
 // window has done the work (the worker's included) and what the
 // user-interface thread did meanwhile (uigap.h): its longest wait between
 // two ticks of a 1 ms timer, and its longest stretch of its own work, which
-// must stay within a frame (16 ms). Targets: opening (to a window in use,
-// the song text file written aside timed apart) ≤ 500 ms; the first
+// must stay within a frame (16 ms). The piano-roll page also reports when
+// its document was shown ("shown_ms", the worst run), which comes before
+// the end when the worker then writes a file made from the song. Targets:
+// opening (to a window in use, the song text file written aside timed
+// apart) ≤ 500 ms; the first
 // piano-roll page ≤ 300 ms; coming back to a page whose data did not change
 // ≤ 16 ms.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <functional>
@@ -19,6 +23,7 @@
 #include "../tests/support/testdatafolder.h"
 #include "benchmain.h"
 #include "largesong.h"
+#include "music/musicpianoroll.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/ui/formmusic.h"
@@ -145,7 +150,7 @@ void BM_Page(benchmark::State& State) {
   State.SetLabel(std::string(kPageNames[page]) + (when == 2   ? " again"
                                                   : when == 1 ? " first, stored"
                                                               : " first"));
-  double work = 0, wait = 0;
+  double work = 0, wait = 0, shown = 0;
   for (auto _ : State) {
     TWindow window(true, when != 0);
     window.Open();
@@ -159,11 +164,24 @@ void BM_Page(benchmark::State& State) {
       window.Window->TbAliasSync()->trigger();  // away from the page the opening showed
       Settle(*window.Window);
     }
-    const benchui::TUiGap gap = benchui::MeasureUiGap([&] { PageButton(*window.Window, page)->trigger(); },
-                                                      [&] { return Busy(*window.Window); });
+    // The piano-roll page shows its document before the worker has written
+    // a file made from the song: when the notes are in, polled with Busy.
+    QElapsedTimer clock;
+    double notesIn = -1;
+    const auto busy = [&] {
+      const TFrameMusicPianoRoll* frame = window.Window->FramePianoRoll();
+      if (page == 3 && notesIn < 0 && frame && frame->PianoRoll().Notes().Count() > 0)
+        notesIn = double(clock.nsecsElapsed()) / 1e6;
+      return Busy(*window.Window);
+    };
+    clock.start();
+    const benchui::TUiGap gap =
+        benchui::MeasureUiGap([&] { PageButton(*window.Window, page)->trigger(); }, busy);
     Report(State, gap, work, wait);
+    shown = std::max(shown, notesIn);
   }
   Counters(State, work, wait);
+  if (page == 3 && when != 2) State.counters["shown_ms"] = shown;
 }
 BENCHMARK(BM_Page)
     ->Args({3, 0})

@@ -1,11 +1,16 @@
 #include "music/musicpianoroll.h"
 
 #include <QFile>
-#include <QThread>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "music/songdata.h"
 #include "persistence/exception.h"
+#include "persistence/propertytext.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
@@ -14,6 +19,219 @@ namespace {
 
 const QString kNoteLeft = QStringLiteral("{");
 const QString kNoteRight = QStringLiteral("}");
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The keys of a note or beat in the order the file holds them.
+constexpr std::string_view kStartSec = "StartSec=";
+constexpr std::string_view kEndSec = "EndSec=";
+constexpr std::string_view kKey = "Key=";
+constexpr std::string_view kLyric = "Lyric=";
+constexpr std::string_view kVelocity = "Velocity=";
+constexpr std::string_view kTrackIndex = "TrackIndex=";
+constexpr std::string_view kLyricAIUEO = "LyricAIUEO=";
+constexpr std::string_view kTempo = "Tempo=";
+constexpr std::string_view kIndex = "Index=";
+
+void AppendLine(QByteArray& Out, std::string_view Text) {
+  Out.append(Text.data(), qsizetype(Text.size()));
+  Out.append("\r\n", 2);
+}
+
+void AppendLines(QByteArray& Out, const QStringList& Lines) {
+  for (const QString& line : Lines) {
+    Out.append(line.toUtf8());
+    Out.append("\r\n", 2);
+  }
+}
+
+void AppendInt(QByteArray& Out, std::string_view Key, int Value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+  Out.append(Key.data(), qsizetype(Key.size()));
+  Out.append(digits, end - digits);
+  Out.append("\r\n", 2);
+}
+
+void AppendReal(QByteArray& Out, std::string_view Key, double Value) {
+  Out.append(Key.data(), qsizetype(Key.size()));
+  AppendStoredReal(Out, Value);
+  Out.append("\r\n", 2);
+}
+
+// A value goes out as the property lines write it: escaped only when it
+// holds a character the escapes stand for.
+void AppendText(QByteArray& Out, std::string_view Key, const QString& Value) {
+  Out.append(Key.data(), qsizetype(Key.size()));
+  static const QString kEscaped = QStringLiteral("\t\n\r&,=\\");
+  bool plain = true;
+  for (const QChar c : Value)
+    if (c.unicode() < 0x80 && kEscaped.contains(c)) {
+      plain = false;
+      break;
+    }
+  Out.append(plain ? Value.toUtf8() : EscapePropertyValue(Value).toUtf8());
+  Out.append("\r\n", 2);
+}
+
+void AppendEntries(QByteArray& Out, const TMusicPianoRollNoteList& List) {
+  int number = 0;
+  for (const TMusicPianoRollNoteItem* item : List) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number++).ptr;
+    Out.append('{');
+    Out.append(digits, end - digits);
+    AppendLine(Out, "}");
+    AppendReal(Out, kStartSec, item->StartSec());
+    AppendReal(Out, kEndSec, item->EndSec());
+    AppendInt(Out, kKey, item->Key());
+    AppendText(Out, kLyric, item->Lyric());
+    AppendInt(Out, kVelocity, item->Velocity());
+    AppendInt(Out, kTrackIndex, item->TrackIndex());
+    AppendText(Out, kLyricAIUEO, item->LyricAIUEO());
+    AppendReal(Out, kTempo, item->Tempo());
+    AppendInt(Out, kIndex, item->Index());
+  }
+}
+
+// Walks the bytes of a file as this program writes it, line by line. Every
+// check that fails says "not such a file", and the lines' reader takes it.
+class TPlainFileReader {
+ public:
+  explicit TPlainFileReader(QByteArrayView Bytes) : FAt(Bytes.data()), FEnd(Bytes.data() + Bytes.size()) {}
+
+  bool AtEnd() const { return FAt == FEnd; }
+  // The next line without its CR LF; nothing at the end, for a line
+  // without CR LF, or one holding a lone CR or LF.
+  std::optional<std::string_view> Peek() const {
+    if (AtEnd()) return std::nullopt;
+    const auto* lf = static_cast<const char*>(std::memchr(FAt, '\n', size_t(FEnd - FAt)));
+    if (!lf || lf == FAt || lf[-1] != '\r') return std::nullopt;
+    const std::string_view line(FAt, size_t(lf - 1 - FAt));
+    if (line.find('\r') != std::string_view::npos) return std::nullopt;
+    return line;
+  }
+  void Skip(std::string_view Line) { FAt = Line.data() + Line.size() + 2; }
+  std::optional<std::string_view> Next() {
+    const auto line = Peek();
+    if (line) Skip(*line);
+    return line;
+  }
+  // The next line when it is Expected.
+  bool Take(std::string_view Expected) {
+    const auto line = Peek();
+    if (!line || *line != Expected) return false;
+    Skip(*line);
+    return true;
+  }
+  // The value of the next line when it starts with Key.
+  std::optional<std::string_view> Value(std::string_view Key) {
+    const auto line = Next();
+    if (!line || !line->starts_with(Key)) return std::nullopt;
+    return line->substr(Key.size());
+  }
+
+ private:
+  const char* FAt;
+  const char* FEnd;
+};
+
+// The value as the property lines read it, for the characters this program
+// writes in a number; nothing for any other text.
+std::optional<QStringView> AsciiNumber(std::string_view Text, char16_t (&Buffer)[40], bool Real) {
+  if (Text.empty() || Text.size() >= std::size(Buffer)) return std::nullopt;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    // Reals may be written "NAN", "INF" and "-INF".
+    const bool allowed =
+        (c >= '0' && c <= '9') || c == '-' ||
+        (Real && (c == '.' || c == 'E' || c == '+' || c == 'N' || c == 'A' || c == 'I' || c == 'F'));
+    if (!allowed) return std::nullopt;
+    Buffer[i] = char16_t(c);
+  }
+  return QStringView(Buffer, qsizetype(Text.size()));
+}
+
+std::optional<double> PlainReal(std::optional<std::string_view> Text) {
+  char16_t buffer[40];
+  if (!Text) return std::nullopt;
+  const auto number = AsciiNumber(*Text, buffer, true);
+  return number ? ParseStoredReal(*number) : std::nullopt;
+}
+
+std::optional<int> PlainInt(std::optional<std::string_view> Text) {
+  char16_t buffer[40];
+  if (!Text) return std::nullopt;
+  const auto number = AsciiNumber(*Text, buffer, false);
+  if (!number) return std::nullopt;
+  const auto value = ParseStoredInteger(*number);
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return int(*value);
+}
+
+std::optional<QString> PlainText(std::optional<std::string_view> Text) {
+  if (!Text) return std::nullopt;
+  const QString value = QString::fromUtf8(Text->data(), qsizetype(Text->size()));
+  if (Text->find_first_of("&\\") != std::string_view::npos) return UnescapePropertyValue(value);
+  return value;
+}
+
+// Entries "{0}", "{1}", … up to a line that is not the next number; false
+// for an entry not as this program writes it, or more than Limit entries.
+bool ReadPlainEntries(TPlainFileReader& Reader, TMusicPianoRollNoteList& List, int Limit) {
+  for (int number = 0;; ++number) {
+    char digits[16] = {'{'};
+    char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, number).ptr;
+    *end++ = '}';
+    if (!Reader.Take(std::string_view(digits, size_t(end - digits)))) return true;
+    if (number >= Limit) return false;
+    TMusicPianoRollNoteItem item;
+    const auto startSec = PlainReal(Reader.Value(kStartSec));
+    if (!startSec) return false;
+    const auto endSec = PlainReal(Reader.Value(kEndSec));
+    if (!endSec) return false;
+    const auto key = PlainInt(Reader.Value(kKey));
+    if (!key) return false;
+    auto lyric = PlainText(Reader.Value(kLyric));
+    if (!lyric) return false;
+    const auto velocity = PlainInt(Reader.Value(kVelocity));
+    if (!velocity) return false;
+    const auto track = PlainInt(Reader.Value(kTrackIndex));
+    if (!track) return false;
+    auto vowels = PlainText(Reader.Value(kLyricAIUEO));
+    if (!vowels) return false;
+    const auto tempo = PlainReal(Reader.Value(kTempo));
+    if (!tempo) return false;
+    const auto index = PlainInt(Reader.Value(kIndex));
+    if (!index) return false;
+    item.SetStartSec(*startSec);
+    item.SetEndSec(*endSec);
+    item.SetKey(*key);
+    item.SetLyric(std::move(*lyric));
+    item.SetVelocity(*velocity);
+    item.SetTrackIndex(*track);
+    item.SetLyricAIUEO(std::move(*vowels));
+    item.SetTempo(*tempo);
+    item.SetIndex(*index);
+    List.Append(std::move(item));
+  }
+}
+
+// The lines of a "[Base]" or "[Config]" section up to the next section:
+// each must start with a letter, so that no line is a section of its own,
+// nor loses leading blanks to the lines' reader.
+bool ReadPlainSettings(TPlainFileReader& Reader, QStringList& Lines) {
+  for (;;) {
+    const auto line = Reader.Peek();
+    if (!line) return Reader.AtEnd();
+    const char first = line->empty() ? '\0' : line->front();
+    if (first == '[') return true;
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
+    Lines.append(QString::fromUtf8(line->data(), qsizetype(line->size())));
+    Reader.Skip(*line);
+  }
+}
 
 }  // namespace
 
@@ -50,11 +268,6 @@ void TMusicPianoRoll::TakeContentsFrom(TMusicPianoRoll& Source) {
   FBeatTimes.ChangeCount = FBeats.ChangeCount();
 }
 
-void TMusicPianoRoll::MoveItemsToThread(QThread* Thread) {
-  for (TMusicPianoRollNoteItem* note : FNotes) note->moveToThread(Thread);
-  for (TMusicPianoRollNoteItem* beat : FBeats) beat->moveToThread(Thread);
-}
-
 bool TMusicPianoRoll::LoadFromFile() {
   FUnreadReason.clear();
   if (!QFile::exists(Filename())) return false;
@@ -63,9 +276,11 @@ bool TMusicPianoRoll::LoadFromFile() {
   const QByteArray bytes = ReadWholeFile(Filename());
   try {
     const TStoredItemBudget budget(Filename());  // every level of the file together
-    const QString text = DecodeStoredText(bytes, Filename());
-    CheckStoredText(text);
-    LoadFromStrings(SplitTextLines(text));
+    if (!LoadFromPlainBytes(bytes)) {
+      const QString text = DecodeStoredText(bytes, Filename());
+      CheckStoredText(text);
+      LoadFromStrings(SplitTextLines(text));
+    }
   } catch (const Exception& e) {  // damaged UTF-8, or far too many sections
     FUnreadReason = e.Message();
     Unread().Failed(Filename(), FUnreadReason);
@@ -79,9 +294,59 @@ bool TMusicPianoRoll::LoadFromFile() {
 
 bool TMusicPianoRoll::SaveToFile() {
   Unread().CheckSave(Filename());
-  QStringList lines;
-  SaveToStrings(lines);
-  SaveTextFileUtf8(Filename(), lines, TByteOrderMark::With);
+  SaveWholeFile(Filename(), SaveToBytes());
+  return true;
+}
+
+QByteArray TMusicPianoRoll::SaveToBytes() const {
+  QStringList base, config;
+  FBase.SerializeToStrings(base);
+  FConfig.SerializeToStrings(config);
+  return FileBytes(base, FNotes, FBeats, config);
+}
+
+QByteArray TMusicPianoRoll::FileBytes(const QStringList& BaseLines, const TMusicPianoRollNoteList& Notes,
+                                      const TMusicPianoRollNoteList& Beats, const QStringList& ConfigLines) {
+  QByteArray out;
+  // About 140 bytes an entry: one allocation for the usual file.
+  out.reserve(qsizetype(Notes.Count() + Beats.Count()) * 160 + 4096);
+  out.append(kUtf8Mark.data(), qsizetype(kUtf8Mark.size()));
+  AppendLine(out, "[Base]");
+  AppendLines(out, BaseLines);
+  AppendLine(out, "[Note]");
+  AppendEntries(out, Notes);
+  AppendLine(out, "[Beat]");
+  AppendEntries(out, Beats);
+  AppendLine(out, "[Config]");
+  AppendLines(out, ConfigLines);
+  return out;
+}
+
+bool TMusicPianoRoll::LoadFromPlainBytes(QByteArrayView Bytes) {
+  if (!Bytes.startsWith(QByteArrayView(kUtf8Mark.data(), qsizetype(kUtf8Mark.size())))) return false;
+  if (ClassifyStoredText(Bytes) != TStoredEncoding::Utf8) return false;
+  // Far more entries than any song gives: the lines' reader weighs them
+  // against the stored-file bounds and says why it refuses them.
+  constexpr int kPlainLimit = int(kMaxStoredItems / 2);
+  TPlainFileReader reader(Bytes.sliced(qsizetype(kUtf8Mark.size())));
+  QStringList baseLines, configLines;
+  TMusicPianoRollNoteList notes, beats;
+  // An estimate from the size, so that the entries are not moved as they come.
+  notes.Reserve(int(qMin<qsizetype>(Bytes.size() / 140, kPlainLimit)));
+  if (!reader.Take("[Base]") || !ReadPlainSettings(reader, baseLines) || !reader.Take("[Note]") ||
+      !ReadPlainEntries(reader, notes, kPlainLimit) || !reader.Take("[Beat]") ||
+      !ReadPlainEntries(reader, beats, kPlainLimit - notes.Count()) || !reader.Take("[Config]") ||
+      !ReadPlainSettings(reader, configLines) || !reader.AtEnd())
+    return false;
+  const TMusicPianoRollBase base;
+  FBase.Assign(&base);
+  const TMusicPianoRollConfig config;
+  FConfig.Assign(&config);
+  FBase.DeserializeFromStrings(baseLines);
+  FConfig.DeserializeFromStrings(configLines);
+  FNotes.SwapItems(notes);
+  FBeats.SwapItems(beats);
+  BuildData();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "music/musicpianorolltimeindex.h"
 #include "persistence/rttipersistent.h"
 
-class QThread;
 class TSongData;
 
 // The document's own layout kind; only the vertical one exists.
@@ -50,9 +50,6 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   // how a document read or made on a worker takes the place of the one
   // shown, without a copy of its notes. The file name stays.
   void TakeContentsFrom(TMusicPianoRoll& Source);
-  // Gives every note and beat to Thread: for a document made on a worker
-  // before its items pass to the user-interface thread.
-  void MoveItemsToThread(QThread* Thread);
 
   // Reads Filename: false, with nothing changed, when the file does not
   // exist. Notes and beats are replaced by the file's, and the base and the
@@ -70,6 +67,21 @@ class TMusicPianoRoll : public TRTTIPersistentIni {
   // The file's lines, as LoadFromFile and SaveToFile read and write them.
   void LoadFromStrings(const QStringList& Lines);
   void SaveToStrings(QStringList& Lines) const;
+  // The file's bytes as SaveToFile writes them: SaveToStrings's lines in
+  // UTF-8 with byte-order mark, CR LF after each, made without the lines.
+  QByteArray SaveToBytes() const;
+  // The same bytes from the base's and the settings' property lines and the
+  // lists: for a worker that writes the notes of a document shown, whose
+  // settings the user may be editing meanwhile.
+  static QByteArray FileBytes(const QStringList& BaseLines, const TMusicPianoRollNoteList& Notes,
+                              const TMusicPianoRollNoteList& Beats, const QStringList& ConfigLines);
+  // Reads Bytes when they are a file as SaveToBytes writes it (sections in
+  // its order, keys in its order and case, numbers as it writes them, CR LF,
+  // UTF-8 with byte-order mark), straight from the bytes, to the very
+  // document LoadFromStrings makes of their lines; then BuildData. False,
+  // with nothing changed, for anything else (a hand edit, another encoding),
+  // which the lines' reader then reads.
+  bool LoadFromPlainBytes(QByteArrayView Bytes);
 
   // Derives MaxSec (the latest EndSec, at least 0), the key range and the
   // track range of the notes (all 0 without notes), and the time indexes.

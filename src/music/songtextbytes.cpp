@@ -43,8 +43,7 @@ class TByteWriter {
   }
   void Real(std::string_view Key, double Value) {
     Raw(Key);
-    char buffer[kStoredRealMaxChars];
-    FOut.append(buffer, FormatStoredRealTo(Value, buffer));
+    AppendStoredReal(FOut, Value);
     Raw("\r\n");
   }
   void Text(std::string_view Key, const QString& Value) {

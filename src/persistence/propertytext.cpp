@@ -184,99 +184,79 @@ QString UnescapePropertyValue(QStringView Value) {
   return out;
 }
 
-QString FormatStoredReal(double Value) {
-  if (std::isnan(Value)) return QStringLiteral("NAN");
-  if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  if (Value == 0) return QStringLiteral("0");
-  // Fifteen significant digits in scientific form give the digits and the
-  // decimal exponent after rounding; the layout is then chosen from them.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
-  const std::string_view text(buffer, result.ptr - buffer);
-  const auto ePos = text.find('e');
-  const bool negative = text.front() == '-';
-  std::string digits;
-  for (char ch : text.substr(0, ePos))
-    if (ch >= '0' && ch <= '9') digits += ch;
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  int exponent = 0;
-  std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
+namespace {
 
-  std::string out = negative ? "-" : "";
-  if (exponent <= 14 && exponent >= -5) {
-    if (exponent >= 0) {
-      const std::size_t intDigits = std::size_t(exponent) + 1;
-      if (digits.size() <= intDigits) {
-        out += digits + std::string(intDigits - digits.size(), '0');
-      } else {
-        out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-      }
-    } else {
-      out += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
-    }
-  } else {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exponent);
-  }
-  return QString::fromLatin1(out.data(), qsizetype(out.size()));
-}
-
-int FormatStoredRealTo(double Value, char (&Out)[kStoredRealMaxChars]) {
-  const auto put = [&](std::string_view Text) {
+// The stored form of Value into Out (room for 32 characters); its length.
+// Writers of large files append it without a string apiece.
+int StoredRealChars(double Value, char* Out) {
+  const auto put = [Out](std::string_view Text) {
     std::memcpy(Out, Text.data(), Text.size());
     return int(Text.size());
   };
   if (std::isnan(Value)) return put("NAN");
   if (std::isinf(Value)) return put(Value > 0 ? "INF" : "-INF");
   if (Value == 0) return put("0");
-  // The layout of FormatStoredReal, from the same fifteen digits.
+  // Fifteen significant digits in scientific form give the digits and the
+  // decimal exponent after rounding; the layout is then chosen from them.
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::scientific, 14);
   const std::string_view text(buffer, size_t(result.ptr - buffer));
-  const size_t ePos = text.find('e');
-  char digits[20];
+  const auto ePos = text.find('e');
+  const bool negative = text.front() == '-';
+  char digits[16];
   int count = 0;
   for (char ch : text.substr(0, ePos))
-    if (ch >= '0' && ch <= '9') digits[count++] = ch;
+    if (ch >= '0' && ch <= '9' && count < int(sizeof digits)) digits[count++] = ch;
   while (count > 1 && digits[count - 1] == '0') --count;
   int exponent = 0;
   std::from_chars(text.data() + ePos + 1 + (text[ePos + 1] == '+'), text.data() + text.size(), exponent);
 
   int n = 0;
-  if (text.front() == '-') Out[n++] = '-';
-  const auto append = [&](const char* From, int Count) {
-    std::memcpy(Out + n, From, size_t(Count));
-    n += Count;
-  };
+  if (negative) Out[n++] = '-';
   if (exponent <= 14 && exponent >= -5) {
     if (exponent >= 0) {
       const int intDigits = exponent + 1;
       if (count <= intDigits) {
-        append(digits, count);
+        std::memcpy(Out + n, digits, size_t(count));
+        n += count;
         for (int i = count; i < intDigits; ++i) Out[n++] = '0';
       } else {
-        append(digits, intDigits);
+        std::memcpy(Out + n, digits, size_t(intDigits));
+        n += intDigits;
         Out[n++] = '.';
-        append(digits + intDigits, count - intDigits);
+        std::memcpy(Out + n, digits + intDigits, size_t(count - intDigits));
+        n += count - intDigits;
       }
     } else {
       Out[n++] = '0';
       Out[n++] = '.';
       for (int i = 0; i < -exponent - 1; ++i) Out[n++] = '0';
-      append(digits, count);
+      std::memcpy(Out + n, digits, size_t(count));
+      n += count;
     }
   } else {
     Out[n++] = digits[0];
     if (count > 1) {
       Out[n++] = '.';
-      append(digits + 1, count - 1);
+      std::memcpy(Out + n, digits + 1, size_t(count - 1));
+      n += count - 1;
     }
     Out[n++] = 'E';
-    const auto written = std::to_chars(Out + n, Out + kStoredRealMaxChars, exponent);
-    n = int(written.ptr - Out);
+    n += int(std::to_chars(Out + n, Out + n + 8, exponent).ptr - (Out + n));
   }
   return n;
+}
+
+}  // namespace
+
+QString FormatStoredReal(double Value) {
+  char out[40];
+  return QString::fromLatin1(out, StoredRealChars(Value, out));
+}
+
+void AppendStoredReal(QByteArray& Out, double Value) {
+  char out[40];
+  Out.append(out, StoredRealChars(Value, out));
 }
 
 std::optional<double> ParseStoredReal(QStringView Text) {

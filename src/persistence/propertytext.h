@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QMetaProperty>
@@ -32,10 +33,9 @@ QString UnescapePropertyValue(QStringView Value);
 // least 1E-5 in size. -0 is written "0"; non-finite values as "NAN", "INF",
 // "-INF", which the reader accepts back.
 QString FormatStoredReal(double Value);
-// The same text as Latin-1 bytes written to Out, without a string made:
-// for writers of large files. Returns the number of bytes.
-constexpr int kStoredRealMaxChars = 32;
-int FormatStoredRealTo(double Value, char (&Out)[kStoredRealMaxChars]);
+// The same text appended to Out as Latin-1 bytes, for writers that build
+// a large file's bytes directly.
+void AppendStoredReal(QByteArray& Out, double Value);
 // Invariant form only; blanks around the number are ignored.
 std::optional<double> ParseStoredReal(QStringView Text);
 // Decimal integer with optional sign (also "$1F" and "0x1F"); blanks around

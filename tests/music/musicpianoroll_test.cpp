@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "music/songdata.h"
 #include "persistence/exception.h"
 #include "persistence/filebytes.h"
+#include "persistence/textfile.h"
 #include "pianorolltest.h"
 
 namespace {
@@ -145,6 +149,174 @@ TEST(MusicPianoRollFile, OlderAnsiFilesReadAndUnreadableFilesRaise) {
   roll.SetFilename(dir.filePath("Folder.Ini"));
   EXPECT_THROW(roll.LoadFromFile(), EFileError);
   EXPECT_EQ(roll.Notes().Count(), 1);
+}
+
+// A document with what a file can make hard: values that need escapes,
+// characters beyond the basic plane, reals in every layout the writer has,
+// the integer extremes, and settings away from their defaults.
+void FillAwkward(TMusicPianoRoll& Roll) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double Start, End;
+    int Key;
+    const char16_t* Lyric;
+    int Velocity, Track;
+    const char16_t* Vowels;
+    double Tempo;
+    int Index;
+  } entries[] = {
+      {0, 0.25, 60, u"ら", 100, 1, u"a", 0, 0},
+      {1.0 / 3, -1, INT_MIN, u"a&b,c=d", 0, INT_MAX, u"\t\r\n", 500000.5, -7},
+      {1e-7, 1e20, 127, u"C:\\\\path\\x", -1, 0, u"\\", -0.0, 3},
+      {123456789012345.6, 0.1, -5, u"🎵 ", 64, 15, u"", nan, 1},
+      {-inf, inf, 0, u"&&a&", 1, 2, u"=", 1.5e-7, 2},
+  };
+  for (const auto& e : entries) {
+    TMusicPianoRollNoteItem* note = Roll.Notes().AddNew();
+    note->SetStartSec(e.Start);
+    note->SetEndSec(e.End);
+    note->SetKey(e.Key);
+    note->SetLyric(QString::fromUtf16(e.Lyric));
+    note->SetVelocity(e.Velocity);
+    note->SetTrackIndex(e.Track);
+    note->SetLyricAIUEO(QString::fromUtf16(e.Vowels));
+    note->SetTempo(e.Tempo);
+    note->SetIndex(e.Index);
+    TMusicPianoRollNoteItem* beat = Roll.Beats().AddNew();
+    beat->SetStartSec(e.End);
+    beat->SetTempo(e.Tempo);
+    beat->SetIndex(e.Index);
+  }
+  Roll.Config().SetTimeScale(321);
+  Roll.Config().SetColorVariation(TColorVariation::cvKeyRainbow);
+  Roll.BuildData();
+}
+
+bool SameReal(double A, double B) {
+  return std::memcmp(&A, &B, sizeof A) == 0 || (std::isnan(A) && std::isnan(B));
+}
+
+// Every value of both documents, the reals to the bit.
+void ExpectSameDocument(const TMusicPianoRoll& A, const TMusicPianoRoll& B, const std::string& Case) {
+  QStringList a, b;
+  A.SaveToStrings(a);
+  B.SaveToStrings(b);
+  EXPECT_EQ(a, b) << Case;
+  const auto sameList = [&](const TMusicPianoRollNoteList& X, const TMusicPianoRollNoteList& Y) {
+    ASSERT_EQ(X.Count(), Y.Count()) << Case;
+    for (int i = 0; i < X.Count(); ++i) {
+      const TMusicPianoRollNoteItem& x = *X.GetNotes(i);
+      const TMusicPianoRollNoteItem& y = *Y.GetNotes(i);
+      EXPECT_TRUE(SameReal(x.StartSec(), y.StartSec()) && SameReal(x.EndSec(), y.EndSec()) &&
+                  SameReal(x.Tempo(), y.Tempo()))
+          << Case << " entry " << i;
+      EXPECT_EQ(x.Lyric(), y.Lyric()) << Case << " entry " << i;
+      EXPECT_EQ(x.LyricAIUEO(), y.LyricAIUEO()) << Case << " entry " << i;
+    }
+  };
+  sameList(A.Notes(), B.Notes());
+  sameList(A.Beats(), B.Beats());
+  EXPECT_TRUE(SameReal(A.MaxSec(), B.MaxSec())) << Case;
+  EXPECT_EQ(A.MinKey(), B.MinKey()) << Case;
+  EXPECT_EQ(A.MaxTrack(), B.MaxTrack()) << Case;
+}
+
+// The file is written straight into its bytes: the very bytes its lines give.
+TEST(MusicPianoRollFile, BytesWrittenAreThoseOfTheLines) {
+  QTemporaryDir dir;
+  TMusicPianoRoll roll;
+  FillAwkward(roll);
+  QStringList lines;
+  roll.SaveToStrings(lines);
+  const QByteArray expected = "\xEF\xBB\xBF" + JoinTextLines(lines).toUtf8();
+  EXPECT_EQ(roll.SaveToBytes(), expected);
+  roll.SetFilename(dir.filePath("PianoRoll.Ini"));
+  roll.SaveToFile();
+  EXPECT_EQ(FileBytes(roll.Filename()), expected);
+
+  TMusicPianoRoll empty;
+  empty.LoadFromStrings({});
+  empty.SaveToStrings(lines = {});
+  EXPECT_EQ(empty.SaveToBytes(), "\xEF\xBB\xBF" + JoinTextLines(lines).toUtf8());
+}
+
+// A file as this program writes it is read straight from its bytes; any
+// other file (hand edits, other encodings) through its lines. Either way the
+// document is the one the lines give.
+TEST(MusicPianoRollFile, FileReadFromItsBytesIsTheDocumentItsLinesGive) {
+  QTemporaryDir dir;
+  TMusicPianoRoll source;
+  FillAwkward(source);
+  const QByteArray written = source.SaveToBytes();
+  {
+    TMusicPianoRoll plain;
+    ASSERT_TRUE(plain.LoadFromPlainBytes(written)) << "the file as written is read straight";
+    TMusicPianoRoll general;
+    general.LoadFromStrings(SplitTextLines(DecodeStoredText(written, "PianoRoll.Ini")));
+    ExpectSameDocument(plain, general, "as written");
+    EXPECT_EQ(plain.Notes().GetNotes(0)->Lyric(), QStringLiteral("ら"));
+    EXPECT_EQ(plain.Notes().GetNotes(1)->Lyric(), QStringLiteral("a&b,c=d"));
+    EXPECT_EQ(plain.Beats().GetNotes(1)->Tempo(), 500000.5);
+  }
+  const auto replaced = [&](const char* From, const QByteArray& To) {
+    QByteArray bytes = written;
+    const qsizetype at = bytes.indexOf(From);
+    EXPECT_GE(at, 0) << From;
+    return bytes.replace(at, qsizetype(std::strlen(From)), To);
+  };
+  const struct {
+    const char* Case;
+    QByteArray Bytes;
+  } cases[] = {
+      {"no byte-order mark", written.mid(3)},
+      {"LF alone", QByteArray(written).replace("\r\n", "\n")},
+      {"last line without CR LF", written.chopped(2)},
+      {"key in lower case", replaced("Key=127", "key=99")},
+      {"keys reordered", replaced("Key=127\r\nLyric=", "Lyric=x\r\nKey=127\r\nLyric=")},
+      {"key missing", replaced("Velocity=64\r\n", "")},
+      {"unknown key", replaced("Velocity=64\r\n", "Velocity=64\r\nLoud=1\r\n")},
+      {"blank line", replaced("{1}\r\n", "{1}\r\n\r\n")},
+      {"leading blanks", replaced("Key=60\r\n", "  Key=61\r\n")},
+      {"number with a blank", replaced("Key=60\r\n", "Key=62 \r\n")},
+      {"number with zeros", replaced("Key=60\r\n", "Key=007\r\n")},
+      {"number that is none", replaced("Key=60\r\n", "Key=abc\r\n")},
+      {"number too large", replaced("Key=60\r\n", "Key=99999999999\r\n")},
+      {"real with a sign and exponent", replaced("StartSec=0\r\n", "StartSec=+1e3\r\n")},
+      {"real that is none", replaced("StartSec=0\r\n", "StartSec=x\r\n")},
+      {"real as a word", replaced("StartSec=0\r\n", "StartSec=nan\r\n")},
+      {"gap in the numbers", replaced("{2}\r\n", "{4}\r\n")},
+      {"number with a zero", replaced("{1}\r\n", "{01}\r\n")},
+      {"section name in lower case", replaced("[Beat]", "[beat]")},
+      {"sections reordered", replaced("[Base]\r\nStyleInt=0\r\n", "") + "[Base]\r\nStyleInt=0\r\n"},
+      {"section twice", written + "[Note]\r\n{0}\r\nKey=1\r\n"},
+      {"lines before the first section",
+       "\xEF\xBB\xBF"
+       "x=1\r\n" +
+           written.mid(3)},
+      {"unknown escape", replaced("Lyric=ら", "Lyric=&x\\\\")},
+      {"code page 932", replaced("Lyric=ら", "Lyric=\x82\xe7").mid(3)},
+      {"damaged UTF-8", replaced("Lyric=ら", "Lyric=\x82\xe7")},
+      {"settings with a blank line", written + "\r\n"},
+      {"no settings", written.left(written.indexOf("[Config]"))},
+  };
+  for (const auto& c : cases) {
+    const QString file = dir.filePath("PianoRoll.Ini");
+    WriteFileBytes(file, c.Bytes);
+    TMusicPianoRoll read;
+    read.SetFilename(file);
+    ASSERT_TRUE(read.LoadFromFile()) << c.Case;
+    // A file that cannot be decoded gives the default document, refused.
+    TMusicPianoRoll general;
+    try {
+      general.LoadFromStrings(SplitTextLines(DecodeStoredText(c.Bytes, file)));
+      EXPECT_TRUE(read.UnreadReason().isEmpty()) << c.Case;
+    } catch (const EEncodingError&) {
+      general.LoadFromStrings({});
+      EXPECT_FALSE(read.UnreadReason().isEmpty()) << c.Case;
+    }
+    ExpectSameDocument(read, general, c.Case);
+  }
 }
 
 TEST(MusicPianoRollFile, EveryNoteIsReadBackBeyondTenThousand) {

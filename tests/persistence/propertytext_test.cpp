@@ -83,8 +83,9 @@ TEST(FormatStoredReal, GeneralFormWithFifteenDigits) {
   for (const auto& c : cases) {
     EXPECT_EQ(FormatStoredReal(c.Value), QLatin1String(c.Text)) << c.Text;
     // The byte form large files are written with gives the very same text.
-    char bytes[kStoredRealMaxChars];
-    EXPECT_EQ(std::string(bytes, size_t(FormatStoredRealTo(c.Value, bytes))), c.Text);
+    QByteArray bytes("x=");
+    AppendStoredReal(bytes, c.Value);
+    EXPECT_EQ(bytes, QByteArray("x=") + c.Text);
   }
 }
 

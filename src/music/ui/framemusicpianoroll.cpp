@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -20,7 +19,7 @@
 #include "music/ui/unreadpagemessage.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
-#include "persistence/sectionfilemanager.h"
+#include "persistence/textfile.h"
 #include "persistence/usermessage.h"
 
 namespace {
@@ -102,6 +101,11 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   FSongData = SongData;
   FLeft = false;
   if (FJob.Busy() && FPianoRoll->Filename() == PianoRollFile) return;  // on its way
+  // Shown and being written: the page shows it again without waiting for the write.
+  if (FSaveJob.Busy() && FPianoRoll->Filename() == PianoRollFile) {
+    ShowDocument();
+    return;
+  }
   FinishPending();
   // Nothing changed since this document was read or written: no reread.
   if (!FPianoRoll->Filename().isEmpty() && FPianoRoll->Filename() == PianoRollFile &&
@@ -114,10 +118,10 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
   const bool exists = QFileInfo::exists(PianoRollFile);
   auto doc = std::make_shared<TMusicPianoRoll>();
   doc->SetFilename(PianoRollFile);
-  QThread* home = thread();
   const TSongData* song = SongData;
-  auto saveError = std::make_shared<QString>();
-  const auto work = [doc, exists, song, home, saveError] {
+  // Made from the song, the document is shown as soon as it exists; its
+  // file is written afterwards.
+  const auto work = [doc, exists, song] {
     if (exists) {
       doc->LoadFromFile();
     } else {
@@ -125,15 +129,11 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
       // from those of the project shown before.
       doc->LoadFromStrings({});
       if (song) doc->LoadFromSong(*song);
-      try {
-        doc->SaveToFile();
-      } catch (const Exception& e) {
-        *saveError = e.Message();
-      }
     }
-    doc->MoveItemsToThread(home);
   };
-  const auto done = [this, doc, saveError, PianoRollFile](std::exception_ptr Error) {
+  const bool large = exists ? QFileInfo(PianoRollFile).size() > kLargeFileBytes
+                            : song && song->Notes().Count() + song->Beats().Count() > kLargeDocument;
+  const auto done = [this, doc, exists, large, PianoRollFile](std::exception_ptr Error) {
     unsetCursor();
     FPanelConfig->setEnabled(true);
     FPanelSend->setEnabled(true);
@@ -149,18 +149,27 @@ void TFrameMusicPianoRoll::ShowItem(const QString& PianoRollFile, TSongData* Son
       return;
     }
     FPianoRoll->TakeContentsFrom(*doc);
-    FStamp = StampOf(PianoRollFile);
-    FStoredHead = HeadLines();
     // The settings shown are the defaults; the unread file keeps the user's.
     FDocumentUnread = !doc->UnreadReason().isEmpty();
-    if (FDocumentUnread)
-      TellUnread(PianoRollFile, doc->UnreadReason());
-    else if (!saveError->isEmpty())
-      SetStatus(CannotSaveFileMessage(PianoRollFile, *saveError));
+    if (FDocumentUnread) TellUnread(PianoRollFile, doc->UnreadReason());
+    if (exists) {
+      FStamp = StampOf(PianoRollFile);
+      FStoredHead = HeadLines();
+    }
     ShowDocument();
+    if (exists) return;
+    if (large) {
+      SaveInBackground();
+      return;
+    }
+    try {
+      FPianoRoll->SaveToFile();
+      FStamp = StampOf(PianoRollFile);
+      FStoredHead = HeadLines();
+    } catch (const Exception& e) {
+      SetStatus(CannotSaveFileMessage(PianoRollFile, e.Message()));
+    }
   };
-  const bool large = exists ? QFileInfo(PianoRollFile).size() > kLargeFileBytes
-                            : song && song->Notes().Count() + song->Beats().Count() > kLargeDocument;
   if (!large) {
     FJob.RunHere(work, done);
     return;
@@ -211,7 +220,10 @@ void TFrameMusicPianoRoll::RebuildFromSong(const QString& PianoRollFile, const T
   const bool shown = !FPianoRoll->Filename().isEmpty() && PianoRollFile == FPianoRoll->Filename();
   if (shown) {
     FPianoRoll->LoadFromSong(SongData);
-    if (!FDocumentUnread) {
+    const bool large = FPianoRoll->Notes().Count() + FPianoRoll->Beats().Count() > kLargeDocument;
+    if (!FDocumentUnread && large) {
+      SaveInBackground();
+    } else if (!FDocumentUnread) {
       FPianoRoll->SaveToFile();
       FStamp = StampOf(PianoRollFile);
       FStoredHead = HeadLines();
@@ -239,8 +251,7 @@ void TFrameMusicPianoRoll::ConfigChange() {
     const bool stored = head == FStoredHead && FStamp.File == FPianoRoll->Filename() &&
                         FStamp == StampOf(FPianoRoll->Filename());
     if (!stored) {
-      if (FPianoRoll->Notes().Count() + FPianoRoll->Beats().Count() > kLargeDocument &&
-          FStamp.File == FPianoRoll->Filename() && FStamp == StampOf(FPianoRoll->Filename()))
+      if (FPianoRoll->Notes().Count() + FPianoRoll->Beats().Count() > kLargeDocument)
         SaveInBackground();
       else {
         FPianoRoll->SaveToFile();
@@ -256,9 +267,9 @@ void TFrameMusicPianoRoll::ConfigChange() {
   }
 }
 
-// The notes of a large document are as its file holds them (the file is as
-// it was read or written here): the worker puts the new settings into the
-// file's text and writes it, and the notes are not turned into text again.
+// The worker reads the notes and beats of the document shown, which nothing
+// changes while it writes (a reread or rebuild waits for it); the settings,
+// which an edit may change meanwhile, it is given as lines.
 void TFrameMusicPianoRoll::SaveInBackground() {
   if (FSaveJob.Busy()) {
     FSaveAgain = true;  // after the write in progress, with the settings then
@@ -269,33 +280,29 @@ void TFrameMusicPianoRoll::SaveInBackground() {
   FPianoRoll->Base().SerializeToStrings(base);
   FPianoRoll->Config().SerializeToStrings(config);
   const QStringList head = HeadLines();
+  const TMusicPianoRollNoteList* notes = &FPianoRoll->Notes();
+  const TMusicPianoRollNoteList* beats = &FPianoRoll->Beats();
   SetStatus(QStringLiteral("ピアノロールのファイルを保存しています…"));
-  FSaveJob.Start(
-      [file, base, config] {
-        TSectionFileManager sections;
-        sections.LoadFromFile(file);
-        sections.AddSection(QStringLiteral("Base"), base);
-        sections.AddSection(QStringLiteral("Config"), config);
-        sections.SaveToFile(file);
-      },
-      [this, file, head](std::exception_ptr Error) {
-        SetStatus(QString());
-        try {
-          if (Error) std::rethrow_exception(Error);
-        } catch (const Exception& e) {
-          SetStatus(CannotSaveFileMessage(file, e.Message()));
-          FSaveAgain = false;
-          return;
-        }
-        if (file != FPianoRoll->Filename()) return;
-        FStamp = StampOf(file);
-        FStoredHead = head;
-        if (FSaveAgain && HeadLines() != head) {
-          FSaveAgain = false;
-          SaveInBackground();
-        }
-        FSaveAgain = false;
-      });
+  FSaveJob.Start([file, base, config, notes,
+                  beats] { SaveWholeFile(file, TMusicPianoRoll::FileBytes(base, *notes, *beats, config)); },
+                 [this, file, head](std::exception_ptr Error) {
+                   SetStatus(QString());
+                   try {
+                     if (Error) std::rethrow_exception(Error);
+                   } catch (const Exception& e) {
+                     SetStatus(CannotSaveFileMessage(file, e.Message()));
+                     FSaveAgain = false;
+                     return;
+                   }
+                   if (file != FPianoRoll->Filename()) return;
+                   FStamp = StampOf(file);
+                   FStoredHead = head;
+                   if (FSaveAgain && HeadLines() != head) {
+                     FSaveAgain = false;
+                     SaveInBackground();
+                   }
+                   FSaveAgain = false;
+                 });
 }
 
 void TFrameMusicPianoRoll::ShowPreview() {

@@ -37,8 +37,9 @@ class TFrameMusicPianoRoll : public QWidget {
   ~TFrameMusicPianoRoll() override;
 
   // Shows the document PianoRollFile of a project: read when the file
-  // exists, otherwise made from SongData (not owned) and saved at once; then
-  // its settings, the preview (made on first use) and the output page. The
+  // exists, otherwise made from SongData (not owned), shown, and then saved
+  // (a large one by a worker, with a word on the page); then its settings,
+  // the preview (made on first use) and the output page. The
   // reading or making runs on a worker (IsBusy) with a word on the page;
   // the document already shown, its file as it was read or written, is
   // shown at once. SongData must not change until IsBusy is false, or
@@ -52,8 +53,9 @@ class TFrameMusicPianoRoll : public QWidget {
   // The song of a project was read again from its music file: the notes
   // and beats of PianoRollFile are made from SongData again, its settings
   // kept, and the file saved; when it is the document shown, the preview
-  // shows the new notes. A file that does not exist yet is left alone (the
-  // next ShowItem makes it).
+  // shows the new notes, and a large one's file is written by the worker.
+  // A file that does not exist yet is left alone (the next ShowItem makes
+  // it).
   void RebuildFromSong(const QString& PianoRollFile, const TSongData& SongData);
   // A settings edit: saves the document and shows the preview again. The
   // file is written only when the settings differ from those it holds; a

@@ -163,6 +163,9 @@ TEST_F(TPianoRollPage, ALargeDocumentIsMadeAndReadAsideAndOnlyOnce) {
   Page->PianoRoll().Config().SetTimeScale(333);
   Page->ConfigChange();
   ASSERT_TRUE(Page->IsBusy());
+  // Shown again meanwhile, the page does not wait for the write.
+  Page->ShowItem(File, &large);
+  EXPECT_TRUE(Page->IsBusy());
   ASSERT_TRUE(WaitIdle(*Page));
   EXPECT_NE(FileId(File), written);
   QStringList lines;
@@ -189,8 +192,7 @@ TEST_F(TPianoRollPage, AWorkerOutlivedOrFailedLeavesNoHarm) {
     TFrameMusicPianoRoll maker;
     maker.ShowItem(File, &large);
     ASSERT_TRUE(maker.IsBusy());
-  }  // freed while the worker works
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(File); }, 60000));
+  }  // freed while the worker works: its document, never shown, is dropped
   QApplication::processEvents();
 
   Page->show();
@@ -321,6 +323,31 @@ TEST_F(TPianoRollPage, RebuildFromTheSongKeepsTheSettings) {
   // A file that does not exist yet is not made.
   Page->RebuildFromSong(Project.filePath("None.Ini"), Song);
   EXPECT_FALSE(QFileInfo::exists(Project.filePath("None.Ini")));
+}
+
+// The song of the large document shown is read again: the page shows the
+// new notes at once and the worker writes them, saying so meanwhile.
+TEST_F(TPianoRollPage, ALargeDocumentRebuiltFromTheSongIsWrittenAside) {
+  TSongData large;
+  MakeLarge(large);
+  Page->show();
+  Page->ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(*Page));
+  large.Notes().AddNoteOn(5, 70, 100, 1.0);
+  large.Notes().AddNoteOff(5, 70, 1.5);
+  large.Rebuild();
+  const int notes = large.Notes().Count();
+  Page->RebuildFromSong(File, large);
+  EXPECT_EQ(Page->PianoRoll().Notes().Count(), notes);
+  ASSERT_TRUE(Page->IsBusy());
+  EXPECT_TRUE(Page->LabelStatus()->text().contains(QStringLiteral("保存しています")));
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_FALSE(Page->LabelStatus()->isVisible());
+  TMusicPianoRoll read;
+  read.SetFilename(File);
+  ASSERT_TRUE(read.LoadFromFile());
+  EXPECT_EQ(read.Notes().Count(), notes);
+  EXPECT_EQ(read.MaxTrack(), 5);
 }
 
 TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
