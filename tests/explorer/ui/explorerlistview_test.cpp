@@ -179,6 +179,7 @@ TEST_F(ExplorerView, AMissingFolderShowsNothingAndKeepsItsList) {
   nowhere.SetFolderName(QStringLiteral("/no/such/folder"));
   nowhere.SetFileName(QStringLiteral("../Folders.ini"));
   again.ShowList(nowhere);
+  ASSERT_TRUE(WaitListed(&again));
   EXPECT_EQ(again.Items()->Count(), 0);
   EXPECT_EQ(again.FileList().Store().Filename(), QString()) << "no list file outside the tool's names";
 }

@@ -34,6 +34,7 @@ class ExplorerFolderPage : public ::testing::Test {
     Hist.SetFolderName(Folder);
     Hist.SetStyle(Style);
     Page->ShowList(Hist);
+    ASSERT_TRUE(WaitListed(Page->Explorer()));
   }
   QStringList TableFolders() const {
     TExplorerFolderList read;
