@@ -114,7 +114,8 @@ std::unique_ptr<TExplorerListViewPicture> ShownView(int ZoomIndex) {
 }
 
 // From a new view to the folder listed: the first time the list file is
-// made, later it is read and, unchanged, not written.
+// made, later it is read and, unchanged, not written. The user-interface
+// thread's processor time is what it spent of that, the worker's not.
 void BM_ListFolder(benchmark::State& State) {
   const bool first = State.range(0) == 1;
   Folders();
@@ -129,6 +130,8 @@ void BM_ListFolder(benchmark::State& State) {
       TExplorerListViewPicture view;
       view.resize(kViewSize);
       view.ShowList(Folders().Item());
+      // The list is read on a worker; the rows come through the event loop.
+      PumpUntil([&] { return !view.Listing(); }, 60000);
       State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
       cpuMs = ThreadCpuMs() - cpu;
       if (view.Items()->Count() != kPictures) State.SkipWithError("not every picture listed");
