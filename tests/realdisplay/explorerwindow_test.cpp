@@ -134,6 +134,7 @@ TEST_F(RealExplorer, TheGeneralViewShowsTheThemeIconOfEachEntry) {
   TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->Style(), TExplorerStyle::esNormal);
+  ASSERT_TRUE(WaitUntil([&] { return !view->Listing(); }));
   ASSERT_EQ(view->Items()->Count(), 2);
   const char* const themeIcons[] = {"folder", "text-x-generic"};
   for (int row = 0; row < 2; ++row) {
