@@ -219,6 +219,7 @@ TEST_F(RealExplorer, DeletingAHistoryFolderAsksFirstAndTheQuestionTakesTheKeyboa
   Window->OpenOrAddFolder(folder);
   TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !view->Listing(); }));
   ASSERT_EQ(view->Items()->Count(), 1);
   view->FileList().FileAt(0)->setProperty("X", 42.0);
   view->SaveToFile();
