@@ -131,8 +131,9 @@ void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
   AddColumn(QString(), 50);
   FitColumn();
   // The entries of the folder shown before go with its rows: nothing may
-  // edit them while the new list is being read.
+  // edit them while the new list is read, nor write them over their file.
   FileList().Store().Clear();
+  FileList().Store().SetFilename(QString());
   FNameUses.clear();
   FFolder = NormalFolderPath(Item.FolderName());
 
