@@ -36,7 +36,7 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   static constexpr qint64 kPictureBudgetBytes = 96ll << 20;
   // Longest the user-interface thread spends on thumbnails per worker
   // request before it takes cached ones of other visible rows along.
-  static constexpr int kCachedBatchMs = 8;
+  static constexpr int kCachedBatchMs = 5;
 
   explicit TExplorerListViewPicture(QWidget* AOwner = nullptr);
   ~TExplorerListViewPicture() override;
