@@ -1,5 +1,7 @@
 // The Explorer's picture view over a folder of 5,000 pictures: the time to
-// list it (the first time, when its list file is made, and again), the time
+// list it (the first time, when its list file is made, and again), the same
+// folder opened from the history with the user-interface thread's longest
+// stretch of work while it is listed, scrolled and drawn, the time
 // until the visible thumbnails are drawn from the cache, and the memory held
 // while the view is scrolled through the folder at the largest zoom; and the
 // drag of a sound entry of a 100 MB file, the first time and again; and the
@@ -15,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -22,11 +25,14 @@
 #include "benchmain.h"
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerhandover.h"
+#include "explorer/explorerhistlist.h"
 #include "explorer/soundlengthcache.h"
 #include "explorer/ui/explorerlistviewpicture.h"
 #include "explorer/ui/explorerlistviews.h"
+#include "explorer/ui/frameexplorerlistview.h"
 #include "host/alias/aliasmanager.h"
 #include "persistence/appfolder.h"
+#include "uigap.h"
 
 namespace {
 
@@ -108,7 +114,8 @@ std::unique_ptr<TExplorerListViewPicture> ShownView(int ZoomIndex) {
 }
 
 // From a new view to the folder listed: the first time the list file is
-// made, later it is read and, unchanged, not written.
+// made, later it is read and, unchanged, not written. The user-interface
+// thread's processor time is what it spent of that, the worker's not.
 void BM_ListFolder(benchmark::State& State) {
   const bool first = State.range(0) == 1;
   Folders();
@@ -123,6 +130,8 @@ void BM_ListFolder(benchmark::State& State) {
       TExplorerListViewPicture view;
       view.resize(kViewSize);
       view.ShowList(Folders().Item());
+      // The list is read on a worker; the rows come through the event loop.
+      PumpUntil([&] { return !view.Listing(); }, 60000);
       State.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
       cpuMs = ThreadCpuMs() - cpu;
       if (view.Items()->Count() != kPictures) State.SkipWithError("not every picture listed");
@@ -136,6 +145,70 @@ BENCHMARK(BM_ListFolder)
     ->Arg(1)
     ->Arg(0)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The folder opened from the history into the folder page, as a click
+// there does, then scrolled to its middle and its end: the time until the
+// first screen shows every row, and the user-interface thread's longest
+// stretch of its own work (and its longest absence from the event loop)
+// while the folder is listed, scrolled and its visible thumbnails come.
+// The first time the list file is made; again it is read.
+void BM_OpenFolderFromHistory(benchmark::State& State) {
+  const bool first = State.range(0) == 1;
+  Folders();
+  TExplorerHistItem hist;
+  hist.SetFolderName(Folders().Pictures);
+  hist.SetStyle(int(TExplorerStyle::esPicture));
+  double firstScreenMs = 0, worstBusyMs = 0, worstGapMs = 0;
+  for (auto _ : State) {
+    if (first) QFile::remove(GetAppSubFolder(QStringLiteral("Explorer")) + Folders().Item().FileName());
+    TFrameExplorerListView page;
+    page.resize(kViewSize);
+    page.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    double shownMs = -1;
+    const auto listed = [&] {
+      auto* view = qobject_cast<TExplorerListViewPicture*>(page.Explorer());
+      return view && view->Items()->Count() == kPictures && VisibleReady(*view);
+    };
+    const benchui::TUiGap open = benchui::MeasureUiGap(
+        [&] {
+          clock.start();
+          page.ShowList(hist);
+        },
+        [&] {
+          if (shownMs < 0 && listed()) shownMs = double(clock.nsecsElapsed()) / 1e6;
+          return shownMs < 0 && clock.elapsed() < 60000;
+        });
+    if (shownMs < 0) {
+      State.SkipWithError("the folder was not listed");
+      break;
+    }
+    auto* view = qobject_cast<TExplorerListViewPicture*>(page.Explorer());
+    QScrollBar* bar = view->verticalScrollBar();
+    double scrollBusyMs = 0, scrollGapMs = 0;
+    for (const int stop : {2, 1}) {
+      const benchui::TUiGap scroll = benchui::MeasureUiGap([&] { bar->setValue(bar->maximum() / stop); },
+                                                           [&] { return !VisibleReady(*view); });
+      scrollBusyMs = std::max(scrollBusyMs, scroll.WorstBusyMs);
+      scrollGapMs = std::max(scrollGapMs, scroll.WorstGapMs);
+    }
+    State.SetIterationTime(shownMs / 1e3);
+    firstScreenMs = shownMs;
+    worstBusyMs = std::max({worstBusyMs, open.WorstBusyMs, scrollBusyMs});
+    worstGapMs = std::max({worstGapMs, open.WorstGapMs, scrollGapMs});
+  }
+  State.counters["first_screen_ms"] = firstScreenMs;
+  State.counters["ui_worst_busy_ms"] = worstBusyMs;
+  State.counters["ui_worst_gap_ms"] = worstGapMs;
+}
+BENCHMARK(BM_OpenFolderFromHistory)
+    ->ArgName("first")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

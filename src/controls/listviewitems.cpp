@@ -14,6 +14,19 @@ int TListViewItems::Add(const QString& Caption) {
   return index;
 }
 
+void TListViewItems::AddRows(const QStringList& Captions) {
+  if (Captions.isEmpty()) return;
+  const int first = Count();
+  beginInsertRows(QModelIndex(), first, first + int(Captions.size()) - 1);
+  FItems.reserve(first + Captions.size());
+  for (const QString& caption : Captions) {
+    TListViewItem item;
+    item.Caption = caption;
+    FItems.append(std::move(item));
+  }
+  endInsertRows();
+}
+
 int TListViewItems::Insert(int Index) {
   if (Index < 0 || Index > Count()) return -1;
   beginInsertRows(QModelIndex(), Index, Index);

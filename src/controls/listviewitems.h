@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TImageList;
@@ -31,6 +32,9 @@ class TListViewItems : public QAbstractListModel {
   bool IsValid(int Index) const { return Index >= 0 && Index < FItems.size(); }
   // Appends an empty row; returns its index.
   int Add(const QString& Caption = QString());
+  // Appends one row per caption in one step: a view told of thousands of
+  // rows at once lays them out once, not once per row.
+  void AddRows(const QStringList& Captions);
   // Inserts an empty row at Index (0 to Count); -1 and nothing otherwise.
   int Insert(int Index);
   void Delete(int Index);

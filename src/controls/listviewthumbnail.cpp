@@ -178,7 +178,7 @@ void TListViewThumbnail::EndThumbnailUpdate() {
   setUpdatesEnabled(false);
   ClearColumns();
   AddColumn(QString(), 50);
-  ColumnAlign(0);
+  FitThumbnailColumn();
   setUpdatesEnabled(true);
   if (FDrawThmbnail && FDrawIndex >= 0 && FDrawIndex < Items()->Count()) StartWorker(FDrawIndex);
 }
@@ -235,6 +235,20 @@ int TListViewThumbnail::AddThumbnailItem(const QString& FileName, int Index) {
     Items()->AddSubItem(row, text);
   }
   return row;
+}
+
+void TListViewThumbnail::AddThumbnailItems(const QStringList& Captions) {
+  StopWorker();
+  const int first = Items()->Count();
+  Items()->AddRows(Captions);
+  for (int row = first; row < Items()->Count(); ++row) {
+    FThumbReady.Set(row, false);
+    for (int c = 1; c < ColumnCount(); ++c) {
+      QString text;
+      DoGetDisplayText(row, c, text);
+      Items()->AddSubItem(row, text);
+    }
+  }
 }
 
 void TListViewThumbnail::Clear() {

@@ -72,6 +72,10 @@ class TListViewThumbnail : public TListViewEx {
   // name without folder and extension, offered to OnGetDisplayText, as is
   // every further cell. Returns the row, or -1 for a bad index.
   int AddThumbnailItem(const QString& FileName, int Index = -1);
+  // Appends one row per caption at once, each without a picture yet; the
+  // captions are taken as they are (OnGetDisplayText is asked for the
+  // further cells only).
+  void AddThumbnailItems(const QStringList& Captions);
   // Removes the rows and pictures (the worker stops first).
   void Clear() override;
 
@@ -101,6 +105,9 @@ class TListViewThumbnail : public TListViewEx {
   virtual bool ThumbnailsPending() const { return false; }
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
   void DoListViewAutoSize() override;
+  // The width EndThumbnailUpdate gives the new column: that of its widest
+  // caption. An owner whose column always spans the view measures nothing.
+  virtual void FitThumbnailColumn() { ColumnAlign(0); }
   bool event(QEvent* Event) override;
 
  private:

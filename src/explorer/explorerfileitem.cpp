@@ -1,6 +1,7 @@
 #include "explorer/explorerfileitem.h"
 
 #include <QHash>
+#include <QMutex>
 
 #include "persistence/propertytext.h"
 #include "persistence/textfile.h"
@@ -8,9 +9,11 @@
 namespace {
 
 // The stored keys of a class, made once per class: a list of thousands of
-// entries asks for them once per entry.
-const QList<QString>& OwnKeys(const QMetaObject& Class) {
+// entries asks for them once per entry. Lists are read on workers too.
+QList<QString> OwnKeys(const QMetaObject& Class) {
+  static QMutex guard;
   static QHash<const QMetaObject*, QList<QString>> known;
+  const QMutexLocker lock(&guard);
   auto found = known.constFind(&Class);
   if (found == known.cend()) {
     QList<QString> keys;
@@ -52,7 +55,7 @@ void TExplorerFileItem::DeserializeFromStrings(QObject& Instance, const QStringL
   TRTTIPersistentIni::DeserializeFromStrings(Instance, Src);
   auto* entry = qobject_cast<TExplorerFileItem*>(&Instance);
   if (!entry) return;
-  const QList<QString>& own = OwnKeys(*Instance.metaObject());
+  const QList<QString> own = OwnKeys(*Instance.metaObject());
   QStringList kept;
   QHash<QString, qsizetype> at;  // lower-cased key -> its line in kept
   for (const QString& line : Src) {

@@ -35,6 +35,10 @@ void TExplorerFileListBase::AddFiles(const QStringList& FileNames) {
   }
 }
 
+void TExplorerFileListBase::MoveEntriesToThread(QThread* Thread) {
+  for (int i = 0; i < FileCount(); ++i) FileAt(i)->moveToThread(Thread);
+}
+
 bool TExplorerFileListBase::LoadFile() {
   TRTTIPersistentIniListBase& store = Store();
   store.Clear();

@@ -3,12 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+class QThread;
+
 #include "explorer/explorerfileitem.h"
 #include "persistence/rttipersistentinilist.h"
 
 // What every entry list offers whatever its entry class: the merge with a
 // folder listing, lookups by path and saving only when the text changed.
-// Entries are addressed by index; the list owns them. User-interface thread.
+// Entries are addressed by index; the list owns them. One thread at a time:
+// a view reads and merges a list of its own on a worker before it takes it.
 class TExplorerFileListBase {
  public:
   virtual ~TExplorerFileListBase();
@@ -49,6 +52,10 @@ class TExplorerFileListBase {
   // changed files, has nothing else new: when this is false it need not
   // even be compared with its file.
   bool EntriesRearranged() const { return Store().ChangeCount() != FSyncedCount; }
+  // Hands every entry to Thread's events: a list read on a worker is used
+  // on the user-interface thread. Called on the thread the entries were
+  // made on.
+  void MoveEntriesToThread(QThread* Thread);
 
  private:
   QByteArray FFileBytes;

@@ -365,6 +365,7 @@ void WholeProduct::ExplorerWindow(const QString& Picture) {
   EXPECT_EQ(window->FrameExplorer()->Folder(), QFileInfo(Picture).path() + u'/');
   TExplorerListViewBase* view = window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Listing(); }, 15000)) << "the folder is read";
   ASSERT_EQ(view->Items()->Count(), 1);
   view->SetItemIndex(0);
   TSimulatedEditor::TObject* picture = Timeline.PlaceAlias(DragOut(view->DragSource(), view, 0), 30, 0);

@@ -470,7 +470,8 @@ void WholeProduct::ExplorerPicture() {
   DropFilesOn(explorer, {pictures});
   auto* files = Part<QAbstractItemView>(explorer, "TExplorerListViewPicture");
   ASSERT_NE(files, nullptr);
-  ASSERT_EQ(files->model()->rowCount(), 1);
+  // The folder is read on a worker: its row comes through the event loop.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files->model()->rowCount() == 1; }, 15000));
   const QList<QByteArray> dragged = DragOut(files, 0);
   ASSERT_EQ(dragged.size(), 1);
   TSimulatedEditor::TObject* picture = Editor.PlaceAlias(dragged[0], 4, 200);

@@ -134,6 +134,7 @@ TEST_F(RealExplorer, TheGeneralViewShowsTheThemeIconOfEachEntry) {
   TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->Style(), TExplorerStyle::esNormal);
+  ASSERT_TRUE(WaitUntil([&] { return !view->Listing(); }));
   ASSERT_EQ(view->Items()->Count(), 2);
   const char* const themeIcons[] = {"folder", "text-x-generic"};
   for (int row = 0; row < 2; ++row) {
@@ -218,6 +219,7 @@ TEST_F(RealExplorer, DeletingAHistoryFolderAsksFirstAndTheQuestionTakesTheKeyboa
   Window->OpenOrAddFolder(folder);
   TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
   ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return !view->Listing(); }));
   ASSERT_EQ(view->Items()->Count(), 1);
   view->FileList().FileAt(0)->setProperty("X", 42.0);
   view->SaveToFile();

@@ -1,8 +1,11 @@
 #include "explorer/ui/explorerlistview.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 
 #include "controls/guardedcall.h"
@@ -10,6 +13,15 @@
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerpath.h"
 #include "persistence/appfolder.h"
+#include "persistence/exception.h"
+#include "persistence/usermessage.h"
+
+namespace {
+
+// Shown after this long without the folder read: a quick folder flashes no word.
+constexpr int kListingWordDelayMs = 150;
+
+}  // namespace
 
 QString ExplorerListFilePath(const QString& ListFileName) {
   if (!IsEntryListFileName(ListFileName) || AppFolderRoot().isEmpty()) return QString();
@@ -43,9 +55,14 @@ TExplorerListViewBase::TExplorerListViewBase(QWidget* AOwner) : TListViewThumbna
     FDragPending = false;
     DragStarting();
   };
+  FListingWord.setSingleShot(true);
+  FListingWord.setInterval(kListingWordDelayMs);
+  connect(&FListingWord, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
 }
 
 TExplorerListViewBase::~TExplorerListViewBase() {
+  // A listing still running is not waited for longer than its current step.
+  if (FListAbandoned) FListAbandoned->store(true);
   FWatch.Stop();
   FDrag.Detach();
 }
@@ -105,30 +122,109 @@ QString TExplorerListViewBase::RowCaption(int Index) const {
 }
 
 void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
-  TExplorerFileListBase& files = FileList();
-  files.Store().SetFilename(ExplorerListFilePath(Item.FileName()));
-  files.LoadFile();
-  FFolder = NormalFolderPath(Item.FolderName());
+  // A listing of the folder shown before is of no use any more.
+  if (FListAbandoned) FListAbandoned->store(true);
+  const int generation = ++FListGeneration;
   FWatch.Stop();
   Clear();
   ClearColumns();
   AddColumn(QString(), 50);
   FitColumn();
-  if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir()) return;
+  // The entries of the folder shown before go with its rows: nothing may
+  // edit them while the new list is read, nor write them over their file.
+  FileList().Store().Clear();
+  FileList().Store().SetFilename(QString());
+  FNameUses.clear();
+  FFolder = NormalFolderPath(Item.FolderName());
 
-  files.AddFiles(ListFolderEntries(FFolder));
-  BeginThumbnailUpdate(0);
-  for (int i = 0; i < files.FileCount(); ++i) AddThumbnailItem(files.FileAt(i)->FileName());
-  RowsRearranged();
-  EndRowsUpdate();
-  SaveMerged();
+  // The worker owns the new list until its end hands it over; it reads
+  // nothing of this view.
+  auto list = std::make_shared<std::unique_ptr<TExplorerFileListBase>>(NewFileList());
+  (*list)->Store().SetFilename(ExplorerListFilePath(Item.FileName()));
+  auto abandoned = std::make_shared<std::atomic<bool>>(false);
+  auto outcome = std::make_shared<TListOutcome>();
+  FListAbandoned = abandoned;
+  const QString folder = FFolder;
+  QThread* ui = thread();
+  FListingWord.start();
+  FListJob.Start(
+      [list, abandoned, outcome, folder, ui] {
+        TExplorerFileListBase& files = **list;
+        // Whatever happens below, the entries are used on the view's thread.
+        struct THandOver {
+          TExplorerFileListBase& Files;
+          QThread* Ui;
+          ~THandOver() { Files.MoveEntriesToThread(Ui); }
+        } handOver{files, ui};
+        files.LoadFile();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+        outcome->FolderFound = true;
+        if (abandoned->load()) return;
+        files.AddFiles(ListFolderEntries(folder));
+        outcome->Merged = true;
+        // Only added, removed or moved entries are new after a merge; a
+        // listing no longer wanted leaves the file as it was, and the next
+        // one merges again.
+        if (!abandoned->load() && files.EntriesRearranged()) files.SaveIfChanged();
+      },
+      [this, list, outcome, generation](std::exception_ptr Error) {
+        if (generation != FListGeneration) return;
+        Listed(std::move(*list), *outcome, Error);
+      });
+}
 
-  // The worker reads the folder once it runs, which may be after a file was
-  // made here: it reports the whole folder first, and what is listed already
-  // is skipped, so no file made meanwhile goes unseen.
-  FWatch.SetFolderPath(FFolder);
-  FWatch.SetFirstScanDone(false);
-  FWatch.Start();
+void TExplorerListViewBase::Listed(std::unique_ptr<TExplorerFileListBase> List, const TListOutcome& Outcome,
+                                   std::exception_ptr Error) {
+  FListingWord.stop();
+  viewport()->update();
+  if (Error) {
+    QString detail;
+    try {
+      std::rethrow_exception(Error);
+    } catch (const Exception& e) {
+      detail = e.Message();
+    } catch (const std::exception& e) {
+      detail = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    // A merge cut short is no list of the folder: nothing is shown of it.
+    if (!Outcome.Merged) {
+      if (OnRefuse) OnRefuse(CannotReadFileMessage(FFolder, detail));
+      if (OnListed) OnListed();
+      return;
+    }
+    if (OnRefuse) OnRefuse(CannotSaveFileMessage(List->Store().Filename(), detail));
+  }
+  TakeFileList(std::move(List));
+  if (Outcome.FolderFound) {
+    TExplorerFileListBase& files = FileList();
+    BeginThumbnailUpdate(0);
+    FNameUses.clear();
+    for (int i = 0; i < files.FileCount(); ++i) ++FNameUses[files.FileAt(i)->Name()];
+    QStringList captions;
+    captions.reserve(files.FileCount());
+    for (int i = 0; i < files.FileCount(); ++i) captions.append(RowCaption(i));
+    AddThumbnailItems(captions);
+    RowsRearranged();
+    EndThumbnailUpdate();
+    FitColumn();
+
+    // The worker reads the folder once it runs, which may be after a file
+    // was made here: it reports the whole folder first, and what is listed
+    // already is skipped, so no file made meanwhile goes unseen.
+    FWatch.SetFolderPath(FFolder);
+    FWatch.SetFirstScanDone(false);
+    FWatch.Start();
+  }
+  if (OnListed) OnListed();
+}
+
+void TExplorerListViewBase::paintEvent(QPaintEvent* Event) {
+  TListViewThumbnail::paintEvent(Event);
+  if (!Listing() || FListingWord.isActive()) return;
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("フォルダを読み込んでいます…"));
 }
 
 void TExplorerListViewBase::FilesAdded(const QStringList& FileNames) {

@@ -3,8 +3,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <atomic>
 #include <functional>
+#include <memory>
 
+#include "controls/backgroundjob.h"
 #include "controls/dragshellfile.h"
 #include "controls/listviewthumbnail.h"
 #include "controls/shortcutaction.h"
@@ -55,7 +59,15 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // folder's entries sorted by name, shown, saved when that changed it, and
   // the folder watched. A folder that does not exist leaves the view empty
   // and its list file untouched, and watches nothing.
+  // The reading, merging and saving run on a worker: the view is empty, says
+  // that it reads the folder, and shows the whole list at once when the
+  // worker is done, then fires OnListed. A list file that cannot be saved
+  // is told through OnRefuse; the rows show all the same.
   void ShowList(const TExplorerFolderItem& Item);
+  // The folder of the last ShowList is still being read.
+  bool Listing() const { return FListJob.Busy(); }
+  // Waits for the folder being read and shows it now; nothing otherwise.
+  void FinishListing() { FListJob.Finish(); }
 
   virtual TExplorerFileListBase& FileList() = 0;
   virtual TExplorerStyle Style() const = 0;
@@ -67,6 +79,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   TShortcutAction& Shortcuts() { return FShortcuts; }
 
   TExplorerListViewZoomChangeEvent OnZoomChange;
+  // The rows of a ShowList are in: the whole folder, or none for a folder
+  // that is missing.
+  std::function<void()> OnListed;
   // Tells the user why an action did nothing (a paste without a picture).
   std::function<void(const QString& Message)> OnRefuse;
 
@@ -83,6 +98,10 @@ class TExplorerListViewBase : public TListViewThumbnail {
   virtual void RowsRearranged() {}
   // The row the worker starts from after a change of the rows.
   virtual int RedrawStartRow() const { return 0; }
+  // An empty list of the view's entry class, and the list taking the place
+  // of the shown one (it must be one NewFileList made).
+  virtual std::unique_ptr<TExplorerFileListBase> NewFileList() const = 0;
+  virtual void TakeFileList(std::unique_ptr<TExplorerFileListBase> List) = 0;
   // Column 0 takes the whole client width.
   void FitColumn();
   // Ends a thumbnail update and fits the column the update made anew.
@@ -99,11 +118,20 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // Rows without thumbnails show the desktop's icon of the entry's file or
   // folder in the square at their left.
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
+  // The column spans the view: no caption is measured.
+  void FitThumbnailColumn() override { FitColumn(); }
+  void paintEvent(QPaintEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
 
  private:
+  struct TListOutcome {
+    bool FolderFound = false;
+    bool Merged = false;
+  };
+  void Listed(std::unique_ptr<TExplorerFileListBase> List, const TListOutcome& Outcome,
+              std::exception_ptr Error);
   void FilesAdded(const QStringList& FileNames);
   void FilesDeleted(const QStringList& FileNames);
   void FilesUpdated(const QStringList& FileNames);
@@ -123,6 +151,15 @@ class TExplorerListViewBase : public TListViewThumbnail {
   QString FSelectWhenListed;
   // How many entries have each Name, as of the last RefreshCaptions.
   QHash<QString, int> FNameUses;
+  // Set when the listing running is no longer wanted: it stops before its
+  // next step and saves nothing.
+  std::shared_ptr<std::atomic<bool>> FListAbandoned;
+  int FListGeneration = 0;
+  // The word that the folder is being read shows only when the reading
+  // takes long enough to be seen.
+  QTimer FListingWord;
+  // Last: the worker ends before anything it reports to goes.
+  TBackgroundJob FListJob{this};
 };
 
 // A view of entries of class T.
@@ -132,11 +169,19 @@ class TExplorerListView : public TExplorerListViewBase {
   using TExplorerListViewBase::TExplorerListViewBase;
   ~TExplorerListView() override { Watch().Stop(); }
 
-  TExplorerFileList<T>& Files() { return FFiles; }
-  TExplorerFileListBase& FileList() override { return FFiles; }
+  TExplorerFileList<T>& Files() { return *FFiles; }
+  TExplorerFileListBase& FileList() override { return *FFiles; }
+
+ protected:
+  std::unique_ptr<TExplorerFileListBase> NewFileList() const override {
+    return std::make_unique<TExplorerFileList<T>>();
+  }
+  void TakeFileList(std::unique_ptr<TExplorerFileListBase> List) override {
+    FFiles.reset(static_cast<TExplorerFileList<T>*>(List.release()));
+  }
 
  private:
-  TExplorerFileList<T> FFiles;
+  std::unique_ptr<TExplorerFileList<T>> FFiles = std::make_unique<TExplorerFileList<T>>();
 };
 
 // The list file of a folder table entry's FileName in the data folder's

@@ -208,12 +208,14 @@ void TExplorerListViewPicture::ThumbnailDrawMessage(int Index) {
   // A row far from the view is left for when it comes near: the worker
   // walks on, and the row is drawn once the view has moved there.
   if (first < 0 || Index < first || Index > last) return;
+  // The budget counts the requested row too: a slow picture leaves no time
+  // for others in the same go.
+  QElapsedTimer clock;
+  clock.start();
   TExplorerListView::ThumbnailDrawMessage(Index);
   // Visible rows whose thumbnails the cache holds come along, within a few
   // milliseconds: the worker's pause after each request would otherwise
   // set the pace for a screen of pictures that need no decoding.
-  QElapsedTimer clock;
-  clock.start();
   const auto [shownFirst, shownLast] = VisibleRows();
   const QSize size = BitmapSize();
   for (int row = std::max(shownFirst, Index + 1); row <= shownLast && clock.elapsed() < kCachedBatchMs;

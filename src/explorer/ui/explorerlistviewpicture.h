@@ -34,9 +34,9 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   static constexpr int kStartZoomIndex = 2;
   // Pictures held for icons at most, in bytes.
   static constexpr qint64 kPictureBudgetBytes = 96ll << 20;
-  // Longest the user-interface thread spends on cached thumbnails of other
-  // visible rows per worker request.
-  static constexpr int kCachedBatchMs = 8;
+  // Longest the user-interface thread spends on thumbnails per worker
+  // request before it takes cached ones of other visible rows along.
+  static constexpr int kCachedBatchMs = 5;
 
   explicit TExplorerListViewPicture(QWidget* AOwner = nullptr);
   ~TExplorerListViewPicture() override;

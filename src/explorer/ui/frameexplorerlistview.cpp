@@ -151,21 +151,24 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   // shows its settings as a clicked one does.
   connect(FExplorer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RunGuarded(QStringLiteral("Explorer current row"), [this] { CurrentRowChanged(); }); });
-  FExplorer->ShowList(*item);
-  FExplorer->show();
-
+  FExplorer->OnListed = [this] { RunGuarded(QStringLiteral("Explorer listed"), [this] { ViewListed(); }); };
   FListViewConfig->Clear();
   DeclareExplorerConfigRows(*FListViewConfig, style);
-  if (FExplorer->Items()->Count() > 0) {
-    FExplorer->SetItemIndex(0);
-    if (HasSettings(style) && FExplorer->FileList().FileCount() > 0)
-      ShowConfig(FExplorer->FileList().FileAt(0));
-  }
+  FExplorer->ShowList(*item);
+  FExplorer->show();
 
   if (style == 1) {
     EnableViewButtons(true);
     FExplorer->SetZoomIndex(FPictureZoomIndex);
   }
+}
+
+// The first entry is chosen once the view holds the whole folder.
+void TFrameExplorerListView::ViewListed() {
+  if (!FExplorer || FExplorer->Items()->Count() == 0) return;
+  FExplorer->SetItemIndex(0);
+  if (HasSettings(FStyle) && FExplorer->FileList().FileCount() > 0)
+    ShowConfig(FExplorer->FileList().FileAt(0));
 }
 
 // Zoom and paste act only in the picture view.

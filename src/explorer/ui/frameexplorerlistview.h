@@ -31,10 +31,10 @@ class TFrameExplorerListView : public QWidget {
   ~TFrameExplorerListView() override;
 
   // Shows Hist's folder in the view of Hist's style; nothing when that
-  // folder is already shown in that style. The first entry is selected and
-  // its settings shown; a picture view takes PictureZoomIndex (outside 0..5
-  // it keeps its own start). EFileError when the folder table cannot be
-  // saved.
+  // folder is already shown in that style. Once the view has read the folder
+  // the first entry is selected and its settings shown; a picture view
+  // takes PictureZoomIndex at once (outside 0..5 it keeps its own start).
+  // EFileError when the folder table cannot be saved.
   void ShowList(const TExplorerHistItem& Hist);
   // Forgets a folder the history dropped: its list file is deleted and its
   // table entry removed (the table saved). Its cached thumbnails stay. A
@@ -77,6 +77,7 @@ class TFrameExplorerListView : public QWidget {
 
  private:
   QAction* AddButton(const QString& Caption, const QString& Hint, const QImage& Image);
+  void ViewListed();
   void ViewClick();
   void CurrentRowChanged();
   void EnableViewButtons(bool Pictures);

@@ -179,6 +179,7 @@ TEST_F(ExplorerView, AMissingFolderShowsNothingAndKeepsItsList) {
   nowhere.SetFolderName(QStringLiteral("/no/such/folder"));
   nowhere.SetFileName(QStringLiteral("../Folders.ini"));
   again.ShowList(nowhere);
+  ASSERT_TRUE(WaitListed(&again));
   EXPECT_EQ(again.Items()->Count(), 0);
   EXPECT_EQ(again.FileList().Store().Filename(), QString()) << "no list file outside the tool's names";
 }
@@ -357,4 +358,62 @@ TEST_F(ExplorerView, PasteOfNoOrABrokenPictureWritesNothing) {
   QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_ARGB32));
   unshown.ItemPaste();  // no folder yet
   EXPECT_TRUE(QDir(Rig.MediaFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// The folder is read away from the user-interface thread: ShowList returns
+// with no row and no entry, and the rows come all at once, every file of
+// the folder, never a part of it.
+TEST_F(ExplorerView, AFolderIsReadAwayFromTheViewAndShownWhole) {
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i)
+    WriteBytes(Rig.Path(QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'))), "x");
+  TExplorerListViewSound view;
+  QList<int> listed;  // the rows at each end of a reading
+  view.OnListed = [&] { listed << view.Items()->Count(); };
+  TExplorerFolderItem* item = Rig.Folders.FindOrAddFolder(Rig.MediaFolder(), QDateTime::currentDateTime());
+  ASSERT_NE(item, nullptr);
+  view.ShowList(*item);
+  EXPECT_TRUE(view.Listing());
+  EXPECT_EQ(view.Items()->Count(), 0);
+  EXPECT_EQ(view.FileList().FileCount(), 0);
+  ASSERT_TRUE(WaitListed(&view));
+  EXPECT_EQ(listed, QList<int>({kFiles}));
+  EXPECT_EQ(view.FileList().FileCount(), kFiles);
+  EXPECT_EQ(view.GetFileNames(kFiles - 1), Rig.Path(QStringLiteral("f299.wav")));
+  EXPECT_TRUE(FileBytes(Rig.ListFile(Rig.MediaFolder())).contains("Name=f299\r\n"));
+
+  // Shown again before the first reading ended: only the last one shows,
+  // once, and the rows stay those of that folder.
+  const QString other = Rig.Path(QStringLiteral("Other"));
+  QDir().mkpath(other);
+  WriteBytes(other + QStringLiteral("/x.wav"), "x");
+  TExplorerFolderItem* second =
+      Rig.Folders.FindOrAddFolder(NormalFolderPath(other), QDateTime::currentDateTime());
+  ASSERT_NE(second, nullptr);
+  view.ShowList(*item);
+  view.ShowList(*second);
+  ASSERT_TRUE(WaitListed(&view));
+  Pump(100);
+  EXPECT_EQ(listed, QList<int>({kFiles, 1}));
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"x"}));
+}
+
+// A list file that cannot be written is told in Japanese, naming it; the
+// folder shows all the same.
+TEST_F(ExplorerView, AListFileThatCannotBeWrittenIsToldAndTheFolderShows) {
+  WriteBytes(Rig.Path(QStringLiteral("a.wav")), "x");
+  TExplorerFolderItem* item = Rig.Folders.FindOrAddFolder(Rig.MediaFolder(), QDateTime::currentDateTime());
+  ASSERT_NE(item, nullptr);
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  ASSERT_TRUE(QDir().mkpath(list));  // a folder where the file would go
+  TExplorerListViewSound view;
+  QStringList refusals;
+  view.OnRefuse = [&](const QString& Message) { refusals << Message; };
+  view.ShowList(*item);
+  ASSERT_TRUE(WaitListed(&view));
+  EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"a"}));
+  ASSERT_EQ(refusals.size(), 1);
+  EXPECT_TRUE(
+      refusals[0].startsWith(QStringLiteral("「%1」を保存できませんでした").arg(QFileInfo(list).fileName())))
+      << refusals[0].toStdString();
 }

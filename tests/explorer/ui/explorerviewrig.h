@@ -19,6 +19,15 @@
 #include "support/dragrecorder.h"
 #include "support/testdatafolder.h"
 
+// Waits while View reads its folder, as the event loop brings the rows in,
+// and lets the widgets lay out what its end showed (as they do long before
+// a user types); true once it shows the rows (or there is no view).
+inline bool WaitListed(TExplorerListViewBase* View) {
+  if (View && !PumpUntil([View] { return !View->Listing(); }, 20000)) return false;
+  QCoreApplication::processEvents();
+  return true;
+}
+
 // A data folder of its own, a media folder to show and the folder table
 // that names the media folder's list file.
 class TExplorerViewRig {
@@ -37,6 +46,7 @@ class TExplorerViewRig {
     TExplorerFolderItem* item = Folders.FindOrAddFolder(Folder, QDateTime::currentDateTime());
     ASSERT_NE(item, nullptr);
     View.ShowList(*item);
+    ASSERT_TRUE(WaitListed(&View));
   }
   QString ListFile(const QString& Folder) {
     const int index = Folders.IndexOfFolderName(Folder);

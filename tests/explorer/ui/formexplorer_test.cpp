@@ -75,8 +75,13 @@ class ExplorerWindow : public ::testing::Test {
       folders << QStringLiteral("%1:%2").arg(item->FolderName()).arg(item->Style());
     return folders;
   }
-  QString Shown() const { return Window->FrameExplorer()->Folder(); }
+  // The shown folder, once its view has read it.
+  QString Shown() const {
+    EXPECT_TRUE(WaitListed(Window->FrameExplorer()->Explorer()));
+    return Window->FrameExplorer()->Folder();
+  }
   void Edit(const QString& Property, const QString& Text) {
+    ASSERT_TRUE(WaitListed(Window->FrameExplorer()->Explorer()));
     EditSetting(*Window->FrameExplorer()->ListViewConfig(), Property, Text);
   }
   // Drags row 0 of the shown folder; the bytes the drag carried.
@@ -84,6 +89,7 @@ class ExplorerWindow : public ::testing::Test {
     TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
     EXPECT_NE(view, nullptr);
     if (!view) return QByteArray();
+    EXPECT_TRUE(WaitListed(view));
     view->SetItemIndex(0);
     TViewDragRecorder drags(*view);
     drags.PressOn(0, true);
@@ -222,6 +228,7 @@ TEST_F(ExplorerWindow, FolderOpenOpensLikeADropAndStyleChangesShowAtOnce) {
   EXPECT_EQ(stored.GetHists(0)->Style(), 2);
 
   // Deleting the entry deletes its list file.
+  ASSERT_TRUE(WaitListed(Window->FrameExplorer()->Explorer()));
   const QString list = Window->FrameExplorer()->Explorer()->FileList().Store().Filename();
   ASSERT_TRUE(QFileInfo::exists(list));
   Window->FrameHist()->DeleteButton()->trigger();
@@ -280,6 +287,7 @@ TEST_F(ExplorerWindow, AtItsDesignedSizeThePanesGetTheirDesignedHeights) {
   for (int i = 0; i < 8; ++i) WritePicture(pics + QStringLiteral("%1.png").arg(i), QSize(40, 30), Qt::green);
   Open();
   Window->OpenOrAddFolder(pics);
+  ASSERT_TRUE(WaitListed(Window->FrameExplorer()->Explorer()));
   Pump(50);
   ASSERT_EQ(Window->size(), QSize(399, 441));
   for (QWidget* page :

@@ -34,6 +34,7 @@ class ExplorerFolderPage : public ::testing::Test {
     Hist.SetFolderName(Folder);
     Hist.SetStyle(Style);
     Page->ShowList(Hist);
+    ASSERT_TRUE(WaitListed(Page->Explorer()));
   }
   QStringList TableFolders() const {
     TExplorerFolderList read;
@@ -296,4 +297,34 @@ TEST_F(ExplorerFolderPage, DeletingAHistoryEntryDeletesItsListFile) {
   WriteBytes(Rig.Path(QStringLiteral("new.txt")), "x");
   Pump(300);
   EXPECT_FALSE(QFileInfo::exists(shown));
+}
+
+// A folder shown again and again while it is still being read, and a file
+// made meanwhile: the value the user set stays in the list file and with
+// its entry, and the new file gets an entry beside it.
+TEST_F(ExplorerFolderPage, ASettingSurvivesTheFolderShownAgainWhileItIsRead) {
+  for (int i = 0; i < 200; ++i)
+    WriteBytes(Rig.Path(QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'))), "x");
+  Show(Rig.Media.path(), 2);
+  ASSERT_EQ(Page->Explorer()->Items()->Count(), 200);
+  Edit(QStringLiteral("Volume"), QStringLiteral("42"));
+  const QString list = Page->Explorer()->FileList().Store().Filename();
+  ASSERT_TRUE(FileBytes(list).contains("Volume=42\r\n"));
+
+  WriteBytes(Rig.Path(QStringLiteral("new.wav")), "x");
+  for (const int style : {1, 2, 0, 2}) {
+    Hist.SetStyle(style);
+    Page->ShowList(Hist);  // no wait: each view goes while it still reads
+  }
+  ASSERT_TRUE(WaitListed(Page->Explorer()));
+  TExplorerListViewBase* view = Page->Explorer();
+  ASSERT_EQ(view->Items()->Count(), 201);
+  const int first = view->FileList().IndexOfFileName(Rig.Path(QStringLiteral("f000.wav")));
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(qobject_cast<TExplorerFileSoundItem*>(view->FileList().FileAt(first))->Volume(), 42.0);
+  EXPECT_GE(view->FileList().IndexOfFileName(Rig.Path(QStringLiteral("new.wav"))), 0);
+  const QByteArray stored = FileBytes(list);
+  EXPECT_EQ(stored.count("Volume=42\r\n"), 1);
+  EXPECT_TRUE(stored.contains("Name=new\r\n"));
+  EXPECT_EQ(stored.count("["), 201);
 }
