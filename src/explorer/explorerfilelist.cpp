@@ -58,16 +58,58 @@ bool TExplorerFileListBase::LoadFile() {
   return true;
 }
 
+QByteArray TExplorerListSnapshot::Bytes() const {
+  QString text;
+  QStringList lines;
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    lines.clear();
+    FEntries[i].Values.WriteLines(lines);
+    lines += FEntries[i].Kept;
+    text += u'[' + QString::number(i) + QLatin1String("]\r\n");
+    for (const QString& line : lines) {
+      text += line;
+      text += QLatin1String("\r\n");
+    }
+  }
+  return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+TExplorerListSnapshot TExplorerFileListBase::Snapshot() const {
+  TExplorerListSnapshot snapshot;
+  snapshot.FChangeCount = Store().ChangeCount();
+  snapshot.FEntries.reserve(size_t(FileCount()));
+  // Entries of one list are of one class: its keys are looked up once.
+  const QMetaObject* keysOf = nullptr;
+  QList<QMetaProperty> keys;
+  for (int i = 0; i < FileCount(); ++i) {
+    const TExplorerFileItem* entry = FileAt(i);
+    if (entry->metaObject() != keysOf) {
+      keysOf = entry->metaObject();
+      keys = StoredProperties(*keysOf);
+    }
+    snapshot.FEntries.push_back({TStoredValues::Of(*entry, keys), entry->ForeignLines()});
+  }
+  return snapshot;
+}
+
+bool TExplorerFileListBase::WriteListFile(const QString& FileName, const QByteArray& Bytes,
+                                          const QByteArray& Stored) {
+  if (Bytes == Stored && QFileInfo::exists(FileName)) return false;
+  SaveWholeFile(FileName, Bytes);
+  return true;
+}
+
+void TExplorerFileListBase::Written(const TExplorerListSnapshot& Taken, QByteArray Bytes) {
+  FFileBytes = std::move(Bytes);
+  FSyncedCount = Taken.FChangeCount;
+}
+
 bool TExplorerFileListBase::SaveIfChanged() {
   const QString file = Store().Filename();
   if (file.isEmpty()) return false;
-  const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + Store().SerializeToText().toUtf8();
-  if (bytes == FFileBytes && QFileInfo::exists(file)) {
-    FSyncedCount = Store().ChangeCount();
-    return false;
-  }
-  SaveWholeFile(file, bytes);
-  FFileBytes = bytes;
-  FSyncedCount = Store().ChangeCount();
-  return true;
+  const TExplorerListSnapshot taken = Snapshot();
+  QByteArray bytes = taken.Bytes();
+  const bool wrote = WriteListFile(file, bytes, FFileBytes);
+  Written(taken, std::move(bytes));
+  return wrote;
 }

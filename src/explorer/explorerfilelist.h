@@ -2,11 +2,33 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QThread;
 
 #include "explorer/explorerfileitem.h"
+#include "persistence/propertytext.h"
 #include "persistence/rttipersistentinilist.h"
+
+// What a save of an entry list writes: the stored values of every entry and
+// its kept lines, taken on the user-interface thread in a few milliseconds,
+// so that the file's text can be made and written on a worker while the
+// entries go on changing.
+class TExplorerListSnapshot {
+ public:
+  // The bytes the list file gets: the "[n]" blocks, UTF-8 with byte-order
+  // mark, CR LF.
+  QByteArray Bytes() const;
+
+ private:
+  friend class TExplorerFileListBase;
+  struct TEntry {
+    TStoredValues Values;
+    QStringList Kept;
+  };
+  std::vector<TEntry> FEntries;
+  quint64 FChangeCount = 0;
+};
 
 // What every entry list offers whatever its entry class: the merge with a
 // folder listing, lookups by path and saving only when the text changed.
@@ -47,6 +69,16 @@ class TExplorerFileListBase {
   // when it wrote. Nothing without a file name. EFileError when the file
   // cannot be written; the old file then stays.
   bool SaveIfChanged();
+  // The same save in two steps, for lists too long to write within a
+  // frame: the values taken here; the bytes made, compared and written by
+  // WriteListFile on a worker; then Written on this thread with the
+  // snapshot and the bytes once they are on disk.
+  TExplorerListSnapshot Snapshot() const;
+  QByteArray StoredBytes() const { return FFileBytes; }
+  // Writes Bytes to FileName unless that is Stored and the file is still
+  // there; true when it wrote. EFileError when it cannot.
+  static bool WriteListFile(const QString& FileName, const QByteArray& Bytes, const QByteArray& Stored);
+  void Written(const TExplorerListSnapshot& Taken, QByteArray Bytes);
   // Whether entries were added, removed or reordered since the list was
   // last read or written. A list only merged with its folder, or told of
   // changed files, has nothing else new: when this is false it need not

@@ -152,3 +152,34 @@ TEST(ExplorerEntries, SavesOnlyWhatChanged) {
   EXPECT_FALSE(reader.SaveIfChanged());  // loaded and unchanged
   EXPECT_EQ(Names(reader), QStringList{"renamed"});
 }
+
+// A save aside writes the list as it stood when its values were taken, in
+// the very form the list writes, kept lines included.
+TEST(ExplorerEntries, ASnapshotWritesTheListAsItWasWhenTaken) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("list.Ini"));
+  TExplorerFilePictureList list;
+  list.DeserializeFromText(
+      QStringLiteral("[0]\r\nFileName=/a.png\r\nName=a,b=c\r\nVolume=7\r\n[1]\r\nScale=150\r\n"));
+  list.SetFilename(file);
+  const QByteArray before = QByteArrayLiteral("\xEF\xBB\xBF") + list.SerializeToText().toUtf8();
+  const TExplorerListSnapshot taken = list.Snapshot();
+  list.Files(0)->SetScale(50);
+  list.AddNew();
+  EXPECT_TRUE(list.EntriesRearranged());
+  EXPECT_EQ(taken.Bytes(), before);
+
+  // Written as taken, the list is in step with its file up to that moment:
+  // the entry added since is still to be written.
+  EXPECT_TRUE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
+  list.Written(taken, taken.Bytes());
+  EXPECT_FALSE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
+  EXPECT_TRUE(list.EntriesRearranged());
+  EXPECT_TRUE(list.SaveIfChanged());
+  TExplorerFilePictureList reader;
+  reader.SetFilename(file);
+  ASSERT_TRUE(reader.LoadFile());
+  ASSERT_EQ(reader.Count(), 3);
+  EXPECT_EQ(reader[0]->Scale(), 50.0);
+  EXPECT_EQ(reader[0]->ForeignLines(), QStringList{"Volume=7"});
+}

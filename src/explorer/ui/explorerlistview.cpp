@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 #include "controls/guardedcall.h"
 #include "controls/shellicons.h"
@@ -20,6 +21,22 @@ namespace {
 
 // Shown after this long without the folder read: a quick folder flashes no word.
 constexpr int kListingWordDelayMs = 150;
+// A list of up to this many entries is saved at once, well within a frame;
+// a longer one on a worker.
+constexpr int kSaveHereEntries = 500;
+
+// What a worker's failure says, for the message that names its file.
+QString ErrorDetail(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+  }
+  return QString();
+}
 
 }  // namespace
 
@@ -79,7 +96,34 @@ void TExplorerListViewBase::DoZoomChange() {
   if (OnZoomChange) OnZoomChange(this, FZoomIndex);
 }
 
-void TExplorerListViewBase::SaveToFile() { FileList().SaveIfChanged(); }
+void TExplorerListViewBase::SaveToFile() {
+  TExplorerFileListBase& files = FileList();
+  const QString file = files.Store().Filename();
+  if (file.isEmpty() || files.FileCount() <= kSaveHereEntries) {
+    files.SaveIfChanged();
+    return;
+  }
+  // Making the text of thousands of entries takes longer than a frame.
+  FSaveJob.Finish();
+  auto taken = std::make_shared<const TExplorerListSnapshot>(files.Snapshot());
+  const QByteArray stored = files.StoredBytes();
+  auto written = std::make_shared<std::optional<QByteArray>>();
+  const int generation = FListGeneration;
+  FSaveJob.Start(
+      [taken, file, stored, written] {
+        QByteArray bytes = taken->Bytes();
+        TExplorerFileListBase::WriteListFile(file, bytes, stored);
+        *written = std::move(bytes);
+      },
+      [this, taken, file, written, generation](std::exception_ptr Error) {
+        if (Error) {
+          if (OnRefuse) OnRefuse(CannotSaveFileMessage(file, ErrorDetail(Error)));
+          return;
+        }
+        // Another folder shown meanwhile has a list of its own.
+        if (generation == FListGeneration && *written) FileList().Written(*taken, std::move(**written));
+      });
+}
 
 // Every other change of the entries is saved where it is made, so after a
 // merge or a watch event only added, removed or moved entries are new.
@@ -122,6 +166,8 @@ QString TExplorerListViewBase::RowCaption(int Index) const {
 }
 
 void TExplorerListViewBase::ShowList(const TExplorerFolderItem& Item) {
+  // What was saved last is on disk before any list file is read again.
+  FSaveJob.Finish();
   // A listing of the folder shown before is of no use any more.
   if (FListAbandoned) FListAbandoned->store(true);
   const int generation = ++FListGeneration;
@@ -178,15 +224,7 @@ void TExplorerListViewBase::Listed(std::unique_ptr<TExplorerFileListBase> List, 
   FListingWord.stop();
   viewport()->update();
   if (Error) {
-    QString detail;
-    try {
-      std::rethrow_exception(Error);
-    } catch (const Exception& e) {
-      detail = e.Message();
-    } catch (const std::exception& e) {
-      detail = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
+    const QString detail = ErrorDetail(Error);
     // A merge cut short is no list of the folder: nothing is shown of it.
     if (!Outcome.Merged) {
       if (OnRefuse) OnRefuse(CannotReadFileMessage(FFolder, detail));

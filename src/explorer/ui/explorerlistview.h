@@ -50,8 +50,12 @@ class TExplorerListViewBase : public TListViewThumbnail {
   virtual void ZoomIn() {}
   virtual void ZoomOut() {}
   virtual void SetZoomIndex(int Value) {}
-  // Writes the entry list when it changed (EFileError when it cannot).
+  // Writes the entry list when it changed (EFileError when it cannot). A
+  // long list is written on a worker from its values as they are now, one
+  // write after the other; a failure is then told through OnRefuse.
   virtual void SaveToFile();
+  // A long list's save is still being written.
+  bool Saving() const { return FSaveJob.Busy(); }
   int ZoomIndex() const { return FZoomIndex; }
 
   // Shows the folder of Item with its list file (Item.FileName in the data
@@ -158,7 +162,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // The word that the folder is being read shows only when the reading
   // takes long enough to be seen.
   QTimer FListingWord;
-  // Last: the worker ends before anything it reports to goes.
+  // Last: the workers end before anything they report to goes; a save
+  // still running is written whole before the view is gone.
+  TBackgroundJob FSaveJob{this};
   TBackgroundJob FListJob{this};
 };
 

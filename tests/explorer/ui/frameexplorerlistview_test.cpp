@@ -302,15 +302,20 @@ TEST_F(ExplorerFolderPage, DeletingAHistoryEntryDeletesItsListFile) {
 // A folder shown again and again while it is still being read, and a file
 // made meanwhile: the value the user set stays in the list file and with
 // its entry, and the new file gets an entry beside it.
+// A folder long enough for its list to be saved aside.
 TEST_F(ExplorerFolderPage, ASettingSurvivesTheFolderShownAgainWhileItIsRead) {
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < 600; ++i)
     WriteBytes(Rig.Path(QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'))), "x");
   Show(Rig.Media.path(), 2);
-  ASSERT_EQ(Page->Explorer()->Items()->Count(), 200);
+  ASSERT_EQ(Page->Explorer()->Items()->Count(), 600);
   Edit(QStringLiteral("Volume"), QStringLiteral("42"));
   const QString list = Page->Explorer()->FileList().Store().Filename();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Page->Explorer()->Saving(); }, 20000));
   ASSERT_TRUE(FileBytes(list).contains("Volume=42\r\n"));
 
+  // Set again and shown again at once: the listing reads what the save
+  // still on its way writes.
+  Edit(QStringLiteral("Volume"), QStringLiteral("43"));
   WriteBytes(Rig.Path(QStringLiteral("new.wav")), "x");
   for (const int style : {1, 2, 0, 2}) {
     Hist.SetStyle(style);
@@ -318,13 +323,15 @@ TEST_F(ExplorerFolderPage, ASettingSurvivesTheFolderShownAgainWhileItIsRead) {
   }
   ASSERT_TRUE(WaitListed(Page->Explorer()));
   TExplorerListViewBase* view = Page->Explorer();
-  ASSERT_EQ(view->Items()->Count(), 201);
+  ASSERT_EQ(view->Items()->Count(), 601);
   const int first = view->FileList().IndexOfFileName(Rig.Path(QStringLiteral("f000.wav")));
   ASSERT_GE(first, 0);
-  EXPECT_EQ(qobject_cast<TExplorerFileSoundItem*>(view->FileList().FileAt(first))->Volume(), 42.0);
+  EXPECT_EQ(qobject_cast<TExplorerFileSoundItem*>(view->FileList().FileAt(first))->Volume(), 43.0);
   EXPECT_GE(view->FileList().IndexOfFileName(Rig.Path(QStringLiteral("new.wav"))), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Saving(); }, 20000));
   const QByteArray stored = FileBytes(list);
-  EXPECT_EQ(stored.count("Volume=42\r\n"), 1);
+  EXPECT_EQ(stored.count("Volume=43\r\n"), 1);
+  EXPECT_FALSE(stored.contains("Volume=42\r\n"));
   EXPECT_TRUE(stored.contains("Name=new\r\n"));
-  EXPECT_EQ(stored.count("["), 201);
+  EXPECT_EQ(stored.count("["), 601);
 }
