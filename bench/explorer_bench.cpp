@@ -148,6 +148,35 @@ BENCHMARK(BM_ListFolder)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// One setting of one picture of the 5,000 changed and saved, as the
+// settings grid saves it: the list's values are taken on the
+// user-interface thread and its file made and written on a worker. The
+// time is until the file is written; the counter the user-interface
+// thread's longest stretch of its own work.
+void BM_SettingSaved(benchmark::State& State) {
+  Folders();
+  std::unique_ptr<TExplorerListViewPicture> view = ShownView(0);
+  // Only the save is measured: the listing and the first screen's
+  // thumbnails are done before.
+  PumpUntil([&] { return !view->Listing() && VisibleReady(*view); }, 60000);
+  auto* entry = qobject_cast<TExplorerFilePicturelItem*>(view->FileList().FileAt(kPictures / 2));
+  double worst = 0;
+  int round = 0;
+  for (auto _ : State) {
+    entry->SetScale(100 + ++round);
+    const benchui::TUiGap gap =
+        benchui::MeasureUiGap([&] { view->SaveToFile(); }, [&] { return view->Saving(); });
+    worst = std::max(worst, gap.WorstBusyMs);
+    State.SetIterationTime(gap.TotalMs / 1e3);
+  }
+  State.counters["ui_busy_ms_worst"] = worst;
+  // The part of it that is the values taken.
+  const double cpu = ThreadCpuMs();
+  benchmark::DoNotOptimize(view->FileList().Snapshot());
+  State.counters["snapshot_cpu_ms"] = ThreadCpuMs() - cpu;
+}
+BENCHMARK(BM_SettingSaved)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The folder opened from the history into the folder page, as a click
 // there does, then scrolled to its middle and its end: the time until the
 // first screen shows every row, and the user-interface thread's longest

@@ -99,9 +99,9 @@ bool TExplorerFileListBase::WriteListFile(const QString& FileName, const QByteAr
   return true;
 }
 
-void TExplorerFileListBase::Written(const TExplorerListSnapshot& Taken, QByteArray Bytes) {
+void TExplorerFileListBase::Written(quint64 ChangeCount, QByteArray Bytes) {
   FFileBytes = std::move(Bytes);
-  FSyncedCount = Taken.FChangeCount;
+  FSyncedCount = ChangeCount;
 }
 
 bool TExplorerFileListBase::SaveIfChanged() {
@@ -110,6 +110,6 @@ bool TExplorerFileListBase::SaveIfChanged() {
   const TExplorerListSnapshot taken = Snapshot();
   QByteArray bytes = taken.Bytes();
   const bool wrote = WriteListFile(file, bytes, FFileBytes);
-  Written(taken, std::move(bytes));
+  Written(taken.ChangeCount(), std::move(bytes));
   return wrote;
 }

@@ -19,6 +19,8 @@ class TExplorerListSnapshot {
   // The bytes the list file gets: the "[n]" blocks, UTF-8 with byte-order
   // mark, CR LF.
   QByteArray Bytes() const;
+  // The list's change count when the values were taken.
+  quint64 ChangeCount() const { return FChangeCount; }
 
  private:
   friend class TExplorerFileListBase;
@@ -72,13 +74,13 @@ class TExplorerFileListBase {
   // The same save in two steps, for lists too long to write within a
   // frame: the values taken here; the bytes made, compared and written by
   // WriteListFile on a worker; then Written on this thread with the
-  // snapshot and the bytes once they are on disk.
+  // snapshot's change count and the bytes once they are on disk.
   TExplorerListSnapshot Snapshot() const;
   QByteArray StoredBytes() const { return FFileBytes; }
   // Writes Bytes to FileName unless that is Stored and the file is still
   // there; true when it wrote. EFileError when it cannot.
   static bool WriteListFile(const QString& FileName, const QByteArray& Bytes, const QByteArray& Stored);
-  void Written(const TExplorerListSnapshot& Taken, QByteArray Bytes);
+  void Written(quint64 ChangeCount, QByteArray Bytes);
   // Whether entries were added, removed or reordered since the list was
   // last read or written. A list only merged with its folder, or told of
   // changed files, has nothing else new: when this is false it need not

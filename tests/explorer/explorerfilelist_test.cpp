@@ -172,7 +172,7 @@ TEST(ExplorerEntries, ASnapshotWritesTheListAsItWasWhenTaken) {
   // Written as taken, the list is in step with its file up to that moment:
   // the entry added since is still to be written.
   EXPECT_TRUE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
-  list.Written(taken, taken.Bytes());
+  list.Written(taken.ChangeCount(), taken.Bytes());
   EXPECT_FALSE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
   EXPECT_TRUE(list.EntriesRearranged());
   EXPECT_TRUE(list.SaveIfChanged());

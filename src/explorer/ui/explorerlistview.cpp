@@ -103,30 +103,32 @@ void TExplorerListViewBase::SaveToFile() {
     files.SaveIfChanged();
     return;
   }
-  // Making the text of thousands of entries takes longer than a frame.
+  // Making the text of thousands of entries takes longer than a frame. The
+  // values taken are freed by the worker too, once written.
   FSaveJob.Finish();
-  auto taken = std::make_shared<const TExplorerListSnapshot>(files.Snapshot());
+  auto taken = std::make_shared<std::unique_ptr<TExplorerListSnapshot>>(
+      std::make_unique<TExplorerListSnapshot>(files.Snapshot()));
+  const quint64 changeCount = (*taken)->ChangeCount();
   const QByteArray stored = files.StoredBytes();
   auto written = std::make_shared<std::optional<QByteArray>>();
   const int generation = FListGeneration;
   FSaveJob.Start(
       [taken, file, stored, written] {
-        QByteArray bytes = taken->Bytes();
+        QByteArray bytes = (*taken)->Bytes();
+        taken->reset();
         TExplorerFileListBase::WriteListFile(file, bytes, stored);
         *written = std::move(bytes);
       },
-      [this, taken, file, written, generation](std::exception_ptr Error) {
+      [this, file, written, generation, changeCount](std::exception_ptr Error) {
         if (Error) {
           if (OnRefuse) OnRefuse(CannotSaveFileMessage(file, ErrorDetail(Error)));
           return;
         }
         // Another folder shown meanwhile has a list of its own.
-        if (generation == FListGeneration && *written) FileList().Written(*taken, std::move(**written));
+        if (generation == FListGeneration && *written) FileList().Written(changeCount, std::move(**written));
       });
 }
 
-// Every other change of the entries is saved where it is made, so after a
-// merge or a watch event only added, removed or moved entries are new.
 void TExplorerListViewBase::SaveMerged() {
   if (FileList().EntriesRearranged()) SaveToFile();
 }

@@ -364,14 +364,17 @@ void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
 void TFormSerif::WriteScenesAside(const TSerifSceneList& Scenes, std::function<void()> Ended) {
   // One write at a time, in the order asked: a later one holds later values.
   FSceneSave.Finish();
-  auto snapshot = std::make_shared<const TSerifSceneFileSnapshot>(Scenes.Snapshot());
+  // The values taken are freed by the worker too, once written.
+  auto snapshot = std::make_shared<std::unique_ptr<const TSerifSceneFileSnapshot>>(
+      std::make_unique<const TSerifSceneFileSnapshot>(Scenes.Snapshot()));
   const QString file = Scenes.Filename();
   const QByteArray stored = Scenes.StoredBytes();
   auto written = std::make_shared<std::optional<QByteArray>>();
   FSavingFolder = QFileInfo(file).path() + QStringLiteral("/");
   FSceneSave.Start(
       [snapshot, file, stored, written] {
-        QByteArray bytes = snapshot->Bytes();
+        QByteArray bytes = (*snapshot)->Bytes();
+        snapshot->reset();
         if (TSerifSceneList::WriteSceneFile(file, bytes, stored)) *written = std::move(bytes);
       },
       [this, file, written, Ended](std::exception_ptr Error) {
