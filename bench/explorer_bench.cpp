@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,6 +27,7 @@
 #include "explorer/explorerfolderlist.h"
 #include "explorer/explorerhandover.h"
 #include "explorer/explorerhistlist.h"
+#include "explorer/explorerthumbnail.h"
 #include "explorer/soundlengthcache.h"
 #include "explorer/ui/explorerlistviewpicture.h"
 #include "explorer/ui/explorerlistviews.h"
@@ -146,6 +148,36 @@ BENCHMARK(BM_ListFolder)
     ->Arg(0)
     ->Iterations(5)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The thumbnail of one picture missing from the cache, as the picture view
+// draws it on the user-interface thread: a phone photo (4000 x 3000 JPEG,
+// decoded at an eighth of its size) and a screenshot (1920 x 1080 PNG,
+// decoded whole), into a 100-pixel thumbnail.
+void BM_ThumbnailOfLargePicture(benchmark::State& State) {
+  static QTemporaryDir dir;
+  const bool photo = State.range(0) == 0;
+  const QString path = dir.filePath(photo ? QStringLiteral("photo.jpg") : QStringLiteral("shot.png"));
+  if (!QFile::exists(path)) {
+    QImage image(photo ? QSize(4000, 3000) : QSize(1920, 1080), QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int y = 0; y < image.height(); y += 40)
+      for (int x = 0; x < image.width(); x += 40)
+        painter.fillRect(x, y, 40, 40, QColor::fromHsv((x / 40 * 13 + y / 40 * 7) % 360, 180, 200));
+    painter.end();
+    image.save(path, photo ? "jpg" : "png", photo ? 90 : -1);
+  }
+  QImage thumbnail(100, 100, QImage::Format_ARGB32);
+  for (auto _ : State) {
+    thumbnail.fill(Qt::white);
+    benchmark::DoNotOptimize(DrawPictureFitted(path, thumbnail));
+  }
+}
+BENCHMARK(BM_ThumbnailOfLargePicture)
+    ->ArgName("screenshot")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 // One setting of one picture of the 5,000 changed and saved, as the
