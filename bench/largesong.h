@@ -75,7 +75,8 @@ inline QByteArray MakeLargeSongMidi() {
   }
   file += Chunk("MTrk", conductor + QByteArray("\x00\xFF\x2F\x00", 4));
   for (int t = 0; t < kLargeSongTracks; ++t) {
-    QByteArray track = QByteArray("\x00\xFF\x03", 3) + VarLen(6) + EncodeAnsi(QStringLiteral("トラック"));
+    const QByteArray name = EncodeAnsi(QStringLiteral("トラック"));
+    QByteArray track = QByteArray("\x00\xFF\x03", 3) + VarLen(quint32(name.size())) + name;
     for (int n = 0; n < kLargeSongNotes / kLargeSongTracks; ++n) {
       const char key = char(48 + (n * 7 + t) % 36);
       if (n % kLargeSongLyricEvery == 0) {

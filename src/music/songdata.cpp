@@ -163,13 +163,7 @@ void TSongData::EmptyLists() {
 }
 
 void TSongData::TakeContentsFrom(TSongData& Source) {
-  FInfo->SetDivision(Source.FInfo->Division());
-  FInfo->SetTimeSigNumerator(Source.FInfo->TimeSigNumerator());
-  FInfo->SetTimeSigDenominator(Source.FInfo->TimeSigDenominator());
-  FTracks->Clear();
-  FNotes->MoveItemsFrom(*Source.FNotes);
-  FTempos->MoveItemsFrom(*Source.FTempos);
-  FTracks->MoveItemsFrom(*Source.FTracks);
+  TakeRebuiltContentsFrom(Source);
   Rebuild();
 }
 

@@ -366,3 +366,32 @@ TEST(PianoRollRender, ExtremeSettingsRenderWithoutACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document made on a worker is handed to the page's own: the page's
+// frames are those the made one draws.
+TEST(PianoRollRenderReal, ADocumentTakenOverDrawsAsTheOneMade) {
+  const QString file = QStringLiteral(PLENVIK_FIXTURES_DIR "/songs/midi/pianomidide-bach_846.mid");
+  if (!QFile::exists(file)) GTEST_SKIP() << "no fixture at " << file.toStdString();
+  TSongData song;
+  ASSERT_TRUE(LoadFromMusicFile(file, song));
+  TMusicPianoRoll made;
+  made.LoadFromSong(song);
+  TMusicPianoRollRender madeRender;
+  madeRender.SetPianoRoll(&made);
+  madeRender.Render(2.7);
+  const QImage expected = madeRender.Bitmap().copy();
+
+  TMusicPianoRoll page;
+  TMusicPianoRollRender pageRender;
+  pageRender.SetPianoRoll(&page);
+  pageRender.Render(2.7);  // the page drew its empty document before
+  TMusicPianoRoll worker;
+  worker.LoadFromSong(song);
+  page.TakeContentsFrom(worker);
+  pageRender.Render(2.7);
+  EXPECT_EQ(pageRender.Bitmap(), expected);
+}
+
+}  // namespace
