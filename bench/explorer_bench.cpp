@@ -84,7 +84,7 @@ bool PumpUntil(const std::function<bool()>& Done, int TimeoutMs) {
 
 bool VisibleReady(TExplorerListViewPicture& View) {
   const auto [first, last] = View.VisibleRows();
-  if (first < 0) return false;
+  if (first < 0 || View.DecodingThumbnails()) return false;
   for (int row = first; row <= last; ++row)
     if (!View.ThumbReady(row) || View.Items()->ImageIndex(row) < 0) return false;
   return true;
@@ -150,8 +150,8 @@ BENCHMARK(BM_ListFolder)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The thumbnail of one picture missing from the cache, as the picture view
-// draws it on the user-interface thread: a phone photo (4000 x 3000 JPEG,
+// The thumbnail of one picture missing from the cache, as the picture
+// view's worker draws it: a phone photo (4000 x 3000 JPEG,
 // decoded at an eighth of its size) and a screenshot (1920 x 1080 PNG,
 // decoded whole), into a 100-pixel thumbnail.
 void BM_ThumbnailOfLargePicture(benchmark::State& State) {
@@ -392,7 +392,8 @@ void BM_PaintIconRows(benchmark::State& State) {
   view.resize(kViewSize);
   view.show();
   view.ShowList(item);
-  QCoreApplication::processEvents();
+  // The folder is read on a worker; its rows come through the event loop.
+  PumpUntil([&] { return !view.Listing(); }, 60000);
   QScrollBar* bar = view.verticalScrollBar();
   const int screens = std::max(1, bar->maximum() / std::max(1, bar->pageStep()) + 1);
   double slowestMs = 0, firstMs = 0;

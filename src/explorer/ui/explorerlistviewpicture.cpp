@@ -131,6 +131,22 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
     Bitmap = thumbnail.convertToFormat(Bitmap.format());
     return;
   }
+  if (cached) {
+    // Just decoded, when the cache could not keep it.
+    const auto decoded = FDecoded.constFind(path);
+    if (decoded != FDecoded.cend() && decoded->size() == Bitmap.size()) {
+      Bitmap = decoded->convertToFormat(Bitmap.format());
+      return;
+    }
+    const auto undecodable = FUndecodable.constFind(path);
+    if (undecodable != FUndecodable.cend() && *undecodable == info.lastModified()) {
+      DrawIconThumbnail(path, Bitmap);
+      return;
+    }
+    // Into the cache on a worker; the row is drawn again from there.
+    RequestDecode(path, Bitmap.size());
+    return;
+  }
   thumbnail = QImage(w, h, QImage::Format_ARGB32);
   PaintCheckerboard(thumbnail);
   if (!DrawPictureFitted(path, thumbnail)) {
@@ -138,13 +154,81 @@ void TExplorerListViewPicture::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
     return;
   }
   Bitmap = thumbnail.convertToFormat(Bitmap.format());
-  if (!cached) return;
-  try {
-    FCache->AddCache(path, w, h, thumbnail);
-  } catch (const Exception& e) {
-    // The thumbnail is shown all the same; it is only not kept.
-    OutputDebugText(DescribeException(QStringLiteral("Explorer thumbnail cache"), e));
+}
+
+void TExplorerListViewPicture::RequestDecode(const QString& Path, QSize Size) {
+  const auto same = [&](const TDecodeRequest& Request) {
+    return Request.Path == Path && Request.Size == Size;
+  };
+  if (FDecodeJob.Busy() && same(FDecoding)) return;
+  FDecodeQueue.erase(std::remove_if(FDecodeQueue.begin(), FDecodeQueue.end(), same), FDecodeQueue.end());
+  FDecodeQueue.push_back({Path, Size, QDateTime()});
+  if (!FDecodeJob.Busy()) StartNextDecode();
+}
+
+bool TExplorerListViewPicture::WantsThumbnail(int Row, QSize Size) const {
+  if (Row < 0) return false;
+  // Hidden, it has no rows on screen to choose by.
+  if (!isVisible()) return true;
+  if (Size != BitmapSize()) return false;
+  const auto [first, last] = IconPictures() ? KeptRows() : VisibleRows();
+  return first >= 0 && Row >= first && Row <= last;
+}
+
+void TExplorerListViewPicture::StartNextDecode() {
+  while (!FDecodeQueue.empty()) {
+    TDecodeRequest request = FDecodeQueue.back();
+    FDecodeQueue.pop_back();
+    const int row = Files().IndexOfFileName(request.Path);
+    if (!WantsThumbnail(row, request.Size)) {
+      // Scrolled away meanwhile: asked for again once it comes near.
+      if (row >= 0 && IconPictures()) ForgetThumbnail(row);
+      continue;
+    }
+    // A picture rewritten while it is decoded is decoded again.
+    request.Modified = QFileInfo(request.Path).lastModified();
+    FDecoding = request;
+    auto thumbnail = std::make_shared<QImage>(request.Size, QImage::Format_ARGB32);
+    auto drawn = std::make_shared<bool>(false);
+    FDecodeJob.Start(
+        [thumbnail, drawn, path = request.Path] {
+          PaintCheckerboard(*thumbnail);
+          *drawn = DrawPictureFitted(path, *thumbnail);
+        },
+        [this, request, thumbnail, drawn](std::exception_ptr) {
+          if (QFileInfo(request.Path).lastModified() == request.Modified)
+            Decoded(request.Path, request.Size, *thumbnail, *drawn);
+          else
+            FDecodeQueue.insert(FDecodeQueue.begin(), {request.Path, request.Size, QDateTime()});
+          StartNextDecode();
+        });
+    return;
   }
+}
+
+void TExplorerListViewPicture::Decoded(const QString& Path, QSize Size, const QImage& Thumbnail, bool Drawn) {
+  if (Drawn) {
+    try {
+      FCache->AddCache(Path, Size.width(), Size.height(), Thumbnail);
+    } catch (const Exception& e) {
+      // The thumbnail is shown all the same; it is only not kept.
+      OutputDebugText(DescribeException(QStringLiteral("Explorer thumbnail cache"), e));
+    }
+    // A cache that did not keep it leaves it held here a while, so that
+    // showing it asks for no second decode.
+    if (!FCache->FindCacheItem(Path, Size.width(), Size.height())) {
+      if (FDecoded.size() >= kDecodedHeld) FDecoded.clear();
+      FDecoded.insert(Path, Thumbnail);
+    }
+  } else {
+    FUndecodable.insert(Path, QFileInfo(Path).lastModified());
+  }
+  const int row = Files().IndexOfFileName(Path);
+  if (!WantsThumbnail(row, Size)) return;
+  if (IconPictures())
+    TExplorerListView::ThumbnailDrawMessage(row);
+  else
+    viewport()->update(visualRect(Items()->index(row)));
 }
 
 std::pair<int, int> TExplorerListViewPicture::VisibleRows() const {
@@ -262,6 +346,7 @@ void TExplorerListViewPicture::RowsRearranged() {
 
 void TExplorerListViewPicture::EntryUpdated(int Index) {
   FCache->DeleteCacheItem(Files().Files(Index)->FileName(), BitmapSize().width(), -1);
+  FDecoded.remove(Files().Files(Index)->FileName());
   ForgetThumbnail(Index);
   FVisibleCheck.start();
 }

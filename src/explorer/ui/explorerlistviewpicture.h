@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QTimer>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "controls/backgroundjob.h"
 #include "explorer/ui/explorerlistview.h"
 #include "persistence/bitmapcache.h"
 
@@ -63,6 +67,10 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   int HeldPictureCount() const;
   // First and last row at least partly in view; {-1, -1} when none.
   std::pair<int, int> VisibleRows() const;
+  // A picture missing from the cache is decoded on a worker, one at a time,
+  // its row left blank meanwhile: a large one takes longer than a frame.
+  // True while a decode runs or waits.
+  bool DecodingThumbnails() const { return FDecodeJob.Busy() || !FDecodeQueue.empty(); }
 
  protected:
   // The thumbnail of entry Index: from the cache, or the picture drawn over
@@ -90,6 +98,11 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   // it is about to get there.
   void CheckVisibleThumbnails();
   bool InCacheFolder() const;
+  void RequestDecode(const QString& Path, QSize Size);
+  void StartNextDecode();
+  void Decoded(const QString& Path, QSize Size, const QImage& Thumbnail, bool Drawn);
+  // Whether Row still shows in a way that wants the thumbnail of that size.
+  bool WantsThumbnail(int Row, QSize Size) const;
 
   std::shared_ptr<TBitmapCache> FCache;
   TAliasManager* FAliasManager = nullptr;
@@ -98,4 +111,19 @@ class TExplorerListViewPicture : public TExplorerListView<TExplorerFilePicturelI
   // The folder InCacheFolder last judged, and its answer.
   mutable QString FJudgedFolder;
   mutable bool FJudgedInCache = false;
+  struct TDecodeRequest {
+    QString Path;
+    QSize Size;
+    QDateTime Modified;  // when the decode began
+  };
+  // Newest last: the rows asked for last are the ones the user looks at.
+  std::vector<TDecodeRequest> FDecodeQueue;
+  TDecodeRequest FDecoding;
+  // Files no decoder could read, with the time they were written then: they
+  // show their shell icon until they change.
+  QHash<QString, QDateTime> FUndecodable;
+  static constexpr int kDecodedHeld = 16;
+  QHash<QString, QImage> FDecoded;
+  // Last: the decode ends before the rest goes.
+  TBackgroundJob FDecodeJob{this};
 };

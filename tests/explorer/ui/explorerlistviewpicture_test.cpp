@@ -24,8 +24,14 @@ class TProbePictureView : public TExplorerListViewPicture {
   using TExplorerListViewPicture::TExplorerListViewPicture;
 };
 
+// A picture missing from the cache is decoded aside: it is asked for again
+// once it is in.
 QImage Thumbnail(TProbePictureView& View, int Row, QSize Size = QSize(100, 100)) {
   QImage bitmap(Size, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::white);
+  View.DoGetDisplayBitmap(Row, bitmap);
+  if (!View.DecodingThumbnails()) return bitmap;
+  EXPECT_TRUE(PumpUntil([&] { return !View.DecodingThumbnails(); }, kWaitMs));
   bitmap.fill(Qt::white);
   View.DoGetDisplayBitmap(Row, bitmap);
   return bitmap;
@@ -39,7 +45,7 @@ QImage Icon(TExplorerListViewPicture& View, int Row) {
 
 bool AllVisibleReady(TExplorerListViewPicture& View) {
   const auto [first, last] = View.VisibleRows();
-  if (first < 0) return false;
+  if (first < 0 || View.DecodingThumbnails()) return false;
   for (int row = first; row <= last; ++row)
     if (!View.ThumbReady(row) || Icon(View, row).isNull()) return false;
   return true;
@@ -259,3 +265,26 @@ TEST_F(ExplorerPictureView, OnlyPicturesNearTheViewAreHeld) {
   EXPECT_EQ(Icon(view, 0).pixel(128, 128), qRgb(0, 0, 200));
   EXPECT_EQ(Icon(view, 1).pixel(128, 128), qRgb(0, 0, 0));
 }
+
+namespace {
+
+// Decoding a large picture takes longer than a frame: a picture missing from
+// the cache leaves its row blank at once and comes from a worker.
+TEST_F(ExplorerPictureView, APictureMissingFromTheCacheIsDecodedAside) {
+  WritePicture(Rig.Path(QStringLiteral("a.png")), QSize(40, 40), QColor(0, 0, 255));
+  TProbePictureView view;
+  Rig.Show(view, Rig.MediaFolder());
+  const QString file = Rig.Path(QStringLiteral("a.png"));
+  // A size no thumbnail was drawn at yet.
+  QImage bitmap(64, 64, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::white);
+  view.DoGetDisplayBitmap(0, bitmap);
+  EXPECT_EQ(bitmap.pixel(32, 32), qRgb(255, 255, 255));
+  EXPECT_TRUE(view.DecodingThumbnails());
+  EXPECT_EQ(view.Cache().FindCacheItem(file, 64, 64), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !view.DecodingThumbnails(); }, kWaitMs));
+  EXPECT_NE(view.Cache().FindCacheItem(file, 64, 64), nullptr);
+  EXPECT_EQ(Thumbnail(view, 0, QSize(64, 64)).pixel(32, 32), qRgb(0, 0, 255));
+}
+
+}  // namespace
