@@ -2,14 +2,13 @@
 
 #include <QFile>
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
 
 #include "music/songdata.h"
 #include "persistence/exception.h"
+#include "persistence/propertybytes.h"
 #include "persistence/propertytext.h"
 #include "persistence/sectionfilemanager.h"
 #include "persistence/textencoding.h"
@@ -33,108 +32,21 @@ constexpr std::string_view kLyricAIUEO = "LyricAIUEO=";
 constexpr std::string_view kTempo = "Tempo=";
 constexpr std::string_view kIndex = "Index=";
 
-void AppendLine(QByteArray& Out, std::string_view Text) {
-  Out.append(Text.data(), qsizetype(Text.size()));
-  Out.append("\r\n", 2);
-}
-
-void AppendLines(QByteArray& Out, const QStringList& Lines) {
-  for (const QString& line : Lines) {
-    Out.append(line.toUtf8());
-    Out.append("\r\n", 2);
-  }
-}
-
-void AppendInt(QByteArray& Out, std::string_view Key, int Value) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
-  Out.append(Key.data(), qsizetype(Key.size()));
-  Out.append(digits, end - digits);
-  Out.append("\r\n", 2);
-}
-
-void AppendReal(QByteArray& Out, std::string_view Key, double Value) {
-  Out.append(Key.data(), qsizetype(Key.size()));
-  AppendStoredReal(Out, Value);
-  Out.append("\r\n", 2);
-}
-
-// A value goes out as the property lines write it: escaped only when it
-// holds a character the escapes stand for.
-void AppendText(QByteArray& Out, std::string_view Key, const QString& Value) {
-  Out.append(Key.data(), qsizetype(Key.size()));
-  static const QString kEscaped = QStringLiteral("\t\n\r&,=\\");
-  bool plain = true;
-  for (const QChar c : Value)
-    if (c.unicode() < 0x80 && kEscaped.contains(c)) {
-      plain = false;
-      break;
-    }
-  Out.append(plain ? Value.toUtf8() : EscapePropertyValue(Value).toUtf8());
-  Out.append("\r\n", 2);
-}
-
-void AppendEntries(QByteArray& Out, const TMusicPianoRollNoteList& List) {
-  int number = 0;
+void WriteEntries(TPropertyBytesWriter& Out, const TMusicPianoRollNoteList& List) {
+  qint64 number = 0;
   for (const TMusicPianoRollNoteItem* item : List) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number++).ptr;
-    Out.append('{');
-    Out.append(digits, end - digits);
-    AppendLine(Out, "}");
-    AppendReal(Out, kStartSec, item->StartSec());
-    AppendReal(Out, kEndSec, item->EndSec());
-    AppendInt(Out, kKey, item->Key());
-    AppendText(Out, kLyric, item->Lyric());
-    AppendInt(Out, kVelocity, item->Velocity());
-    AppendInt(Out, kTrackIndex, item->TrackIndex());
-    AppendText(Out, kLyricAIUEO, item->LyricAIUEO());
-    AppendReal(Out, kTempo, item->Tempo());
-    AppendInt(Out, kIndex, item->Index());
+    Out.Header('{', number++, '}');
+    Out.Real(kStartSec, item->StartSec());
+    Out.Real(kEndSec, item->EndSec());
+    Out.Int(kKey, item->Key());
+    Out.Text(kLyric, item->Lyric());
+    Out.Int(kVelocity, item->Velocity());
+    Out.Int(kTrackIndex, item->TrackIndex());
+    Out.Text(kLyricAIUEO, item->LyricAIUEO());
+    Out.Real(kTempo, item->Tempo());
+    Out.Int(kIndex, item->Index());
   }
 }
-
-// Walks the bytes of a file as this program writes it, line by line. Every
-// check that fails says "not such a file", and the lines' reader takes it.
-class TPlainFileReader {
- public:
-  explicit TPlainFileReader(QByteArrayView Bytes) : FAt(Bytes.data()), FEnd(Bytes.data() + Bytes.size()) {}
-
-  bool AtEnd() const { return FAt == FEnd; }
-  // The next line without its CR LF; nothing at the end, for a line
-  // without CR LF, or one holding a lone CR or LF.
-  std::optional<std::string_view> Peek() const {
-    if (AtEnd()) return std::nullopt;
-    const auto* lf = static_cast<const char*>(std::memchr(FAt, '\n', size_t(FEnd - FAt)));
-    if (!lf || lf == FAt || lf[-1] != '\r') return std::nullopt;
-    const std::string_view line(FAt, size_t(lf - 1 - FAt));
-    if (line.find('\r') != std::string_view::npos) return std::nullopt;
-    return line;
-  }
-  void Skip(std::string_view Line) { FAt = Line.data() + Line.size() + 2; }
-  std::optional<std::string_view> Next() {
-    const auto line = Peek();
-    if (line) Skip(*line);
-    return line;
-  }
-  // The next line when it is Expected.
-  bool Take(std::string_view Expected) {
-    const auto line = Peek();
-    if (!line || *line != Expected) return false;
-    Skip(*line);
-    return true;
-  }
-  // The value of the next line when it starts with Key.
-  std::optional<std::string_view> Value(std::string_view Key) {
-    const auto line = Next();
-    if (!line || !line->starts_with(Key)) return std::nullopt;
-    return line->substr(Key.size());
-  }
-
- private:
-  const char* FAt;
-  const char* FEnd;
-};
 
 // The value as the property lines read it, for the characters this program
 // writes in a number; nothing for any other text.
@@ -179,12 +91,11 @@ std::optional<QString> PlainText(std::optional<std::string_view> Text) {
 
 // Entries "{0}", "{1}", … up to a line that is not the next number; false
 // for an entry not as this program writes it, or more than Limit entries.
-bool ReadPlainEntries(TPlainFileReader& Reader, TMusicPianoRollNoteList& List, int Limit) {
+bool ReadPlainEntries(TCrLfLineReader& Reader, TMusicPianoRollNoteList& List, int Limit) {
   for (int number = 0;; ++number) {
-    char digits[16] = {'{'};
-    char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, number).ptr;
-    *end++ = '}';
-    if (!Reader.Take(std::string_view(digits, size_t(end - digits)))) return true;
+    const auto header = Reader.Peek();
+    if (!header || !IsNumberedHeader(*header, '{', number, '}')) return true;
+    Reader.Next();
     if (number >= Limit) return false;
     TMusicPianoRollNoteItem item;
     const auto startSec = PlainReal(Reader.Value(kStartSec));
@@ -221,7 +132,7 @@ bool ReadPlainEntries(TPlainFileReader& Reader, TMusicPianoRollNoteList& List, i
 // The lines of a "[Base]" or "[Config]" section up to the next section:
 // each must start with a letter, so that no line is a section of its own,
 // nor loses leading blanks to the lines' reader.
-bool ReadPlainSettings(TPlainFileReader& Reader, QStringList& Lines) {
+bool ReadPlainSettings(TCrLfLineReader& Reader, QStringList& Lines) {
   for (;;) {
     const auto line = Reader.Peek();
     if (!line) return Reader.AtEnd();
@@ -229,7 +140,7 @@ bool ReadPlainSettings(TPlainFileReader& Reader, QStringList& Lines) {
     if (first == '[') return true;
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return false;
     Lines.append(QString::fromUtf8(line->data(), qsizetype(line->size())));
-    Reader.Skip(*line);
+    Reader.Next();
   }
 }
 
@@ -307,19 +218,18 @@ QByteArray TMusicPianoRoll::SaveToBytes() const {
 
 QByteArray TMusicPianoRoll::FileBytes(const QStringList& BaseLines, const TMusicPianoRollNoteList& Notes,
                                       const TMusicPianoRollNoteList& Beats, const QStringList& ConfigLines) {
-  QByteArray out;
   // About 140 bytes an entry: one allocation for the usual file.
-  out.reserve(qsizetype(Notes.Count() + Beats.Count()) * 160 + 4096);
-  out.append(kUtf8Mark.data(), qsizetype(kUtf8Mark.size()));
-  AppendLine(out, "[Base]");
-  AppendLines(out, BaseLines);
-  AppendLine(out, "[Note]");
-  AppendEntries(out, Notes);
-  AppendLine(out, "[Beat]");
-  AppendEntries(out, Beats);
-  AppendLine(out, "[Config]");
-  AppendLines(out, ConfigLines);
-  return out;
+  TPropertyBytesWriter out(qsizetype(Notes.Count() + Beats.Count()) * 160 + 4096);
+  out.Raw(kUtf8Mark);
+  out.Line("[Base]");
+  out.Lines(BaseLines);
+  out.Line("[Note]");
+  WriteEntries(out, Notes);
+  out.Line("[Beat]");
+  WriteEntries(out, Beats);
+  out.Line("[Config]");
+  out.Lines(ConfigLines);
+  return out.Take();
 }
 
 bool TMusicPianoRoll::LoadFromPlainBytes(QByteArrayView Bytes) {
@@ -328,7 +238,8 @@ bool TMusicPianoRoll::LoadFromPlainBytes(QByteArrayView Bytes) {
   // Far more entries than any song gives: the lines' reader weighs them
   // against the stored-file bounds and says why it refuses them.
   constexpr int kPlainLimit = int(kMaxStoredItems / 2);
-  TPlainFileReader reader(Bytes.sliced(qsizetype(kUtf8Mark.size())));
+  const QByteArrayView text = Bytes.sliced(qsizetype(kUtf8Mark.size()));
+  TCrLfLineReader reader(std::string_view(text.data(), size_t(text.size())));
   QStringList baseLines, configLines;
   TMusicPianoRollNoteList notes, beats;
   // An estimate from the size, so that the entries are not moved as they come.

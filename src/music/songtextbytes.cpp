@@ -1,12 +1,11 @@
 #include "music/songtextbytes.h"
 
-#include <charconv>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
 
 #include "music/songdata.h"
+#include "persistence/propertybytes.h"
 #include "persistence/propertytext.h"
 #include "persistence/storeditemlimit.h"
 #include "persistence/textencoding.h"
@@ -14,85 +13,6 @@
 namespace {
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
-
-// Appends go into a buffer reserved for the whole file: a long song's text
-// is some 15 MB, and a million small strings cost more than the bytes.
-class TByteWriter {
- public:
-  explicit TByteWriter(qsizetype Reserve) { FOut.reserve(Reserve); }
-  void Raw(std::string_view Text) { FOut.append(Text.data(), qsizetype(Text.size())); }
-  void Line(std::string_view Text) {
-    Raw(Text);
-    Raw("\r\n");
-  }
-  void Number(qint64 Value) {
-    char buffer[24];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, Value).ptr;
-    FOut.append(buffer, end - buffer);
-  }
-  void Header(char Left, qint64 Index, char Right) {
-    FOut.append(Left);
-    Number(Index);
-    FOut.append(Right);
-    Raw("\r\n");
-  }
-  void Int(std::string_view Key, qint64 Value) {
-    Raw(Key);
-    Number(Value);
-    Raw("\r\n");
-  }
-  void Real(std::string_view Key, double Value) {
-    Raw(Key);
-    AppendStoredReal(FOut, Value);
-    Raw("\r\n");
-  }
-  void Text(std::string_view Key, const QString& Value) {
-    Raw(Key);
-    bool plain = true;
-    for (const QChar c : Value) {
-      const char16_t u = c.unicode();
-      if (u == u'\t' || u == u'\n' || u == u'\r' || u == u'&' || u == u',' || u == u'=' || u == u'\\') {
-        plain = false;
-        break;
-      }
-    }
-    if (!Value.isEmpty()) FOut.append(plain ? Value.toUtf8() : EscapePropertyValue(Value).toUtf8());
-    Raw("\r\n");
-  }
-  QByteArray Take() { return std::move(FOut); }
-
- private:
-  QByteArray FOut;
-};
-
-// The song text file's lines, each ended by CR LF and holding no other CR
-// or LF; anything else ends the reading as not this program's form.
-class TLineReader {
- public:
-  explicit TLineReader(std::string_view Text) : FRest(Text) {}
-  bool AtEnd() const { return FRest.empty(); }
-  std::optional<std::string_view> Next() {
-    const size_t lf = FRest.find('\n');
-    if (lf == std::string_view::npos || lf == 0 || FRest[lf - 1] != '\r') return std::nullopt;
-    const std::string_view line = FRest.substr(0, lf - 1);
-    if (line.find('\r') != std::string_view::npos) return std::nullopt;
-    FRest.remove_prefix(lf + 1);
-    return line;
-  }
-  // The next line without taking it.
-  std::optional<std::string_view> Peek() const { return TLineReader(*this).Next(); }
-
- private:
-  std::string_view FRest;
-};
-
-bool IsHeader(std::string_view Line, char Left, char Right, qint64 Index) {
-  char buffer[24];
-  buffer[0] = Left;
-  char* end = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, Index).ptr;
-  *end++ = Right;
-  return Line == std::string_view(buffer, size_t(end - buffer));
-}
 
 // The value of a line "Key=value" with exactly this key, else nothing.
 std::optional<std::string_view> ValueOf(const std::optional<std::string_view>& Line, std::string_view Key) {
@@ -189,7 +109,7 @@ TSongTextSnapshot TSongTextSnapshot::Of(const TSongData& Song) {
 
 QByteArray TSongTextSnapshot::Bytes() const {
   // About 140 bytes a note, 60 a point: reserved once, grown rarely.
-  TByteWriter out(
+  TPropertyBytesWriter out(
       qsizetype(256 + 160 * FNotes.size() + 80 * (FTracks.size() + FTempos.size() + FBeats.size())));
   out.Raw(kMark);
   out.Line("[Info]");
@@ -234,7 +154,7 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
   std::string_view text(Bytes.data(), size_t(Bytes.size()));
   if (text.substr(0, kMark.size()) != kMark) return false;
   text.remove_prefix(kMark.size());
-  TLineReader lines(text);
+  TCrLfLineReader lines(text);
   // Headers as the budget counts them, and the sections the general reader
   // parses (all but the beats'), so that a refused file is refused alike.
   qsizetype headers = 0, parsed = 0;
@@ -258,7 +178,7 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
   Song.Clear();
   TSongNoteList& notes = Song.Notes();
   for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Track]"; ++i) {
-    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    if (!IsNumberedHeader(lines.Next().value_or(""), '{', i, '}')) return false;
     header(true);
     TSongNoteItem& note = *notes.AddNew();
     int key = 0, velocity = 0, track = 0;
@@ -277,7 +197,7 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
   }
   if (!expect("[Track]", true)) return false;
   for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Tempo]"; ++i) {
-    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    if (!IsNumberedHeader(lines.Next().value_or(""), '{', i, '}')) return false;
     header(true);
     QString name;
     int index = 0;
@@ -289,7 +209,7 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
   }
   if (!expect("[Tempo]", true)) return false;
   for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Beat]"; ++i) {
-    if (!IsHeader(lines.Next().value_or(""), '{', '}', i)) return false;
+    if (!IsNumberedHeader(lines.Next().value_or(""), '{', i, '}')) return false;
     header(true);
     TSongTempoItem* point = Song.Tempos().AddNew();
     int delta = 0, index = 0;
