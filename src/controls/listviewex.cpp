@@ -408,6 +408,9 @@ void TListViewEx::mouseMoveEvent(QMouseEvent* Event) {
 bool TListViewEx::viewportEvent(QEvent* Event) {
   if (Event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(Event);
+    // Without mouse tracking a pointer that only rests on a row sends no
+    // move: the hint is asked for where the pointer is now.
+    RunGuarded(QStringLiteral("ListView hint"), [&] { UpdateHint(help->pos().x(), help->pos().y()); });
     const QModelIndex index = indexAt(help->pos());
     if (index.isValid() && index.row() == FLastIndex && !FLastHintText.isEmpty())
       QToolTip::showText(help->globalPos(), FLastHintText, viewport());

@@ -47,6 +47,9 @@ class TProjectManagerListBoxBase : public TListBoxEditColor {
   // already freed (compare the pointer, never follow it), and its absolute
   // folder, so that the page can close the project if it was open.
   std::function<void(QObject* Sender, const TProjectInfo* Project, const QString& Folder)> OnProjectDelete;
+  // After ItemCopy made Project, by button or by key, so that the page can
+  // say what the copy holds.
+  std::function<void(QObject* Sender, const TProjectInfo* Project)> OnProjectCopy;
 
  protected:
   void InsertRow(int Index, TProjectInfo* Project);
@@ -109,6 +112,7 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     SelectRow(index + 1);
     SaveToFile();
     FProjects->ProjectCopy(project, source);
+    if (OnProjectCopy) OnProjectCopy(this, project);
   }
   // After the question naming it is confirmed: the selected project and its folder
   // go, the row above is selected (none after row 0), the list is saved and

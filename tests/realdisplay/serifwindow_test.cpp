@@ -2,30 +2,73 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <QtTest/QTest>
 
 #include "controls/listviewrtti.h"
+#include "controls/tabcontroledit.h"
+#include "persistence/clipboard.h"
 #include "realdisplay/toolwindow.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifproject.h"
+#include "serif/serifsceneitem.h"
 #include "serif/ui/formserif.h"
 #include "serif/ui/frameserifcharalist.h"
+#include "serif/ui/frameserifscenario.h"
 #include "serif/ui/frameserifscene.h"
 #include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/frameserifscenetab.h"
 #include "serif/ui/frameserifwatcher.h"
 #include "serif/ui/frameserifwatcherlist.h"
 #include "serif/ui/listboxcharacolor.h"
+#include "serif/ui/serifscenariolistview.h"
 #include "serif/ui/serifscenemsglistbox.h"
 #include "support/silentwave.h"
 
 namespace {
+
+// Clicks with the real pointer at At in Widget: Times clicks of Button
+// (1 left, 3 right).
+void Click(QWidget* Widget, const QPoint& At, int Times = 1, int Button = 1) {
+  MovePointer(Widget->mapToGlobal(At));
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(Times),
+           QStringLiteral("--delay"), QStringLiteral("80"), QString::number(Button)});
+  WaitUntil([] { return false; }, 150);
+}
+
+// The button of page Page on the window's tool bar.
+QWidget* PageButton(TFormSerif* Window, int Page) {
+  for (QToolBar* bar : Window->findChildren<QToolBar*>())
+    if (QWidget* button = bar->widgetForAction(Window->PageButtons().at(Page))) return button;
+  return nullptr;
+}
+
+// Rests the real pointer on Global and waits for the hint that shows there;
+// the hint shown (or none) after three seconds.
+QString HintAt(const QPoint& Global) {
+  // The last hint lingers a moment after it is hidden.
+  QToolTip::hideText();
+  WaitUntil([] { return !QToolTip::isVisible(); });
+  MovePointer(Global);
+  MovePointer(Global + QPoint(2, 1));  // a move inside the item wakes the hint
+  WaitUntil([] { return QToolTip::isVisible(); }, 3000);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QAction* ItemOf(QMenu* Menu, const QString& Caption) {
+  for (QAction* action : Menu->actions())
+    if (action->text() == Caption) return action;
+  return nullptr;
+}
 
 class RealSerifWindow : public RealToolWindow {
  protected:
@@ -103,13 +146,7 @@ TEST_F(RealSerifWindow, CastEditUnderAnArrivingImportAndWarningsThatStay) {
   auto pair = [&](const QString& Base, const QString& Text, const QByteArray& Wave) {
     return put(Base + QStringLiteral(".wav"), Wave) && put(Base + QStringLiteral(".txt"), Text.toUtf8());
   };
-  auto click = [](QWidget* Widget, const QPoint& At, int Times = 1) {
-    MovePointer(Widget->mapToGlobal(At));
-    RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(Times),
-             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-    WaitUntil([] { return false; }, 150);
-  };
+  auto click = [](QWidget* Widget, const QPoint& At, int Times = 1) { Click(Widget, At, Times); };
   Other.hide();
   ASSERT_TRUE(pair(QStringLiteral("old"), QStringLiteral("こはく＞まえのセリフ"), SilentWave(0.2)));
 
@@ -145,10 +182,7 @@ TEST_F(RealSerifWindow, CastEditUnderAnArrivingImportAndWarningsThatStay) {
 
   // On the cast page, こはく's volume is typed, and before Enter a pair of
   // a new speaker arrives.
-  QAction* castButton = window->PageButtons().at(TFormSerif::pgChara);
-  QWidget* castWidget = nullptr;
-  for (QToolBar* bar : window->findChildren<QToolBar*>())
-    if (QWidget* button = bar->widgetForAction(castButton)) castWidget = button;
+  QWidget* castWidget = PageButton(window, TFormSerif::pgChara);
   ASSERT_NE(castWidget, nullptr);
   click(castWidget, castWidget->rect().center());
   TFrameSerifCharaList* cast = window->CharaPage();
@@ -199,6 +233,80 @@ TEST_F(RealSerifWindow, CastEditUnderAnArrivingImportAndWarningsThatStay) {
 
   click(window->StatusBar()->btnStartStop(), window->StatusBar()->btnStartStop()->rect().center());
   ASSERT_FALSE(window->IsWatching());
+  EXPECT_TRUE(CloseAsAUserDoes(window));
+}
+
+// A user's walk over the scene tabs and the script page. With scene 01
+// selected, a right click on tab 03 opens the popup about 03 (its question
+// names 03), and the grey "複製" says why when the pointer rests on it. On
+// the script page a pasted line cut to its column shows whole as the hint
+// under the pointer, and on the empty cast list the popup's "削除" is grey
+// and says why while "編集" pastes.
+TEST_F(RealSerifWindow, TheScenePopupIsAboutTheRightClickedTabAndTheScriptShowsItsHints) {
+  Other.hide();
+  QPointer<TFormSerif> window = static_cast<TFormSerif*>(Open(Serif));
+  ASSERT_FALSE(window.isNull());
+  window->OpenProject(0);
+  ASSERT_NE(window->Project(), nullptr);
+  TSerifSceneList& scenes = window->Project()->Scenes();
+  TFrameSerifSceneTab* sceneTabs = window->ScenePage()->SceneTab();
+  sceneTabs->MenuAddClick();
+  sceneTabs->MenuAddClick();
+  TTabControlEdit* tabs = sceneTabs->Tab();
+  ASSERT_EQ(tabs->count(), 4);
+  Click(tabs, tabs->tabRect(0).center());
+  ASSERT_TRUE(WaitUntil([&] { return tabs->currentIndex() == 0; }));
+  QStringList asked;
+  sceneTabs->Confirm = [&](const QString& Caption) {
+    asked << Caption;
+    return false;
+  };
+
+  Click(tabs, tabs->tabRect(2).center(), 1, 3);
+  QMenu* menu = sceneTabs->MenuPop();
+  ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+  EXPECT_EQ(tabs->currentIndex(), 2);
+  EXPECT_EQ(window->ScenePage()->SelectScene(), scenes.GetScenes(2));
+  EXPECT_EQ(HintAt(menu->mapToGlobal(menu->actionGeometry(sceneTabs->MenuCopy()).center())),
+            QStringLiteral("シーンは複製できません。新しいシーンは「追加」で作れます"));
+  QAction* remove = ItemOf(menu, QStringLiteral("削除"));
+  ASSERT_NE(remove, nullptr);
+  Click(menu, menu->actionGeometry(remove).center());
+  ASSERT_TRUE(WaitUntil([&] { return !asked.isEmpty(); }));
+  EXPECT_EQ(asked.first(), QStringLiteral("「03」を削除しますか？\nシーンのセリフもすべて消えます。"));
+  EXPECT_EQ(scenes.Count(), 3);
+
+  QWidget* scriptButton = PageButton(window, TFormSerif::pgScenario);
+  ASSERT_NE(scriptButton, nullptr);
+  Click(scriptButton, scriptButton->rect().center());
+  TSerifScenarioMsgListView* lines = window->ScenarioPage()->MsgView();
+  ASSERT_TRUE(WaitUntil([&] { return lines->isVisible(); }));
+  const QString longLine = QStringLiteral(
+      "こんにちは、今日はとても長いセリフを読み上げます。画面の幅に収まらないほど長いのです。");
+  SetClipboardText(QStringLiteral("四国めたん＞") + longLine + QStringLiteral("\r\n＞短い行\r\n"));
+  Click(lines->viewport(), QPoint(20, 5));
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
+  ASSERT_TRUE(WaitUntil([&] { return lines->Items()->Count() == 2; })) << lines->Items()->Count();
+  ASSERT_TRUE(lines->DrawnCell(0, 1).endsWith(QChar(0x2026))) << lines->DrawnCell(0, 1).toStdString();
+  const QRect cut = lines->visualRect(lines->Items()->index(0));
+  EXPECT_EQ(HintAt(lines->viewport()->mapToGlobal(cut.center())), longLine);
+  const QRect whole = lines->visualRect(lines->Items()->index(1));
+  EXPECT_EQ(HintAt(lines->viewport()->mapToGlobal(whole.center())), QString());
+
+  TSerifScenarioCharaListView* cast = window->ScenarioPage()->CharaView();
+  ASSERT_EQ(cast->Items()->Count(), 0);
+  Click(cast->viewport(), QPoint(30, 10), 1, 3);
+  QMenu* castMenu = window->ScenarioPage()->MenuPopChara();
+  ASSERT_TRUE(WaitUntil([&] { return castMenu->isVisible(); }));
+  QAction* castDelete = ItemOf(castMenu, QStringLiteral("削除"));
+  QAction* castPaste = ItemOf(castMenu, QStringLiteral("編集"));
+  ASSERT_TRUE(castDelete && castPaste);
+  EXPECT_FALSE(castDelete->isEnabled());
+  EXPECT_EQ(HintAt(castMenu->mapToGlobal(castMenu->actionGeometry(castDelete).center())),
+            QStringLiteral("削除する配役がありません"));
+  ASSERT_TRUE(castPaste->isEnabled());
+  Click(castMenu, castMenu->actionGeometry(castPaste).center());
+  EXPECT_TRUE(WaitUntil([&] { return cast->Items()->Count() == 1; })) << cast->Items()->Count();
   EXPECT_TRUE(CloseAsAUserDoes(window));
 }
 

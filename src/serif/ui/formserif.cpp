@@ -424,7 +424,7 @@ void TFormSerif::ProjectDeleted(const QString& Folder) {
 
 bool TFormSerif::IsWatching() const { return FProject && FProject->Watchers().IsStartd(); }
 
-TSerifWatcherList* TFormSerif::Watchers() { return FProject ? &FProject->Watchers() : &FNoWatchers; }
+TSerifWatcherList* TFormSerif::Watchers() { return FProject ? &FProject->Watchers() : nullptr; }
 
 void TFormSerif::WatcherChange() {
   // A changed folder or delay must not go on running unnoticed: watching

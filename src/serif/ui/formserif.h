@@ -136,7 +136,7 @@ class TFormSerif : public QWidget {
   void WatcherChange();
   void WatchStateChange(int State);
   void ShowWatchTitle();
-  // The open project's watchers, or the empty list while none is open.
+  // The open project's watchers; null while none is open.
   TSerifWatcherList* Watchers();
   void PanelChange(int Index);
   void ReportError(const QString& Message);
@@ -165,8 +165,6 @@ class TFormSerif : public QWidget {
   QPointer<TFrameSerifEdit> FEditPage;
   QPointer<TFrameSerifWatcherList> FWatcherPage;
   QPointer<TFrameSerifWatcher> FStatusBar;
-  // What the status bar shows while no project is open.
-  TSerifWatcherList FNoWatchers;
   QString FSelectFolder;
   bool FFirstShown = false;
   bool FRequestClose = false;

@@ -12,6 +12,7 @@
 #include "serif/aviutl2serif.h"
 #include "serif/serifcharaitem.h"
 #include "serif/serifsceneitem.h"
+#include "serif/ui/serifmenuhint.h"
 #include "serif/ui/serifscenemsglistbox.h"
 
 TFrameSerifEdit::TFrameSerifEdit(QWidget* AOwner) : QWidget(AOwner) {
@@ -113,9 +114,14 @@ void TFrameSerifEdit::BuildMenu() {
               [this] { RunGuarded(QStringLiteral("SerifEdit copy"), [this] { CopySelected(); }); });
     else if (caption == QStringLiteral("全て選択"))
       connect(action, &QAction::triggered, this, [this] { FLbox->selectAll(); });
+    else if (caption == QStringLiteral("新規配役を作成"))
+      ShowItemState(action, kCharaFromVoices);
     else
-      action->setEnabled(false);
+      ShowItemState(
+          action,
+          QStringLiteral("ここのセリフはAviUtl2に置いたものです。削除・移動・送信はAviUtl2の上で行います"));
   }
+  ShowMenuHints(FMenuPop);
   FLbox->SetPopupMenu(FMenuPop);
 }
 

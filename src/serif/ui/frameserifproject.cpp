@@ -31,6 +31,20 @@ TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
   FReading->setObjectName(QStringLiteral("SerifProjectReading"));
   FReading->hide();
   layout->addWidget(FReading);
+  FNote = new QLabel(this);
+  FNote->setObjectName(QStringLiteral("SerifProjectNote"));
+  FNote->setWordWrap(true);
+  FNote->setContentsMargins(4, 2, 4, 2);
+  FNote->hide();
+  layout->addWidget(FNote);
+  // A copy takes the cast, the watchers and the settings but no scene: said
+  // at once, so that nobody deletes the original believing the lines went
+  // with the copy.
+  FListBox->OnProjectCopy = [this](QObject*, const TProjectInfo* Project) {
+    ShowNote(QStringLiteral("「%1」を作りました。配役・監視・設定を写しました。シーンとセリフは写していません"
+                            "（元の台本に残っています）")
+                 .arg(Project->ProjectName()));
+  };
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
     RunGuarded(QStringLiteral("ListBoxDblClick"), [this, Item] {
       const int index = FListBox->row(Item);
@@ -41,7 +55,10 @@ TFrameSerifProject::TFrameSerifProject(QWidget* AOwner) : QWidget(AOwner) {
 
 TFrameSerifProject::~TFrameSerifProject() {
   OnProjectOpen = nullptr;
-  if (FListBox) FListBox->OnProjectDelete = nullptr;
+  if (FListBox) {
+    FListBox->OnProjectDelete = nullptr;
+    FListBox->OnProjectCopy = nullptr;
+  }
 }
 
 void TFrameSerifProject::SetProjects(TSerifProjectList* Projects) {
@@ -62,9 +79,32 @@ void TFrameSerifProject::ShowReading(const QString& Text) {
   FReading->setVisible(!Text.isEmpty());
 }
 
-void TFrameSerifProject::tsAddClick() { FListBox->ItemAdd(); }
-void TFrameSerifProject::tbCopyClick() { FListBox->ItemCopy(); }
-void TFrameSerifProject::tbDeleteClick() { FListBox->ItemDelete(); }
-void TFrameSerifProject::tbReNameClick() { FListBox->ItemReName(); }
-void TFrameSerifProject::tbUpClick() { FListBox->ItemUp(); }
-void TFrameSerifProject::tbDownClick() { FListBox->ItemDown(); }
+void TFrameSerifProject::ShowNote(const QString& Text) {
+  FNote->setText(Text);
+  FNote->setVisible(!Text.isEmpty());
+}
+
+void TFrameSerifProject::tsAddClick() {
+  ShowNote(QString());
+  FListBox->ItemAdd();
+}
+void TFrameSerifProject::tbCopyClick() {
+  ShowNote(QString());
+  FListBox->ItemCopy();
+}
+void TFrameSerifProject::tbDeleteClick() {
+  ShowNote(QString());
+  FListBox->ItemDelete();
+}
+void TFrameSerifProject::tbReNameClick() {
+  ShowNote(QString());
+  FListBox->ItemReName();
+}
+void TFrameSerifProject::tbUpClick() {
+  ShowNote(QString());
+  FListBox->ItemUp();
+}
+void TFrameSerifProject::tbDownClick() {
+  ShowNote(QString());
+  FListBox->ItemDown();
+}

@@ -25,6 +25,8 @@ class TFrameSerifProject : public QWidget {
   // Says what the window is reading under the list; empty hides it.
   void ShowReading(const QString& Text);
   QLabel* ReadingLabel() const { return FReading; }
+  // What the last copy made, until another button acts; hidden when empty.
+  QLabel* NoteLabel() const { return FNote; }
 
   void tsAddClick();
   void tbCopyClick();
@@ -40,7 +42,10 @@ class TFrameSerifProject : public QWidget {
 
  private:
   QToolBar* FToolBar;
+  void ShowNote(const QString& Text);
+
   QLabel* FReading;
+  QLabel* FNote;
   QPointer<TProjectManagerListBox<TSerifProjectItem>> FListBox;
   TSerifProjectList* FProjects = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QMenu;
 class TSerifScenarioCharaList;
 class TSerifScenarioCharaListView;
@@ -24,8 +25,12 @@ class TFrameSerifScenario : public QWidget {
   QMenu* MenuPopMsg() const { return FMenuMsg; }
 
  private:
+  // Greys the items that cannot act now, each with its reason as its hint.
+  void MenuPopup();
+
   TSerifScenarioCharaListView* FCharaView;
   TSerifScenarioMsgListView* FMsgView;
   QMenu* FMenuChara;
   QMenu* FMenuMsg;
+  QAction *FCharaDelete, *FCharaPaste, *FMsgDelete, *FMsgPaste, *FMsgCopy;
 };

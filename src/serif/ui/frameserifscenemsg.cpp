@@ -18,6 +18,7 @@
 #include "serif/serifconfigitem.h"
 #include "serif/serifsceneitem.h"
 #include "serif/serifscenemsgitem.h"
+#include "serif/ui/serifmenuhint.h"
 #include "serif/ui/serifscenemsglistbox.h"
 
 namespace {
@@ -148,7 +149,8 @@ void TFrameSerifSceneMsg::BuildMenu() {
   FMenuPop->addSeparator();
   FMenuCharaAdd =
       AddItem(FMenuPop, QStringLiteral("新規配役を作成"), QKeySequence(Qt::CTRL | Qt::Key_D), nullptr);
-  FMenuCharaAdd->setEnabled(false);
+  ShowItemState(FMenuCharaAdd, kCharaFromVoices);
+  ShowMenuHints(FMenuPop);
   connect(FMenuPop, &QMenu::aboutToShow, this, [this] { MenuPopPopup(); });
   FLbox->SetPopupMenu(FMenuPop);
 }
@@ -230,11 +232,12 @@ void TFrameSerifSceneMsg::FlushKeySave() {
 }
 
 void TFrameSerifSceneMsg::MenuPopPopup() {
-  FMenuSendAll->setEnabled(FInEditor);
-  const bool lines = SelectedOrFocused().Count() > 0;
-  FMenuCopy->setEnabled(lines);
-  FMenuDel->setEnabled(!FLbox->selectedItems().isEmpty());
-  FMenuSelectAll->setEnabled(FLbox->count() > 0);
+  ShowItemState(FMenuSendAll, FInEditor ? QString() : kOnlyInEditor);
+  const bool any = FLbox->count() > 0;
+  const QString choose = any ? QStringLiteral("セリフを選んでください") : kNoLines;
+  ShowItemState(FMenuCopy, SelectedOrFocused().Count() > 0 ? QString() : choose);
+  ShowItemState(FMenuDel, !FLbox->selectedItems().isEmpty() ? QString() : choose);
+  ShowItemState(FMenuSelectAll, any ? QString() : kNoLines);
   FillSceneMove();
 }
 
@@ -242,8 +245,7 @@ void TFrameSerifSceneMsg::SetInEditor(bool Value) {
   FInEditor = Value;
   FtbSend->setEnabled(Value);
   FtbSendAll->setEnabled(Value);
-  const QString why =
-      QStringLiteral("\nAviUtl2の中で開いたときに使えます。ここではセリフをAviUtl2へドラッグして置けます");
+  const QString why = u'\n' + kOnlyInEditor;
   FtbSend->setToolTip(QStringLiteral("選択中のセリフをAviUtl2へ送る") + (Value ? QString() : why));
   FtbSendAll->setToolTip(QStringLiteral("全てのセリフをAviUtl2へ送る") + (Value ? QString() : why));
 }
@@ -282,7 +284,13 @@ void TFrameSerifSceneMsg::FillSceneMove() {
       });
     }
   // No other scene: the item says so by being disabled, not by doing nothing.
-  FMenuSceneMove->setEnabled(lines && !FMenuSceneMove->isEmpty());
+  QString why;
+  if (!lines)
+    why = FLbox->count() > 0 ? QStringLiteral("移すセリフを選んでください") : kNoLines;
+  else if (FMenuSceneMove->isEmpty())
+    why = QStringLiteral("ほかのシーンがありません。シーンのタブの「+」で作れます");
+  FMenuSceneMove->setEnabled(why.isEmpty());
+  ShowItemState(FMenuSceneMove->menuAction(), why);
 }
 
 void TFrameSerifSceneMsg::MoveSelectedToScene(TSerifSceneItem* Scene) {

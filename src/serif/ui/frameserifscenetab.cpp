@@ -1,5 +1,6 @@
 #include "serif/ui/frameserifscenetab.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include "controls/guardedcall.h"
 #include "controls/tabcontroledit.h"
 #include "serif/serifsceneitem.h"
+#include "serif/ui/serifmenuhint.h"
 
 namespace {
 
@@ -50,7 +52,9 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
   };
   add(QStringLiteral("追加"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { MenuAddClick(); });
   FMenuCopy = add(QStringLiteral("複製"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
-  FMenuCopy->setEnabled(false);
+  // A scene is not copied: the item keeps its place and key, and says so.
+  ShowItemState(FMenuCopy, QStringLiteral("シーンは複製できません。新しいシーンは「追加」で作れます"));
+  ShowMenuHints(FMenuPop);
   add(QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { MenuDeleteClick(); });
   FMenuPop->addSeparator();
   add(QStringLiteral("左に移動"), QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { MenuUpClick(); });
@@ -200,6 +204,19 @@ bool TFrameSerifSceneTab::eventFilter(QObject* Watched, QEvent* Event) {
         RunGuarded(QStringLiteral("SerifSceneTab key"),
                    [&] { handled = FShortcuts.HandleKeyEvent(static_cast<QKeyEvent*>(Event)); });
         if (handled) return true;
+        break;
+      }
+      case QEvent::ContextMenu: {
+        // The popup's items act on the selected scene: as in any tab bar, a
+        // right click selects the scene it is on first, so the popup (and
+        // its question) is about the scene the user pointed at. "+" is no
+        // scene, and selecting it would add one.
+        auto* menu = static_cast<QContextMenuEvent*>(Event);
+        if (menu->reason() != QContextMenuEvent::Keyboard && !FTab->Editing()) {
+          const int index = FTab->tabAt(menu->pos());
+          if (IsSceneTab(index) && index != FTab->currentIndex())
+            RunGuarded(QStringLiteral("SerifSceneTab right click"), [&] { FTab->setCurrentIndex(index); });
+        }
         break;
       }
       case QEvent::MouseButtonDblClick:

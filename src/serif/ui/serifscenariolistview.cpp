@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <utility>
 
+#include "controls/formconfirmdialog.h"
 #include "controls/shortcutaction.h"
 #include "persistence/clipboard.h"
 #include "persistence/colorbgr.h"
@@ -11,6 +13,7 @@
 #include "serif/seriflinebreaks.h"
 #include "serif/serifscenario.h"
 #include "serif/serifscenariotext.h"
+#include "serif/ui/serifmenuhint.h"
 
 namespace {
 
@@ -92,6 +95,13 @@ void TSerifScenarioListView::DoGetHint(int Index, QString& AHint) {
   AHint = first.isEmpty() ? second : first + QStringLiteral("＞") + second;
 }
 
+bool TSerifScenarioListView::Say(const QString& Why) {
+  if (Why.isEmpty()) return false;
+  const QRect room = viewport()->rect();
+  QToolTip::showText(viewport()->mapToGlobal(QPoint(room.width() / 4, room.height() / 2)), Why, viewport());
+  return true;
+}
+
 void TSerifScenarioListView::KeyTaken(QKeyEvent* Event) {
   Save();
   viewport()->update();
@@ -118,7 +128,7 @@ void TSerifScenarioCharaListView::ShowCharas(TSerifScenarioCharaList* Charas) {
 }
 
 void TSerifScenarioCharaListView::ItemPaste() {
-  if (!FCharas) return;
+  if (!FCharas || Say(ClipboardTextRefusal())) return;
   QString text;
   if (!GetClipboardText(text)) return;
   PasteScenarioCharas(*FCharas, text, *FColors);
@@ -126,10 +136,16 @@ void TSerifScenarioCharaListView::ItemPaste() {
   ShowCharas(FCharas);
 }
 
-void TSerifScenarioCharaListView::ItemDelete() {
-  if (!FCharas) return;
+QString TSerifScenarioCharaListView::WhyNoDelete() const {
+  if (!FCharas || FCharas->Count() == 0) return QStringLiteral("削除する配役がありません");
   const int index = ItemIndex();
-  if (index < 0 || index >= FCharas->Count()) return;
+  if (index < 0 || index >= FCharas->Count()) return QStringLiteral("削除する配役を選んでください");
+  return QString();
+}
+
+void TSerifScenarioCharaListView::ItemDelete() {
+  if (Say(WhyNoDelete())) return;
+  const int index = ItemIndex();
   FCharas->Delete(index);
   // A deleted speaker must not come back with the next start.
   Save();
@@ -173,6 +189,10 @@ void TSerifScenarioCharaListView::DrawItem(QPainter& Painter, int Index, const Q
 TSerifScenarioMsgListView::TSerifScenarioMsgListView(QWidget* AOwner)
     : TSerifScenarioListView(QStringLiteral("配役"), 200, QStringLiteral("セリフ"), AOwner) {
   FShortcuts->Add(Qt::Key_C, Qt::ControlModifier, [this] { ItemCopy(); });
+  Confirm = [this](const QString& Caption) {
+    TFormConfirmDialog dialog(this);
+    return dialog.Execute(Caption) == TFormConfirmDialog::kResultOk;
+  };
 }
 
 TSerifScenarioMsgListView::~TSerifScenarioMsgListView() = default;
@@ -199,22 +219,49 @@ void TSerifScenarioMsgListView::DoListViewAutoSize() {
 }
 
 void TSerifScenarioMsgListView::ItemPaste() {
-  if (!FMsgs) return;
+  if (!FMsgs || Say(ClipboardTextRefusal())) return;
   QString text;
-  if (!GetClipboardText(text) || !PasteScenarioMsgs(*FMsgs, text)) return;
+  if (!GetClipboardText(text)) return;
+  TSerifScenarioMsgList pasted;
+  if (!PasteScenarioMsgs(pasted, text)) {
+    Say(QStringLiteral("クリップボードの文字にセリフがありません"));
+    return;
+  }
+  // The lines and the speakers given to them go: ask, naming how many.
+  if (FMsgs->Count() > 0) {
+    int assigned = 0;
+    for (const TSerifScenarioMsgItem* msg : *FMsgs)
+      if (!msg->Chara().isEmpty()) ++assigned;
+    QString question = QStringLiteral("今のセリフ%1行を、貼り付けるセリフ%2行で置き換えますか？")
+                           .arg(FMsgs->Count())
+                           .arg(pasted.Count());
+    if (assigned > 0) question += QStringLiteral("\n%1行に割り当てた配役も消えます。").arg(assigned);
+    if (!Confirm || !Confirm(question) || !FMsgs) return;
+  }
+  PasteScenarioMsgs(*FMsgs, text);
   Save();
   Refill();
   FocusRow(0);
 }
 
+QString TSerifScenarioMsgListView::WhyNoCopy() const {
+  return !FMsgs || FMsgs->Count() == 0 ? QStringLiteral("コピーするセリフがありません") : QString();
+}
+
 void TSerifScenarioMsgListView::ItemCopy() {
-  if (FMsgs) SetClipboardText(ScenarioCopyText(*FMsgs));
+  if (!Say(WhyNoCopy())) SetClipboardText(ScenarioCopyText(*FMsgs));
+}
+
+QString TSerifScenarioMsgListView::WhyNoDelete() const {
+  if (!FMsgs || FMsgs->Count() == 0) return QStringLiteral("削除するセリフがありません");
+  const int index = FocusedRow();
+  if (index < 0 || index >= FMsgs->Count()) return QStringLiteral("削除するセリフを選んでください");
+  return QString();
 }
 
 void TSerifScenarioMsgListView::ItemDelete() {
-  if (!FMsgs) return;
+  if (Say(WhyNoDelete())) return;
   const int index = FocusedRow();
-  if (index < 0 || index >= FMsgs->Count()) return;
   FMsgs->Delete(index);
   Refill();
   FocusRow(qMin(index, Items()->Count() - 1));

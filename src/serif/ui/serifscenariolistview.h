@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "controls/listviewex.h"
@@ -26,6 +27,8 @@ class TSerifScenarioListView : public TListViewEx {
   virtual void ItemDelete() = 0;
   void ItemUp() {}
   void ItemDown() {}
+  // Why ItemDelete has nothing to delete; empty when it has.
+  virtual QString WhyNoDelete() const = 0;
 
   TShortcutAction& Shortcuts() const { return *FShortcuts; }
   // The focused row, -1 when none.
@@ -64,6 +67,9 @@ class TSerifScenarioListView : public TListViewEx {
   void DoGetHint(int Index, QString& AHint) override;
   // Writes the shown list to its file.
   virtual void Save() = 0;
+  // Says at the list why a key did nothing, as a hint under the list's
+  // middle; true when there was something to say.
+  bool Say(const QString& Why);
 
   // The popup menu's keys, then the list's own: the table stands in for the
   // menu shortcuts.
@@ -81,10 +87,12 @@ class TSerifScenarioCharaListView : public TSerifScenarioListView {
   ~TSerifScenarioCharaListView() override;
 
   void ShowCharas(TSerifScenarioCharaList* Charas);
-  // Adds the speakers of the clipboard's text, then writes and shows the list.
+  // Adds the speakers of the clipboard's text, then writes and shows the
+  // list; says so when the clipboard holds no text.
   void ItemPaste() override;
   // Removes the selected row and writes the list.
   void ItemDelete() override;
+  QString WhyNoDelete() const override;
 
   TSerifScenarioCharaList* Charas() const { return FCharas; }
 
@@ -108,16 +116,24 @@ class TSerifScenarioMsgListView : public TSerifScenarioListView {
 
   // Charas gives the speakers' keys; both lists are kept.
   void ShowMsg(TSerifScenarioCharaList* Charas, TSerifScenarioMsgList* Msgs);
-  // Replaces the lines by the clipboard's; text without a line changes nothing.
+  // Replaces the lines by the clipboard's, after Confirm when there are
+  // lines to lose; text without a line changes nothing.
   void ItemPaste() override;
   // Puts every line on the clipboard as speaker "＞" line, CR LF after each.
   void ItemCopy();
   // Removes the focused line and writes the list.
   void ItemDelete() override;
+  QString WhyNoDelete() const override;
+  // Why ItemCopy has nothing to copy; empty when it has.
+  QString WhyNoCopy() const;
   // Empties the lines and the view.
   void ItemClear();
 
   TSerifScenarioMsgList* Msgs() const { return FMsgs; }
+
+  // Asked before a paste replaces lines; true replaces them. The default
+  // shows the confirmation window.
+  std::function<bool(const QString& Caption)> Confirm;
 
  protected:
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;

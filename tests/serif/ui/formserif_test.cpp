@@ -88,6 +88,9 @@ TEST_F(SerifWindow, FirstStartMakesOneProjectAndShowsOnlyItsPage) {
   EXPECT_EQ(form.ProjectPage()->ListBox()->count(), 1);
   EXPECT_EQ(form.Project(), nullptr);
   EXPECT_EQ(form.SelectFolder(), QString());
+  // No project yet: the status says that, not that no program is set.
+  EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("台本が開かれていません"));
+  EXPECT_FALSE(form.StatusBar()->btnStartStop()->isEnabled());
 }
 
 TEST_F(SerifWindow, OpeningShowsEveryPageAndReopeningOnlySwitches) {
@@ -388,6 +391,7 @@ TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
   EXPECT_EQ(form.Panels().ActiveIndex(), TFormSerif::pgProject);
   EXPECT_FALSE(QDir(folder).exists());
   EXPECT_EQ(form.CharaPage()->Charas(), nullptr);
+  EXPECT_EQ(form.StatusBar()->LabelStatus()->text(), QStringLiteral("台本が開かれていません"));
 }
 
 TEST_F(SerifWindow, ClosingWhileStoppedWritesTheBoundsAndFreesTheWindow) {

@@ -125,6 +125,19 @@ TEST_F(CorrectionPage, ThePopupCopiesAndSelectsAndOffersNothingElse) {
     enabled << action->text();
   }
   EXPECT_EQ(enabled, QStringList({"コピー", "全て選択"}));
+  // The others are grey and say why.
+  ASSERT_TRUE(ShowActive(Page));
+  Page.MenuPop()->popup(Page.mapToGlobal(QPoint()));
+  const QStringList greys = GreyItemHints(*Page.MenuPop());
+  EXPECT_EQ(greys.size(), 6);
+  for (const QString& grey : greys) {
+    const QString hint = grey.section(u'=', 1);
+    EXPECT_TRUE(hint.contains(grey.startsWith(QStringLiteral("新規配役"))
+                                  ? QStringLiteral("話者から作られます")
+                                  : QStringLiteral("AviUtl2の上で")))
+        << grey.toStdString();
+  }
+  Page.MenuPop()->hide();
   SetClipboardText(QString());
   Page.MenuPop()->actions().at(0)->trigger();
   QString copied;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "controls/formconfirmdialog.h"
@@ -51,6 +53,34 @@ TEST_F(ProjectPage, ButtonsChangeTheSavedListAndADoubleClickOpens) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
   EXPECT_EQ(Events, QStringList({"open 1"}));
+}
+
+// A copy holds the cast, the watchers and the settings but no scene: the
+// page says so right after it, by button or by key, until the next button.
+TEST_F(ProjectPage, ACopySaysThatItsScenesStayedBehind) {
+  Page.tsAddClick();
+  const QString source = Projects->GetAbsoluteFolderByIndex(0) + u'/';
+  for (const char* name : {"Scene.ini", "Charas.ini"}) {
+    QFile file(source + QString::fromUtf8(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString said = QStringLiteral(
+      "「新しいプロジェクト(コピー)」を作りました。配役・監視・設定を写しました。"
+      "シーンとセリフは写していません（元の台本に残っています）");
+  Page.tbCopyClick();
+  EXPECT_EQ(Page.NoteLabel()->text(), said);
+  EXPECT_FALSE(Page.NoteLabel()->isHidden());
+  const QString copy = Projects->GetAbsoluteFolderByIndex(1) + u'/';
+  EXPECT_TRUE(QFile::exists(copy + "Charas.ini"));
+  EXPECT_FALSE(QFile::exists(copy + "Scene.ini"));
+
+  Page.tsAddClick();
+  EXPECT_TRUE(Page.NoteLabel()->isHidden());
+  Page.ListBox()->setCurrentRow(0);
+  Page.ListBox()->setFocus();
+  QTest::keyClick(Page.ListBox(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Page.NoteLabel()->text(), said);
+  EXPECT_FALSE(Page.NoteLabel()->isHidden());
 }
 
 TEST_F(ProjectPage, ADeleteNamesTheFolderThatWent) {

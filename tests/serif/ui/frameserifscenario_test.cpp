@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include "persistence/clipboard.h"
 #include "serif/serifscenario.h"
@@ -20,8 +21,14 @@ class ScenarioPage : public ::testing::Test {
   TSerifScenarioCharaList Charas;
   TSerifScenarioMsgList Msgs;
   TFrameSerifScenario Page;
+  QStringList Asked;
+  bool Answer = true;
 
   void SetUp() override {
+    LineView().Confirm = [this](const QString& Caption) {
+      Asked << Caption;
+      return Answer;
+    };
     Charas.SetFilename(Dir.filePath("ScenarioChara.ini"));
     Msgs.SetFilename(Dir.filePath("ScenarioMsg.ini"));
     Page.resize(400, 500);
@@ -173,25 +180,99 @@ TEST_F(ScenarioPage, TheLineTextGetsTheRoomAndACutLineEndsInAnEllipsis) {
     EXPECT_LE(metrics.horizontalAdvance(drawn), LineView().ColumnWidth(1) - 4);
   }
 
-  // The hint of a cut row is the whole line, as it would be copied.
-  const QRect row = LineView().visualRect(LineView().Items()->index(1));
-  QTest::mouseMove(LineView().viewport(), row.center());
-  QApplication::processEvents();
-  EXPECT_EQ(LineView().LastHintText(), QStringLiteral("こはく＞") + longLine);
-  const QRect whole = LineView().visualRect(LineView().Items()->index(3));
-  QTest::mouseMove(LineView().viewport(), whole.center());
-  QApplication::processEvents();
-  EXPECT_EQ(LineView().LastHintText(), QString());
+  // The hint of a cut row is the whole line, as it would be copied. The
+  // pointer only rests there: the hint comes without any move before it.
+  auto hintAt = [&](int Row) {
+    HideHintNow();
+    const QPoint at = LineView().visualRect(LineView().Items()->index(Row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, LineView().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(LineView().viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hintAt(1), QStringLiteral("こはく＞") + longLine);
+  EXPECT_EQ(hintAt(3), QString());
 }
 
-// Rows keep their pasted order: the moving items are there with their keys
-// but disabled, never enabled and doing nothing.
-TEST_F(ScenarioPage, TheMenusOfferOnlyWhatActs) {
-  for (QMenu* menu : Page.findChildren<QMenu*>())
-    for (QAction* action : menu->actions()) {
-      const bool moves = action->text().endsWith(QStringLiteral("移動"));
-      EXPECT_EQ(action->isEnabled(), !moves) << action->text().toStdString();
-    }
+// Each popup item is enabled only where it acts now; a grey one's hint says
+// why, and its key, which cannot be greyed, says the same at the list. Rows
+// keep their pasted order: the moving items are always grey.
+TEST_F(ScenarioPage, ThePopupItemsActOrSayWhyNot) {
+  const QString noMove = QStringLiteral("並びは貼り付けた脚本の順のままです");
+  auto items = [&](TSerifScenarioListView& View) {
+    QMenu* menu = RightClickMenu(View.viewport(), QPoint(20, View.viewport()->height() - 5));
+    QStringList states;
+    if (!menu) return states;
+    for (QAction* action : menu->actions())
+      states << action->text() + u'=' +
+                    (action->isEnabled() ? QStringLiteral("可") : MenuItemHint(*menu, action));
+    menu->hide();
+    return states;
+  };
+  SetClipboardText(QStringLiteral(" \r\n"));
+  const QString noText =
+      QStringLiteral("クリップボードに文字がありません。脚本をコピーしてから貼り付けてください");
+  EXPECT_EQ(items(CastView()), QStringList({"削除=削除する配役がありません", "編集=" + noText,
+                                            "上へ移動=" + noMove, "下へ移動=" + noMove}));
+  EXPECT_EQ(items(LineView()), QStringList({"削除=削除するセリフがありません", "セリフ貼り付け=" + noText,
+                                            "セリフ全てコピー=コピーするセリフがありません",
+                                            "上へ移動=" + noMove, "下へ移動=" + noMove}));
+  CastView().setFocus();
+  QTest::keyClick(&CastView(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(QToolTip::text(), noText);
+  EXPECT_EQ(Charas.Count(), 0);
+  LineView().setFocus();
+  QTest::keyClick(&LineView(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("コピーするセリフがありません"));
+
+  // With rows but none chosen only the deletes are grey.
+  PasteBoth();
+  CastView().clearSelection();
+  CastView().setCurrentIndex(QModelIndex());
+  LineView().clearSelection();
+  LineView().setCurrentIndex(QModelIndex());
+  EXPECT_EQ(items(CastView()), QStringList({"削除=削除する配役を選んでください", "編集=可",
+                                            "上へ移動=" + noMove, "下へ移動=" + noMove}));
+  EXPECT_EQ(items(LineView()).mid(0, 3),
+            QStringList({"削除=削除するセリフを選んでください", "セリフ貼り付け=可", "セリフ全てコピー=可"}));
+  CastView().SetItemIndex(1);
+  LineView().SetItemIndex(1);
+  EXPECT_EQ(items(CastView()).first(), QStringLiteral("削除=可"));
+  EXPECT_EQ(items(LineView()).first(), QStringLiteral("削除=可"));
+  // An enabled item acts.
+  QMenu* menu = RightClickMenu(LineView().viewport(), QPoint(20, LineView().viewport()->height() - 5));
+  ASSERT_NE(menu, nullptr);
+  menu->actions().first()->trigger();
+  menu->hide();
+  EXPECT_EQ(Rows(LineView()), QStringList({"|こんにちは", "|またね"}));
+}
+
+// A paste replaces every line and the speakers given to them: with lines
+// there, it asks first, naming how many go; "キャンセル" keeps them all.
+TEST_F(ScenarioPage, APasteOverLinesAsksFirstNamingHowManyGo) {
+  PasteBoth();
+  EXPECT_TRUE(Asked.isEmpty());  // nothing to lose
+  CastView().SetItemIndex(1);
+  QTest::keyClick(&CastView(), Qt::Key_1);
+  LineView().setFocus();
+  LineView().SetItemIndex(1);
+  QTest::keyClick(&LineView(), Qt::Key_1);
+  ASSERT_EQ(Msgs.GetMsgs(1)->Chara(), QStringLiteral("花子"));
+
+  SetClipboardText(QStringLiteral("＞ひとつ\r\n＞ふたつ\r\n"));
+  Answer = false;
+  QTest::keyClick(&LineView(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Asked,
+            QStringList(
+                {"今のセリフ3行を、貼り付けるセリフ2行で置き換えますか？\n1行に割り当てた配役も消えます。"}));
+  EXPECT_EQ(Rows(LineView()), QStringList({"|こんにちは", "花子|花子>やあ", "|またね"}));
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini"),
+            QStringList({"|こんにちは", "花子|花子>やあ", "|またね"}));
+
+  Answer = true;
+  QTest::keyClick(&LineView(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Asked.size(), 2);
+  EXPECT_EQ(Rows(LineView()), QStringList({"|ひとつ", "|ふたつ"}));
+  EXPECT_EQ(SavedRows<TSerifScenarioMsgList>("ScenarioMsg.ini"), QStringList({"|ひとつ", "|ふたつ"}));
 }
 
 TEST_F(ScenarioPage, RowsAreDrawnInTheirColourWithTheirOwnContrast) {

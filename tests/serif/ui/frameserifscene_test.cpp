@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -16,6 +18,7 @@
 #include "serif/ui/frameserifscenemsg.h"
 #include "serif/ui/frameserifscenetab.h"
 #include "serif/ui/serifscenemsglistbox.h"
+#include "serifuitest.h"
 
 namespace {
 
@@ -187,6 +190,50 @@ TEST_F(ScenePage, ScenesMoveBetweenTheFirstAndTheLastButNeverPastPlus) {
   ASSERT_EQ(Tabs()->currentIndex(), 3);
   Page.SceneTab()->MenuUpClick();
   EXPECT_EQ(Captions(), QStringList({"C", "A", "B", "+"}));
+}
+
+// The popup's items act on the selected scene, so a right click selects the
+// scene it is on first: the question names the scene the user pointed at.
+// "+" is not selected by it (that would add a scene), nor is another tab
+// while a name is being edited.
+TEST_F(ScenePage, ARightClickSelectsTheSceneItIsOnBeforeThePopup) {
+  AddScenes({"01", "02", "03"});
+  Show();
+  ASSERT_TRUE(ShowActive(Page));
+  Tabs()->setCurrentIndex(0);
+  QMenu* menu = Page.SceneTab()->MenuPop();
+  auto rightClick = [&](int Tab) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, Tabs()->tabRect(Tab).center(),
+                            Tabs()->mapToGlobal(Tabs()->tabRect(Tab).center()));
+    QApplication::sendEvent(Tabs(), &event);
+    const bool shown = menu->isVisible();
+    menu->hide();
+    return shown;
+  };
+  ASSERT_TRUE(rightClick(2));
+  EXPECT_EQ(Tabs()->currentIndex(), 2);
+  EXPECT_EQ(Page.SelectScene(), Scenes.GetScenes(2));
+  EXPECT_EQ(ShownLine(), QStringLiteral("03の行"));
+  Page.SceneTab()->MenuDeleteClick();
+  EXPECT_EQ(Asked, QStringList({"「03」を削除しますか？\nシーンのセリフもすべて消えます。"}));
+  EXPECT_EQ(Names(), QStringList({"01", "02"}));
+
+  // "複製" is grey, and says why.
+  menu->popup(Tabs()->mapToGlobal(QPoint()));
+  EXPECT_EQ(GreyItemHints(*menu),
+            QStringList({"複製=シーンは複製できません。新しいシーンは「追加」で作れます"}));
+  menu->hide();
+
+  EXPECT_TRUE(rightClick(2));  // now "+"
+  EXPECT_EQ(Names(), QStringList({"01", "02"}));
+  EXPECT_EQ(Tabs()->currentIndex(), 1);
+
+  Tabs()->setCurrentIndex(0);
+  Tabs()->EditStart();
+  ASSERT_TRUE(Tabs()->Editing());
+  rightClick(1);
+  EXPECT_EQ(Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(Tabs()->Editing());
 }
 
 TEST_F(ScenePage, ARenameIsSavedAtOnce) {

@@ -15,6 +15,7 @@
 #include "serif/serifscenemsgitem.h"
 #include "serif/ui/serifpagerig.h"
 #include "serif/ui/serifscenemsglistbox.h"
+#include "serifuitest.h"
 
 namespace {
 
@@ -272,6 +273,32 @@ TEST_F(LinePage, EveryPopupItemActs) {
   // This scene is the only one: nothing to move to, and the item says so.
   Page.MenuPopPopup();
   EXPECT_FALSE(Page.MenuSceneMove()->isEnabled());
+}
+
+// A grey item of the popup says why in its hint, whatever made it grey.
+TEST_F(LinePage, AGreyPopupItemsHintSaysWhy) {
+  ASSERT_TRUE(ShowActive(Page));
+  const QString onlyInEditor =
+      QStringLiteral("AviUtl2の中で開いたときに使えます。ここではセリフをAviUtl2へドラッグして置けます");
+  const QString castFromVoices =
+      QStringLiteral("配役は取り込んだ音声の話者から作られます。名前や色は「配役」で変えられます");
+  auto grey = [&] {
+    QMenu* menu = RightClickMenu(Box()->viewport(), QPoint(5, Box()->viewport()->height() - 5));
+    const QStringList hints = menu ? GreyItemHints(*menu) : QStringList({"no menu"});
+    if (menu) menu->hide();
+    return hints;
+  };
+  Box()->clearSelection();
+  Box()->setCurrentRow(-1);
+  EXPECT_EQ(grey(), QStringList({"コピー=セリフを選んでください", "削除=セリフを選んでください",
+                                 "別のシーンへ移動=移すセリフを選んでください",
+                                 "AviUtlへ全て送る=" + onlyInEditor, "新規配役を作成=" + castFromVoices}));
+  Box()->item(1)->setSelected(true);
+  EXPECT_EQ(grey(), QStringList({"別のシーンへ移動=ほかのシーンがありません。シーンのタブの「+」で作れます",
+                                 "AviUtlへ全て送る=" + onlyInEditor, "新規配役を作成=" + castFromVoices}));
+  Page.ShowList(Folder, nullptr, &Cast, &Config);
+  EXPECT_EQ(grey().mid(0, 3), QStringList({"コピー=セリフがありません", "削除=セリフがありません",
+                                           "全て選択=セリフがありません"}));
 }
 
 TEST(LinePageScenes, SelectedLinesMoveToTheSceneChosenFromTheSubmenu) {

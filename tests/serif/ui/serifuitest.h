@@ -3,8 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -48,6 +51,44 @@ inline QStringList GridRows(TListViewRTTI& Grid) {
   for (int i = 0; i < Grid.Items()->Count(); ++i)
     rows << Grid.Items()->Caption(i) + "=" + Grid.Items()->SubItem(i, 0);
   return rows;
+}
+
+// The hint the open Menu shows with the pointer resting on Item, as a user
+// sees it; empty when none shows.
+// Takes any hint off the screen at once (QToolTip::hideText lets the last
+// one linger), so that a hint seen afterwards is a new one.
+inline void HideHintNow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->inherits("QTipLabel")) top->hide();
+}
+
+inline QString MenuItemHint(QMenu& Menu, QAction* Item) {
+  HideHintNow();
+  const QPoint at = Menu.actionGeometry(Item).center();
+  QHelpEvent help(QEvent::ToolTip, at, Menu.mapToGlobal(at));
+  QApplication::sendEvent(&Menu, &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The items of the open Menu (and its submenus) that are grey and show no
+// hint saying why, each with the hint it shows, as "caption=hint" of all
+// grey items.
+inline QStringList GreyItemHints(QMenu& Menu) {
+  QStringList grey;
+  for (QAction* action : Menu.actions())
+    if (!action->isSeparator() && !action->isEnabled())
+      grey << action->text() + u'=' + MenuItemHint(Menu, action);
+  return grey;
+}
+
+// Opens the popup menu of Widget as a right click at At does; null when
+// none opened.
+inline QMenu* RightClickMenu(QWidget* Widget, const QPoint& At) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, At, Widget->mapToGlobal(At));
+  QApplication::sendEvent(Widget, &event);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) return menu;
+  return nullptr;
 }
 
 // How many pixels of Rect in Image are of a kind.
