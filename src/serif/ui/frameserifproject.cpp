@@ -84,27 +84,15 @@ void TFrameSerifProject::ShowNote(const QString& Text) {
   FNote->setVisible(!Text.isEmpty());
 }
 
-void TFrameSerifProject::tsAddClick() {
+void TFrameSerifProject::Run(void (TProjectManagerListBoxBase::*Item)()) {
+  // What the last copy made stays in view until the next button acts.
   ShowNote(QString());
-  FListBox->ItemAdd();
+  (FListBox->*Item)();
 }
-void TFrameSerifProject::tbCopyClick() {
-  ShowNote(QString());
-  FListBox->ItemCopy();
-}
-void TFrameSerifProject::tbDeleteClick() {
-  ShowNote(QString());
-  FListBox->ItemDelete();
-}
-void TFrameSerifProject::tbReNameClick() {
-  ShowNote(QString());
-  FListBox->ItemReName();
-}
-void TFrameSerifProject::tbUpClick() {
-  ShowNote(QString());
-  FListBox->ItemUp();
-}
-void TFrameSerifProject::tbDownClick() {
-  ShowNote(QString());
-  FListBox->ItemDown();
-}
+
+void TFrameSerifProject::tsAddClick() { Run(&TProjectManagerListBoxBase::ItemAdd); }
+void TFrameSerifProject::tbCopyClick() { Run(&TProjectManagerListBoxBase::ItemCopy); }
+void TFrameSerifProject::tbDeleteClick() { Run(&TProjectManagerListBoxBase::ItemDelete); }
+void TFrameSerifProject::tbReNameClick() { Run(&TProjectManagerListBoxBase::ItemReName); }
+void TFrameSerifProject::tbUpClick() { Run(&TProjectManagerListBoxBase::ItemUp); }
+void TFrameSerifProject::tbDownClick() { Run(&TProjectManagerListBoxBase::ItemDown); }

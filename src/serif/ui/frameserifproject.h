@@ -43,6 +43,8 @@ class TFrameSerifProject : public QWidget {
  private:
   QToolBar* FToolBar;
   void ShowNote(const QString& Text);
+  // Runs a button's operation of the list.
+  void Run(void (TProjectManagerListBoxBase::*Item)());
 
   QLabel* FReading;
   QLabel* FNote;
