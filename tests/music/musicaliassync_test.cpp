@@ -169,6 +169,17 @@ class AliasSyncBuild : public ::testing::Test {
     Copies.AddNew()->Frames().SetFrames({1, 2});
   }
   QString Source() const { return Config.AliasSyncFile(); }
+  // The build is refused with Message, and the earlier run's copy stays.
+  void ExpectRefused(const char* Name, const QString& Message) {
+    try {
+      Builder.Build(Copies, Song, Config, kFrame30);
+      ADD_FAILURE() << Name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), Message) << Name;
+    }
+    ASSERT_EQ(Copies.Count(), 1) << Name;
+    EXPECT_EQ(Copies.First()->Frames().SaveToValue(), QStringLiteral("1,2")) << Name;
+  }
 };
 
 TEST_F(AliasSyncBuild, OneCopyOfTheFirstObjectPerBeat) {
@@ -240,13 +251,7 @@ TEST_F(AliasSyncBuild, ATrackWithoutBeatsIsRefusedNamingTheTracksWithNotes) {
   for (const auto& c : cases) {
     c.Make(Song);
     Config.SetTrackIndex(c.Track);
-    try {
-      Builder.Build(Copies, Song, Config, kFrame30);
-      ADD_FAILURE() << c.Name;
-    } catch (const EAliasSyncError& e) {
-      EXPECT_EQ(e.Message(), c.Message) << c.Name;
-    }
-    EXPECT_EQ(Copies.Count(), 1) << c.Name;
+    ExpectRefused(c.Name, c.Message);
   }
 }
 
@@ -282,14 +287,7 @@ TEST_F(AliasSyncBuild, RefusedBuildsChangeNothing) {
   for (const auto& c : cases) {
     Config.SetAliasSyncFile(c.File);
     MakeSong(Song, c.Tempo, {0.0, 1.0});
-    try {
-      Builder.Build(Copies, Song, Config, kFrame30);
-      ADD_FAILURE() << c.Name;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Message) << c.Name;
-    }
-    ASSERT_EQ(Copies.Count(), 1) << c.Name;
-    EXPECT_EQ(Copies.First()->Frames().SaveToValue(), QStringLiteral("1,2")) << c.Name;
+    ExpectRefused(c.Name, c.Message);
   }
 }
 

@@ -321,8 +321,8 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
 }
 
 // "▶" plays to the end of the song and stops there, as "■" would: the
-// clock, the label and the slider all rest on the song's end, and the next
-// "▶" plays it again from the start.
+// clock, the label and the slider all rest on the song's end, "→" clicked or
+// held steps no further, and the next "▶" plays it again from the start.
 TEST_F(RealMusicWalkThrough, PlaybackStopsAtTheEndOfTheSong) {
   QPointer<TFormMusic> window = OpenCaptions();
   ASSERT_FALSE(window.isNull());
