@@ -4,6 +4,7 @@
 // the section reader reads; the byte writer writes the section writer's bytes.
 #include <QByteArray>
 
+#include "music/songdata.h"
 #include "music/songtextbytes.h"
 #include "persistence/textencoding.h"
 #include "persistence/textfile.h"
@@ -17,18 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (song.Beats().Count() > 256) return 0;  // as the round trip: seconds per input, nothing new
   QStringList general;
   song.SaveToStrings(general);
-  const QByteArray written = TSongTextSnapshot::Of(song).Bytes();
+  const QByteArray written = song.TextSnapshot().Bytes();
   if (written != QByteArrayLiteral("\xEF\xBB\xBF") + JoinTextLines(general).toUtf8()) std::abort();
 
   // Inputs in the byte reader's own form are rare by chance: the song's own
   // bytes go through it too, and must be taken unless a value holds a
   // byte-order mark (left to the section reader).
   for (const QByteArrayView input : {bytes, QByteArrayView(written)}) {
-    TSongData fast;
-    if (!ReadSongTextBytes(input, fast)) {
+    TSongTextSnapshot shot;
+    if (!ReadSongTextBytes(input, shot)) {
       if (input.data() == written.data() && !written.sliced(3).contains("\xEF\xBB\xBF")) std::abort();
       continue;
     }
+    TSongData fast;
+    fast.TakeTextSnapshot(std::move(shot));
     TSongData read;
     read.LoadFromStrings(SplitTextLines(DecodeTextDetectEncoding(input)));
     QStringList a, b;

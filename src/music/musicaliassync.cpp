@@ -68,6 +68,26 @@ void PlaceFrames(TAliasFrameList& Frames, int Start, int End) {
   Frames.Last()->SetFrame(End);
 }
 
+namespace {
+
+// A track the beats cannot follow: the user is pointed at those they can,
+// as the track choices name them.
+QString NoBeatsMessage(const TSongData& Song, int TrackIndex) {
+  QStringList tracks;
+  for (const TSongTrackItem* track : Song.Tracks()) {
+    if (track->Notes().Count() == 0) continue;
+    QString name = QStringLiteral("トラック %1").arg(track->TrackIndex());
+    if (!track->TrackName().isEmpty()) name += QStringLiteral("（%1）").arg(track->TrackName());
+    tracks.append(name);
+  }
+  if (tracks.isEmpty()) return QStringLiteral("曲に音符がないため、拍を決められません。");
+  return QStringLiteral("トラック %1 には音符がないため、拍を決められません。音符のあるトラック：%2")
+      .arg(TrackIndex)
+      .arg(tracks.join(u'、'));
+}
+
+}  // namespace
+
 TMusicAliasSyncBuilder::TMusicAliasSyncBuilder() = default;
 TMusicAliasSyncBuilder::~TMusicAliasSyncBuilder() = default;
 
@@ -87,23 +107,24 @@ void TMusicAliasSyncBuilder::Prepare(const TSongData& Song, const TMusicAliasSyn
     throw EAliasSyncError(
         QStringLiteral("「%1」のオブジェクトには開始と終了のフレームがないため、配置できません。")
             .arg(QFileInfo(file).fileName()));
-  if (Config.SyncStyle() != TMusicAliasSync::kSyncStyleTempo || Song.Tempos().Count() == 0) {
+  if (Config.SyncStyle() != TMusicAliasSync::kSyncStyleTempo) {
     FSource = std::move(source);
     return;
   }
+  if (Song.Tempos().Count() == 0)
+    throw EAliasSyncError(QStringLiteral("曲にテンポがないため、拍を決められません。"));
   // The first tempo alone sets the beat: later tempo changes are not followed.
   const double tempo = Song.Tempos().GetTempos(0)->Tempo();
   if (!PositiveFinite(tempo))
     throw EAliasSyncError(
         QStringLiteral("曲のテンポが %1 です。0 より大きくなければなりません。").arg(tempo));
-  QList<TBeatFrames> beats;
   const int track = Song.Tracks().IndexOfTrack(Config.TrackIndex());
-  if (track >= 0) {
-    const TSongNoteListEx& notes = Song.Tracks().GetTracks(track)->Notes();
-    if (notes.Count() > 0)
-      beats = BeatFrameRanges(notes.GetTracks(0)->StartSec(), notes.GetTracks(notes.Count() - 1)->StartSec(),
-                              tempo / 1000000.0, TickSec, kMaxCopies);
-  }
+  if (track < 0 || Song.Tracks().GetTracks(track)->Notes().Count() == 0)
+    throw EAliasSyncError(NoBeatsMessage(Song, Config.TrackIndex()));
+  const TSongNoteListEx& notes = Song.Tracks().GetTracks(track)->Notes();
+  QList<TBeatFrames> beats =
+      BeatFrameRanges(notes.GetTracks(0)->StartSec(), notes.GetTracks(notes.Count() - 1)->StartSec(),
+                      tempo / 1000000.0, TickSec, kMaxCopies);
   FSource = std::move(source);
   FBeats = std::move(beats);
 }

@@ -72,9 +72,9 @@ class TMusicAliasSyncBuilder {
   // Reads Config's alias file and works out the beats of the track.
   // EAliasFileError for a missing or unreadable file; EAliasSyncError when
   // it holds no object, its first object has no start and end frame, the
-  // first tempo is not positive, or the beats give no valid frames. A song
-  // without tempo entries, a track that is not in the song or has no notes,
-  // and a mode other than tempo give no beats and no error.
+  // song has no tempo or its first is not positive, the track has no notes
+  // (the message names the tracks that have), or the beats give no valid
+  // frames. A mode other than tempo gives no beats and no error.
   void Prepare(const TSongData& Song, const TMusicAliasSync& Config, double TickSec);
   // Replaces Copies' objects by one copy of the source per beat: on the
   // source's layer, with its sections and lines, group 1.

@@ -181,6 +181,12 @@ void TSongData::TakeRebuiltContentsFrom(TSongData& Source) {
   Source.FInfo->SetLengthSec(0);
 }
 
+bool TSongData::HasNoteOns() const {
+  for (const TSongNoteItem* note : *FNotes)
+    if (note->Velocity() != 0) return true;
+  return false;
+}
+
 void TSongData::Clear() {
   EmptyLists();
   Rebuild();
@@ -241,8 +247,49 @@ void TSongData::SaveToStrings(QStringList& Lines) const {
   addList(QStringLiteral("Beat"), *FBeats);
 }
 
-void TSongData::SaveToFile(const QString& FileName) const {
-  SaveWholeFile(FileName, TSongTextSnapshot::Of(*this).Bytes());
+void TSongData::SaveToFile(const QString& FileName) const { SaveWholeFile(FileName, TextSnapshot().Bytes()); }
+
+TSongTextSnapshot TSongData::TextSnapshot() const {
+  TSongTextSnapshot shot;
+  shot.Division = FInfo->Division();
+  shot.Numerator = FInfo->TimeSigNumerator();
+  shot.Denominator = FInfo->TimeSigDenominator();
+  shot.Notes.reserve(size_t(FNotes->Count()));
+  for (const TSongNoteItem* note : *FNotes) shot.Notes.push_back(*note);
+  shot.Tracks.reserve(size_t(FTracks->Count()));
+  for (const TSongTrackItem* track : *FTracks)
+    shot.Tracks.push_back({track->TrackName(), track->TrackIndex()});
+  const auto points = [](const TSongTempoList& List, std::vector<TSongTextSnapshot::TPoint>& Into) {
+    Into.reserve(size_t(List.Count()));
+    for (const TSongTempoItem* point : List)
+      Into.push_back({point->Delta(), point->Index(), point->Tempo(), point->Sec()});
+  };
+  points(*FTempos, shot.Tempos);
+  points(*FBeats, shot.Beats);
+  return shot;
+}
+
+void TSongData::TakeTextSnapshot(TSongTextSnapshot&& Snapshot) {
+  EmptyLists();
+  FInfo->SetDivision(Snapshot.Division);
+  FInfo->SetTimeSigNumerator(Snapshot.Numerator);
+  FInfo->SetTimeSigDenominator(Snapshot.Denominator);
+  for (TSongNoteItem& note : Snapshot.Notes) *FNotes->AddNew() = std::move(note);
+  for (TSongTextSnapshot::TTrack& track : Snapshot.Tracks) {
+    TSongTrackItem* item = FTracks->AddNew();
+    item->SetTrackName(std::move(track.Name));
+    item->SetTrackIndex(track.Index);
+  }
+  for (const TSongTextSnapshot::TPoint& point : Snapshot.Tempos) {
+    TSongTempoItem* item = FTempos->AddNew();
+    item->SetDelta(point.Delta);
+    item->SetTempo(point.Tempo);
+    item->SetSec(point.Sec);
+    item->SetIndex(point.Index);
+  }
+  // The stored beats are derived again from the tempo map.
+  Snapshot = TSongTextSnapshot();
+  Rebuild();
 }
 
 void TSongData::LoadFromStrings(const QStringList& Lines) {
@@ -275,7 +322,13 @@ void TSongData::LoadFromFile(const QString& FileName) {
   QByteArray bytes = ReadWholeFile(FileName);
   // The file as this program wrote it is read straight from its bytes; any
   // other form (an older writer's, a hand edit) the general way.
-  if (ReadSongTextBytes(bytes, *this)) return;
+  {
+    TSongTextSnapshot shot;
+    if (ReadSongTextBytes(bytes, shot)) {
+      TakeTextSnapshot(std::move(shot));
+      return;
+    }
+  }
   const QString text = DecodeTextDetectEncoding(bytes);
   bytes = QByteArray();  // the lines made below take memory enough
   CheckStoredText(text);

@@ -5,6 +5,7 @@
 
 #include "music/songnotelist.h"
 #include "music/songtempolist.h"
+#include "music/songtextbytes.h"
 #include "music/songtracklist.h"
 #include "persistence/rttipersistent.h"
 
@@ -55,6 +56,11 @@ class TSongData {
   // from the values (TSongTextSnapshot).
   void SaveToStrings(QStringList& Lines) const;
   void SaveToFile(const QString& FileName) const;
+  // The stored values, copied out: what the song text file holds.
+  TSongTextSnapshot TextSnapshot() const;
+  // Empties notes, tempos and tracks, takes Snapshot's values (not its
+  // beats) and rebuilds. Snapshot is left empty.
+  void TakeTextSnapshot(TSongTextSnapshot&& Snapshot);
   // Empties notes, tempos and tracks, reads the song text and rebuilds. Every
   // "{n}" section is read, in the order of the numbers and past gaps.
   void LoadFromStrings(const QStringList& Lines);
@@ -94,6 +100,9 @@ class TSongData {
   TSongTrackList& Tracks() { return *FTracks; }
   const TSongTrackList& Tracks() const { return *FTracks; }
   double LengthSec() const { return FInfo->LengthSec(); }
+  // Whether a note-on made any of the notes: a lyric alone makes a note of
+  // velocity 0, which sounds nothing.
+  bool HasNoteOns() const;
 
  private:
   void EmptyLists();

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "music/songdata.h"
 #include "persistence/propertybytes.h"
 #include "persistence/propertytext.h"
 #include "persistence/storeditemlimit.h"
@@ -88,38 +87,19 @@ bool ReadText(const std::optional<std::string_view>& Line, std::string_view Key,
 
 }  // namespace
 
-TSongTextSnapshot TSongTextSnapshot::Of(const TSongData& Song) {
-  TSongTextSnapshot shot;
-  shot.FDivision = Song.Info().Division();
-  shot.FNumerator = Song.Info().TimeSigNumerator();
-  shot.FDenominator = Song.Info().TimeSigDenominator();
-  shot.FNotes.reserve(size_t(Song.Notes().Count()));
-  for (const TSongNoteItem* note : Song.Notes()) shot.FNotes.push_back(*note);
-  for (const TSongTrackItem* track : Song.Tracks())
-    shot.FTracks.push_back({track->TrackName(), track->TrackIndex()});
-  const auto points = [](const TSongTempoList& List, std::vector<TPoint>& Into) {
-    Into.reserve(size_t(List.Count()));
-    for (const TSongTempoItem* point : List)
-      Into.push_back({point->Delta(), point->Index(), point->Tempo(), point->Sec()});
-  };
-  points(Song.Tempos(), shot.FTempos);
-  points(Song.Beats(), shot.FBeats);
-  return shot;
-}
-
 QByteArray TSongTextSnapshot::Bytes() const {
   // About 140 bytes a note, 60 a point: reserved once, grown rarely.
   TPropertyBytesWriter out(
-      qsizetype(256 + 160 * FNotes.size() + 80 * (FTracks.size() + FTempos.size() + FBeats.size())));
+      qsizetype(256 + 160 * Notes.size() + 80 * (Tracks.size() + Tempos.size() + Beats.size())));
   out.Raw(kMark);
   out.Line("[Info]");
   out.Line("{Root}");
-  out.Int("Division=", FDivision);
-  out.Int("TimeSigNumerator=", FNumerator);
-  out.Int("TimeSigDenominator=", FDenominator);
+  out.Int("Division=", Division);
+  out.Int("TimeSigNumerator=", Numerator);
+  out.Int("TimeSigDenominator=", Denominator);
   out.Line("[Note]");
-  for (size_t i = 0; i < FNotes.size(); ++i) {
-    const TSongNoteItem& note = FNotes[i];
+  for (size_t i = 0; i < Notes.size(); ++i) {
+    const TSongNoteItem& note = Notes[i];
     out.Header('{', qint64(i), '}');
     out.Real("StartSec=", note.StartSec());
     out.Real("EndSec=", note.EndSec());
@@ -130,10 +110,10 @@ QByteArray TSongTextSnapshot::Bytes() const {
     out.Text("LyricAIUEO=", note.LyricAIUEO());
   }
   out.Line("[Track]");
-  for (size_t i = 0; i < FTracks.size(); ++i) {
+  for (size_t i = 0; i < Tracks.size(); ++i) {
     out.Header('{', qint64(i), '}');
-    out.Text("TrackName=", FTracks[i].Name);
-    out.Int("TrackIndex=", FTracks[i].Index);
+    out.Text("TrackName=", Tracks[i].Name);
+    out.Int("TrackIndex=", Tracks[i].Index);
   }
   const auto points = [&](std::string_view Name, const std::vector<TPoint>& List) {
     out.Line(Name);
@@ -145,12 +125,12 @@ QByteArray TSongTextSnapshot::Bytes() const {
       out.Int("Index=", List[i].Index);
     }
   };
-  points("[Tempo]", FTempos);
-  points("[Beat]", FBeats);
+  points("[Tempo]", Tempos);
+  points("[Beat]", Beats);
   return out.Take();
 }
 
-bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
+bool ReadSongTextBytes(QByteArrayView Bytes, TSongTextSnapshot& Snapshot) {
   std::string_view text(Bytes.data(), size_t(Bytes.size()));
   if (text.substr(0, kMark.size()) != kMark) return false;
   text.remove_prefix(kMark.size());
@@ -169,18 +149,17 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
     return true;
   };
 
-  int division = 0, numerator = 0, denominator = 0;
-  if (!expect("[Info]", true) || !expect("{Root}", true) || !ReadInt(lines.Next(), "Division=", division) ||
-      !ReadInt(lines.Next(), "TimeSigNumerator=", numerator) ||
-      !ReadInt(lines.Next(), "TimeSigDenominator=", denominator) || !expect("[Note]", true))
+  Snapshot = TSongTextSnapshot();
+  if (!expect("[Info]", true) || !expect("{Root}", true) ||
+      !ReadInt(lines.Next(), "Division=", Snapshot.Division) ||
+      !ReadInt(lines.Next(), "TimeSigNumerator=", Snapshot.Numerator) ||
+      !ReadInt(lines.Next(), "TimeSigDenominator=", Snapshot.Denominator) || !expect("[Note]", true))
     return false;
 
-  Song.Clear();
-  TSongNoteList& notes = Song.Notes();
   for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Track]"; ++i) {
     if (!IsNumberedHeader(lines.Next().value_or(""), '{', i, '}')) return false;
     header(true);
-    TSongNoteItem& note = *notes.AddNew();
+    TSongNoteItem& note = Snapshot.Notes.emplace_back();
     int key = 0, velocity = 0, track = 0;
     QString lyric, vowels;
     if (!ReadReal(lines.Next(), "StartSec=", [&](double V) { note.SetStartSec(V); }) ||
@@ -203,23 +182,18 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
     int index = 0;
     if (!ReadText(lines.Next(), "TrackName=", name) || !ReadInt(lines.Next(), "TrackIndex=", index))
       return false;
-    TSongTrackItem* track = Song.Tracks().AddNew();
-    track->SetTrackName(name);
-    track->SetTrackIndex(index);
+    Snapshot.Tracks.push_back({name, index});
   }
   if (!expect("[Tempo]", true)) return false;
   for (qint64 i = 0; !lines.AtEnd() && lines.Peek() != "[Beat]"; ++i) {
     if (!IsNumberedHeader(lines.Next().value_or(""), '{', i, '}')) return false;
     header(true);
-    TSongTempoItem* point = Song.Tempos().AddNew();
-    int delta = 0, index = 0;
-    if (!ReadInt(lines.Next(), "Delta=", delta) ||
-        !ReadReal(lines.Next(), "Tempo=", [&](double V) { point->SetTempo(V); }) ||
-        !ReadReal(lines.Next(), "Sec=", [&](double V) { point->SetSec(V); }) ||
-        !ReadInt(lines.Next(), "Index=", index))
+    TSongTextSnapshot::TPoint& point = Snapshot.Tempos.emplace_back();
+    if (!ReadInt(lines.Next(), "Delta=", point.Delta) ||
+        !ReadReal(lines.Next(), "Tempo=", [&](double V) { point.Tempo = V; }) ||
+        !ReadReal(lines.Next(), "Sec=", [&](double V) { point.Sec = V; }) ||
+        !ReadInt(lines.Next(), "Index=", point.Index))
       return false;
-    point->SetDelta(delta);
-    point->SetIndex(index);
   }
   if (!expect("[Beat]", true)) return false;
   // The stored beats are derived again, never read: only their headers
@@ -237,9 +211,5 @@ bool ReadSongTextBytes(QByteArrayView Bytes, TSongData& Song) {
 
   CountStoredItems(0, headers);
   CountStoredItems(parsed, 0);
-  Song.Info().SetDivision(division);
-  Song.Info().SetTimeSigNumerator(numerator);
-  Song.Info().SetTimeSigDenominator(denominator);
-  Song.Rebuild();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 
 #include "music/songdata.h"
 #include "persistence/filebytes.h"
@@ -168,6 +169,17 @@ class AliasSyncBuild : public ::testing::Test {
     Copies.AddNew()->Frames().SetFrames({1, 2});
   }
   QString Source() const { return Config.AliasSyncFile(); }
+  // The build is refused with Message, and the earlier run's copy stays.
+  void ExpectRefused(const char* Name, const QString& Message) {
+    try {
+      Builder.Build(Copies, Song, Config, kFrame30);
+      ADD_FAILURE() << Name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), Message) << Name;
+    }
+    ASSERT_EQ(Copies.Count(), 1) << Name;
+    EXPECT_EQ(Copies.First()->Frames().SaveToValue(), QStringLiteral("1,2")) << Name;
+  }
 };
 
 TEST_F(AliasSyncBuild, OneCopyOfTheFirstObjectPerBeat) {
@@ -191,9 +203,6 @@ TEST_F(AliasSyncBuild, TracksNotesStylesAndTheCap) {
     Builder.Build(Copies, Song, Config, kFrame30);
     return Copies.Count();
   };
-  Config.SetTrackIndex(2);  // no such track
-  EXPECT_EQ(count(), 0);
-  Config.SetTrackIndex(1);
   Config.SetSyncStyle(1);  // a style that builds nothing
   EXPECT_EQ(count(), 0);
   Config.SetSyncStyle(0);
@@ -202,8 +211,48 @@ TEST_F(AliasSyncBuild, TracksNotesStylesAndTheCap) {
   MakeSong(Song, 500000, {0.0, 6000.0});  // 12001 beats
   EXPECT_EQ(count(), TMusicAliasSyncBuilder::kMaxCopies);
   EXPECT_EQ(Copies.Last()->Frames().GetStartFrame(), 9998 * 15);
-  Song.Clear();  // no tempo at all
-  EXPECT_EQ(count(), 0);
+}
+
+// A format-1 song keeps its tempo on a track of its own, without notes: the
+// default track 0 gives no beat, and the user learns which tracks do.
+TEST_F(AliasSyncBuild, ATrackWithoutBeatsIsRefusedNamingTheTracksWithNotes) {
+  const auto format1 = [](TSongData& Song) {
+    Song.Clear();
+    Song.Info().SetDivision(480);
+    Song.Tempos().AddTempo(0, 500000, 480);
+    Song.Tracks().AddTrackName(0, QStringLiteral("Conductor"));
+    Song.Tracks().AddTrackName(2, QStringLiteral("Vocal"));
+    Song.Notes().AddNoteOn(2, 60, 100, 0.0);
+    Song.Notes().AddNoteOn(3, 62, 100, 0.5);
+    Song.Rebuild();
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TSongData&)> Make;
+    int Track;
+    QString Message;
+  } cases[] = {
+      {"format 1, track 0", format1, 0,
+       QStringLiteral("トラック 0 には音符がないため、拍を決められません。"
+                      "音符のあるトラック：トラック 2（Vocal）、トラック 3")},
+      {"a track the song lacks", format1, 7,
+       QStringLiteral("トラック 7 には音符がないため、拍を決められません。"
+                      "音符のあるトラック：トラック 2（Vocal）、トラック 3")},
+      {"no note at all", [](TSongData& Song) { MakeSong(Song, 500000, {}); }, 1,
+       QStringLiteral("曲に音符がないため、拍を決められません。")},
+      {"no tempo",
+       [](TSongData& Song) {
+         Song.Clear();
+         Song.Notes().AddNoteOn(1, 60, 100, 0.0);
+         Song.Rebuild();
+       },
+       1, QStringLiteral("曲にテンポがないため、拍を決められません。")},
+  };
+  for (const auto& c : cases) {
+    c.Make(Song);
+    Config.SetTrackIndex(c.Track);
+    ExpectRefused(c.Name, c.Message);
+  }
 }
 
 TEST_F(AliasSyncBuild, RefusedBuildsChangeNothing) {
@@ -238,14 +287,7 @@ TEST_F(AliasSyncBuild, RefusedBuildsChangeNothing) {
   for (const auto& c : cases) {
     Config.SetAliasSyncFile(c.File);
     MakeSong(Song, c.Tempo, {0.0, 1.0});
-    try {
-      Builder.Build(Copies, Song, Config, kFrame30);
-      ADD_FAILURE() << c.Name;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), c.Message) << c.Name;
-    }
-    ASSERT_EQ(Copies.Count(), 1) << c.Name;
-    EXPECT_EQ(Copies.First()->Frames().SaveToValue(), QStringLiteral("1,2")) << c.Name;
+    ExpectRefused(c.Name, c.Message);
   }
 }
 

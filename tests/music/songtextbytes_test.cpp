@@ -75,12 +75,12 @@ TEST(SongTextBytes, TheWriterGivesTheSectionWritersBytes) {
   TSongData song;
   MakeOddSong(song);
   ASSERT_GT(song.Beats().Count(), 0);
-  const QByteArray bytes = TSongTextSnapshot::Of(song).Bytes();
+  const QByteArray bytes = song.TextSnapshot().Bytes();
   EXPECT_EQ(bytes, GeneralBytes(song));
   EXPECT_TRUE(bytes.contains("Lyric=a&&b&cc&ed&te&af&ng\r\n"));
 
   TSongData empty;
-  EXPECT_EQ(TSongTextSnapshot::Of(empty).Bytes(), GeneralBytes(empty));
+  EXPECT_EQ(empty.TextSnapshot().Bytes(), GeneralBytes(empty));
 }
 
 // The song read from its file, and whether the byte reader took it.
@@ -92,8 +92,10 @@ TRead FastRead(const QByteArray& Bytes) {
   TSongData song;
   song.Info().SetDivision(11);
   TRead read;
-  read.Fast = ReadSongTextBytes(Bytes, song);
+  TSongTextSnapshot shot;
+  read.Fast = ReadSongTextBytes(Bytes, shot);
   if (!read.Fast) return read;
+  song.TakeTextSnapshot(std::move(shot));
   song.SaveToStrings(read.Lines);
   return read;
 }
@@ -101,7 +103,7 @@ TRead FastRead(const QByteArray& Bytes) {
 TEST(SongTextBytes, TheReaderReadsWhatTheSectionReaderReadsOrLeavesItToIt) {
   TSongData song;
   MakeOddSong(song);
-  const QByteArray written = TSongTextSnapshot::Of(song).Bytes();
+  const QByteArray written = song.TextSnapshot().Bytes();
   const auto replaced = [&](const char* From, const QByteArray& To) {
     EXPECT_TRUE(written.contains(From)) << From;
     return QByteArray(written).replace(From, To);
@@ -173,8 +175,8 @@ TEST(SongTextBytes, ASongTextFileOverItsBudgetIsRefusedAsTheSectionReaderRefuses
   MakeOddSong(song);
   QTemporaryDir dir;
   const QString file = dir.filePath("song.ini");
-  WriteFileBytes(file, TSongTextSnapshot::Of(song).Bytes());
-  const qsizetype headers = CountHeaderLines(DecodeTextDetectEncoding(TSongTextSnapshot::Of(song).Bytes()));
+  WriteFileBytes(file, song.TextSnapshot().Bytes());
+  const qsizetype headers = CountHeaderLines(DecodeTextDetectEncoding(song.TextSnapshot().Bytes()));
   for (const qsizetype limit : {headers - 1, headers}) {
     const bool refused = limit < headers;
     TSongData fast, general;
@@ -187,7 +189,7 @@ TEST(SongTextBytes, ASongTextFileOverItsBudgetIsRefusedAsTheSectionReaderRefuses
     }
     {
       const TStoredItemBudget budget(file, limit);
-      const QString text = DecodeTextDetectEncoding(TSongTextSnapshot::Of(song).Bytes());
+      const QString text = DecodeTextDetectEncoding(song.TextSnapshot().Bytes());
       const auto read = [&] {
         CheckStoredText(text);
         general.LoadFromStrings(SplitTextLines(text));

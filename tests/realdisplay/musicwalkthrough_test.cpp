@@ -321,8 +321,8 @@ TEST_F(RealMusicWalkThrough, TypeSyncPlayStepReopenPlayAgain) {
 }
 
 // "▶" plays to the end of the song and stops there, as "■" would: the
-// clock, the label and the slider all rest on the song's end, and the next
-// "▶" plays it again from the start.
+// clock, the label and the slider all rest on the song's end, "→" clicked or
+// held steps no further, and the next "▶" plays it again from the start.
 TEST_F(RealMusicWalkThrough, PlaybackStopsAtTheEndOfTheSong) {
   QPointer<TFormMusic> window = OpenCaptions();
   ASSERT_FALSE(window.isNull());
@@ -349,6 +349,27 @@ TEST_F(RealMusicWalkThrough, PlaybackStopsAtTheEndOfTheSong) {
   EXPECT_EQ(preview->PositionMs(), endMs);
   EXPECT_EQ(preview->PanelTime()->text(), MusicPreviewTimeText(endMs));
   EXPECT_EQ(preview->TrackBar1()->value(), preview->TrackBar1()->maximum());
+
+  // "→" stops at the end as "←" stops at the start: clicked, and held while
+  // the repeat steps again and again.
+  QPushButton* forward = preview->PanelRight();
+  for (int i = 0; i < 5; ++i) Click(forward, forward->rect().center());
+  EXPECT_EQ(preview->PositionMs(), endMs);
+  MovePointer(forward->mapToGlobal(forward->rect().center()));
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
+  EXPECT_TRUE(WaitUntil([&] { return preview->BtnType() == TFormMusicPreviewButtonType::btRight; }));
+  const int frames = preview->FrameCount();
+  EXPECT_TRUE(WaitUntil([&] { return preview->FrameCount() >= frames + 5; }))
+      << "the repeat did not run while held";
+  RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+  EXPECT_TRUE(WaitUntil([&] { return preview->BtnType() == TFormMusicPreviewButtonType::btNil; }));
+  Shot("6-song-end-forward");
+  EXPECT_EQ(preview->PositionMs(), endMs);
+  EXPECT_EQ(preview->PanelTime()->text(), MusicPreviewTimeText(endMs));
+  Click(preview->PanelLeft(), preview->PanelLeft()->rect().center());
+  EXPECT_EQ(preview->PositionMs(), endMs - TFormMusicPreview::kStepMs);
+  Click(forward, forward->rect().center());
+  EXPECT_EQ(preview->PositionMs(), endMs);
 
   // Played again: from the start.
   Click(preview->PanelPlay(), preview->PanelPlay()->rect().center());

@@ -18,6 +18,7 @@
 #include "music/songdata.h"
 #include "music/songmusicfile.h"
 #include "music/songtextbytes.h"
+#include "music/ui/unreadpagemessage.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
 #include "persistence/textfile.h"
@@ -36,9 +37,11 @@ const QString kWindowCaption = QStringLiteral("音楽ツール");
 // text file is written too).
 constexpr qint64 kLargeSongTextBytes = 256 * 1024;
 constexpr qint64 kLargeSongFileBytes = 16 * 1024;
+// Every song file the readers read: ".smf" is a Standard MIDI File, and a
+// ".vsq" goes to the VSQX reader as a ".vsqx" does.
 const QString kDialogFilter = QStringLiteral(
-    "音楽ファイル (*.mid *.midi *.smf *.vsqx *.ust);;MIDIファイル (*.mid *.midi *.smf);;VSQXファイル "
-    "(*.vsqx);;USTファイル (*.ust)");
+    "音楽ファイル (*.mid *.midi *.smf *.vsqx *.vsq *.ust);;MIDIファイル (*.mid *.midi *.smf);;VSQXファイル "
+    "(*.vsqx *.vsq);;USTファイル (*.ust)");
 
 // A song text file starts with its "[Info]" section (after a byte-order
 // mark); any other file under that name is the user's own and is never
@@ -65,6 +68,8 @@ bool IsMusicSongFile(const QString& FileName) {
     if (suffix == QLatin1String(known)) return true;
   return false;
 }
+
+QString MusicSongFileFilter() { return kDialogFilter; }
 
 TFormMusic::TFormMusic(QWidget* AOwner)
     : QWidget(AOwner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -263,7 +268,14 @@ void ReadMusicFile(const QString& MusicFile, const QString& TextFile, TSongRead&
     return;
   }
   Result.TextFile = TextFile;
-  Result.Text = TSongTextSnapshot::Of(*Result.Song);
+  Result.Text = Result.Song->TextSnapshot();
+}
+
+// A song read whole that holds no note opens all the same, empty: the user
+// learns that the file itself holds none, not only that a page finds nothing.
+void TellSongWithoutNotes(const QString& MusicFile, TSongRead& Result) {
+  if (Result.Readable && !Result.Song->HasNoteOns())
+    Result.Messages.append(SongWithoutNotesMessage(QFileInfo(MusicFile).fileName()));
 }
 
 // Reads a project's song as the project is opened: its song text file when
@@ -275,13 +287,14 @@ void ReadProjectSong(const QString& MusicFile, const QString& TextFile, TSongRea
       reading = TextFile;
       Result.Song->LoadFromFile(TextFile);
       Result.Readable = true;
-      return;
+    } else {
+      ReadMusicFile(MusicFile, TextFile, Result);
     }
-    ReadMusicFile(MusicFile, TextFile, Result);
   } catch (const Exception& e) {
     Result.Messages.append(CannotReadFileMessage(reading, e.Message()));
     Result.Readable = false;
   }
+  TellSongWithoutNotes(MusicFile, Result);
 }
 
 // Reads a project's song again for a refresh: its music file, else (the
@@ -297,10 +310,12 @@ void RereadProjectSong(const QString& MusicFile, const QString& TextFile, const 
       if (IsSongTextFile(TextFile)) {
         Result.Song->LoadFromFile(TextFile);
         Result.Readable = true;
+        TellSongWithoutNotes(MusicFile, Result);
       }
       return;
     }
     ReadMusicFile(MusicFile, TextFile, Result);
+    TellSongWithoutNotes(MusicFile, Result);
     if (!Result.Text || PianoRollFile.isEmpty()) return;
     reading = PianoRollFile;
     TMusicPianoRoll other;
@@ -490,9 +505,9 @@ void TFormMusic::ShowAndSaveList() {
 }
 
 QString TFormMusic::ChooseSongFile() {
-  const QString file = OnOpenDialog
-                           ? OnOpenDialog()
-                           : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), kDialogFilter);
+  const QString file =
+      OnOpenDialog ? OnOpenDialog()
+                   : QFileDialog::getOpenFileName(this, kWindowCaption, QString(), MusicSongFileFilter());
   if (file.isEmpty() || IsMusicSongFile(file)) return file;
   Message(QStringLiteral("「%1」は曲のファイルではありません（MIDI、UST、VSQX）。")
               .arg(QFileInfo(file).fileName()));

@@ -20,7 +20,7 @@ class TMusicProjectItem;
 class TMusicProjectList;
 class TRTTIFormBounds;
 class TSongData;
-class TSongTextSnapshot;
+struct TSongTextSnapshot;
 struct TSongRead;
 class TToolBarPanelManager;
 
@@ -29,6 +29,8 @@ extern bool GFormMusicShown;
 
 // The song files the window takes, by dialog or drop.
 bool IsMusicSongFile(const QString& FileName);
+// The open dialog's file types.
+QString MusicSongFileFilter();
 
 // The music tool's window "音楽ツール": the project list, and for the open
 // project its lip sync, beat-synced copies, lyric captions and piano roll.

@@ -215,7 +215,8 @@ void TFormMusicPreview::Step() {
       if (FPositionMs > kStepMs - 1) FPositionMs -= kStepMs;
       break;
     case TFormMusicPreviewButtonType::btRight:
-      FPositionMs = FPositionMs > kMaxMs - kStepMs ? kMaxMs : FPositionMs + kStepMs;
+      // The song's end holds "→" as its start holds "←".
+      if (FPositionMs < FEndMs) FPositionMs = FEndMs - FPositionMs < kStepMs ? FEndMs : FPositionMs + kStepMs;
       break;
     case TFormMusicPreviewButtonType::btNil:
       break;

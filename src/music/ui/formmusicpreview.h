@@ -103,7 +103,8 @@ class TFormMusicPreview : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  // 33 ms back or forward for the held button, never below 0.
+  // 33 ms back or forward for the held button, never below 0 nor past the
+  // song's end.
   void Step();
   void UpdateSlider();
   void ShowPosition();

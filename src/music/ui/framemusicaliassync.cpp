@@ -13,6 +13,7 @@
 #include "controls/listviewrtti.h"
 #include "music/musichosteditor.h"
 #include "music/musicproject.h"
+#include "music/ui/musicmessagelabel.h"
 #include "persistence/colorbgr.h"
 #include "persistence/debugoutput.h"
 #include "persistence/entryname.h"
@@ -35,13 +36,12 @@ TFrameMusicAliasSync::TFrameMusicAliasSync(QWidget* AOwner, TMusicEditor* Editor
       FOwnEditor(Editor ? nullptr : std::make_unique<TMusicHostEditor>()),
       FEditor(Editor ? Editor : FOwnEditor.get()),
       FBtnExecute(new QPushButton(QStringLiteral("AviUtl2に反映"), this)),
-      FLabelMessage(new QLabel(this)),
+      FLabelMessage(NewMusicMessageLabel(this)),
       FPaneConfig(new TConfigPanel(this)),
       FDrag(new TDragShellFile(this)),
       FAliasCtrl(*FEditor) {
   resize(640, 480);
   FAliasCtrl.Alias = &FAlias;
-  FLabelMessage->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -130,6 +130,13 @@ void TFrameMusicAliasSync::Execute() {
   FAliasBuild.Fill(FAlias);
   const int placed = FAliasCtrl.Place();
   FAlias.SaveToTempFile();
+  // Only a mode other than tempo gets this far without a beat.
+  if (FAlias.Count() == 0) {
+    QString text = QStringLiteral("同期モードがテンポではないため、コピーは作りませんでした");
+    if (removed > 0) text += QStringLiteral("（前回の %1 個を削除）").arg(removed);
+    FLabelMessage->setText(text + u'。');
+    return;
+  }
   FBuilt = true;
   if (FEditor->InEditor())
     FLabelMessage->setText(

@@ -1,5 +1,6 @@
 #include "music/ui/framemusiclipsync.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSplitter>
@@ -18,6 +19,7 @@
 #include "music/musicproject.h"
 #include "music/songdata.h"
 #include "music/songtracklist.h"
+#include "music/ui/unreadpagemessage.h"
 #include "persistence/colorbgr.h"
 #include "persistence/entryname.h"
 
@@ -221,6 +223,7 @@ TFrameMusicLipSync::~TFrameMusicLipSync() {
 void TFrameMusicLipSync::ShowList(const QString& ProjectFolder, TMusicProjectItem* Project,
                                   TSongData* SongData) {
   FSongData = SongData;
+  FSongFileName = Project ? QFileInfo(Project->MusicFileName()).fileName() : QString();
   FFrameList->ListBox()->ShowList(nullptr);
   FPaneConfig->ShowConfig(nullptr);
   FLipSyncs.Clear();
@@ -252,6 +255,10 @@ void TFrameMusicLipSync::ShowItem(TMusicLipSyncItem* Entry) {
   // the song (a new entry follows track 1, and a UST has only track 0).
   const TSongTrackList& tracks = FSongData->Tracks();
   const int track = tracks.IndexOfTrack(Entry->TrackIndex());
+  if (!FSongData->HasNoteOns() && !FSongFileName.isEmpty()) {
+    FEditLyric->setPlaceholderText(SongWithoutNotesMessage(FSongFileName));
+    return;
+  }
   if (track < 0) {
     QStringList present;
     for (int i = 0; i < tracks.Count(); ++i) present << QString::number(tracks.GetTracks(i)->TrackIndex());

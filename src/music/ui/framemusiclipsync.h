@@ -107,6 +107,8 @@ class TFrameMusicLipSync : public QWidget {
   QLineEdit* FEditLyric;
   TMusicLipSyncList FLipSyncs;
   TSongData* FSongData = nullptr;
+  // The open project's song file, as the page names it.
+  QString FSongFileName;
   // Guarded: a child may go before this frame does.
   QPointer<TConfigPanel> FPaneConfig;
   QPointer<TFrameListViewMusicLipSync> FFrameList;

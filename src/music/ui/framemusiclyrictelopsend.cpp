@@ -9,6 +9,7 @@
 #include "controls/guardedcall.h"
 #include "music/sendlyrictelop.h"
 #include "music/ui/musiclayerlist.h"
+#include "music/ui/musicmessagelabel.h"
 
 TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
@@ -17,8 +18,7 @@ TFrameMusicLyricTelopSend::TFrameMusicLyricTelopSend(QWidget* AOwner) : QWidget(
   FButton1 = new QPushButton(QStringLiteral("指定レイヤーに送信"), this);
   FButton1->setFixedHeight(25);
   layout->addWidget(FButton1);
-  FLabelMessage = new QLabel(this);
-  FLabelMessage->setWordWrap(true);
+  FLabelMessage = NewMusicMessageLabel(this);
   layout->addWidget(FLabelMessage);
   auto* panel1 = new QLabel(QStringLiteral("出力先レイヤー"), this);
   panel1->setFixedHeight(17);

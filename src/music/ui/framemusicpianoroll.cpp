@@ -16,6 +16,7 @@
 #include "music/ui/formmusicpreview.h"
 #include "music/ui/framemusicpianorollconfig.h"
 #include "music/ui/framemusicpianorollsend.h"
+#include "music/ui/musicmessagelabel.h"
 #include "music/ui/unreadpagemessage.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
@@ -51,9 +52,7 @@ TFrameMusicPianoRoll::TFrameMusicPianoRoll(QWidget* AOwner)
   FTbConfig->setVisible(false);
   FTbSend = FToolBar1->addAction(QStringLiteral("出力"));
   layout->addWidget(FToolBar1);
-  FLabelStatus = new QLabel(this);
-  FLabelStatus->setWordWrap(true);
-  FLabelStatus->setContentsMargins(6, 4, 6, 4);
+  FLabelStatus = NewMusicMessageLabel(this, true);
   FLabelStatus->hide();
   layout->addWidget(FLabelStatus);
   // The switcher manages only the output page and the settings button is

@@ -9,6 +9,7 @@
 #include "controls/guardedcall.h"
 #include "music/sendpianoroll.h"
 #include "music/ui/musiclayerlist.h"
+#include "music/ui/musicmessagelabel.h"
 
 TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
@@ -23,8 +24,7 @@ TFrameMusicPianoRollSend::TFrameMusicPianoRollSend(QWidget* AOwner) : QWidget(AO
   FButton1 = new QPushButton(QStringLiteral("指定レイヤーに送信"), this);
   FButton1->setFixedHeight(25);
   layout->addWidget(FButton1);
-  FLabelMessage = new QLabel(this);
-  FLabelMessage->setWordWrap(true);
+  FLabelMessage = NewMusicMessageLabel(this);
   layout->addWidget(FLabelMessage);
   layout->addStretch(1);
 

@@ -11,3 +11,9 @@ inline QString UnreadPageMessage(const QString& FileName, const QString& Reason)
   return CannotReadFileMessage(FileName, Reason) +
          QStringLiteral("\nこのファイルを直すか移すまで、このページの変更は保存されません。");
 }
+
+// What the music window says of a song file that holds no note: it opens as
+// an empty song, and FileName (without its folder) is named.
+inline QString SongWithoutNotesMessage(const QString& FileName) {
+  return QStringLiteral("「%1」には音符がありません。").arg(FileName);
+}

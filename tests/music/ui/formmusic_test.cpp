@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 #include <csignal>
+#include <functional>
 
 #include "controls/configpanel.h"
 #include "controls/dragshellfile.h"
@@ -289,7 +290,7 @@ TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
     ASSERT_TRUE(LoadFromMusicFile(Songs.filePath(QString(name) + ".mid"), parsed));
     stored.LoadFromFile(Songs.filePath(QString(name) + ".ini"));
     EXPECT_EQ(stored.Notes().Count(), notes) << name;
-    EXPECT_EQ(Bytes(Songs.filePath(QString(name) + ".ini")), TSongTextSnapshot::Of(parsed).Bytes()) << name;
+    EXPECT_EQ(Bytes(Songs.filePath(QString(name) + ".ini")), parsed.TextSnapshot().Bytes()) << name;
   }
 }
 
@@ -390,6 +391,109 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].startsWith("「damaged.ini」を読み込めませんでした：")) << Messages[0].toStdString();
   EXPECT_EQ(Bytes(Songs.filePath("damaged.ini")), damaged);
+}
+
+// A song file that holds no note (a header announcing format 3 and no
+// track, or a track with a lyric and no note) opens as an empty song, and
+// the user is told that the file holds no notes, by its name, on opening,
+// on refreshing and on the lip-sync page that opening shows.
+TEST_F(TMusicWindow, ASongFileWithoutNotesIsNamedAsHoldingNone) {
+  const QByteArray lyricOnly = QByteArray::fromHex("00ff0503e3818200ff2f00");
+  const struct {
+    const char* Name;
+    QByteArray Content;
+  } cases[] = {
+      {"format3.mid", QByteArray::fromHex("4d546864000000060003000001e0")},
+      {"lyric.mid", QByteArray::fromHex("4d546864000000060003000101e04d54726b") +
+                        QByteArray::fromHex("0000000b") + lyricOnly},
+      {"rests.ust", "[#SETTING]\r\nTempo=120\r\n[#0000]\r\nLength=480\r\nLyric=R\r\n[#TRACKEND]\r\n"},
+  };
+  for (const auto& c : cases) {
+    Messages.clear();
+    const QString file = Write(c.Name, c.Content);
+    Form->AddProjectFromFile(file);
+    ASSERT_TRUE(Form->OpenProject(0)) << c.Name;
+    const QString said = QStringLiteral("「%1」には音符がありません。").arg(c.Name);
+    EXPECT_EQ(Messages, QStringList{said}) << c.Name;
+    EXPECT_EQ(Form->FrameLipSync()->EditLyric()->placeholderText(), said) << c.Name;
+    Messages.clear();
+    Form->ReloadProjectSong(0);
+    EXPECT_EQ(Messages, QStringList{said}) << c.Name;
+    Messages.clear();
+    ASSERT_TRUE(Form->OpenProject(0)) << c.Name;  // now from its song text file
+    EXPECT_EQ(Messages, QStringList{said}) << c.Name;
+  }
+  // A song with notes says nothing of the kind.
+  Messages.clear();
+  Form->AddProjectFromFile(Write("notes.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join("\n").toStdString();
+}
+
+// The messages of the beat-sync page and of the two send pages keep the
+// page's margin: their first glyph is not cut by the window's edge.
+TEST_F(TMusicWindow, PageMessagesKeepClearOfTheWindowsEdges) {
+  Form->AddProjectFromFile(Write("song.mid", SmallMidi()));
+  ASSERT_TRUE(Form->OpenProject(0));
+  const auto trigger = [](QToolBar* Bar, const QString& Caption) {
+    for (QAction* action : Bar->actions())
+      if (action->text() == Caption) action->trigger();
+  };
+  const struct {
+    const char* Page;
+    std::function<QLabel*()> Show;
+  } pages[] = {
+      {"同期",
+       [&] {
+         Form->TbAliasSync()->trigger();
+         return Form->FrameAliasSync()->LabelMessage();
+       }},
+      {"歌詞 送信",
+       [&] {
+         Form->TbLyricTelop()->trigger();
+         trigger(Form->FrameLyricTelop()->ToolBar1(), QStringLiteral("送信"));
+         return Form->FrameLyricTelop()->FrameSend()->LabelMessage();
+       }},
+      {"ピアノ 出力",
+       [&] {
+         Form->TbPianoRoll()->trigger();
+         return Form->FramePianoRoll()->FrameSend()->LabelMessage();
+       }},
+  };
+  for (const auto& p : pages) {
+    QLabel* label = p.Show();
+    label->setText(QStringLiteral("エディタの外では送信できません。ボタンをドラッグしてください。"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); })) << p.Page;
+    Form->layout()->activate();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect text(label->mapTo(Form.data(), label->contentsRect().topLeft()),
+                     label->contentsRect().size());
+    EXPECT_GE(text.left(), 4) << p.Page;
+    EXPECT_LE(text.right(), Form->width() - 5) << p.Page;
+  }
+  Form->TbProject()->trigger();
+}
+
+// The open dialog offers every song file the readers read, and no other.
+TEST_F(TMusicWindow, TheOpenDialogOffersWhatTheReadersRead) {
+  const QString filter = MusicSongFileFilter();
+  const QStringList groups = filter.split(QStringLiteral(";;"));
+  ASSERT_FALSE(groups.isEmpty());
+  QStringList offered;
+  for (const QString& group : groups) {
+    const QString masks = group.section(u'(', 1).section(u')', 0, 0);
+    for (const QString& mask : masks.split(u' ', Qt::SkipEmptyParts)) {
+      ASSERT_TRUE(mask.startsWith(QStringLiteral("*."))) << group.toStdString();
+      const QString name = QStringLiteral("song") + mask.mid(1);
+      EXPECT_TRUE(IsMusicSongFile(name)) << name.toStdString();
+      if (!offered.contains(mask.mid(2))) offered << mask.mid(2);
+    }
+  }
+  // The first group offers them all.
+  const QString all = groups[0].section(u'(', 1).section(u')', 0, 0);
+  for (const char* extension : {"mid", "midi", "smf", "ust", "vsq", "vsqx"})
+    EXPECT_TRUE(all.split(u' ').contains(QStringLiteral("*.") + extension)) << extension;
+  EXPECT_EQ(offered.size(), 6) << offered.join(u' ').toStdString();
 }
 
 // A project's caption or piano-roll document that cannot be read is named

@@ -255,6 +255,24 @@ TEST_F(TPreview, EveryClickOfAStepButtonSteps) {
   EXPECT_EQ(Form->PositionMs(), 165u);
 }
 
+// "→" stops at the song's end as "←" stops at its start, clicked or held,
+// and "←" steps back from there.
+TEST_F(TPreview, ForwardStopsAtTheSongsEnd) {
+  Form->show();
+  Form->SetMaxSec(4.0);
+  Form->SetPositionSec(3.95);
+  for (int i = 0; i < 5; ++i) QTest::mouseClick(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 4000u);
+  EXPECT_EQ(Form->PanelTime()->text(), "00:04:000");
+  EXPECT_EQ(Form->TrackBar1()->value(), Form->TrackBar1()->maximum());
+  QTest::mousePress(Form->PanelRight(), Qt::LeftButton);
+  for (int i = 0; i < 10; ++i) Form->TimerMouseDownTimer();
+  QTest::mouseRelease(Form->PanelRight(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 4000u);
+  QTest::mouseClick(Form->PanelLeft(), Qt::LeftButton);
+  EXPECT_EQ(Form->PositionMs(), 3967u);
+}
+
 // A first showing goes beside the music window (A, a 400 x 560 frame) on a
 // 1280 x 1024 screen, clear of it and of the tool's other windows.
 TEST(MusicPreviewPlacement, BesideTheMusicWindowWhereThereIsRoom) {

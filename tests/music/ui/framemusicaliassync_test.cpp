@@ -43,6 +43,27 @@ void PrintTo(const TObjectPlace& P, std::ostream* Out) {
   *Out << "layer " << P.Layer << " " << P.Start << "-" << P.End << " mids " << P.Mids.size();
 }
 
+// Drags Page's button with the mouse as a user does: the files the drag
+// carried, none when it carried nothing.
+QStringList DragButton(TFrameMusicAliasSync& Page) {
+  QStringList dragged;
+  Page.DragSource()->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> Data) {
+    for (const QUrl& url : Data->urls()) dragged << url.toLocalFile();
+    return Qt::CopyAction;
+  });
+  QWidget* button = Page.BtnExecute();
+  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, QPoint(5, 5)},
+                          {QEvent::MouseMove, QPoint(5, 45)},
+                          {QEvent::MouseButtonRelease, QPoint(5, 45)}}) {
+    QMouseEvent event(type, QPointF(at), QPointF(button->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &event);
+  }
+  Page.DragSource()->SetDragExecutor(nullptr);
+  return dragged;
+}
+
 class AliasSyncPage : public ::testing::Test {
  protected:
   TTestDataFolder Data;
@@ -189,11 +210,6 @@ TEST_F(AliasSyncPage, ARefusedBuildLeavesTheEarlierCopiesInPlace) {
 TEST_F(AliasSyncPage, OutsideTheEditorTheCopiesAreOneFileToDrag) {
   EnterEditor(false);
   TFrameMusicAliasSync page;
-  QStringList dragged;
-  page.DragSource()->SetDragExecutor([&](QWidget*, std::unique_ptr<QMimeData> Data) {
-    for (const QUrl& url : Data->urls()) dragged << url.toLocalFile();
-    return Qt::CopyAction;
-  });
   page.ShowItem(Tool, &Project, &Song);
   page.Execute();
   EXPECT_TRUE(Editor.Calls.isEmpty());
@@ -204,16 +220,32 @@ TEST_F(AliasSyncPage, OutsideTheEditorTheCopiesAreOneFileToDrag) {
   EXPECT_FALSE(text.startsWith("\xEF\xBB\xBF"));
 
   page.show();
-  QWidget* button = page.BtnExecute();
-  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, QPoint(5, 5)},
-                          {QEvent::MouseMove, QPoint(5, 45)},
-                          {QEvent::MouseButtonRelease, QPoint(5, 45)}}) {
-    QMouseEvent event(type, QPointF(at), QPointF(button->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &event);
-  }
-  EXPECT_EQ(dragged, QStringList{page.Alias().FileName()});
+  EXPECT_EQ(DragButton(page), QStringList{page.Alias().FileName()});
+}
+
+// The default track 0 of a format-1 song holds no note: the page says so
+// and names the tracks that have notes, and the button drags nothing.
+TEST_F(AliasSyncPage, ATrackWithoutBeatsSaysWhichTracksHaveThemAndOffersNoDrag) {
+  EnterEditor(false);
+  TFrameMusicAliasSync page;
+  page.ShowItem(Tool, &Project, &Song);
+  page.show();
+  page.AliasSync().SetTrackIndex(0);
+  page.Execute();
+  EXPECT_EQ(
+      page.LabelMessage()->text(),
+      QStringLiteral("トラック 0 には音符がないため、拍を決められません。音符のあるトラック：トラック 1"));
+  EXPECT_TRUE(DragButton(page).isEmpty());
+
+  // After copies were made, a mode that makes none says so and drags none.
+  page.AliasSync().SetTrackIndex(1);
+  page.Execute();
+  ASSERT_EQ(DragButton(page).size(), 1);
+  page.AliasSync().SetSyncStyle(1);
+  page.Execute();
+  EXPECT_EQ(page.LabelMessage()->text(),
+            QStringLiteral("同期モードがテンポではないため、コピーは作りませんでした。"));
+  EXPECT_TRUE(DragButton(page).isEmpty());
 }
 
 TEST_F(AliasSyncPage, TheSettingsAreShownInTheirRowsAndSavedAtOnce) {

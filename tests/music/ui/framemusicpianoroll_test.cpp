@@ -350,6 +350,32 @@ TEST_F(TPianoRollPage, ALargeDocumentRebuiltFromTheSongIsWrittenAside) {
   EXPECT_EQ(read.MaxTrack(), 5);
 }
 
+// The line that says what the page waits for has its room kept: the grid
+// below stays where it is while the line shows and when it goes.
+TEST_F(TPianoRollPage, TheStatusLineMovesNothingBelowIt) {
+  TSongData large;
+  MakeLarge(large);
+  Page->resize(421, 500);
+  Page->show();
+  Page->ShowItem(File, &large);
+  ASSERT_TRUE(WaitIdle(*Page));
+  const auto gridTop = [&] {
+    Page->layout()->activate();
+    return Page->FrameConfig()->mapTo(Page.get(), QPoint(0, 0)).y();
+  };
+  const int idle = gridTop();
+  Page->RebuildFromSong(File, large);
+  ASSERT_TRUE(Page->LabelStatus()->isVisible());
+  EXPECT_TRUE(Page->LabelStatus()->text().contains(QStringLiteral("保存しています")));
+  EXPECT_EQ(gridTop(), idle);
+  // The line is whole within its room.
+  QLabel* status = Page->LabelStatus();
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));
+  ASSERT_TRUE(WaitIdle(*Page));
+  EXPECT_FALSE(Page->LabelStatus()->isVisible());
+  EXPECT_EQ(gridTop(), idle);
+}
+
 TEST_F(TPianoRollPage, EverySettingHasARowWithTheEditorOfItsKind) {
   Page->ShowItem(File, &Song);
   EXPECT_EQ(Grid().Items()->Count(), 47);
