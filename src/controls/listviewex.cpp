@@ -1,9 +1,11 @@
 #include "controls/listviewex.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolTip>
@@ -405,9 +407,27 @@ void TListViewEx::mouseMoveEvent(QMouseEvent* Event) {
   RunGuarded(QStringLiteral("ListView hint"), [&] { UpdateHint(pos.x(), pos.y()); });
 }
 
+bool TListViewEx::event(QEvent* Event) {
+  // An editor ignores the Enter that ends its edit (the edit itself ends a
+  // moment later), and Qt hands the ignored key up to the list: there it
+  // would open the row as a second action of the same key.
+  if (Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    const QWidget* focus = QApplication::focusWidget();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus && focus != this && isAncestorOf(focus)) {
+      Event->accept();
+      return true;
+    }
+  }
+  return QListView::event(Event);
+}
+
 bool TListViewEx::viewportEvent(QEvent* Event) {
   if (Event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(Event);
+    // Without mouse tracking no move reached the list while the pointer
+    // rested: the hint is that of the row under it now.
+    RunGuarded(QStringLiteral("ListView hint"), [&] { UpdateHint(help->pos().x(), help->pos().y()); });
     const QModelIndex index = indexAt(help->pos());
     if (index.isValid() && index.row() == FLastIndex && !FLastHintText.isEmpty())
       QToolTip::showText(help->globalPos(), FLastHintText, viewport());

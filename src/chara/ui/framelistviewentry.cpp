@@ -85,6 +85,48 @@ void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List,
   FEntryList = List;
   FToolBar = ToolBar;
   List->OnKeyChoose = [this](QObject*) { EntryChosen(); };
+  // The model and its selection are the list's own for its whole life.
+  const auto follow = [this] { UpdateTagButtons(); };
+  connect(List->model(), &QAbstractItemModel::rowsInserted, this, follow);
+  connect(List->model(), &QAbstractItemModel::rowsRemoved, this, follow);
+  connect(List->model(), &QAbstractItemModel::modelReset, this, follow);
+  connect(List->model(), &QAbstractItemModel::layoutChanged, this, follow);
+  connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  UpdateTagButtons();
+}
+
+QToolButton* TFrameListViewEntry::AddTagButton(QWidget* Bar, const QString& Name, const QString& Caption,
+                                               const QString& Hint, int Image, int Tag) {
+  QToolButton* button =
+      AddButton(Bar, Name, Caption, Hint, DrawActionIcon(Image), [this, Tag] { ToolClick(Tag); });
+  FTagButtons.append({button, Tag});
+  return button;
+}
+
+void TFrameListViewEntry::UpdateTagButtons() {
+  const int count = FEntryList ? FEntryList->Items()->Count() : 0;
+  const int index = FEntryList ? FEntryList->ItemIndex() : -1;
+  const bool selected = index >= 0 && index < count;
+  for (const auto& [button, tag] : FTagButtons) {
+    if (!button) continue;
+    switch (tag) {
+      case ttAdd:
+        button->setEnabled(FEntryList);
+        break;
+      case ttCopy:
+      case ttDelete:
+        button->setEnabled(selected);
+        break;
+      case ttUp:
+        button->setEnabled(selected && index > 0);
+        break;
+      case ttDown:
+        button->setEnabled(selected && index + 1 < count);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 QWidget* TFrameListViewEntry::NewToolBar() {
