@@ -541,6 +541,38 @@ TEST_F(CharaWindow, TheAnimationSettingsShowTheirValuesAtTheDesignedSize) {
     EXPECT_EQ(grid->DrawnCaption(row), grid->RowCaption(row)) << "a caption is cut";
 }
 
+// Opening the costume editor, going through its pages and closing it leave
+// the window at the size the user gave it, wide or narrow.
+TEST_F(CharaWindow, TheEditorOpensAndClosesInTheWindowsOwnSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  TFrameListViewCharaPSD& page = *Window->FramePSD();
+  page.SelectEntry(0);
+  for (const QSize& asked : {QSize(448, 400), QSize(250, 400)}) {
+    SCOPED_TRACE(asked.width());
+    Window->resize(asked);
+    // A narrow page wraps its bar, which may make the window higher: that
+    // is the size the user then has.
+    QWidget* bar = page.PanelView()->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return bar->minimumHeight() == bar->heightForWidth(page.width()) &&
+             Window->size() == asked.expandedTo(Window->minimumSize());
+    }));
+    const QSize given = Window->size();
+    page.ViewChange(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->size(), given) << "the editor opened";
+    for (QAction* editorPage : page.FrameEdit()->ToolBar1()->actions()) {
+      editorPage->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Window->size(), given) << editorPage->text().toStdString();
+    }
+    page.ViewChange(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->size(), given) << "the editor closed";
+  }
+}
+
 // F2, a new name and Enter: the name is kept, and that Enter ends the edit
 // and does nothing more, in the costume and the expression list alike.
 TEST_F(CharaWindow, TheEnterThatEndsARenameOnlyEndsIt) {
