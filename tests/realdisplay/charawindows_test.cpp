@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -327,6 +328,96 @@ TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) 
   EXPECT_TRUE(page->Editing());
   EXPECT_TRUE(WaitMapped(preview));
   EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.Rendered(); })) << "the preview is empty";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Counts the mouse releases its watched widget receives.
+class TReleaseCounter : public QObject {
+ public:
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonRelease) ++Count;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+// Real keys and clicks, and the window's size through it all: Ctrl+click
+// on the shown character keeps it selected with its buttons; F2, a name and
+// Enter rename the costume and open nothing; the next Enter opens the
+// editor, and opening and closing it leave the window at the size the user
+// gave it through the window manager.
+TEST_F(RealCharaWindows, CtrlClickRenameWithEnterAndTheWindowKeepsItsSize) {
+  QTemporaryDir dir;
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  for (const char* name : {"girl", "boy"}) {
+    TCharaItem* chara = charas.AddNew();
+    chara->SetFileName(WritePsd(dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
+                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
+    chara->SetName(QString::fromLatin1(name));
+  }
+  charas.SaveToFile();
+  const QString girl = charas[0]->FileName();
+
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  QStringList errors;
+  window->OnError = [&errors](const QString& Message) { errors << Message; };
+  TCharaWindowModels& models = window->Models();
+  ASSERT_EQ(models.PsdImage.FileName(), girl);
+  Activate(window);
+
+  // Ctrl+click on the selected character.
+  TCharaPSDListView* characters = window->FrameList()->ListView();
+  ASSERT_EQ(window->FrameList()->ItemIndex(), 0);
+  TReleaseCounter released;
+  characters->viewport()->installEventFilter(&released);
+  const QPoint at = characters->viewport()->mapToGlobal(characters->ThumbnailSquare(0).center());
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+           QString::number(at.y()), QStringLiteral("keydown"), QStringLiteral("ctrl"),
+           QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+  ASSERT_TRUE(WaitUntil([&] { return released.Count > 0; })) << "the click never came";
+  EXPECT_EQ(window->FrameList()->ItemIndex(), 0) << "Ctrl+click took the shown character's selection";
+  EXPECT_TRUE(window->FrameList()->ToolBar()->Buttons().value(1)->isEnabled()) << "削除 greyed";
+  EXPECT_EQ(models.PsdImage.FileName(), girl);
+
+  // The user's own size, given through the window manager.
+  const QSize given(448, 300);
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowsize"), QStringLiteral("--sync"), QString::number(window->winId()),
+           QString::number(given.width()), QString::number(given.height())});
+  ASSERT_TRUE(WaitUntil([&] { return window->size() == given; })) << testing::PrintToString(window->size());
+
+  // F2, a name, Enter: renamed, nothing opened.
+  TFrameListViewCharaPSD* page = window->FramePSD();
+  TCharaListView* costumes = page->ListView();
+  page->SelectEntry(0);
+  Activate(window);
+  costumes->setFocus();
+  Keys({QStringLiteral("F2")});
+  ASSERT_TRUE(WaitUntil([&] { return costumes->CaptionEditing(); })) << "F2 began no rename";
+  Keys({QStringLiteral("ctrl+a"), QStringLiteral("n"), QStringLiteral("a"), QStringLiteral("t"),
+        QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return models.CharaPSDs[0]->Name() == QStringLiteral("natsu"); }))
+      << models.CharaPSDs[0]->Name().toStdString();
+  // The Enter went through the list before the name was stored.
+  EXPECT_FALSE(page->Editing()) << "the Enter that ended the rename opened the editor";
+  EXPECT_EQ(costumes->Items()->Caption(0), QStringLiteral("natsu"));
+
+  // The next Enter opens the editor, in the same window size.
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return page->Editing(); })) << "Enter did not open the costume";
+  ASSERT_NE(page->FormPreview(), nullptr);
+  ASSERT_TRUE(WaitMapped(page->FormPreview()));
+  EXPECT_EQ(window->size(), given) << "opening the editor resized the window";
+  Click(page->CloseButton());
+  ASSERT_TRUE(WaitUntil([&] { return !page->Editing(); }));
+  ASSERT_TRUE(WaitMapped(page->FormPreview(), false));
+  EXPECT_EQ(window->size(), given) << "closing the editor resized the window";
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
