@@ -272,23 +272,32 @@ void Keys(const QStringList& Names) {
           QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Names);
 }
 
+// Lists two characters, "girl" and "boy", with their PSDs in Dir; gives
+// their files in that order.
+QStringList WriteGirlAndBoy(const QTemporaryDir& Dir) {
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  QStringList files;
+  for (const char* name : {"girl", "boy"}) {
+    TCharaItem* chara = charas.AddNew();
+    chara->SetFileName(WritePsd(Dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
+                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
+    chara->SetName(QString::fromLatin1(name));
+    files << chara->FileName();
+  }
+  charas.SaveToFile();
+  return files;
+}
+
 // Keyboard alone: Down and Up in the character list show the character they
 // reach, Enter on a costume opens its editor with the preview beside the
 // window. Then another program saves another picture over the PSD and the
 // user clicks "更新": the open editor's tree and picture are the new file's.
 TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) {
   QTemporaryDir dir;
-  TCharaList charas;
-  charas.SetFilename(CharaListFileName());
-  for (const char* name : {"girl", "boy"}) {
-    TCharaItem* chara = charas.AddNew();
-    chara->SetFileName(WritePsd(dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
-                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
-    chara->SetName(QString::fromLatin1(name));
-  }
-  charas.SaveToFile();
-  const QString girl = charas[0]->FileName();
-  const QString boy = charas[1]->FileName();
+  const QStringList files = WriteGirlAndBoy(dir);
+  const QString girl = files[0];
+  const QString boy = files[1];
 
   QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
   ASSERT_NE(window, nullptr);
@@ -350,16 +359,7 @@ class TReleaseCounter : public QObject {
 // gave it through the window manager.
 TEST_F(RealCharaWindows, CtrlClickRenameWithEnterAndTheWindowKeepsItsSize) {
   QTemporaryDir dir;
-  TCharaList charas;
-  charas.SetFilename(CharaListFileName());
-  for (const char* name : {"girl", "boy"}) {
-    TCharaItem* chara = charas.AddNew();
-    chara->SetFileName(WritePsd(dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
-                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
-    chara->SetName(QString::fromLatin1(name));
-  }
-  charas.SaveToFile();
-  const QString girl = charas[0]->FileName();
+  const QString girl = WriteGirlAndBoy(dir)[0];
 
   QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
   ASSERT_NE(window, nullptr);

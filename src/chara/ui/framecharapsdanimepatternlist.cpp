@@ -9,6 +9,7 @@
 #include "controls/guardedcall.h"
 #include "controls/keyboardbuttons.h"
 #include "controls/listviewex.h"
+#include "controls/rowswatch.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ TFrameCharaPSDAnimePatternList::TFrameCharaPSDAnimePatternList(QWidget* AOwner) 
   layout->addWidget(FListView, 1);
   FListView->installEventFilter(this);
   // The model and its selection are the view's own for its whole life.
-  const auto follow = [this] { UpdateButtons(); };
-  connect(FListView->model(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::modelReset, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::layoutChanged, this, follow);
-  connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  WatchRowsAndSelection(*FListView, this, [this] { UpdateButtons(); });
   UpdateButtons();
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });

@@ -16,6 +16,7 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
+#include "controls/rowswatch.h"
 #include "host/editorlink.h"
 
 namespace {
@@ -56,12 +57,7 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   FListView->SetEnableShorcut(GAviUtl2Plugin);
   layout->addWidget(FListView);
   // The model and its selection are the view's own for its whole life.
-  const auto follow = [this] { UpdateToolButtons(); };
-  connect(FListView->model(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::modelReset, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::layoutChanged, this, follow);
-  connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  WatchRowsAndSelection(*FListView, this, [this] { UpdateToolButtons(); });
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
   // The character shown is the current row's, however the keyboard got there.

@@ -14,6 +14,7 @@
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
 #include "controls/keyboardbuttons.h"
+#include "controls/rowswatch.h"
 #include "controls/wraplayout.h"
 
 namespace {
@@ -95,12 +96,7 @@ void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List,
   FToolBar = ToolBar;
   List->OnKeyChoose = [this](QObject*) { EntryChosen(); };
   // The model and its selection are the list's own for its whole life.
-  const auto follow = [this] { UpdateTagButtons(); };
-  connect(List->model(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(List->model(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(List->model(), &QAbstractItemModel::modelReset, this, follow);
-  connect(List->model(), &QAbstractItemModel::layoutChanged, this, follow);
-  connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  WatchRowsAndSelection(*List, this, [this] { UpdateTagButtons(); });
   UpdateTagButtons();
 }
 

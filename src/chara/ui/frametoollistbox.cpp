@@ -7,6 +7,7 @@
 #include "controls/frametoolbaraction.h"
 #include "controls/listboxrows.h"
 #include "controls/listboxrttiedit.h"
+#include "controls/rowswatch.h"
 
 TFrameToolListBox::TFrameToolListBox(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
@@ -27,7 +28,7 @@ TFrameToolListBox::~TFrameToolListBox() {
   FListBox->removeEventFilter(this);
   // The list empties its model as it goes, after this frame's part is gone.
   FListBox->model()->disconnect(this);
-  FListBox->disconnect(this);
+  FListBox->selectionModel()->disconnect(this);
 }
 
 void TFrameToolListBox::SetListBox(TListBoxRTTIEditBase* ListBox) {
@@ -37,13 +38,7 @@ void TFrameToolListBox::SetListBox(TListBoxRTTIEditBase* ListBox) {
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { FListBox->ItemReName(); });
   FListBox->installEventFilter(this);
   // The model and its selection are the list's own for its whole life.
-  const auto follow = [this] { UpdateToolButtons(); };
-  connect(FListBox->model(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(FListBox->model(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(FListBox->model(), &QAbstractItemModel::rowsMoved, this, follow);
-  connect(FListBox->model(), &QAbstractItemModel::modelReset, this, follow);
-  connect(FListBox->model(), &QAbstractItemModel::layoutChanged, this, follow);
-  connect(FListBox, &QListWidget::itemSelectionChanged, this, follow);
+  WatchRowsAndSelection(*FListBox, this, [this] { UpdateToolButtons(); });
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListBox->ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { FListBox->ItemDown(); });
 }
