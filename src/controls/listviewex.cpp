@@ -1,9 +1,11 @@
 #include "controls/listviewex.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolTip>
@@ -403,6 +405,21 @@ void TListViewEx::mouseMoveEvent(QMouseEvent* Event) {
   QListView::mouseMoveEvent(Event);
   const QPoint pos = Event->position().toPoint();
   RunGuarded(QStringLiteral("ListView hint"), [&] { UpdateHint(pos.x(), pos.y()); });
+}
+
+bool TListViewEx::event(QEvent* Event) {
+  // An editor ignores the Enter that ends its edit (the edit itself ends a
+  // moment later), and Qt hands the ignored key up to the list: there it
+  // would open the row as a second action of the same key.
+  if (Event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    const QWidget* focus = QApplication::focusWidget();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus && focus != this && isAncestorOf(focus)) {
+      Event->accept();
+      return true;
+    }
+  }
+  return QListView::event(Event);
 }
 
 bool TListViewEx::viewportEvent(QEvent* Event) {

@@ -143,6 +143,9 @@ class TListViewEx : public QListView {
   bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
   void commitData(QWidget* Editor) override;
   void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+  // Keys an open editor passed on stop here: the Enter that ends an edit
+  // must not also act on the row.
+  bool event(QEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;

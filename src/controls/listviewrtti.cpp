@@ -1,6 +1,8 @@
 #include "controls/listviewrtti.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QTimer>
 
 #include "controls/listvieweditplugin.h"
 #include "persistence/colorbgr.h"
@@ -11,6 +13,8 @@ namespace {
 // column's right edge.
 constexpr int kCaptionMargin = 5;
 constexpr int kCaptionRightGap = 8;
+// Long enough to read two sentences; the next edit takes it away sooner.
+constexpr int kRefusalShownMs = 8000;
 
 }  // namespace
 
@@ -18,6 +22,20 @@ TListViewRTTI::TListViewRTTI(QWidget* AOwner) : TListViewEdit(AOwner) {
   SetFixedStyle(TListViewEditFixedStyle::fsVerticalFixedColumn);
   SetViewStyle(TViewStyle::vsReport);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A child of the viewport rather than a tool tip: a tool tip goes at the
+  // release of the very Enter that was refused.
+  FRefusalNote = new QLabel(viewport());
+  FRefusalNote->setObjectName(QStringLiteral("RefusalNote"));
+  FRefusalNote->setWordWrap(true);
+  FRefusalNote->setAutoFillBackground(true);
+  FRefusalNote->setFrameShape(QFrame::Box);
+  FRefusalNote->setMargin(3);
+  FRefusalNote->setBackgroundRole(QPalette::ToolTipBase);
+  FRefusalNote->setForegroundRole(QPalette::ToolTipText);
+  FRefusalNote->hide();
+  FRefusalTimer = new QTimer(this);
+  FRefusalTimer->setSingleShot(true);
+  connect(FRefusalTimer, &QTimer::timeout, FRefusalNote, &QWidget::hide);
 }
 
 TListViewRowItem* TListViewRTTI::GetRTTINames(const QString& Name) { return RowSettings().PNames(Name); }
@@ -92,7 +110,34 @@ void TListViewRTTI::Refresh() {
   viewport()->update();
 }
 
+void TListViewRTTI::EditBegin(int EditColumn) {
+  HideRefusal();
+  TListViewEdit::EditBegin(EditColumn);
+}
+
+void TListViewRTTI::ShowRefusal(int Index, const QString& Text) {
+  const QRect cell = CellRect(1, Index);
+  const int left = qMax(0, qMin(cell.left(), viewport()->width() - 160));
+  const int width = qMax(1, viewport()->width() - left);
+  FRefusalNote->setText(Text);
+  FRefusalNote->setFixedWidth(width);
+  FRefusalNote->setFixedHeight(FRefusalNote->heightForWidth(width));
+  // Under the cell where there is room, over it otherwise.
+  int top = cell.bottom() + 1;
+  if (top + FRefusalNote->height() > viewport()->height()) top = qMax(0, cell.top() - FRefusalNote->height());
+  FRefusalNote->move(left, top);
+  FRefusalNote->show();
+  FRefusalNote->raise();
+  FRefusalTimer->start(kRefusalShownMs);
+}
+
+void TListViewRTTI::HideRefusal() {
+  FRefusalTimer->stop();
+  FRefusalNote->hide();
+}
+
 void TListViewRTTI::Clear() {
+  HideRefusal();
   TListViewEdit::Clear();
   ClearColumns();
   BuildColumns();
@@ -109,7 +154,15 @@ void TListViewRTTI::DoChanging(QString& EditStr, int aColumn, int aIndex) {
 }
 
 void TListViewRTTI::DoChange(const QString& EditStr, int aColumn, int aIndex) {
-  FPropertys.SetValue(RowProperty(aIndex), EditStr);
+  const QString refusal = FPropertys.SetValue(RowProperty(aIndex), EditStr);
+  if (!refusal.isEmpty()) {
+    // The cell goes back to the value the object kept, and nothing changed.
+    Refresh();
+    ShowRefusal(aIndex,
+                QStringLiteral("%1: 「%2」は使えません。%3").arg(RowCaption(aIndex), EditStr, refusal));
+    return;
+  }
+  HideRefusal();
   if (TListViewRowItem* setting = CellSetting(aColumn, aIndex)) setting->Value = EditStr;
   Refresh();
   TListViewEdit::DoChange(EditStr, aColumn, aIndex);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "controls/listviewedit.h"
+
+class QLabel;
+class QTimer;
 #include "controls/rttipropertylist.h"
 
 // The property grid: a caption column and a value column, one row per
@@ -40,6 +43,11 @@ class TListViewRTTI : public TListViewEdit {
   QString DrawnCaption(int Index);
   int CaptionRoom() const;
   QString CellHintAt(int C, int R) override;
+  // The note under a cell saying why the value typed there was not taken;
+  // it stays until the next edit, or a while.
+  QLabel* RefusalNote() const { return FRefusalNote; }
+  // A new edit takes the note away.
+  void EditBegin(int EditColumn) override;
 
   std::function<void(QObject* Sender)> OnDataChange;
 
@@ -49,6 +57,9 @@ class TListViewRTTI : public TListViewEdit {
   void DrawItem(QPainter& Painter, int Index, const QRect& Rect, TOwnerDrawState State) override;
 
  private:
+  // Shows Text in the note under row Index's value cell.
+  void ShowRefusal(int Index, const QString& Text);
+  void HideRefusal();
   void BuildColumns();
   // The property of visible row Index, empty when none.
   QString RowProperty(int Index);
@@ -57,4 +68,6 @@ class TListViewRTTI : public TListViewEdit {
 
   TRTTIPropertyList FPropertys;
   int FFixedWidth = 160;
+  QLabel* FRefusalNote = nullptr;
+  QTimer* FRefusalTimer = nullptr;
 };

@@ -172,11 +172,11 @@ std::optional<int> TRTTIPropertyList::EnumValue(const QString& PropName) const {
   return FProperties[index].read(FObject).toInt();
 }
 
-void TRTTIPropertyList::SetValue(const QString& PropName, const QString& Value) {
+QString TRTTIPropertyList::SetValue(const QString& PropName, const QString& Value) {
   const int index = IndexOf(PropName);
-  if (index < 0 || !FObject) return;
+  if (index < 0 || !FObject) return QString();
   const QMetaProperty& property = FProperties[index];
-  if (!property.isWritable()) return;
+  if (!property.isWritable()) return QString();
   const int id = property.metaType().id();
   switch (FList[index].TypeBool) {
     case TRTTIPropertyType::rtBoolean: {
@@ -187,11 +187,13 @@ void TRTTIPropertyList::SetValue(const QString& PropName, const QString& Value) 
         property.write(FObject, false);
       else if (const auto number = ParseStoredInteger(text))
         property.write(FObject, *number != 0);
-      return;
+      else
+        return QStringLiteral("True か False を入力してください。");
+      return QString();
     }
     case TRTTIPropertyType::rtClass:
     case TRTTIPropertyType::rtUnsupported:
-      return;
+      return QString();
     case TRTTIPropertyType::rtNormal:
       break;
   }
@@ -201,50 +203,58 @@ void TRTTIPropertyList::SetValue(const QString& PropName, const QString& Value) 
     for (int k = 0; k < meta.keyCount(); ++k)
       if (text.compare(QLatin1String(meta.key(k)), Qt::CaseInsensitive) == 0) {
         property.write(FObject, meta.value(k));
-        return;
+        return QString();
       }
     if (const auto number = ParseStoredInteger(text))
-      if (*number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max())
+      if (*number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max()) {
         property.write(FObject, int(*number));
-    return;
+        return QString();
+      }
+    return QStringLiteral("一覧から選んでください。");
   }
   if (IsSignedInteger(id) || IsUnsignedInteger(id)) {
     const auto number = ParseStoredInteger(Value);
     const auto [low, high] = Range(id);
-    if (!number || *number < low || *number > high) return;
+    if (!number) return QStringLiteral("整数を入力してください。");
+    if (*number < low || *number > high)
+      return QStringLiteral("%1 から %2 までの整数を入力してください。").arg(low).arg(high);
     QVariant v(*number);
     v.convert(property.metaType());
     property.write(FObject, v);
-    return;
+    return QString();
   }
   switch (id) {
     case QMetaType::Double:
     case QMetaType::Float: {
       bool ok = false;
       const double number = NumberLocale().toDouble(Value.trimmed(), &ok);
-      if (!ok) return;
+      if (!ok || !std::isfinite(number)) return QStringLiteral("数値を入力してください。");
       QVariant v(number);
       v.convert(property.metaType());
       property.write(FObject, v);
-      return;
+      return QString();
     }
     case QMetaType::QDateTime: {
       bool ok = false;
       const double days = NumberLocale().toDouble(Value.trimmed(), &ok);
-      if (ok && std::isfinite(days) && std::abs(days) < 3.0e6)
-        property.write(FObject, DayZero().addMSecs(qint64(std::llround(days * 86400000.0))));
-      return;
+      if (!ok || !std::isfinite(days) || std::abs(days) >= 3.0e6)
+        return QStringLiteral("日付を日数（数値）で入力してください。");
+      property.write(FObject, DayZero().addMSecs(qint64(std::llround(days * 86400000.0))));
+      return QString();
     }
     case QMetaType::QChar:
-      if (!Value.isEmpty()) property.write(FObject, Value.front());
-      return;
+      if (Value.isEmpty()) return QStringLiteral("文字を 1 つ入力してください。");
+      property.write(FObject, Value.front());
+      return QString();
     case QMetaType::Char:
-      if (!Value.isEmpty()) property.write(FObject, QVariant::fromValue(Value.front().toLatin1()));
-      return;
+      if (Value.isEmpty()) return QStringLiteral("文字を 1 つ入力してください。");
+      property.write(FObject, QVariant::fromValue(Value.front().toLatin1()));
+      return QString();
     case QMetaType::QByteArray:
       property.write(FObject, Value.toUtf8());
-      return;
+      return QString();
     default:
       property.write(FObject, Value);
+      return QString();
   }
 }

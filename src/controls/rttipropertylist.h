@@ -34,7 +34,10 @@ class TRTTIPropertyList {
 
   // Empty for an unknown name, an unsupported kind or a vanished object.
   QString GetValue(const QString& PropName) const;
-  void SetValue(const QString& PropName, const QString& Value);
+  // Writes Value; text the property cannot take leaves it as it was and
+  // gives the reason, in words the user can act on (empty when written or
+  // when there is nothing to write to).
+  QString SetValue(const QString& PropName, const QString& Value);
   // The value of an enumeration property as its number (which SetValue
   // takes too); none for any other property.
   std::optional<int> EnumValue(const QString& PropName) const;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -96,29 +97,43 @@ TEST(RTTIPropertyList, ReadsEveryKindAsText) {
   EXPECT_EQ(list.GetValue("Width"), "");
 }
 
+// Text a property cannot take leaves it as it was and says why.
 TEST(RTTIPropertyList, WritesTextThatFitsAndKeepsTheRest) {
   struct TCase {
     const char* Name;
     QString Text;
     QString Result;
+    QString Refusal;
   };
+  const QString integer = "整数を入力してください。";
   const TCase cases[] = {
-      {"Visible", "False", "False"}, {"Visible", "false", "False"},
-      {"Visible", "1", "True"},      {"Visible", "yes", "True"},
-      {"Width", "12", "12"},         {"Width", "abc", "320"},
-      {"Width", "", "320"},          {"Width", "-5", "-5"},
-      {"Small", "70000", "7"},       {"Small", "-1", "7"},
-      {"Small", "9", "9"},           {"Align", "alRight", "alRight"},
-      {"Align", "0", "alLeft"},      {"Align", "bogus", "alCenter"},
-      {"Scale", "0.25", "0.25"},     {"Scale", "1e3", "1000"},
-      {"Scale", "x", "0.5"},         {"Styles", "3", ""},
-      {"Caption", "", ""},           {"Caption", "セリフ,=&", "セリフ,=&"},
+      {"Visible", "False", "False", ""},
+      {"Visible", "false", "False", ""},
+      {"Visible", "1", "True", ""},
+      {"Visible", "yes", "True", "True か False を入力してください。"},
+      {"Width", "12", "12", ""},
+      {"Width", "abc", "320", integer},
+      {"Width", "", "320", integer},
+      {"Width", "-5", "-5", ""},
+      {"Small", "70000", "7", "0 から 65535 までの整数を入力してください。"},
+      {"Small", "-1", "7", "0 から 65535 までの整数を入力してください。"},
+      {"Small", "9", "9", ""},
+      {"Align", "alRight", "alRight", ""},
+      {"Align", "0", "alLeft", ""},
+      {"Align", "bogus", "alCenter", "一覧から選んでください。"},
+      {"Scale", "0.25", "0.25", ""},
+      {"Scale", "1e3", "1000", ""},
+      {"Scale", "x", "0.5", "数値を入力してください。"},
+      {"Scale", "inf", "0.5", "数値を入力してください。"},
+      {"Styles", "3", "", ""},
+      {"Caption", "", "", ""},
+      {"Caption", "セリフ,=&", "セリフ,=&", ""},
   };
   for (const TCase& c : cases) {
     TGridSettings settings;
     TRTTIPropertyList list;
     list.LoadFromObject(&settings);
-    list.SetValue(c.Name, c.Text);
+    EXPECT_EQ(list.SetValue(c.Name, c.Text), c.Refusal) << c.Name << " <- " << c.Text.toStdString();
     EXPECT_EQ(list.GetValue(c.Name), c.Result) << c.Name << " <- " << c.Text.toStdString();
   }
 }
@@ -216,7 +231,19 @@ TEST(ListViewRTTI, TypedValuesUnderTheCAndAGermanLocale) {
     edit->setText(c.Typed);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(rig.Grid.Items()->SubItem(0, 0), c.After) << c.Name << " " << c.Typed.toStdString();
-    EXPECT_EQ(rig.Reports.count("data"), 1);
+    // A value not taken changes nothing and says why beside its cell.
+    const bool refused = c.Typed == "kaputt" || c.Typed == "breit";
+    EXPECT_EQ(rig.Reports.count("data"), refused ? 0 : 1) << c.Typed.toStdString();
+    EXPECT_EQ(rig.Grid.RefusalNote()->isVisible(), refused) << c.Typed.toStdString();
+    if (refused) {
+      EXPECT_TRUE(rig.Grid.RefusalNote()->text().startsWith(
+          QStringLiteral("%1: 「%2」は使えません。").arg(c.Name, c.Typed)))
+          << rig.Grid.RefusalNote()->text().toStdString();
+      EXPECT_TRUE(rig.Grid.RefusalNote()->geometry().top() >= rig.Grid.CellRect(1, 0).bottom());
+      // The next edit takes the note away.
+      rig.Type(0, c.Shown);
+      EXPECT_FALSE(rig.Grid.RefusalNote()->isVisible());
+    }
   }
 }
 

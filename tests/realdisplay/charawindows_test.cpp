@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -271,23 +272,32 @@ void Keys(const QStringList& Names) {
           QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + Names);
 }
 
+// Lists two characters, "girl" and "boy", with their PSDs in Dir; gives
+// their files in that order.
+QStringList WriteGirlAndBoy(const QTemporaryDir& Dir) {
+  TCharaList charas;
+  charas.SetFilename(CharaListFileName());
+  QStringList files;
+  for (const char* name : {"girl", "boy"}) {
+    TCharaItem* chara = charas.AddNew();
+    chara->SetFileName(WritePsd(Dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
+                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
+    chara->SetName(QString::fromLatin1(name));
+    files << chara->FileName();
+  }
+  charas.SaveToFile();
+  return files;
+}
+
 // Keyboard alone: Down and Up in the character list show the character they
 // reach, Enter on a costume opens its editor with the preview beside the
 // window. Then another program saves another picture over the PSD and the
 // user clicks "更新": the open editor's tree and picture are the new file's.
 TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) {
   QTemporaryDir dir;
-  TCharaList charas;
-  charas.SetFilename(CharaListFileName());
-  for (const char* name : {"girl", "boy"}) {
-    TCharaItem* chara = charas.AddNew();
-    chara->SetFileName(WritePsd(dir, QString::fromLatin1(name) + QStringLiteral(".psd"),
-                                name[0] == 'g' ? ThreeElementDocument() : RedBlueDocument()));
-    chara->SetName(QString::fromLatin1(name));
-  }
-  charas.SaveToFile();
-  const QString girl = charas[0]->FileName();
-  const QString boy = charas[1]->FileName();
+  const QStringList files = WriteGirlAndBoy(dir);
+  const QString girl = files[0];
+  const QString boy = files[1];
 
   QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
   ASSERT_NE(window, nullptr);
@@ -327,6 +337,87 @@ TEST_F(RealCharaWindows, TheKeyboardAloneAndAFileSavedOverWhileItsEditorIsOpen) 
   EXPECT_TRUE(page->Editing());
   EXPECT_TRUE(WaitMapped(preview));
   EXPECT_TRUE(WaitUntil([&] { return models.PsdImage.Rendered(); })) << "the preview is empty";
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Counts the mouse releases its watched widget receives.
+class TReleaseCounter : public QObject {
+ public:
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonRelease) ++Count;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+// Real keys and clicks, and the window's size through it all: Ctrl+click
+// on the shown character keeps it selected with its buttons; F2, a name and
+// Enter rename the costume and open nothing; the next Enter opens the
+// editor, and opening and closing it leave the window at the size the user
+// gave it through the window manager.
+TEST_F(RealCharaWindows, CtrlClickRenameWithEnterAndTheWindowKeepsItsSize) {
+  QTemporaryDir dir;
+  const QString girl = WriteGirlAndBoy(dir)[0];
+
+  QPointer<TFormChara> window = static_cast<TFormChara*>(Open(Chara));
+  ASSERT_NE(window, nullptr);
+  const auto closeAtEnd = qScopeGuard([&window] { delete window.data(); });
+  QStringList errors;
+  window->OnError = [&errors](const QString& Message) { errors << Message; };
+  TCharaWindowModels& models = window->Models();
+  ASSERT_EQ(models.PsdImage.FileName(), girl);
+  Activate(window);
+
+  // Ctrl+click on the selected character.
+  TCharaPSDListView* characters = window->FrameList()->ListView();
+  ASSERT_EQ(window->FrameList()->ItemIndex(), 0);
+  TReleaseCounter released;
+  characters->viewport()->installEventFilter(&released);
+  const QPoint at = characters->viewport()->mapToGlobal(characters->ThumbnailSquare(0).center());
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+           QString::number(at.y()), QStringLiteral("keydown"), QStringLiteral("ctrl"),
+           QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+  ASSERT_TRUE(WaitUntil([&] { return released.Count > 0; })) << "the click never came";
+  EXPECT_EQ(window->FrameList()->ItemIndex(), 0) << "Ctrl+click took the shown character's selection";
+  EXPECT_TRUE(window->FrameList()->ToolBar()->Buttons().value(1)->isEnabled()) << "削除 greyed";
+  EXPECT_EQ(models.PsdImage.FileName(), girl);
+
+  // The user's own size, given through the window manager.
+  const QSize given(448, 300);
+  RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowsize"), QStringLiteral("--sync"), QString::number(window->winId()),
+           QString::number(given.width()), QString::number(given.height())});
+  ASSERT_TRUE(WaitUntil([&] { return window->size() == given; })) << testing::PrintToString(window->size());
+
+  // F2, a name, Enter: renamed, nothing opened.
+  TFrameListViewCharaPSD* page = window->FramePSD();
+  TCharaListView* costumes = page->ListView();
+  page->SelectEntry(0);
+  Activate(window);
+  costumes->setFocus();
+  Keys({QStringLiteral("F2")});
+  ASSERT_TRUE(WaitUntil([&] { return costumes->CaptionEditing(); })) << "F2 began no rename";
+  Keys({QStringLiteral("ctrl+a"), QStringLiteral("n"), QStringLiteral("a"), QStringLiteral("t"),
+        QStringLiteral("s"), QStringLiteral("u"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return models.CharaPSDs[0]->Name() == QStringLiteral("natsu"); }))
+      << models.CharaPSDs[0]->Name().toStdString();
+  // The Enter went through the list before the name was stored.
+  EXPECT_FALSE(page->Editing()) << "the Enter that ended the rename opened the editor";
+  EXPECT_EQ(costumes->Items()->Caption(0), QStringLiteral("natsu"));
+
+  // The next Enter opens the editor, in the same window size.
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return page->Editing(); })) << "Enter did not open the costume";
+  ASSERT_NE(page->FormPreview(), nullptr);
+  ASSERT_TRUE(WaitMapped(page->FormPreview()));
+  EXPECT_EQ(window->size(), given) << "opening the editor resized the window";
+  Click(page->CloseButton());
+  ASSERT_TRUE(WaitUntil([&] { return !page->Editing(); }));
+  ASSERT_TRUE(WaitMapped(page->FormPreview(), false));
+  EXPECT_EQ(window->size(), given) << "closing the editor resized the window";
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 

@@ -1,8 +1,10 @@
 #include "chara/ui/charapsdlistview.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -11,7 +13,30 @@
 #include "chara/charaitem.h"
 #include "chara/psd/psdimageaviutl2.h"
 #include "chara/psdfilecheck.h"
+#include "controls/guardedcall.h"
 #include "persistence/collectfilesbyext.h"
+
+namespace {
+
+// The tile of a character whose PSD is gone: grey, framed by a dashed line,
+// "PSD" over "なし" in dark red, sized to the tile.
+void DrawMissingTile(QImage& Bitmap) {
+  if (Bitmap.isNull()) return;
+  QPainter painter(&Bitmap);
+  const QRect tile = Bitmap.rect();
+  painter.fillRect(tile, QColor(232, 232, 232));
+  QPen frame(QColor(150, 150, 150), std::max(1, tile.width() / 32), Qt::DashLine);
+  painter.setPen(frame);
+  painter.drawRect(tile.adjusted(frame.width(), frame.width(), -frame.width(), -frame.width()));
+  QFont font = painter.font();
+  font.setPixelSize(std::max(6, tile.height() / 5));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(170, 20, 20));
+  painter.drawText(tile, Qt::AlignCenter, QStringLiteral("PSD\nなし"));
+}
+
+}  // namespace
 
 TCharaPSDListView::TCharaPSDListView(QWidget* AOwner)
     : TCharaThumbnailListView(QStringLiteral("PSD/Cache"), AOwner) {
@@ -29,6 +54,7 @@ TCharaItem* TCharaPSDListView::Chara(int Index) const {
 
 void TCharaPSDListView::ShowList(TCharaList* Charas) {
   FCharas = Charas;
+  FPresent.clear();
   Clear();
   BeginThumbnailUpdate(-1);
   if (FCharas)
@@ -170,6 +196,7 @@ int TCharaPSDListView::DeleteSelected() {
 void TCharaPSDListView::Refresh() {
   const TCharaItem* chara = SelectedChara();
   if (!chara) return;
+  FPresent.clear();
   BeginThumbnailUpdate(0);
   ForgetThumbnails(chara->FileName() + u'|');
   ForgetPictures();
@@ -199,6 +226,27 @@ void TCharaPSDListView::DoGetDisplayText(int, int, QString& Text) { Text.clear()
 void TCharaPSDListView::DoGetHint(int Index, QString& AHint) {
   const TCharaItem* chara = Chara(Index);
   AHint = chara ? CharaBaseName(chara->FileName()) : QString();
+  if (chara && PsdMissing(Index))
+    AHint +=
+        QStringLiteral("\nPSD ファイルが見つかりません: %1").arg(QDir::toNativeSeparators(chara->FileName()));
+}
+
+bool TCharaPSDListView::PsdMissing(int Index) const {
+  const TCharaItem* chara = Chara(Index);
+  if (!chara) return false;
+  auto present = FPresent.constFind(chara->FileName());
+  if (present == FPresent.cend())
+    present = FPresent.insert(chara->FileName(), QFileInfo(chara->FileName()).isFile());
+  return !*present;
+}
+
+void TCharaPSDListView::DoGetDisplayBitmap(int Index, QImage& Bitmap) {
+  if (!PsdMissing(Index)) {
+    TCharaThumbnailListView::DoGetDisplayBitmap(Index, Bitmap);
+    return;
+  }
+  // A blank tile would look like a picture still being drawn.
+  RunGuarded(QStringLiteral("Missing PSD tile"), [&] { DrawMissingTile(Bitmap); });
 }
 
 void TCharaPSDListView::keyPressEvent(QKeyEvent* Event) {

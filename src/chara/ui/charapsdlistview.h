@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -82,15 +83,22 @@ class TCharaPSDListView : public TCharaThumbnailListView {
   std::function<void(TPSDImageAviUtl2&)> PictureState(int Index) const override;
   ThumbnailScaleItem* ScaleItem(int Index) const override;
   void DoGetDisplayText(int Index, int Column, QString& Text) override;
+  // The PSD's name; for a PSD that is gone, that it is and where it was.
   void DoGetHint(int Index, QString& AHint) override;
+  // A character whose PSD is gone shows a tile that says so.
+  void DoGetDisplayBitmap(int Index, QImage& Bitmap) override;
   void SaveCutout() override { SaveCharas(); }
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   void MoveItem(int From, int To);
   void SaveCharas();
+  // Whether row Index's PSD is gone; each file is looked for once until
+  // the list is shown or refreshed again.
+  bool PsdMissing(int Index) const;
 
   TCharaList* FCharas = nullptr;
   TShortcutAction FShortcuts;
   bool FEnableShorcut = false;
+  mutable QHash<QString, bool> FPresent;
 };

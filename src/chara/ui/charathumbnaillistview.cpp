@@ -299,6 +299,20 @@ void TCharaThumbnailListView::ForgetPictures() {
   FLoadedCount = -1;
 }
 
+QItemSelectionModel::SelectionFlags TCharaThumbnailListView::selectionCommand(const QModelIndex& Index,
+                                                                              const QEvent* Event) const {
+  const QItemSelectionModel::SelectionFlags command =
+      TListViewThumbnailEditScale::selectionCommand(Index, Event);
+  const bool unselects = command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle);
+  // Only the Ctrl click or key takes a row away from the selection; a
+  // plain click clears the others to select its own.
+  const bool alone = selectionModel() && selectionModel()->selectedRows().size() == 1;
+  if (unselects && !(command & QItemSelectionModel::Clear) && Index.isValid() && alone &&
+      selectionModel()->isRowSelected(Index.row()))
+    return QItemSelectionModel::NoUpdate;
+  return command;
+}
+
 void TCharaThumbnailListView::keyPressEvent(QKeyEvent* Event) {
   const auto choose = [this] {
     if (OnKeyChoose) RunGuarded(QStringLiteral("OnKeyChoose"), [this] { OnKeyChoose(this); });

@@ -84,6 +84,11 @@ class TCharaThumbnailListView : public TListViewThumbnailEditScale {
   // Opens the cut-out editor on the selected row over its full picture.
   void DoThumbnailDblClick() override;
   void keyPressEvent(QKeyEvent* Event) override;
+  // The selected row is what the window shows and the buttons act on: a
+  // Ctrl+click (or Ctrl+Space) that would leave no row selected leaves the
+  // selection as it is.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& Index,
+                                                       const QEvent* Event = nullptr) const override;
   // Both the cut-out the edit began with and the one it ended with are
   // drawn again from the PSD; then the list is stored (SaveCutout).
   void DoScaleEdited() override;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chara/charapsdanimeitem.h"
 #include "chara/ui/framecharapsdanimelist.h"
@@ -29,12 +31,19 @@ void SetCharaPSDAnimeRows(TListViewRTTI& Grid) {
                   QStringLiteral("アニメーションの開始位置を選択"), face, EditIdText);
 }
 
+namespace {
+
+constexpr int kListWidth = 185;
+constexpr int kHandleWidth = 6;
+
+}  // namespace
+
 TFrameCharaPSDAnimePattern::TFrameCharaPSDAnimePattern(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  auto* splitter = FSplitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName(QStringLiteral("Splitter2"));
-  splitter->setHandleWidth(6);
+  splitter->setHandleWidth(kHandleWidth);
   layout->addWidget(splitter);
 
   FPanelList = new QWidget(splitter);
@@ -67,7 +76,8 @@ TFrameCharaPSDAnimePattern::TFrameCharaPSDAnimePattern(QWidget* AOwner) : QWidge
   splitter->addWidget(FPanelList);
   splitter->addWidget(FPanelAnime);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({185, 400});
+  splitter->setSizes({kListWidth, 400});
+  connect(splitter, &QSplitter::splitterMoved, this, [this] { FSplitterMoved = true; });
 
   FFrameList->OnListClick = [this](QObject*) { ApplySelection(); };
   FFrameList->OnChange = [this](QObject*) {
@@ -113,6 +123,27 @@ void TFrameCharaPSDAnimePattern::ShowAnime(TCharaPSDAnimeItem* Anime) {
   FFramePattern->ShowList(Anime ? &Anime->Patterns() : nullptr, FElements);
   SetCharaPSDAnimeRows(*FPanelConfig->ListView());
   FPanelConfig->ShowConfig(Anime);
+  FitCaptions();
+}
+
+void TFrameCharaPSDAnimePattern::FitCaptions() {
+  TListViewRTTI& grid = *FPanelConfig->ListView();
+  int width = 0;
+  for (int i = 0; i < grid.RowSettings().Count(); ++i)
+    width = std::max(width, grid.CaptionFitWidth(grid.RowSettings().Rows(i)->Caption));
+  if (width > 0) grid.SetFixedWidth(width);
+}
+
+void TFrameCharaPSDAnimePattern::FitSplitter() {
+  if (FSplitterMoved) return;
+  const int free = FSplitter->width() - kHandleWidth;
+  const int list = std::min(kListWidth, free * 2 / 5);
+  FSplitter->setSizes({list, free - list});
+}
+
+void TFrameCharaPSDAnimePattern::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  FitSplitter();
 }
 
 void TFrameCharaPSDAnimePattern::DoChange() {

@@ -6,6 +6,7 @@
 
 class TCharaPSDAnimeItem;
 class TCharaPSDAnimeList;
+class QSplitter;
 class TConfigPanel;
 class TFrameCharaPSDAnimeList;
 class TFrameCharaPSDAnimePatternList;
@@ -37,13 +38,21 @@ class TFrameCharaPSDAnimePattern : public QWidget {
 
  protected:
   virtual void DoChange();
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   // The animation half is shown exactly while an animation is selected, and
   // it shows that animation (none after its animation was deleted).
   void ApplySelection();
   void ShowAnime(TCharaPSDAnimeItem* Anime);
+  // Until the user moves the splitter, a narrow page gives the animation
+  // half the larger part: its values are what the user reads there.
+  void FitSplitter();
+  // The settings grid's caption column as wide as its captions.
+  void FitCaptions();
 
+  QSplitter* FSplitter;
+  bool FSplitterMoved = false;
   QWidget* FPanelList;
   QWidget* FPanelAnime;
   TFrameCharaPSDAnimeList* FFrameList;

@@ -9,6 +9,7 @@
 #include "controls/guardedcall.h"
 #include "controls/keyboardbuttons.h"
 #include "controls/listviewex.h"
+#include "controls/rowswatch.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ TFrameCharaPSDAnimePatternList::TFrameCharaPSDAnimePatternList(QWidget* AOwner) 
   layout->addWidget(FToolBar1);
   layout->addWidget(FListView, 1);
   FListView->installEventFilter(this);
+  // The model and its selection are the view's own for its whole life.
+  WatchRowsAndSelection(*FListView, this, [this] { UpdateButtons(); });
+  UpdateButtons();
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
   FShortcuts.Add(Qt::Key_Delete, Qt::NoModifier, [this] { ItemDelete(); });
@@ -76,6 +80,7 @@ void TFrameCharaPSDAnimePatternList::ShowList(QList<int>* Patterns, const TPSDEl
       SetRow(i, FPatterns->at(i));
     }
   FListView->ColumnAlign(1);
+  UpdateButtons();
 }
 
 void TFrameCharaPSDAnimePatternList::SetRow(int Row, int Value) {
@@ -132,6 +137,22 @@ void TFrameCharaPSDAnimePatternList::Exchange(int Index, int Other) {
   FListView->Exchange(Index, Other);
   FListView->SetItemIndex(Other);
   DoChange();
+}
+
+void TFrameCharaPSDAnimePatternList::UpdateButtons() {
+  const int count = FPatterns ? int(FPatterns->size()) : 0;
+  const int index = ItemIndex();
+  const bool selected = index >= 0 && index < count;
+  const struct {
+    const char* Name;
+    bool Acts;
+  } states[] = {{"tbCopy", selected},
+                {"tbDelete", selected},
+                {"tbUp", selected && index > 0},
+                {"tbDown", selected && index + 1 < count}};
+  for (const auto& state : states)
+    if (QAction* action = FToolBar1->findChild<QAction*>(QString::fromLatin1(state.Name)))
+      action->setEnabled(state.Acts);
 }
 
 void TFrameCharaPSDAnimePatternList::DoChange() {

@@ -42,6 +42,8 @@ class TFrameCharaPSDAnimePatternList : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // Each button is enabled only where it acts on the selected row.
+  void UpdateButtons();
   void SetRow(int Row, int Value);
   void Exchange(int Index, int Other);
 

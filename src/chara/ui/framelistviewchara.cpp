@@ -16,6 +16,7 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/frametoolbaraction.h"
 #include "controls/guardedcall.h"
+#include "controls/rowswatch.h"
 #include "host/editorlink.h"
 
 namespace {
@@ -43,23 +44,20 @@ TFrameListViewChara::TFrameListViewChara(QWidget* AOwner) : QWidget(AOwner), Dlg
   toolLayout->addWidget(FFrameToolBar);
   layout->addWidget(FPanelTool);
 
-  FListView = new TCharaPSDListView(this);
-  FListView->SetReadOnly(true);
-  FListView->SetMultiSelect(true);
-  FListView->SetEnableShorcut(GAviUtl2Plugin);
-  layout->addWidget(FListView);
+  // Over the list, right under the buttons that started the read: below it
+  // a window made low leaves no room for it.
   FDropStatus = new QLabel(this);
   FDropStatus->setObjectName(QStringLiteral("DropStatus"));
   FDropStatus->setWordWrap(true);
   FDropStatus->hide();
   layout->addWidget(FDropStatus);
+  FListView = new TCharaPSDListView(this);
+  FListView->SetReadOnly(true);
+  FListView->SetMultiSelect(true);
+  FListView->SetEnableShorcut(GAviUtl2Plugin);
+  layout->addWidget(FListView);
   // The model and its selection are the view's own for its whole life.
-  const auto follow = [this] { UpdateToolButtons(); };
-  connect(FListView->model(), &QAbstractItemModel::rowsInserted, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::rowsRemoved, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::modelReset, this, follow);
-  connect(FListView->model(), &QAbstractItemModel::layoutChanged, this, follow);
-  connect(FListView->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+  WatchRowsAndSelection(*FListView, this, [this] { UpdateToolButtons(); });
   connect(FListView, &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Character list click"), [this] { ListClick(); }); });
   // The character shown is the current row's, however the keyboard got there.
@@ -118,7 +116,7 @@ void TFrameListViewChara::UpdateToolButtons() {
     if (Button) Button->setEnabled(Acts);
   };
   enable(FDeleteButton, index >= 0);
-  enable(FRefreshButton, rows > 0);
+  enable(FRefreshButton, index >= 0);
   enable(FFaceButton, rows > 0);
   enable(FUpButton, index > 0);
   enable(FDownButton, index >= 0 && index + 1 < rows);
@@ -190,7 +188,10 @@ void TFrameListViewChara::DropRead(const std::vector<TCharaPSDListView::TChecked
   TDrop drop = std::move(FDrops.front());
   FDrops.pop_front();
   QStringList refused;
+  const int before = FListView ? FListView->Items()->Count() : 0;
   const bool added = FListView && FListView->AddCheckedPsds(Checked, &refused);
+  // New rows go to the end, which may be far below what shows.
+  if (added) FListView->scrollTo(FListView->Items()->index(before), QAbstractItemView::EnsureVisible);
   if (FDrops.empty()) {
     unsetCursor();
     FDropStatus->hide();

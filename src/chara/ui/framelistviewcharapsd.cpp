@@ -98,12 +98,8 @@ TFrameListViewCharaPSD::~TFrameListViewCharaPSD() {
 QWidget* TFrameListViewCharaPSD::MakeToolBar() {
   QWidget* bar = NewToolBar();
   // The list's own buttons share one click handler.
-  auto tagged = [&](const QString& Name, const QString& Caption, const QString& Hint, int Image, int Tag) {
-    QToolButton* button = AddButton(bar, Name, Caption, Hint, DrawActionIcon(Image));
-    connect(button, &QToolButton::clicked, this,
-            [this, Tag] { RunGuarded(QStringLiteral("tsClick"), [this, Tag] { ToolClick(Tag); }); });
-    return button;
-  };
+  const auto tagged = [&](const QString& Name, const QString& Caption, const QString& Hint, int Image,
+                          int Tag) { AddTagButton(bar, Name, Caption, Hint, Image, Tag); };
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QStringLiteral("データを新規作成"), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("データを削除する"), 5, ttDelete);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "controls/actionicons.h"
 #include "controls/guardedcall.h"
 #include "controls/keyboardbuttons.h"
+#include "controls/rowswatch.h"
 #include "controls/wraplayout.h"
 
 namespace {
@@ -81,10 +83,55 @@ void TFrameListViewEntry::SetPieces(QWidget* ToolBar, TCharaEntryListView* List,
   ToolBar->setParent(FPanelView);
   FPanelView->layout()->addWidget(ToolBar);
   FPanelView->layout()->addWidget(List);
-  static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(Editor, 1);
+  // The editor scrolls where the window is smaller than it: the window
+  // keeps the size the user gave it when the editor opens or closes.
+  auto* scroll = new QScrollArea(FPanelEdit);
+  scroll->setObjectName(QStringLiteral("EditScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumHeight(0);
+  scroll->setWidget(Editor);
+  static_cast<QBoxLayout*>(FPanelEdit->layout())->addWidget(scroll, 1);
   FEntryList = List;
   FToolBar = ToolBar;
   List->OnKeyChoose = [this](QObject*) { EntryChosen(); };
+  // The model and its selection are the list's own for its whole life.
+  WatchRowsAndSelection(*List, this, [this] { UpdateTagButtons(); });
+  UpdateTagButtons();
+}
+
+QToolButton* TFrameListViewEntry::AddTagButton(QWidget* Bar, const QString& Name, const QString& Caption,
+                                               const QString& Hint, int Image, int Tag) {
+  QToolButton* button =
+      AddButton(Bar, Name, Caption, Hint, DrawActionIcon(Image), [this, Tag] { ToolClick(Tag); });
+  FTagButtons.append({button, Tag});
+  return button;
+}
+
+void TFrameListViewEntry::UpdateTagButtons() {
+  const int count = FEntryList ? FEntryList->Items()->Count() : 0;
+  const int index = FEntryList ? FEntryList->ItemIndex() : -1;
+  const bool selected = index >= 0 && index < count;
+  for (const auto& [button, tag] : FTagButtons) {
+    if (!button) continue;
+    switch (tag) {
+      case ttAdd:
+        button->setEnabled(FEntryList);
+        break;
+      case ttCopy:
+      case ttDelete:
+        button->setEnabled(selected);
+        break;
+      case ttUp:
+        button->setEnabled(selected && index > 0);
+        break;
+      case ttDown:
+        button->setEnabled(selected && index + 1 < count);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 QWidget* TFrameListViewEntry::NewToolBar() {
@@ -200,15 +247,17 @@ void TFrameListViewEntry::RefreshThumbnails() {
 bool TFrameListViewEntry::Editing() const { return !FPanelEdit->isHidden(); }
 
 void TFrameListViewEntry::ViewChange(bool Edited) {
+  // The view that goes is hidden first: for a moment both shown, the window
+  // would grow to hold both, and keep that size.
   if (Edited) {
-    FPanelEdit->show();
     FPanelView->hide();
+    FPanelEdit->show();
     Preview()->show();
     Preview()->View();
   } else {
     if (FFormPreview) FFormPreview->hide();
-    FPanelView->show();
     FPanelEdit->hide();
+    FPanelView->show();
   }
 }
 
@@ -224,6 +273,9 @@ void TFrameListViewEntry::FrameResize() {
   // However narrow the page, every row of its bar stays on it above the
   // list: the window cannot be made lower than that.
   if (FToolBar) FToolBar->setMinimumHeight(FToolBar->heightForWidth(width()));
+  // Either view asks the window for the same height, that of the list's
+  // wrapped bar, so that switching views never resizes the window.
+  FPanelEdit->setMinimumHeight(FPanelView->minimumSizeHint().height());
   if (!FEntryList) return;
   if (FEntryList->ColumnCount() > 1) FEntryList->ColumnAlign(1);
   FEntryList->SetHorzScrollBarVisible(false);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -87,6 +89,10 @@ class TFrameListViewEntry : public QWidget {
   // runs Proc guarded under the button's name, when given.
   QToolButton* AddButton(QWidget* Bar, const QString& Name, const QString& Caption, const QString& Hint,
                          const QImage& Icon, std::function<void()> Proc = nullptr);
+  // A button of the list's own operations (a TToolTag); it is enabled only
+  // where that operation acts on the selected entry.
+  QToolButton* AddTagButton(QWidget* Bar, const QString& Name, const QString& Caption, const QString& Hint,
+                            int Image, int Tag);
   void AddSeparator(QWidget* Bar);
   void ToolClick(int Tag);
   void ShowError(const QString& Message);
@@ -98,12 +104,15 @@ class TFrameListViewEntry : public QWidget {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
+  void UpdateTagButtons();
+
   TPSDImageAviUtl2* FPsdImage = nullptr;
   QWidget* FPanelView;
   QWidget* FPanelEdit;
   QPushButton* FBtnClose;
   QPointer<TCharaEntryListView> FEntryList;
   QPointer<QWidget> FToolBar;
+  QList<QPair<QPointer<QToolButton>, int>> FTagButtons;
   QPointer<TFormPSDPreview> FFormPreview;
   QString FPreviewFolder = QStringLiteral("Dress");
 };

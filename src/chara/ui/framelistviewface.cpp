@@ -49,9 +49,8 @@ TFrameListViewFace::~TFrameListViewFace() {
 
 QWidget* TFrameListViewFace::MakeToolBar() {
   QWidget* bar = NewToolBar();
-  auto tagged = [&](const QString& Name, const QString& Caption, const QString& Hint, int Image, int Tag) {
-    AddButton(bar, Name, Caption, Hint, DrawActionIcon(Image), [this, Tag] { ToolClick(Tag); });
-  };
+  const auto tagged = [&](const QString& Name, const QString& Caption, const QString& Hint, int Image,
+                          int Tag) { AddTagButton(bar, Name, Caption, Hint, Image, Tag); };
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QString(), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("表情データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("表情データを削除"), 5, ttDelete);

@@ -1,11 +1,13 @@
 #include "chara/ui/frametoollistbox.h"
 
 #include <QKeyEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "controls/frametoolbaraction.h"
 #include "controls/listboxrows.h"
 #include "controls/listboxrttiedit.h"
+#include "controls/rowswatch.h"
 
 TFrameToolListBox::TFrameToolListBox(QWidget* AOwner) : QWidget(AOwner) {
   auto* layout = new QVBoxLayout(this);
@@ -22,7 +24,11 @@ TFrameToolListBox::TFrameToolListBox(QWidget* AOwner) : QWidget(AOwner) {
 }
 
 TFrameToolListBox::~TFrameToolListBox() {
-  if (FListBox) FListBox->removeEventFilter(this);
+  if (!FListBox) return;
+  FListBox->removeEventFilter(this);
+  // The list empties its model as it goes, after this frame's part is gone.
+  FListBox->model()->disconnect(this);
+  FListBox->selectionModel()->disconnect(this);
 }
 
 void TFrameToolListBox::SetListBox(TListBoxRTTIEditBase* ListBox) {
@@ -31,6 +37,8 @@ void TFrameToolListBox::SetListBox(TListBoxRTTIEditBase* ListBox) {
   static_cast<QVBoxLayout*>(layout())->addWidget(FListBox, 1);
   connect(FListBox, &QListWidget::itemDoubleClicked, this, [this] { FListBox->ItemReName(); });
   FListBox->installEventFilter(this);
+  // The model and its selection are the list's own for its whole life.
+  WatchRowsAndSelection(*FListBox, this, [this] { UpdateToolButtons(); });
   FShortcuts.Add(Qt::Key_Up, Qt::ControlModifier, [this] { FListBox->ItemUp(); });
   FShortcuts.Add(Qt::Key_Down, Qt::ControlModifier, [this] { FListBox->ItemDown(); });
 }
@@ -43,6 +51,24 @@ void TFrameToolListBox::FitToolBar() {
   const int height = FFrameToolBar->RowsHeight(width());
   FPanelTool->setFixedHeight(height);
   FFrameToolBar->setGeometry(0, 0, qMax(width(), FFrameToolBar->minimumWidth()), height);
+  UpdateToolButtons();
+}
+
+void TFrameToolListBox::UpdateToolButtons() {
+  if (!FListBox) return;
+  const int count = FListBox->count();
+  const int index = ItemIndex();
+  const bool selected = index >= 0 && index < count;
+  const auto caption = [](TToolBarActionKind Kind) { return ToolBarActionDef(Kind).Caption; };
+  for (QToolButton* button : FFrameToolBar->Buttons()) {
+    const QString text = button->text();
+    if (text == caption(TToolBarActionKind::taCopy) || text == caption(TToolBarActionKind::taDelete))
+      button->setEnabled(selected);
+    else if (text == caption(TToolBarActionKind::taUp))
+      button->setEnabled(selected && index > 0);
+    else if (text == caption(TToolBarActionKind::taDown))
+      button->setEnabled(selected && index + 1 < count);
+  }
 }
 
 void TFrameToolListBox::resizeEvent(QResizeEvent* Event) {

@@ -29,6 +29,9 @@ class TFrameToolListBox : public QWidget {
   // Sizes the tool bar to the buttons just added to it, in as many rows as
   // the frame's width needs.
   void FitToolBar();
+  // The copy, delete and move buttons are enabled only where they act on
+  // the selected row.
+  void UpdateToolButtons();
   void resizeEvent(QResizeEvent* Event) override;
   // The list's keys; a frame adds its own after the moves.
   TShortcutAction& Shortcuts() { return FShortcuts; }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,10 +18,14 @@
 #include <QToolTip>
 #include <QtTest/QTest>
 
+#include "chara/charapsditem.h"
 #include "chara/charatest.h"
+#include "chara/ui/charaentrylistview.h"
 #include "chara/ui/charalistview.h"
 #include "chara/ui/charapsdlistview.h"
 #include "chara/ui/formpsdpreview.h"
+#include "chara/ui/framecharapsdanime.h"
+#include "chara/ui/framecharapsdanimepattern.h"
 #include "chara/ui/framecharapsdconfig.h"
 #include "chara/ui/framecharapsddress.h"
 #include "chara/ui/framecharapsdedit.h"
@@ -506,6 +511,166 @@ TEST_F(CharaWindow, TheKeyboardChoosesAndOpensAsAClickDoes) {
   QTest::keyClick(faces, Qt::Key_Enter);
   EXPECT_TRUE(Window->FrameFace()->Editing());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+// At the window's designed size the animation settings show their values
+// whole: "ピンポン", not its first letter.
+TEST_F(CharaWindow, TheAnimationSettingsShowTheirValuesAtTheDesignedSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  ASSERT_EQ(Window->size(), QSize(TFormChara::kClientWidth, TFormChara::kClientHeight));
+  TCharaPSDItem* costume = Window->Models().CharaPSDs[0];
+  TCharaPSDAnimeItem* anime = costume->Animes().AddNew();
+  anime->SetStyleInt(2);
+  anime->SetInterval(0.25);
+  anime->SetSpeed(1.5);
+  Window->FramePSD()->SelectEntry(0);
+  Window->FramePSD()->ViewChange(true);
+  TFrameCharaPSDEdit* editor = Window->FramePSD()->FrameEdit();
+  editor->ToolBar1()->actions()[2]->trigger();
+  editor->FrameAnime()->ToolBar1()->actions()[1]->trigger();
+  QCoreApplication::processEvents();
+  TListViewRTTI* grid = editor->FrameAnime()->FramePattern()->PanelConfig()->ListView();
+  ASSERT_TRUE(grid->isVisible());
+  ASSERT_EQ(grid->Items()->Count(), 4);
+  const int room = std::min(grid->ColumnRight(1), grid->viewport()->width()) - grid->ColumnLeft(1);
+  for (const QString& value : {QStringLiteral("ピンポン"), QStringLiteral("ランダム"), QStringLiteral("0.25"),
+                               QStringLiteral("1.5")})
+    EXPECT_GE(room, grid->fontMetrics().horizontalAdvance(value) + 10) << value.toStdString();
+  for (int row = 0; row < 4; ++row)
+    EXPECT_EQ(grid->DrawnCaption(row), grid->RowCaption(row)) << "a caption is cut";
+}
+
+// Opening the costume editor, going through its pages and closing it leave
+// the window at the size the user gave it, wide or narrow.
+TEST_F(CharaWindow, TheEditorOpensAndClosesInTheWindowsOwnSize) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  TFrameListViewCharaPSD& page = *Window->FramePSD();
+  page.SelectEntry(0);
+  for (const QSize& asked : {QSize(448, 400), QSize(250, 400)}) {
+    SCOPED_TRACE(asked.width());
+    Window->resize(asked);
+    // A narrow page wraps its bar, which may make the window higher: that
+    // is the size the user then has.
+    QWidget* bar = page.PanelView()->findChild<QWidget*>(QStringLiteral("ToolBar1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return bar->minimumHeight() == bar->heightForWidth(page.width()) &&
+             Window->size() == asked.expandedTo(Window->minimumSize());
+    }));
+    const QSize given = Window->size();
+    page.ViewChange(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->size(), given) << "the editor opened";
+    for (QAction* editorPage : page.FrameEdit()->ToolBar1()->actions()) {
+      editorPage->trigger();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(Window->size(), given) << editorPage->text().toStdString();
+    }
+    page.ViewChange(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->size(), given) << "the editor closed";
+  }
+}
+
+// F2, a new name and Enter: the name is kept, and that Enter ends the edit
+// and does nothing more, in the costume and the expression list alike.
+TEST_F(CharaWindow, TheEnterThatEndsARenameOnlyEndsIt) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.data()));
+  WaitThumbnails();
+  TCharaWindowModels& models = Window->Models();
+  struct TCase {
+    int Page;
+    TFrameListViewEntry* Frame;
+    TCharaEntryListView* List;
+    std::function<QString()> StoredName;
+  };
+  const TCase cases[] = {
+      {0, Window->FramePSD(), Window->FramePSD()->ListView(), [&] { return models.CharaPSDs[0]->Name(); }},
+      {1, Window->FrameFace(), Window->FrameFace()->ListView(), [&] { return models.Faces[0]->Name(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Page);
+    Window->ShowPage(c.Page);
+    if (c.List->Items()->Count() == 0) c.List->ItemAdd();
+    c.Frame->SelectEntry(0);
+    c.List->setFocus();
+    QTest::keyClick(c.List, Qt::Key_F2);
+    ASSERT_TRUE(c.List->CaptionEditing());
+    auto* editor = c.List->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->hasFocus());
+    editor->setText("夏服");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c.List->CaptionEditing(); }));
+    EXPECT_EQ(c.StoredName(), "夏服");
+    EXPECT_EQ(c.List->Items()->Caption(0), "夏服");
+    EXPECT_FALSE(c.Frame->Editing()) << "the Enter that ended the rename opened the editor";
+    // The next Enter, on the list, opens it.
+    QTest::keyClick(c.List, Qt::Key_Return);
+    EXPECT_TRUE(c.Frame->Editing());
+    c.Frame->ViewChange(false);
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+// Ctrl+click on the selected character or costume leaves it selected: what
+// the window shows, the highlight and the buttons never disagree.
+TEST_F(CharaWindow, ACtrlClickLeavesTheShownEntrySelected) {
+  const QString girl = WritePsd(Dir, "girl.psd", ThreeElementDocument());
+  WriteCharas({girl, WritePsd(Dir, "boy.psd", RedBlueDocument())});
+  Open();
+  WaitThumbnails();
+  TCharaPSDListView* characters = Window->FrameList()->ListView();
+  const auto ctrlClick = [](TListViewEx* List, int Row) {
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      List->visualRect(List->Items()->index(Row)).center());
+  };
+  ClickChara(0);
+  ctrlClick(characters, 0);
+  EXPECT_EQ(Window->FrameList()->ItemIndex(), 0);
+  EXPECT_TRUE(Window->FrameList()->ToolBar()->Buttons()[1]->isEnabled()) << "削除 greyed";
+  EXPECT_EQ(Window->Models().PsdImage.FileName(), girl);
+  // With two selected, Ctrl+click still takes one of them away.
+  ctrlClick(characters, 1);
+  EXPECT_EQ(characters->SelectedRows().size(), 2);
+  ctrlClick(characters, 1);
+  EXPECT_EQ(characters->SelectedRows(), QList<int>{0});
+
+  TCharaListView* costumes = Window->FramePSD()->ListView();
+  Window->FramePSD()->SelectEntry(0);
+  ctrlClick(costumes, 0);
+  EXPECT_EQ(costumes->ItemIndex(), 0);
+  EXPECT_TRUE(Window->FramePSD()->Button("tbDelete")->isEnabled());
+}
+
+// The costume bar's buttons that act on the selected costume are enabled
+// only where they act.
+TEST_F(CharaWindow, TheCostumeBarEnablesOnlyWhatActs) {
+  WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
+  Open();
+  WaitThumbnails();
+  TFrameListViewCharaPSD& page = *Window->FramePSD();
+  const auto enabled = [&] {
+    QStringList names;
+    for (const char* name : {"tsAdd", "tbCopy", "tbDelete", "tbUp", "tbDown"})
+      if (page.Button(name)->isEnabled()) names << name;
+    return names;
+  };
+  ASSERT_EQ(Window->Models().CharaPSDs.Count(), 1);
+  page.SelectEntry(0);
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete"}));  // one costume: no move
+  page.SelectEntry(-1);
+  EXPECT_EQ(enabled(), QStringList({"tsAdd"}));
+  page.SelectEntry(0);
+  page.Button("tbCopy")->click();
+  ASSERT_EQ(page.EntryIndex(), 1);
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbUp"}));
+  page.SelectEntry(0);
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbDown"}));
 }
 
 // Every button of the window's bars is reached with Tab, shows that it holds

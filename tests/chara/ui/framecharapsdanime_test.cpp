@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QToolBar>
+#include <QToolButton>
 
 #include "chara/ui/framecharapsdanimelist.h"
 #include "chara/ui/framecharapsdanimepatternlist.h"
 #include "controls/configpanel.h"
 #include "controls/formconfirmdialog.h"
+#include "controls/frametoolbaraction.h"
 #include "controls/listviewex.h"
 #include "controls/listviewrtti.h"
 #include "controls/popupmenubuilder.h"
@@ -164,6 +166,48 @@ TEST(FrameCharaPSDAnime, PatternRowsCopyDeleteAndMoveOnDisk) {
   QTest::keyClick(rig.Patterns()->ListView(), Qt::Key_Delete);
   EXPECT_EQ(saved(), QStringLiteral("口:%1,%1").arg(a));
   EXPECT_EQ(rig.Changes, 5);
+}
+
+// On the pattern page, the buttons that act on a selected animation or
+// pattern row are enabled only where they act.
+TEST(FrameCharaPSDAnime, ThePatternPageEnablesOnlyWhatActs) {
+  TAnimeRig rig;
+  rig.OpenPatterns();
+  const auto enabledAnimes = [&] {
+    QStringList captions;
+    for (const QToolButton* button : rig.List()->ToolBar()->Buttons())
+      if (button->isEnabled()) captions << button->text();
+    return captions;
+  };
+  const auto enabledPatterns = [&] {
+    QStringList names;
+    for (const QAction* action : rig.Patterns()->ToolBar1()->actions())
+      if (action->isEnabled()) names << action->objectName();
+    return names;
+  };
+  EXPECT_EQ(enabledAnimes(), QStringList({"追加"}));  // an empty list
+  rig.List()->ItemAdd();
+  rig.List()->SetItemIndex(0);
+  EXPECT_EQ(enabledAnimes(), QStringList({"追加", "複製", "削除"}));  // one: no move
+  rig.List()->ItemCopy();
+  rig.List()->SetItemIndex(1);
+  EXPECT_EQ(enabledAnimes(), QStringList({"追加", "複製", "削除", "上へ"}));
+  rig.List()->SetItemIndex(-1);
+  EXPECT_EQ(enabledAnimes(), QStringList({"追加"}));
+
+  TCharaPSDAnimeItem* anime = rig.Costume->Animes().GetAnimes(0);
+  anime->Patterns() = {};
+  rig.Patterns()->ShowList(&anime->Patterns(), &rig.Elements);
+  EXPECT_TRUE(enabledPatterns().isEmpty());  // nothing to copy, delete or move
+  anime->Patterns() = {rig.PartIndex(1, 0)};
+  rig.Patterns()->ShowList(&anime->Patterns(), &rig.Elements);
+  EXPECT_TRUE(enabledPatterns().isEmpty());  // nothing selected
+  rig.Patterns()->SetItemIndex(0);
+  EXPECT_EQ(enabledPatterns(), QStringList({"tbCopy", "tbDelete"}));
+  for (QAction* action : rig.Patterns()->ToolBar1()->actions())
+    if (action->objectName() == "tbCopy") action->trigger();
+  EXPECT_EQ(rig.Patterns()->ItemIndex(), 0);
+  EXPECT_EQ(enabledPatterns(), QStringList({"tbCopy", "tbDelete", "tbDown"}));
 }
 
 TEST(FrameCharaPSDAnime, AnimationsAreAddedCopiedDeletedMovedAndSetOnDisk) {

@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -31,6 +34,7 @@ namespace {
 class TTestCharaView : public TCharaPSDListView {
  public:
   using TCharaPSDListView::DoGetDisplayBitmap;
+  using TCharaPSDListView::DoGetHint;
   using TCharaPSDListView::ThumbnailKey;
 };
 
@@ -204,25 +208,44 @@ TEST_F(CharaList, AFrameClosedDuringADropLeavesTheListAsItWas) {
   EXPECT_TRUE(Errors.isEmpty());
 }
 
-TEST_F(CharaList, TheOpenActionAddsWithoutChangingTheSelection) {
-  Touch("a.psd");
-  Touch("b.psd");
-  AddCharas({Path("a.psd")});
+// "開く" on a full list in a low window: while the file is read the frame
+// says so where it shows, and the new character, added at the end, is
+// scrolled into view; the selection and the character shown stay.
+TEST_F(CharaList, TheOpenActionSaysItReadsAndShowsTheNewRowWithoutChangingTheSelection) {
+  QStringList listed;
+  for (int i = 0; i < 12; ++i) {
+    Touch(QStringLiteral("%1.psd").arg(i));
+    listed << Path(QStringLiteral("%1.psd").arg(i));
+  }
+  Touch("new.psd");
+  AddCharas(listed);
+  Frame->resize(129, 250);
   Frame->SetItemIndex(0);
-  Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("b.psd"), Path("a.psd")}; };
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(View().viewport()->rect().intersects(View().visualRect(View().Items()->index(11))));
+  Frame->DlgOpen = [this](QWidget*) { return QStringList{Path("new.psd"), Path("0.psd")}; };
   Frame->ToolBar()->Buttons()[0]->click();  // 開く
+  // The read ends through an event of this thread: it is still on.
+  ASSERT_TRUE(Frame->Dropping());
+  Frame->layout()->activate();
+  QLabel* status = Frame->DropStatus();
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("PSD を読み込んでいます")));
+  const QRect shown(status->mapTo(Frame.get(), QPoint(0, 0)), status->size());
+  EXPECT_TRUE(!shown.isEmpty() && Frame->rect().contains(shown)) << "the note is cut off by the frame";
   ASSERT_TRUE(Frame->WaitDrops(30000));
-  EXPECT_EQ(FileNames(), QStringList({Path("a.psd"), Path("b.psd")}));
+  EXPECT_EQ(FileNames(), listed + QStringList{Path("new.psd")});
   EXPECT_EQ(Frame->ItemIndex(), 0);
   EXPECT_TRUE(Clicked.isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(View().viewport()->rect().contains(View().visualRect(View().Items()->index(12))))
+      << "the new character is not in view";
   Frame->DlgOpen = [](QWidget*) { return QStringList(); };  // cancelled
   Frame->OpenFiles();
   ASSERT_TRUE(Frame->WaitDrops(30000));
-  EXPECT_EQ(Charas.Count(), 2);
+  EXPECT_EQ(Charas.Count(), 13);
 }
 
-// What a press would do decides whether a button can be pressed: an empty
-// list offers "開く" alone, and the moves stop where the list does.
 TEST_F(CharaList, ButtonsAreEnabledOnlyWhereTheyAct) {
   const auto enabled = [&] {
     QStringList list;
@@ -233,7 +256,8 @@ TEST_F(CharaList, ButtonsAreEnabledOnlyWhereTheyAct) {
   EXPECT_EQ(enabled(), QStringList({"開く"}));
   AddCharas({"/c/a.psd", "/c/b.psd", "/c/c.psd"});
   Select({});
-  EXPECT_EQ(enabled(), QStringList({"開く", "更新", "表情"}));
+  // Refreshing redraws the selected character: with none it would do nothing.
+  EXPECT_EQ(enabled(), QStringList({"開く", "表情"}));
   Frame->SetItemIndex(0);
   EXPECT_EQ(enabled(), QStringList({"開く", "削除", "更新", "表情", "下へ"}));
   View().ItemDown();
@@ -243,6 +267,21 @@ TEST_F(CharaList, ButtonsAreEnabledOnlyWhereTheyAct) {
   Charas.Clear();
   Frame->ShowList(&Charas);
   EXPECT_EQ(enabled(), QStringList({"開く"}));
+}
+
+// Resting the pointer on a row shows that row's character, whichever is
+// selected.
+TEST_F(CharaList, EachRowsHintNamesItsOwnCharacter) {
+  AddCharas({"/c/anna.psd", "/c/bert.psd", "/c/carl.psd"});
+  Frame->SetItemIndex(0);
+  for (int row : {2, 1}) {
+    const QPoint at = View().visualRect(View().Items()->index(row)).center();
+    QHelpEvent help(QEvent::ToolTip, at, View().viewport()->mapToGlobal(at));
+    QApplication::sendEvent(View().viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().startsWith(CharaBaseName(FileNames()[row])))
+        << QToolTip::text().toStdString();
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(CharaList, MovesSaveAndStopAtTheEnds) {
@@ -431,11 +470,23 @@ TEST_F(CharaThumbnails, AMissingOrDamagedPsdShowsNothingAndIsReportedOnce) {
   ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
   EXPECT_EQ(Errors[0], "「bad.psd」を読み込めませんでした：Unsupported PSD: version 7");
   EXPECT_EQ(Errors[1], "「gone.psd」を読み込めませんでした：ファイルが見つかりません");
-  for (int row : {0, 1, 3}) {
+  for (int row : {0, 1, 3})
     EXPECT_FALSE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(row), 256, 256)) << row;
-    EXPECT_EQ(Thumbnail(row).pixelColor(40, 128), QColor(Qt::white)) << row;
-  }
+  for (int row : {0, 3}) EXPECT_EQ(Thumbnail(row).pixelColor(40, 128), QColor(Qt::white)) << row;
   EXPECT_EQ(Thumbnail(2).pixelColor(40, 128), QColor(Qt::red));
+  // The character whose PSD is gone says so in its tile, and in its hint.
+  const QImage gone = Thumbnail(1);
+  EXPECT_NE(gone.pixelColor(40, 128), QColor(Qt::white));
+  int marked = 0;
+  for (int y = 0; y < gone.height(); ++y)
+    for (int x = 0; x < gone.width(); ++x)
+      if (gone.pixelColor(x, y).red() > 120 && gone.pixelColor(x, y).green() < 80) ++marked;
+  EXPECT_GT(marked, 100) << "no writing in the tile";
+  QString hint;
+  Thumbs->DoGetHint(1, hint);
+  EXPECT_EQ(hint, "gone\nPSD ファイルが見つかりません: " + QDir::toNativeSeparators(missing));
+  Thumbs->DoGetHint(2, hint);
+  EXPECT_EQ(hint, "rb");
   // The picture of a good character does not stay for the next broken one.
   Thumbs->SetItemIndex(3);
   QTest::mouseDClick(Thumbs->viewport(), Qt::LeftButton, {}, Thumbs->ThumbnailSquare(3).center());
