@@ -147,8 +147,8 @@ TWaveWalk WalkWave(QIODevice& Device) {
       walk.HaveFormat = true;
       if (!Skip(Device, qint64(size) - head + (size & 1))) break;
     } else {
-      const quint64 length = rf64 && ds64.Present && size == kRf64SizeInDs64 ? Rf64ChunkSize(ds64, chunk)
-                                                                            : quint64(size);
+      const quint64 length =
+          rf64 && ds64.Present && size == kRf64SizeInDs64 ? Rf64ChunkSize(ds64, chunk) : quint64(size);
       if (memcmp(chunk, "data", 4) == 0) {
         walk.DataClaimed = length;
         const qint64 remaining = qMax(qint64(0), fileSize - Device.pos());

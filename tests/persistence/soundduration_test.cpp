@@ -61,9 +61,9 @@ QByteArray Riff(const QByteArray& Chunks) {
 // An RF64 file: its RIFF size at "see ds64", a "ds64" chunk stating
 // DataSize and holding Entries (of which it claims Count), then Chunks.
 QByteArray Rf64(quint64 DataSize, const QByteArray& Chunks, const QByteArray& Entries = {}, int Count = -1) {
-  const QByteArray ds64 = Chunk("ds64", LE64(quint64(Chunks.size()) + 40 + Entries.size()) + LE64(DataSize) +
-                                            LE64(DataSize / 4) +
-                                            LE32(quint32(Count < 0 ? Entries.size() / 12 : Count)) + Entries);
+  const QByteArray ds64 =
+      Chunk("ds64", LE64(quint64(Chunks.size()) + 40 + Entries.size()) + LE64(DataSize) + LE64(DataSize / 4) +
+                        LE32(quint32(Count < 0 ? Entries.size() / 12 : Count)) + Entries);
   return "RF64" + LE32(0xFFFFFFFF) + "WAVE" + ds64 + Chunks;
 }
 // A chunk whose 32-bit size says "see ds64".
@@ -146,7 +146,8 @@ TEST(WaveDuration, Rf64SizesComeFromTheDs64Chunk) {
        Rf64(176400, kCdFormat + Big("JUNK", junk) + Big("data", second)), 0},
       {"a table count beyond the chunk", Rf64(176400, kCdFormat + Big("data", second), {}, 0x7FFFFFFF), 1.0},
       {"a ds64 chunk too short: the bytes that are there",
-       "RF64" + LE32(0xFFFFFFFF) + "WAVE" + Chunk("ds64", LE64(1) + LE64(1)) + kCdFormat + Big("data", second),
+       "RF64" + LE32(0xFFFFFFFF) + "WAVE" + Chunk("ds64", LE64(1) + LE64(1)) + kCdFormat +
+           Big("data", second),
        1.0},
       {"no ds64 chunk: the bytes that are there",
        "RF64" + LE32(0xFFFFFFFF) + "WAVE" + kCdFormat + Big("data", second), 1.0},
