@@ -43,12 +43,13 @@ class TChangeNotification {
   virtual void Interrupt() = 0;
 
   // The files of the watched folders that a program wrote to since Watch and
-  // has not closed yet, as far as the changes Rearm forgot tell (full paths,
-  // the folder, "/" and the name). A file opened for writing before it
-  // was watched counts from its next write. Empty where the platform does
-  // not tell when a written file is closed: there, only a change of a
-  // file's size or time tells that it is still being written.
-  virtual QStringList FilesBeingWritten() const = 0;
+  // has not closed yet (full paths, the folder, "/" and the name), from
+  // every change the system has told so far; reading them forgets no
+  // change, the next Wait still reports it. A file opened for writing
+  // before it was watched counts from its next write. Empty where the
+  // platform does not tell when a written file is closed: there, only a
+  // change of a file's size or time tells that it is still being written.
+  virtual QStringList FilesBeingWritten() = 0;
 };
 
 // The notification of the platform this program was built for.
