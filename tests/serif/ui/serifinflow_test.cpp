@@ -744,7 +744,9 @@ TEST_F(Inflow, AWaveItsWriterKeepsOpenGoesInWholeAfterTheClose) {
     Project->Watchers().GetWatchers(0)->SetDelaySec(delay);
     Route.SetWatchState(1);
     ASSERT_EQ(Project->Watchers().RunningCount(), 1);
-    QTest::qWait(300);  // the watch's first (empty) scan
+    // The watch's first (empty) report starts the idle pass: from then on
+    // the system tells the watch of every write.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Project->Watchers().GetWatchers(0)->TimerActive(); }, 10000));
     const int before = lines.Count();
     closed = false;
     closedAtImport.clear();
@@ -795,7 +797,7 @@ TEST_F(Inflow, RealFinishedWavesOfNoSamplesOrOverstatedSizesGoIn) {
   Route.SetProject(Project.get());
   Route.SetWatchState(1);
   ASSERT_EQ(Project->Watchers().RunningCount(), 1);
-  QTest::qWait(300);  // the watch's first (empty) scan
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Project->Watchers().GetWatchers(0)->TimerActive(); }, 10000));
 
   QByteArray overstated = SilentWave(3.0).left(44) + SilentWave(1.0).mid(44);
   Put(QStringLiteral("zero.txt"), "太郎＞むおん");
