@@ -24,10 +24,7 @@ class TSerifFolderWatch {
   // True when, as of the last report, a program has written to Path and not
   // closed it yet. False when it is closed or when the watch cannot tell:
   // then only a change of size or time across the delay tells.
-  virtual bool IsBeingWritten(const QString& Path) const {
-    (void)Path;
-    return false;
-  }
+  virtual bool IsBeingWritten(const QString& /*Path*/) const { return false; }
 
   std::function<void(const QStringList& Added, const QStringList& Deleted, const QStringList& Modified)>
       OnFileChange;

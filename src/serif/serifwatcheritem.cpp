@@ -222,9 +222,13 @@ void TSerifWatcherItem::Pass() {
       held.append(Path);
       return true;
     });
-  // Where the watch cannot tell (a file opened before watching began, a
-  // folder whose system reports no closes), a changed size or time since
-  // the last report is what tells that a file is still being written.
+  // A half whose partner is being written is not alone: the minute after
+  // which a lone half is named starts again.
+  for (const QString& path : std::as_const(held))
+    if (FHalf.contains(path)) FHalf[path] = Now();
+  // Where the watch cannot tell (a folder whose system reports no writes
+  // and closes), a changed size or time since the last report is what
+  // tells that a file is still being written.
   bool settled = true;
   for (const QString& path : std::as_const(batch))
     if (FChangeOrder.contains(path))

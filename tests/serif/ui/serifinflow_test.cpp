@@ -173,13 +173,16 @@ TEST_F(FakeInflow, AnUnfinishedWaveWaitsAndIsNamedAfterAMinute) {
 }
 
 // A pair whose wave its writer still holds open waits, with "解析中" in
-// the status all the while, and goes in once the writer closes the wave.
+// the status all the while (its text, there first, is not named as alone),
+// and goes in once the writer closes the wave.
 TEST_F(FakeInflow, AWaveItsWriterHoldsOpenWaitsWithTheStatusSayingSo) {
   StartWatching();
+  Rig.Last()->Report({Drop(QStringLiteral("w.txt"), QByteArray("花子＞まだ"))});
+  Rig.Clock.Advance(2000);
   const QString wav = Drop(QStringLiteral("w.wav"), SilentWave(1.0));
   Rig.Last()->Writing = {wav};
-  Rig.Last()->Report({Drop(QStringLiteral("w.txt"), QByteArray("花子＞まだ")), wav});
-  Rig.Clock.Advance(30000);
+  Rig.Last()->Report({wav});
+  Rig.Clock.Advance(90000);
   EXPECT_TRUE(Imports.isEmpty());
   EXPECT_EQ(Entries(Voice), QStringList({"w.txt", "w.wav"}));
   EXPECT_EQ(Status, QStringLiteral("解析中"));
