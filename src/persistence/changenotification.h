@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The operating system's "something changed in this folder" signal, behind a
@@ -40,6 +41,15 @@ class TChangeNotification {
   // Thread-safe and sticky: the current and every later Wait or Pause return
   // at once.
   virtual void Interrupt() = 0;
+
+  // The files of the watched folders that a program wrote to since Watch and
+  // has not closed yet (full paths, the folder, "/" and the name), from
+  // every change the system has told so far; reading them forgets no
+  // change, the next Wait still reports it. A file opened for writing
+  // before it was watched counts from its next write. Empty where the
+  // platform does not tell when a written file is closed: there, only a
+  // change of a file's size or time tells that it is still being written.
+  virtual QStringList FilesBeingWritten() = 0;
 };
 
 // The notification of the platform this program was built for.

@@ -55,6 +55,7 @@ void TFolderWatch::Start() {
 
 void TFolderWatch::Stop() {
   FSerial = 0;
+  FWriting.clear();
   if (!FThread) return;
   FThread->Terminate();
   FThread->wait();
@@ -96,6 +97,7 @@ void TFolderWatch::Deliver(const TFolderWatchBatch& Batch) {
   FAddBuffer = Batch.Changes.Added;
   FDelBuffer = Batch.Changes.Deleted;
   FModBuffer = Batch.Changes.Modified;
+  FWriting = QSet<QString>(Batch.Writing.cbegin(), Batch.Writing.cend());
   // Copies: a handler may restart the watch, which must not change the lists
   // the later handlers of this batch receive.
   const QStringList added = FAddBuffer, deleted = FDelBuffer, modified = FModBuffer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -60,6 +61,12 @@ class TFolderWatch : public QObject {
   const QStringList& AddBuffer() const { return FAddBuffer; }
   const QStringList& DelBuffer() const { return FDelBuffer; }
   const QStringList& ModBuffer() const { return FModBuffer; }
+  // True when, at the rescan of the batch being or last delivered, a
+  // program had written to Path (a full path as the lists give it) and not
+  // closed it yet: it is still being written, whatever its size and time
+  // say. False once it is closed, while no worker runs, and where the
+  // platform does not tell (then only changes of size and time tell).
+  bool IsBeingWritten(const QString& Path) const { return FWriting.contains(Path); }
 
   TFolderWatchAllEvent OnFileChange;
   TFolderWatchEvent OnFileAdd;
@@ -82,6 +89,7 @@ class TFolderWatch : public QObject {
   bool FFirstScanDone = false;
   QStringList FExtFilters;
   QStringList FAddBuffer, FDelBuffer, FModBuffer;
+  QSet<QString> FWriting;
   // Serial of the current worker, 0 when none: a batch of any other worker
   // (stopped, or replaced by a restart) is stale and dropped.
   quint64 FSerial = 0;

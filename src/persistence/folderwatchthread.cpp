@@ -77,5 +77,8 @@ void TFolderWatchThread::Rescan() {
   batch.Serial = FSerial;
   batch.Changes =
       CompareFolderSnapshots(FLastSnapshot, current, QDateTime::currentMSecsSinceEpoch(), FPending);
+  // Every close of a written file wakes the worker and ends in a rescan, so
+  // the owner hears of each close with a batch, even one that lists nothing.
+  batch.Writing = FNotification->FilesBeingWritten();
   FDeliver(std::move(batch));
 }

@@ -10,10 +10,14 @@
 class TChangeNotification;
 
 // What a worker reports after each rescan: the three lists of that rescan and
-// the serial number of the worker that made them.
+// the serial number of the worker that made them, with what it knows of
+// the files still open for writing.
 struct TFolderWatchBatch {
   quint64 Serial = 0;
   TFolderChanges Changes;
+  // The files a program was still writing when the folder was read: written
+  // to and not closed (empty where the platform does not tell).
+  QStringList Writing;
 };
 
 // The worker of a folder watch: waits for the folder's change notification,

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QList>
+#include <QPair>
 #include <QtEndian>
 #include <cstring>
 
@@ -55,27 +57,74 @@ bool Skip(QIODevice& Device, qint64 Count) {
 
 // What the walk over a wave file's chunks found.
 struct TWaveWalk {
-  bool Riff = false;  // "RIFF" and "WAVE" where they belong
   TWaveFormat Format;
   bool HaveFormat = false, HaveData = false;
   quint64 DataClaimed = 0;  // the size the "data" chunk states
   qint64 DataPresent = 0;   // the bytes of it the file holds
 };
 
+// An RF64 file (what writers turn a wave into past 4 GB) keeps its 32-bit
+// sizes at 0xFFFFFFFF and states the true ones in a "ds64" chunk: the data
+// size, and a table of any other chunk too large for 32 bits.
+constexpr quint32 kRf64SizeInDs64 = 0xFFFFFFFF;
+// "ds64": RIFF size, data size and sample count (64 bits each), then the
+// number of table entries (32 bits); each entry a chunk identifier and its
+// 64-bit size.
+constexpr int kDs64FixedSize = 28;
+constexpr int kDs64EntrySize = 12;
+
+struct TDs64 {
+  bool Present = false;
+  quint64 DataSize = 0;
+  QList<QPair<QByteArray, quint64>> Table;
+};
+
+// Reads a "ds64" chunk of Size bytes at the current position. A chunk too
+// short for its fields is passed over: the sizes stay unknown.
+bool ReadDs64(QIODevice& Device, quint32 Size, TDs64& Ds64) {
+  if (Size < quint32(kDs64FixedSize)) return Skip(Device, qint64(Size) + (Size & 1));
+  char fixed[kDs64FixedSize];
+  if (!ReadExactly(Device, fixed, kDs64FixedSize)) return false;
+  Ds64.Present = true;
+  Ds64.DataSize = qFromLittleEndian<quint64>(fixed + 8);
+  // The table's stated length is believed only as far as the chunk holds
+  // entries, so a damaged count cannot make the walk read on.
+  const quint32 stated = qFromLittleEndian<quint32>(fixed + 24);
+  const quint32 held = (Size - kDs64FixedSize) / kDs64EntrySize;
+  for (quint32 i = 0; i < qMin(stated, held); ++i) {
+    char entry[kDs64EntrySize];
+    if (!ReadExactly(Device, entry, kDs64EntrySize)) return false;
+    Ds64.Table.append({QByteArray(entry, 4), qFromLittleEndian<quint64>(entry + 4)});
+  }
+  const qint64 rest = qint64(Size) - kDs64FixedSize - qint64(qMin(stated, held)) * kDs64EntrySize;
+  return Skip(Device, rest + (Size & 1));
+}
+
+// The size of a chunk of an RF64 file whose 32-bit size says "see ds64";
+// the placeholder itself when the ds64 chunk does not name it.
+quint64 Rf64ChunkSize(const TDs64& Ds64, const char* Id) {
+  if (memcmp(Id, "data", 4) == 0) return Ds64.DataSize;
+  for (const auto& entry : Ds64.Table)
+    if (memcmp(entry.first.constData(), Id, 4) == 0) return entry.second;
+  return kRf64SizeInDs64;
+}
+
 TWaveWalk WalkWave(QIODevice& Device) {
   TWaveWalk walk;
   char header[12];
-  if (!ReadExactly(Device, header, 12) || memcmp(header, "RIFF", 4) != 0 ||
-      memcmp(header + 8, "WAVE", 4) != 0)
-    return walk;
-  walk.Riff = true;
+  if (!ReadExactly(Device, header, 12) || memcmp(header + 8, "WAVE", 4) != 0) return walk;
+  const bool rf64 = memcmp(header, "RF64", 4) == 0;
+  if (!rf64 && memcmp(header, "RIFF", 4) != 0) return walk;
+  TDs64 ds64;
   const qint64 fileSize = Device.size();
   while (!(walk.HaveFormat && walk.HaveData)) {
     if (Device.pos() + 8 > fileSize) break;
     char chunk[8];
     if (!ReadExactly(Device, chunk, 8)) break;
     const quint32 size = qFromLittleEndian<quint32>(chunk + 4);
-    if (memcmp(chunk, "fmt ", 4) == 0) {
+    if (rf64 && !ds64.Present && memcmp(chunk, "ds64", 4) == 0) {
+      if (!ReadDs64(Device, size, ds64)) break;
+    } else if (memcmp(chunk, "fmt ", 4) == 0) {
       if (size < 16) {
         walk.HaveFormat = false;
         return walk;
@@ -98,13 +147,18 @@ TWaveWalk WalkWave(QIODevice& Device) {
       walk.HaveFormat = true;
       if (!Skip(Device, qint64(size) - head + (size & 1))) break;
     } else {
+      const quint64 length =
+          rf64 && ds64.Present && size == kRf64SizeInDs64 ? Rf64ChunkSize(ds64, chunk) : quint64(size);
       if (memcmp(chunk, "data", 4) == 0) {
-        walk.DataClaimed = size;
-        walk.DataPresent = qBound(qint64(0), fileSize - Device.pos(), qint64(size));
+        walk.DataClaimed = length;
+        const qint64 remaining = qMax(qint64(0), fileSize - Device.pos());
+        walk.DataPresent = length < quint64(remaining) ? qint64(length) : remaining;
         walk.HaveData = true;
       }
-      // Chunks of odd size are followed by a pad byte that their size leaves out.
-      if (!Skip(Device, qint64(size) + (size & 1))) break;
+      // Chunks of odd size are followed by a pad byte that their size leaves
+      // out. A size beyond the file ends the walk.
+      if (length > quint64(fileSize)) break;
+      if (!Skip(Device, qint64(length) + qint64(length & 1))) break;
     }
   }
   return walk;
@@ -125,19 +179,12 @@ double WaveDuration(QIODevice& Device) {
 }
 
 bool WaveUnfinished(QIODevice& Device) {
-  const qint64 start = Device.pos();
-  const qint64 size = Device.size() - start;
+  const qint64 size = Device.size() - Device.pos();
   if (size <= 0) return true;
-  if (size < 12) {
-    // The first bytes of a RIFF header and no more.
-    const QByteArray head = Device.read(qMin<qint64>(size, 4));
-    return QByteArrayLiteral("RIFF").startsWith(head);
-  }
-  // A header without a "data" chunk is taken as it is (its length is
-  // unknown): writers put the whole header down at once.
-  const TWaveWalk walk = WalkWave(Device);
-  if (!walk.Riff || !walk.HaveData) return false;
-  return walk.DataPresent == 0 || walk.DataClaimed > quint64(walk.DataPresent);
+  if (size >= 12) return false;
+  // The first bytes of a RIFF or RF64 header and no more.
+  const QByteArray head = Device.read(qMin<qint64>(size, 4));
+  return QByteArrayLiteral("RIFF").startsWith(head) || QByteArrayLiteral("RF64").startsWith(head);
 }
 
 }  // namespace

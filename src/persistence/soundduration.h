@@ -15,17 +15,20 @@ double GetSoundDuration(const QString& FileName);
 // chunk that the file holds (never more than the chunk states); 0 when the
 // file does not exist, cannot be read or holds samples of no known frame
 // size (known: PCM and IEEE float, plain or as an extensible header's
-// sub-format).
+// sub-format). RF64 files (past 4 GB) count by the sizes of their "ds64"
+// chunk.
 double GetWaveDuration(const QString& FileName);
 // The same for a device open for reading, read from its current position.
 double GetWaveDuration(QIODevice& Device);
 
-// True when a wave file looks as its writer leaves it before it is done:
-// empty, the start of a RIFF header only, or a "data" chunk that holds no
-// byte or fewer bytes than it states (the final size written ahead, or the
-// 0xFFFFFFFF placeholder of a streaming writer). False for a complete wave,
-// for a file that is no RIFF wave, for a RIFF header without a "data"
-// chunk and for a file that cannot be opened.
+// True when a wave file holds nothing a wave can be read from yet: it is
+// empty, or holds the first bytes of a RIFF or RF64 header and no more.
+// False for everything else, also for a wave of no samples and one whose
+// "data" chunk states more than the file holds: whether such a file is
+// still being filled is not in its bytes (the folder watch knows whether
+// its writer still has it open, or sees it change), and once its writer is
+// done it is a wave of the length its bytes give. False too for a file that
+// cannot be opened.
 bool IsWaveUnfinished(const QString& FileName);
 // The same for a device open for reading, read from its current position.
 bool IsWaveUnfinished(QIODevice& Device);

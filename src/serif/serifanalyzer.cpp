@@ -30,11 +30,6 @@ qsizetype ExtensionStart(QStringView Path) {
   return dot > Path.lastIndexOf(u'/') ? dot : -1;
 }
 
-QString WithoutExtension(const QString& Path) {
-  const qsizetype dot = ExtensionStart(Path);
-  return dot < 0 ? Path : Path.left(dot);
-}
-
 QString LowerExtension(const QString& Path) {
   const qsizetype dot = ExtensionStart(Path);
   return dot < 0 ? QString() : Path.mid(dot).toLower();
@@ -70,11 +65,11 @@ int CompareDigitRuns(const QStringList& A, const QStringList& B) {
 }  // namespace
 
 int TSerifAnalyzerFileList::IndexOfTxtWav(const QString& FileName) const {
-  const QString wanted = WithoutExtension(FileName);
+  const QString wanted = VoicePairPath(FileName);
   for (int i = 0; i < Count(); ++i) {
     const TSerifAnalyzerFileItem* pair = Items(i);
-    if ((!pair->Txt().isEmpty() && WithoutExtension(pair->Txt()) == wanted) ||
-        (!pair->Wav().isEmpty() && WithoutExtension(pair->Wav()) == wanted))
+    if ((!pair->Txt().isEmpty() && VoicePairPath(pair->Txt()) == wanted) ||
+        (!pair->Wav().isEmpty() && VoicePairPath(pair->Wav()) == wanted))
       return i;
   }
   return -1;
@@ -226,7 +221,7 @@ bool TSerifAnalyzer::PairFiles(const QStringList& FileNames, int& ErrLine) {
       Problem(QStringLiteral("名前を読めないファイル"), path);
       continue;
     }
-    const QString name = WithoutExtension(path);
+    const QString name = VoicePairPath(path);
     int index = byName.value(name, -1);
     if (index < 0) {
       FFileNames.AddNew();
@@ -280,7 +275,7 @@ void TSerifAnalyzer::SortInWriteOrder() {
   bool numbered = true;
   for (const TSerifAnalyzerFileItem* pair : FFileNames) {
     TKey key;
-    key.Name = WithoutExtension(pair->Txt().isEmpty() ? pair->Wav() : pair->Txt());
+    key.Name = VoicePairPath(pair->Txt().isEmpty() ? pair->Wav() : pair->Txt());
     for (const QString& half : {pair->Txt(), pair->Wav()})
       if (!half.isEmpty())
         key.Written = qMax(key.Written, FFiles->Stat(half).value_or(TSerifFileState()).Modified);
@@ -359,10 +354,13 @@ TSerifAnalyzer::TPlan TSerifAnalyzer::PlanPair(TSerifAnalyzerFileItem& Pair, con
       Problem(QStringLiteral("大きすぎるファイル"), sources[k]);
       return TPlan::Failed;
     }
-  // A wave its writer still has open (made empty or with its final size
-  // stated ahead, and filled seconds later) would go in cut short and be
-  // deleted under the writer: the pair waits as a half pair does, until the
-  // wave changes again.
+  // A wave file that holds no wave yet (made empty, or with the first bytes
+  // of its header, to be filled seconds later) would go in as a line of no
+  // length and be deleted under its writer: the pair waits as a half pair
+  // does, until the wave changes again. A wave with its header goes in as
+  // its bytes give it: the watcher hands over only files that their writer
+  // has closed or that stopped changing, so a wave of no samples or one
+  // that states more than it holds is finished as it is.
   FUnfinished.remove(BaseNameOfPath(sources[1]));
   if (IsWaveUnfinished(sources[1])) {
     Log(QStringLiteral("\"%1\" is still being written; its pair waits").arg(sources[1]));

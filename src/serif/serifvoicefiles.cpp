@@ -48,6 +48,11 @@ bool WriteAll(int Fd, const char* Bytes, qint64 Count) {
 
 }  // namespace
 
+QString VoicePairPath(const QString& Path) {
+  const qsizetype dot = Path.lastIndexOf(u'.');
+  return dot > Path.lastIndexOf(u'/') ? Path.left(dot) : Path;
+}
+
 bool IsRegularFile(const QString& Path) {
   std::error_code error;
   const std::filesystem::file_status status =

@@ -35,6 +35,10 @@ TSerifFileListing ListVoiceFolder(const QString& Folder);
 // character where the bytes could not be read. Sorted.
 QStringList UnreadableVoiceFiles(const QString& Folder);
 
+// Path without its file name's extension: the text and the wave of one
+// pair share it.
+QString VoicePairPath(const QString& Path);
+
 class TSerifVoiceFiles {
  public:
   virtual ~TSerifVoiceFiles() = default;

@@ -21,6 +21,10 @@ class TSerifFolderWatch {
   virtual void Start(const QString& Folder) = 0;
   // No report arrives after Stop returns.
   virtual void Stop() = 0;
+  // True when, as of the last report, a program has written to Path and not
+  // closed it yet. False when it is closed or when the watch cannot tell:
+  // then only a change of size or time across the delay tells.
+  virtual bool IsBeingWritten(const QString& /*Path*/) const { return false; }
 
   std::function<void(const QStringList& Added, const QStringList& Deleted, const QStringList& Modified)>
       OnFileChange;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 #include <exception>
 
@@ -171,8 +172,12 @@ void TSerifWatcherItem::FileChange(const QStringList& Added, const QStringList& 
   const bool voiceMoved = voiceArrived || listing != FReportListing;
   FReportListing = std::move(listing);
   if (voiceMoved || !FTimer->IsActive()) FTimer->Start(FIntervalMs);
-  if (!voiceArrived || !OnWaitFiles) return;
-  // Reached from the watch's event: nothing may leave it.
+  if (voiceArrived) RaiseWaitFiles();
+}
+
+void TSerifWatcherItem::RaiseWaitFiles() {
+  if (!OnWaitFiles) return;
+  // Reached from the watch's event or the timer's: nothing may leave it.
   try {
     OnWaitFiles(this);
   } catch (const Exception& e) {
@@ -187,12 +192,8 @@ void TSerifWatcherItem::Pass() {
   if (!FRunning) return;
   FFileAfters = ListVoiceFolder(FWatchedFolder);
   QStringList batch;
-  bool settled = true;
   for (const QString& path : std::as_const(FChangeOrder))
-    if (FFileAfters.contains(path)) {
-      batch.append(path);
-      settled = settled && FFileAfters.value(path) == FReportListing.value(path);
-    }
+    if (FFileAfters.contains(path)) batch.append(path);
   // Halves that wait for their partner come along, ahead of the new files,
   // whenever anything new arrived: the partner may be among it.
   for (auto it = FHalf.begin(); it != FHalf.end();)
@@ -207,9 +208,34 @@ void TSerifWatcherItem::Pass() {
     halves.sort();
     batch = halves + batch;
   }
-  if (!settled) {
-    // Still being written: the whole batch waits, so that no pair is torn
-    // apart, and is looked at again after the delay.
+  // A file its writer still holds open is still being written, however
+  // whole it looks and however long it has not changed (a voice program may
+  // append a second at a time, its sizes true after each): its pair, both
+  // halves, waits for the close, and the other pairs go on.
+  QStringList held;
+  QSet<QString> open;
+  for (const QString& path : std::as_const(batch))
+    if (FWatch->IsBeingWritten(path)) open.insert(VoicePairPath(path));
+  if (!open.isEmpty())
+    batch.removeIf([&](const QString& Path) {
+      if (!open.contains(VoicePairPath(Path))) return false;
+      held.append(Path);
+      return true;
+    });
+  // A half whose partner is being written is not alone: the minute after
+  // which a lone half is named starts again.
+  for (const QString& path : std::as_const(held))
+    if (FHalf.contains(path)) FHalf[path] = Now();
+  // Where the watch cannot tell (a folder whose system reports no writes
+  // and closes), a changed size or time since the last report is what
+  // tells that a file is still being written.
+  bool settled = true;
+  for (const QString& path : std::as_const(batch))
+    if (FChangeOrder.contains(path))
+      settled = settled && FFileAfters.value(path) == FReportListing.value(path);
+  if (!settled || (batch.isEmpty() && !held.isEmpty())) {
+    // The whole batch waits, so that no pair is torn apart, and is looked
+    // at again after the delay.
     FReportListing = VoiceFilesOf(FFileAfters);
     FTimer->Start(FIntervalMs);
     return;
@@ -259,9 +285,15 @@ void TSerifWatcherItem::Pass() {
   }
   FErrLine = -2;
   FChangeOrder.clear();
+  for (const QString& path : std::as_const(held)) Record(path);
   for (const QString& path : std::as_const(FPending)) Record(path);
   FPending.clear();
   FFileBefores = FFileAfters;
+  if (!held.isEmpty()) {
+    // The pass said nothing of them: the import is still on its way.
+    if (!FTimer->IsActive()) FTimer->Start(FIntervalMs);
+    RaiseWaitFiles();
+  }
 }
 
 TSerifWatcherList::~TSerifWatcherList() { Stop(); }

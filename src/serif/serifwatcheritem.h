@@ -43,16 +43,21 @@ QString WatchFolderProblem(const QString& Folder, const QString& ProjectFolder);
 // when the burst has settled for the delay, one pass hands the changed
 // voice files that still exist to OnDetectedFiles, with the voice files
 // whose names the system cannot give as text (UnreadableVoiceFiles) for the
-// handler to name. Other files never hold a batch back. A batch is settled
-// only when its files are as they were at the last report: a writer whose
-// small writes the folder watch does not report (it reports a file changed
-// again within a second only once) keeps the batch waiting. A pass whose handler
-// paired (or failed to pair) a batch is followed by one more; a pass with an
-// empty batch ends the chain. Files the handler leaves pending (still being
-// written, KeepPending) are offered again in the next pass. Half pairs (a
-// text or a wave whose partner has not come yet, KeepHalfPairs) ride along
-// with every later batch until the partner arrives, however many passes
-// later; one still alone after kHalfPairReportMs is named by OnHalfPairs.
+// handler to name. Other files never hold a batch back. A file that the
+// watch knows a program still holds open for writing is still being
+// written: its pair stays out of the batch until the program closes it,
+// and the pass is repeated after the delay meanwhile. Beyond that a batch
+// is settled only when its files are as they were at the last report: a
+// writer whose small writes the folder watch does not report (it reports a
+// file changed again within a second only once) keeps the batch waiting. A
+// pass whose handler paired (or failed to pair) a batch is followed by one
+// more; a pass with an empty batch ends the chain. Files the handler leaves
+// pending (still being written, KeepPending) are offered again in the next
+// pass. Half pairs (a text or a wave whose partner has not come yet,
+// KeepHalfPairs) ride along with every later batch until the partner
+// arrives, however many passes later; one still alone after
+// kHalfPairReportMs is named by OnHalfPairs (a half whose partner is being
+// written is not alone).
 // User-interface thread only; do not delete a watcher from its own events.
 class TSerifWatcherItem : public TRTTIPersistentIni {
   Q_OBJECT
@@ -104,6 +109,7 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
 
  private:
   void FileChange(const QStringList& Added, const QStringList& Modified);
+  void RaiseWaitFiles();
   void Pass();
   void Record(const QString& Path);
   qint64 Now() const;

@@ -21,6 +21,7 @@ class TSystemFolderWatch : public TSerifFolderWatch {
     FWatch.Start();
   }
   void Stop() override { FWatch.Stop(); }
+  bool IsBeingWritten(const QString& Path) const override { return FWatch.IsBeingWritten(Path); }
 
  private:
   TFolderWatch FWatch;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -312,6 +313,57 @@ TEST_F(FolderWatch, AFolderDeletedAndMadeAgainIsWatchedAgain) {
   const TBatch* next = WaitForChange();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->Add, QStringList{folder + "/next.wav"});
+}
+
+// A file counts as being written from a program's write until that program
+// closes it: also one it opened before watching began, and under the name
+// it renames it to while open. Reading, as the import's copy does, never
+// makes a file one, and a file written and closed at once never is one.
+TEST_F(FolderWatch, AFileIsBeingWrittenFromAWriteUntilItsWriterClosesIt) {
+  const QString early = Path("early.wav"), voice = Path("voice.wav"), renamed = Path("renamed.wav"),
+                done = Path("done.wav");
+  WriteFile("early.wav", "RIFF");
+  QFile earlyWriter(early);
+  ASSERT_TRUE(earlyWriter.open(QIODevice::Append));
+  Watch.SetNotifyFilter(0x1 | 0x10 | 0x20);  // reads wake the worker too
+  StartOn(Dir.path(), true);
+  ASSERT_TRUE(WaitForBatches(1));
+
+  QFile writer(voice);
+  ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+  ASSERT_EQ(writer.write("RIFF"), 4);
+  ASSERT_TRUE(writer.flush());
+  ASSERT_EQ(earlyWriter.write("----"), 4);
+  ASSERT_TRUE(earlyWriter.flush());
+  EXPECT_TRUE(PumpUntil([&] { return Watch.IsBeingWritten(voice) && Watch.IsBeingWritten(early); }, 5000));
+
+  WriteFile("done.wav", "RIFF----WAVE");
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return std::any_of(Batches.cbegin(), Batches.cend(),
+                           [&](const TBatch& B) { return B.Add.contains(done); });
+      },
+      5000));
+  EXPECT_FALSE(Watch.IsBeingWritten(done));
+  for (const QString& path : {done, voice}) {
+    const qsizetype before = Batches.size();
+    QFile reader(path);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(reader.readAll().isEmpty());
+    reader.close();
+    ASSERT_TRUE(WaitForBatches(int(before) + 1)) << "the read was not heard";
+  }
+  EXPECT_FALSE(Watch.IsBeingWritten(done));
+  EXPECT_TRUE(Watch.IsBeingWritten(voice));
+
+  ASSERT_TRUE(QFile::rename(voice, renamed));
+  EXPECT_TRUE(PumpUntil([&] { return Watch.IsBeingWritten(renamed) && !Watch.IsBeingWritten(voice); }, 5000));
+  writer.close();
+  earlyWriter.close();
+  EXPECT_TRUE(
+      PumpUntil([&] { return !Watch.IsBeingWritten(renamed) && !Watch.IsBeingWritten(early); }, 5000));
+  Watch.Stop();
+  EXPECT_FALSE(Watch.IsBeingWritten(renamed));
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ QByteArray LE32(quint32 Value) {
   qToLittleEndian(Value, bytes.data());
   return bytes;
 }
+QByteArray LE64(quint64 Value) {
+  QByteArray bytes(8, '\0');
+  qToLittleEndian(Value, bytes.data());
+  return bytes;
+}
 
 // A chunk as it stands in the file: its stated size (Size, or the payload's
 // length) and the payload, padded to an even length as RIFF requires.
@@ -52,6 +57,17 @@ QByteArray Data(qint64 Bytes) { return Chunk("data", QByteArray(Bytes, '\x11'));
 QByteArray Riff(const QByteArray& Chunks) {
   return "RIFF" + LE32(quint32(Chunks.size() + 4)) + "WAVE" + Chunks;
 }
+
+// An RF64 file: its RIFF size at "see ds64", a "ds64" chunk stating
+// DataSize and holding Entries (of which it claims Count), then Chunks.
+QByteArray Rf64(quint64 DataSize, const QByteArray& Chunks, const QByteArray& Entries = {}, int Count = -1) {
+  const QByteArray ds64 =
+      Chunk("ds64", LE64(quint64(Chunks.size()) + 40 + Entries.size()) + LE64(DataSize) + LE64(DataSize / 4) +
+                        LE32(quint32(Count < 0 ? Entries.size() / 12 : Count)) + Entries);
+  return "RF64" + LE32(0xFFFFFFFF) + "WAVE" + ds64 + Chunks;
+}
+// A chunk whose 32-bit size says "see ds64".
+QByteArray Big(const char* Id, const QByteArray& Payload) { return Chunk(Id, Payload, 0xFFFFFFFF); }
 
 double WaveOfBytes(QByteArray Bytes) {
   QBuffer buffer(&Bytes);
@@ -110,9 +126,43 @@ TEST(WaveDuration, ChunkLayouts) {
   for (const TWaveCase& c : cases) EXPECT_DOUBLE_EQ(WaveOfBytes(c.Bytes), c.Seconds) << c.Name;
 }
 
-// What a writer leaves on the way to a finished wave, against waves that
-// are finished and files that are no wave at all.
-TEST(WaveDuration, UnfinishedWavesAreToldFromFinishedOnes) {
+// Past 4 GB writers switch to RF64: the 32-bit sizes say "see ds64", and
+// the "ds64" chunk states the data size and, in its table, the size of any
+// other chunk too large for 32 bits. The length is still what the bytes
+// hold.
+TEST(WaveDuration, Rf64SizesComeFromTheDs64Chunk) {
+  const QByteArray second(176400, '\x11');
+  const QByteArray junk(10, 'j');
+  const TWaveCase cases[] = {
+      {"data size from ds64", Rf64(176400, kCdFormat + Big("data", second)), 1.0},
+      {"data before fmt, skipped by the ds64 size", Rf64(176400, Big("data", second) + kCdFormat), 1.0},
+      {"ds64 states more than the file holds (the data being written past 4 GB)",
+       Rf64(quint64(6) << 30, kCdFormat + Big("data", second.left(88200))), 0.5},
+      {"a 32-bit data size that is no placeholder counts",
+       Rf64(quint64(6) << 30, kCdFormat + Chunk("data", second.left(88200))), 0.5},
+      {"a large chunk before data sized by the table",
+       Rf64(176400, kCdFormat + Big("JUNK", junk) + Big("data", second), "JUNK" + LE64(10)), 1.0},
+      {"a large chunk the table does not name ends the walk",
+       Rf64(176400, kCdFormat + Big("JUNK", junk) + Big("data", second)), 0},
+      {"a table count beyond the chunk", Rf64(176400, kCdFormat + Big("data", second), {}, 0x7FFFFFFF), 1.0},
+      {"a ds64 chunk too short: the bytes that are there",
+       "RF64" + LE32(0xFFFFFFFF) + "WAVE" + Chunk("ds64", LE64(1) + LE64(1)) + kCdFormat +
+           Big("data", second),
+       1.0},
+      {"no ds64 chunk: the bytes that are there",
+       "RF64" + LE32(0xFFFFFFFF) + "WAVE" + kCdFormat + Big("data", second), 1.0},
+      {"ds64 of a plain RIFF file is a chunk like any other",
+       Riff(Chunk("ds64", QByteArray(28, '\0')) + kCdFormat + Data(176400)), 1.0},
+      {"RF64 cut inside the ds64 chunk", Rf64(176400, kCdFormat + Big("data", second)).left(30), 0},
+  };
+  for (const TWaveCase& c : cases) EXPECT_DOUBLE_EQ(WaveOfBytes(c.Bytes), c.Seconds) << c.Name;
+}
+
+// Only a file that holds no wave yet looks unfinished. A wave of no samples
+// and one whose data chunk states more than the file holds are finished
+// files once their writer is done with them (the folder watch tells when
+// that is): their length is what their bytes hold.
+TEST(WaveDuration, OnlyAFileWithoutAWaveYetLooksUnfinished) {
   const QByteArray whole = Riff(kCdFormat + Data(176400));
   const struct {
     const char* Name;
@@ -121,10 +171,13 @@ TEST(WaveDuration, UnfinishedWavesAreToldFromFinishedOnes) {
   } cases[] = {
       {"empty", QByteArray(), true},
       {"the first bytes of the header", QByteArray("RIFF\0\0", 6), true},
-      {"header of 44 bytes stating the final size", whole.left(44), true},
-      {"half the samples", whole.left(44 + 88200), true},
-      {"streaming placeholder", Riff(kCdFormat + Chunk("data", QByteArray(1000, '\0'), 0xFFFFFFFF)), true},
-      {"a data chunk of no bytes", Riff(kCdFormat + Data(0)), true},
+      {"the first bytes of an RF64 header", QByteArray("RF6", 3), true},
+      {"header of 44 bytes stating the final size", whole.left(44), false},
+      {"half the samples", whole.left(44 + 88200), false},
+      {"streaming placeholder", Riff(kCdFormat + Chunk("data", QByteArray(1000, '\0'), 0xFFFFFFFF)), false},
+      {"a data chunk of no bytes", Riff(kCdFormat + Data(0)), false},
+      {"RF64 stating more than it holds", Rf64(quint64(6) << 30, kCdFormat + Big("data", QByteArray(100, 1))),
+       false},
       {"finished", whole, false},
       {"finished, odd data and its pad byte", Riff(Fmt(1, 1, 8000, 8) + Data(4001)), false},
       {"finished, a chunk after the data", Riff(kCdFormat + Data(100) + Chunk("LIST", "INFO")), false},

@@ -69,11 +69,13 @@ class TFakeWatch : public TSerifFolderWatch {
     ++Starts;
   }
   void Stop() override { Running = false; }
+  bool IsBeingWritten(const QString& Path) const override { return Writing.contains(Path); }
   void Report(const QStringList& Added, const QStringList& Deleted = {}, const QStringList& Modified = {}) {
     if (Running && OnFileChange) OnFileChange(Added, Deleted, Modified);
   }
 
   QString FolderName;
+  QStringList Writing;  // the files a program holds open for writing
   bool Running = false;
   int Starts = 0;
 };

@@ -547,21 +547,17 @@ TEST_F(VoiceImport, AWaveWithoutAReadableLengthIsNamed) {
   EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("長さの分からない音声: odd.wav")}));
 }
 
-// A voice program may make the wave first (empty, or with a header that
-// states the final size) and fill it seconds later. Such a pair is not
-// imported cut short: it waits among the half pairs, beside a pair that
-// goes in, and once the wave is whole it goes in with its whole length.
-TEST_F(VoiceImport, AWaveStillBeingWrittenWaitsForItsEnd) {
+// A voice program may make the wave file first (empty, or with the first
+// bytes of its header) and fill it seconds later. Such a pair is not
+// imported as a line of no length: it waits among the half pairs, beside a
+// pair that goes in, and once the wave is whole it goes in with its whole
+// length.
+TEST_F(VoiceImport, AWaveFileWithoutAWaveYetWaitsForItsEnd) {
   const QByteArray whole = SilentWave(1.0);
-  QByteArray placeholder = whole.left(44 + 1000);
-  placeholder.replace(40, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));  // what a streaming writer leaves
   const struct {
     const char* Name;
     QByteArray Bytes;
-  } cases[] = {{"empty", QByteArray()},
-               {"header only", whole.left(44)},
-               {"a third of the samples", whole.left(44 + (whole.size() - 44) / 3)},
-               {"streaming placeholder", placeholder}};
+  } cases[] = {{"empty", QByteArray()}, {"the first bytes of the header", whole.left(8)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     QStringList batch = Pair(QStringLiteral("done"), QStringLiteral("A＞できた"));
@@ -577,6 +573,35 @@ TEST_F(VoiceImport, AWaveStillBeingWrittenWaitsForItsEnd) {
     EXPECT_TRUE(Run({Watch + "w.txt", Watch + "w.wav"}));
     ASSERT_EQ(Voices(), QStringList({"まだ"}));
     EXPECT_DOUBLE_EQ(Msgs.GetMsgs(0)->WaveLength(), 1.0);
+    EXPECT_FALSE(Analyzer.IsUnfinishedPair(QStringLiteral("w.wav")));
+    EXPECT_TRUE(Entries(Watch).isEmpty());
+  }
+}
+
+// The watcher hands over a wave once its writer has closed it or it stopped
+// changing: a wave of no samples, or one whose data chunk states more than
+// the file holds, is then finished as it is. It goes in with the length
+// its bytes hold, and one of no length is named as such.
+TEST_F(VoiceImport, FinishedWavesGoInWithTheLengthTheirBytesHold) {
+  const QByteArray whole = SilentWave(1.0);  // 8 kHz, 16-bit mono
+  QByteArray placeholder = whole.left(44 + 1000);
+  placeholder.replace(40, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));  // what a streaming writer leaves
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    double Seconds;
+  } cases[] = {{"no samples", SilentWave(0), 0},
+               {"header stating the final size", whole.left(44), 0},
+               {"a quarter of the samples stated", whole.left(44 + 4000), 0.25},
+               {"streaming placeholder", placeholder, 1000.0 / 2 / 8000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(Run({Put(QStringLiteral("w.txt"), "B＞おわり"), Put(QStringLiteral("w.wav"), c.Bytes)}));
+    ASSERT_EQ(Voices(), QStringList({"おわり"}));
+    EXPECT_DOUBLE_EQ(Msgs.GetMsgs(0)->WaveLength(), c.Seconds);
+    EXPECT_TRUE(FileBytes(Project + Msgs.GetMsgs(0)->FileNameWave()) == c.Bytes);
+    EXPECT_EQ(Analyzer.Problems(),
+              c.Seconds > 0 ? QStringList() : QStringList({QStringLiteral("長さの分からない音声: w.wav")}));
     EXPECT_FALSE(Analyzer.IsUnfinishedPair(QStringLiteral("w.wav")));
     EXPECT_TRUE(Entries(Watch).isEmpty());
   }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "fakewatch.h"
@@ -137,22 +139,75 @@ TEST_F(Watcher, AnEmptyBatchEndsTheChainWhateverTheHandlerAnswers) {
   EXPECT_EQ(Batches.size(), 1);
 }
 
+// Where the watch cannot tell that a file is still open, a change of its
+// size or of its time alone since the last report keeps the batch waiting.
 TEST_F(Watcher, AFileStillBeingWrittenKeepsTheBatchWaiting) {
+  const struct {
+    const char* Name;
+    std::function<void(const QString& Path)> Change;
+  } cases[] = {
+      {"written on", [](const QString& Path) { WriteFileBytes(Path, "RIFF----more"); }},
+      {"its time alone",
+       [](const QString& Path) {
+         QFile file(Path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(
+             file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+       }},
+  };
   Start();
-  const QString txt = Write(QStringLiteral("a.txt"));
-  const QString wav = Write(QStringLiteral("a.wav"), "RIFF");
-  Watch().Report({txt, wav});
-  // Written on without a report: the folder watch does not report a file
-  // changed again within a second.
-  Rig.Clock.Advance(300);
-  Write(QStringLiteral("a.wav"), "RIFF----more");
-  Rig.Clock.Advance(200);
-  EXPECT_TRUE(Batches.isEmpty());
-  EXPECT_TRUE(Item.TimerActive());
-  // Unchanged for a whole delay: now it goes.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Batches.clear();
+    const QString txt = Write(QStringLiteral("a.txt"));
+    const QString wav = Write(QStringLiteral("a.wav"), "RIFF");
+    Watch().Report({txt, wav});
+    // Changed without a report: the folder watch does not report a file
+    // changed again within a second.
+    Rig.Clock.Advance(300);
+    c.Change(wav);
+    Rig.Clock.Advance(200);
+    EXPECT_TRUE(Batches.isEmpty());
+    EXPECT_TRUE(Item.TimerActive());
+    // Unchanged for a whole delay: now it goes.
+    Rig.Clock.Advance(500);
+    ASSERT_FALSE(Batches.isEmpty());
+    EXPECT_EQ(Batches[0], QStringList({txt, wav}));
+    Rig.Clock.Advance(5000);  // the pass that ends the chain
+  }
+}
+
+// A file its writer still holds open is still being written, however long
+// it has not changed: its pair (the partner too) waits for the close, with
+// an import on its way, and holds no other pair back.
+TEST_F(Watcher, AFileItsWriterHoldsOpenWaitsForTheCloseAndHoldsNoOtherPairBack) {
+  int waits = 0;
+  Item.OnWaitFiles = [&](TSerifWatcherItem*) { ++waits; };
+  Start();
+  const QString txt = Write(QStringLiteral("open.txt")), wav = Write(QStringLiteral("open.wav"), "RIFF");
+  const QString doneTxt = Write(QStringLiteral("done.txt")), doneWav = Write(QStringLiteral("done.wav"));
+  Watch().Writing = {wav};
+  Watch().Report({txt, wav, doneTxt, doneWav});
+  ASSERT_EQ(waits, 1);
   Rig.Clock.Advance(500);
   ASSERT_EQ(Batches.size(), 1);
+  EXPECT_EQ(Batches[0], QStringList({doneTxt, doneWav}));
+  EXPECT_EQ(waits, 2);
+  Rig.Clock.Advance(30000);
+  for (const QStringList& batch : std::as_const(Batches))
+    EXPECT_FALSE(batch.contains(txt) || batch.contains(wav));
+  EXPECT_TRUE(Item.TimerActive());
+  EXPECT_EQ(Item.ChangeOrder(), QStringList({txt, wav}));
+
+  // The close: the next pass hands the pair over, and the chain ends.
+  Watch().Writing.clear();
+  Batches.clear();
+  Rig.Clock.Advance(500);
+  ASSERT_FALSE(Batches.isEmpty());
   EXPECT_EQ(Batches[0], QStringList({txt, wav}));
+  Rig.Clock.Advance(5000);
+  EXPECT_EQ(Batches.size(), 2);
+  EXPECT_FALSE(Item.TimerActive());
 }
 
 TEST_F(Watcher, FilesThatAreNoVoiceFilesNeverHoldAPairBack) {

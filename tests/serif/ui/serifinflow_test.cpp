@@ -148,14 +148,14 @@ TEST_F(FakeInflow, EntriesThatAreNoRegularFilesAreSkipped) {
             QStringList({"dir.wav", "fifo.txt", "fifo.wav", "link.txt", "link.wav"}));
 }
 
-// A wave made before its samples (here its header alone) waits with its
-// text, as a half pair does, and is named after a minute as a wave still
-// being written, not as a file without its partner. Once it is whole it
-// goes in with its whole length.
+// A wave file made before its wave (here the first bytes of its header)
+// waits with its text, as a half pair does, and is named after a minute as
+// a wave still being written, not as a file without its partner. Once it is
+// whole it goes in with its whole length.
 TEST_F(FakeInflow, AnUnfinishedWaveWaitsAndIsNamedAfterAMinute) {
   StartWatching();
   const QByteArray whole = SilentWave(1.0);
-  const QString wav = Drop(QStringLiteral("w.wav"), whole.left(44));
+  const QString wav = Drop(QStringLiteral("w.wav"), whole.left(8));
   Rig.Last()->Report({Drop(QStringLiteral("w.txt"), QByteArray("花子＞まだ")), wav});
   Rig.Clock.Advance(2000);
   EXPECT_TRUE(Imports.isEmpty());
@@ -168,6 +168,31 @@ TEST_F(FakeInflow, AnUnfinishedWaveWaitsAndIsNamedAfterAMinute) {
   Rig.Clock.Advance(2000);
   ASSERT_EQ(SceneVoices(), QStringList({"まだ"}));
   EXPECT_DOUBLE_EQ(Project->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->WaveLength(), 1.0);
+  EXPECT_TRUE(Entries(Voice).isEmpty());
+  EXPECT_TRUE(Status.isEmpty()) << Status.toStdString();
+}
+
+// A pair whose wave its writer still holds open waits, with "解析中" in
+// the status all the while (its text, there first, is not named as alone),
+// and goes in once the writer closes the wave.
+TEST_F(FakeInflow, AWaveItsWriterHoldsOpenWaitsWithTheStatusSayingSo) {
+  StartWatching();
+  Rig.Last()->Report({Drop(QStringLiteral("w.txt"), QByteArray("花子＞まだ"))});
+  Rig.Clock.Advance(2000);
+  const QString wav = Drop(QStringLiteral("w.wav"), SilentWave(1.0));
+  Rig.Last()->Writing = {wav};
+  Rig.Last()->Report({wav});
+  Rig.Clock.Advance(90000);
+  EXPECT_TRUE(Imports.isEmpty());
+  EXPECT_EQ(Entries(Voice), QStringList({"w.txt", "w.wav"}));
+  EXPECT_EQ(Status, QStringLiteral("解析中"));
+
+  Drop(QStringLiteral("w.wav"), SilentWave(2.0));
+  Rig.Last()->Writing.clear();
+  Rig.Last()->Report({}, {}, {wav});
+  Rig.Clock.Advance(2000);
+  ASSERT_EQ(SceneVoices(), QStringList({"まだ"}));
+  EXPECT_DOUBLE_EQ(Project->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->WaveLength(), 2.0);
   EXPECT_TRUE(Entries(Voice).isEmpty());
   EXPECT_TRUE(Status.isEmpty()) << Status.toStdString();
 }
@@ -699,6 +724,98 @@ TEST_F(Inflow, RealWavesMadeBeforeTheirSamplesGoInWhole) {
     EXPECT_TRUE(FileBytes(Project->Folder() + msg->FileNameWave()) == whole) << msg->Voice().toStdString();
   }
   EXPECT_TRUE(Entries(Voice).isEmpty());
+}
+
+// A voice program that keeps the wave open and appends one second of
+// samples each second, with its RIFF and data sizes true after each append:
+// at every moment the file looks like a whole wave that no longer changes
+// within the delay. The pair goes in whole only after the program closes
+// the wave, and the source is never deleted under the writer. Delays below
+// and at the watch's time between rescans.
+TEST_F(Inflow, AWaveItsWriterKeepsOpenGoesInWholeAfterTheClose) {
+  constexpr int kSeconds = 3;
+  const TSerifSceneMsgList& lines = Project->Scenes().GetScenes(0)->Msgs();
+  std::atomic<bool> closed{false};
+  QList<bool> closedAtImport;
+  Route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
+    closedAtImport << closed.load();
+    for (const TSerifSceneMsgItem* msg : Msgs) Project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
+  };
+  Route.SetProject(Project.get());
+  for (const double delay : {0.3, 0.5}) {
+    SCOPED_TRACE(delay);
+    Project->Watchers().GetWatchers(0)->SetDelaySec(delay);
+    Route.SetWatchState(1);
+    ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+    // The watch's first (empty) report starts the idle pass: from then on
+    // the system tells the watch of every write.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Project->Watchers().GetWatchers(0)->TimerActive(); }, 10000));
+    const int before = lines.Count();
+    closed = false;
+    closedAtImport.clear();
+    const QString base = Voice + QStringLiteral("/open%1").arg(int(delay * 10));
+    std::atomic<bool> unlinkedUnderWriter{false};
+    std::thread writer([&] {
+      WriteFileBytes(base + QStringLiteral(".txt"), QByteArray("太郎＞ひらいたまま"));
+      QFile wave(base + QStringLiteral(".wav"));
+      if (!wave.open(QIODevice::WriteOnly)) return;
+      wave.write(SilentWave(1.0));
+      wave.flush();
+      for (int second = 2; second <= kSeconds; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const QByteArray whole = SilentWave(second);
+        wave.write(whole.mid(wave.size()));
+        wave.seek(0);
+        wave.write(whole.left(44));  // the sizes, true again
+        wave.seek(wave.size());
+        wave.flush();
+        struct stat state {};
+        if (fstat(wave.handle(), &state) != 0 || state.st_nlink == 0) unlinkedUnderWriter = true;
+      }
+      closed = true;
+      wave.close();
+    });
+    const bool arrived =
+        QTest::qWaitFor([&] { return lines.Count() > before && Entries(Voice).isEmpty(); }, 20000);
+    writer.join();
+    QTest::qWait(1500);  // any further pass
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(unlinkedUnderWriter) << "the source was deleted while its writer still wrote it";
+    EXPECT_EQ(closedAtImport, QList<bool>({true}));
+    ASSERT_EQ(lines.Count(), before + 1);
+    const TSerifSceneMsgItem* line = lines.GetMsgs(before);
+    EXPECT_EQ(FileBytes(Project->Folder() + line->FileNameWave()).size(), SilentWave(kSeconds).size());
+    EXPECT_DOUBLE_EQ(line->WaveLength(), kSeconds);
+  }
+}
+
+// The real folder watch: a wave of no samples (its 44-byte header alone)
+// and one whose header states three seconds while it holds one, both
+// closed by their writer and no longer changing, are finished files. They
+// go in with the length their bytes hold, the one of no length named as
+// such, instead of waiting for good.
+TEST_F(Inflow, RealFinishedWavesOfNoSamplesOrOverstatedSizesGoIn) {
+  QString status;
+  Route.OnWatchText = [&](const QString& Text) { status = Text; };
+  Route.SetProject(Project.get());
+  Route.SetWatchState(1);
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Project->Watchers().GetWatchers(0)->TimerActive(); }, 10000));
+
+  QByteArray overstated = SilentWave(3.0).left(44) + SilentWave(1.0).mid(44);
+  Put(QStringLiteral("zero.txt"), "太郎＞むおん");
+  Put(QStringLiteral("zero.wav"), SilentWave(0));
+  Put(QStringLiteral("over.txt"), "花子＞みじかい");
+  Put(QStringLiteral("over.wav"), overstated);
+  const TSerifSceneMsgList& lines = Project->Scenes().GetScenes(0)->Msgs();
+  const bool arrived = QTest::qWaitFor([&] { return lines.Count() >= 2 && Entries(Voice).isEmpty(); }, 20000);
+  EXPECT_TRUE(arrived) << status.toStdString();
+  ASSERT_EQ(lines.Count(), 2);
+  QHash<QString, double> lengths;
+  for (const TSerifSceneMsgItem* msg : lines) lengths.insert(msg->Voice(), msg->WaveLength());
+  EXPECT_EQ(lengths,
+            (QHash<QString, double>{{QStringLiteral("むおん"), 0.0}, {QStringLiteral("みじかい"), 1.0}}));
+  EXPECT_EQ(status, QStringLiteral("長さの分からない音声: zero.wav"));
 }
 
 // A writer thread writes bursts of numbered pairs, and one of pairs with no
