@@ -368,6 +368,60 @@ TEST_F(SerifWindow, ALargeProjectsEditsAreWrittenAsideAndNoneIsLost) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// The voices of the first scene of a "Scene.ini" as it stands on disk.
+QStringList VoicesOnDisk(const QString& File) {
+  TSerifSceneList read;
+  read.SetFilename(File);
+  QStringList voices;
+  if (!read.LoadFromFile() || read.Count() == 0) return voices;
+  for (const TSerifSceneMsgItem* msg : read.GetScenes(0)->Msgs()) voices << msg->Voice();
+  return voices;
+}
+
+QStringList VoicesShown(const TFormSerif& Form) {
+  QStringList voices;
+  for (const TSerifSceneMsgItem* msg : Form.Project()->Scenes().GetScenes(0)->Msgs()) voices << msg->Voice();
+  return voices;
+}
+
+// An edit of a project just large enough to be written aside, then at once
+// the last line deleted, which leaves it small: whichever save reaches the
+// disk first, the file ends as the window, without the deleted line.
+TEST_F(SerifWindow, AnEditWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
+  TFormSerif& form = Start();
+  const int project = AddProject(QStringLiteral("境目"));
+  const QString scene = ProjectFolder(project) + "Scene.ini";
+  ASSERT_TRUE(ShowActive(form));
+  for (int trial = 0; trial < 5; ++trial) {
+    WriteScenes(ProjectFolder(project), 501, 60);
+    form.OpenProject(0);
+    form.OpenProject(project);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+    ASSERT_EQ(form.SelectFolder(), ProjectFolder(project));
+    TFrameSerifSceneMsg* page = form.ScenePage()->SceneMsg();
+    page->Confirm = [](const QString&) { return true; };
+    TSerifSceneMsgListBoxEditor* lines = page->Lbox();
+    ASSERT_EQ(lines->count(), 501);
+
+    lines->setCurrentRow(0);
+    QTest::keyClick(lines, '!');
+    page->FlushKeySave();
+    lines->clearSelection();
+    lines->item(500)->setSelected(true);
+    page->tbDeleteClick();
+    ASSERT_EQ(lines->count(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->SavePending() && !form.IsSaving(); }, 20000));
+
+    const QStringList shown = VoicesShown(form);
+    ASSERT_EQ(shown.size(), 500);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("！")));
+    const QStringList stored = VoicesOnDisk(scene);
+    ASSERT_EQ(stored.size(), 500) << "trial " << trial;
+    EXPECT_EQ(stored, shown) << "trial " << trial;
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
   TFormSerif& form = Start();
   const int second = AddProject(QStringLiteral("二つ目"));
