@@ -1,6 +1,8 @@
 #include "serif/ui/formserif.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 
 #include <QAction>
 #include <QDateTime>
@@ -17,6 +19,8 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
+#include "persistence/filebytes.h"
+#include "serif/fakewatch.h"
 #include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
@@ -32,6 +36,7 @@
 #include "serif/ui/listboxcharacolor.h"
 #include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
+#include "support/silentwave.h"
 #include "support/testdatafolder.h"
 
 namespace {
@@ -417,8 +422,91 @@ TEST_F(SerifWindow, AnEditWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("！")));
     const QStringList stored = VoicesOnDisk(scene);
     ASSERT_EQ(stored.size(), 500) << "trial " << trial;
-    EXPECT_EQ(stored, shown) << "trial " << trial;
+    EXPECT_TRUE(stored == shown) << "the file differs from the window, trial " << trial;
   }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A large project edited line after line while voice pairs arrive: each
+// import writes the scenes at once and only then deletes its pair's files.
+// The edit's save made aside just before never lands after that write, so
+// every imported line stays in the file.
+// A busy machine, made to order: this thread and the threads it starts share
+// one processor, and the threads a step starts get the least of it, as a
+// worker does on a machine under load.
+class TBusyMachine {
+ public:
+  TBusyMachine() {
+    FPinned = ::sched_getaffinity(0, sizeof FAll, &FAll) == 0;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(0, ::sched_getcpu()), &one);
+    FPinned = FPinned && ::sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~TBusyMachine() {
+    if (FPinned) ::sched_setaffinity(0, sizeof FAll, &FAll);
+  }
+  TBusyMachine(const TBusyMachine&) = delete;
+  TBusyMachine& operator=(const TBusyMachine&) = delete;
+
+  // Runs Step, then gives every thread it started the lowest priority.
+  void Starve(const std::function<void()>& Step) {
+    const QStringList before = Threads();
+    Step();
+    for (const QString& thread : Threads())
+      if (!before.contains(thread)) ::setpriority(PRIO_PROCESS, id_t(thread.toInt()), 19);
+  }
+
+ private:
+  static QStringList Threads() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  }
+  cpu_set_t FAll;
+  bool FPinned = false;
+};
+
+TEST_F(SerifWindow, ImportsBetweenEditsOfALargeProjectStayInTheFile) {
+  QTemporaryDir voices;
+  TFakeWatchRig rig;
+  TFormSerif& form = Start();
+  const int project = AddProject(QStringLiteral("大きい"));
+  WriteScenes(ProjectFolder(project), 2000);
+  form.OpenProject(project);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(project));
+  TSerifWatcherList& watchers = form.Project()->Watchers();
+  watchers.SetWatchFactory(rig.Factory);
+  watchers.GetWatchers(0)->SetFolder(voices.path());
+  form.WatcherPage()->ShowList(&watchers);
+  form.StatusBar()->ShowStatus(&watchers);
+  form.StatusBar()->btnStartStop()->click();
+  ASSERT_TRUE(form.IsWatching());
+  ASSERT_TRUE(ShowActive(form));
+  TFrameSerifSceneMsg* page = form.ScenePage()->SceneMsg();
+  TSerifSceneMsgListBoxEditor* lines = page->Lbox();
+
+  QStringList imported;
+  TBusyMachine busy;
+  for (int trial = 0; trial < 3; ++trial) {
+    lines->setCurrentRow(trial);
+    QTest::keyClick(lines, '!');
+    busy.Starve([&] { page->FlushKeySave(); });
+    const QString base = voices.filePath(QStringLiteral("voice%1").arg(trial));
+    imported << QStringLiteral("取り込み%1").arg(trial);
+    WriteFileBytes(base + ".txt", (QStringLiteral("太郎＞") + imported.last()).toUtf8());
+    WriteFileBytes(base + ".wav", SilentWave(0.05));
+    rig.Last()->Report({base + ".txt", base + ".wav"});
+    rig.Clock.Advance(2000);
+    ASSERT_FALSE(QFileInfo::exists(base + ".wav")) << "trial " << trial;
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->SavePending() && !form.IsSaving(); }, 20000));
+
+  const QStringList shown = VoicesShown(form);
+  ASSERT_EQ(shown.mid(2000), imported);
+  const QStringList stored = VoicesOnDisk(ProjectFolder(project) + "Scene.ini");
+  EXPECT_EQ(stored.mid(2000), imported);
+  EXPECT_TRUE(stored == shown) << "the file differs from the window";
+  form.StatusBar()->btnStartStop()->click();
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
