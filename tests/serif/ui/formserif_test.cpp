@@ -1,8 +1,6 @@
 #include "serif/ui/formserif.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/resource.h>
 
 #include <QAction>
 #include <QDateTime>
@@ -36,6 +34,7 @@
 #include "serif/ui/listboxcharacolor.h"
 #include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
+#include "support/busymachine.h"
 #include "support/silentwave.h"
 #include "support/testdatafolder.h"
 
@@ -431,40 +430,6 @@ TEST_F(SerifWindow, AnEditWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
 // import writes the scenes at once and only then deletes its pair's files.
 // The edit's save made aside just before never lands after that write, so
 // every imported line stays in the file.
-// A busy machine, made to order: this thread and the threads it starts share
-// one processor, and the threads a step starts get the least of it, as a
-// worker does on a machine under load.
-class TBusyMachine {
- public:
-  TBusyMachine() {
-    FPinned = ::sched_getaffinity(0, sizeof FAll, &FAll) == 0;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(0, ::sched_getcpu()), &one);
-    FPinned = FPinned && ::sched_setaffinity(0, sizeof one, &one) == 0;
-  }
-  ~TBusyMachine() {
-    if (FPinned) ::sched_setaffinity(0, sizeof FAll, &FAll);
-  }
-  TBusyMachine(const TBusyMachine&) = delete;
-  TBusyMachine& operator=(const TBusyMachine&) = delete;
-
-  // Runs Step, then gives every thread it started the lowest priority.
-  void Starve(const std::function<void()>& Step) {
-    const QStringList before = Threads();
-    Step();
-    for (const QString& thread : Threads())
-      if (!before.contains(thread)) ::setpriority(PRIO_PROCESS, id_t(thread.toInt()), 19);
-  }
-
- private:
-  static QStringList Threads() {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  }
-  cpu_set_t FAll;
-  bool FPinned = false;
-};
-
 TEST_F(SerifWindow, ImportsBetweenEditsOfALargeProjectStayInTheFile) {
   QTemporaryDir voices;
   TFakeWatchRig rig;
