@@ -136,7 +136,9 @@ bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
 
 }  // namespace
 
-static void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
+namespace {
+
+void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   const QByteArray path = QFile::encodeName(FileName);
   // The new file replaces whatever stands at the path by a rename, which
@@ -207,6 +209,8 @@ static void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
     throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
   }
 }
+
+}  // namespace
 
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   SaveWholeFileInOrder(TSaveTicket(FileName), Bytes);
