@@ -42,7 +42,7 @@ void TExplorerFileListBase::MoveEntriesToThread(QThread* Thread) {
 bool TExplorerFileListBase::LoadFile() {
   TRTTIPersistentIniListBase& store = Store();
   store.Clear();
-  FFileBytes.clear();
+  FKnown.Read(QByteArray());
   if (!store.LoadFromFile()) {
     store.Clear();
     FSyncedCount = store.ChangeCount();
@@ -52,7 +52,7 @@ bool TExplorerFileListBase::LoadFile() {
   // What is on disk is kept as it is: a list unchanged since then writes
   // the same bytes and need not be written at all.
   try {
-    FFileBytes = ReadWholeFile(store.Filename());
+    FKnown.Read(ReadWholeFile(store.Filename()));
   } catch (const EFileError&) {
   }
   return true;
@@ -92,16 +92,10 @@ TExplorerListSnapshot TExplorerFileListBase::Snapshot() const {
   return snapshot;
 }
 
-bool TExplorerFileListBase::WriteListFile(const QString& FileName, const QByteArray& Bytes,
-                                          const QByteArray& Stored) {
-  if (Bytes == Stored && QFileInfo::exists(FileName)) return false;
-  SaveWholeFile(FileName, Bytes);
-  return true;
-}
-
-void TExplorerFileListBase::Written(quint64 ChangeCount, QByteArray Bytes) {
-  FFileBytes = std::move(Bytes);
-  FSyncedCount = ChangeCount;
+void TExplorerFileListBase::SaveEnded(const TKnownFileBytes::TSave& Save, TKnownFileBytes::TOutcome Outcome,
+                                      quint64 ChangeCount, QByteArray Bytes) {
+  // Only the last save asked puts the list in step with its file.
+  if (FKnown.Ended(Save, Outcome, std::move(Bytes))) FSyncedCount = ChangeCount;
 }
 
 bool TExplorerFileListBase::SaveIfChanged() {
@@ -109,7 +103,8 @@ bool TExplorerFileListBase::SaveIfChanged() {
   if (file.isEmpty()) return false;
   const TExplorerListSnapshot taken = Snapshot();
   QByteArray bytes = taken.Bytes();
-  const bool wrote = WriteListFile(file, bytes, FFileBytes);
-  Written(taken.ChangeCount(), std::move(bytes));
-  return wrote;
+  const TKnownFileBytes::TSave save = AskSave();
+  const TKnownFileBytes::TOutcome outcome = TKnownFileBytes::Write(save, bytes);
+  SaveEnded(save, outcome, taken.ChangeCount(), std::move(bytes));
+  return outcome == TKnownFileBytes::TOutcome::Written;
 }

@@ -9,6 +9,7 @@ class QThread;
 #include "explorer/explorerfileitem.h"
 #include "persistence/propertytext.h"
 #include "persistence/rttipersistentinilist.h"
+#include "persistence/saveorder.h"
 
 // What a save of an entry list writes: the stored values of every entry and
 // its kept lines, taken on the user-interface thread in a few milliseconds,
@@ -72,15 +73,14 @@ class TExplorerFileListBase {
   // cannot be written; the old file then stays.
   bool SaveIfChanged();
   // The same save in two steps, for lists too long to write within a
-  // frame: the values taken here; the bytes made, compared and written by
-  // WriteListFile on a worker; then Written on this thread with the
-  // snapshot's change count and the bytes once they are on disk.
+  // frame: the values taken here (Snapshot) with the save's place among the
+  // file's saves (AskSave); the bytes made, compared and written by
+  // TKnownFileBytes::Write on a worker; then SaveEnded on this thread with
+  // the snapshot's change count and what the write did.
   TExplorerListSnapshot Snapshot() const;
-  QByteArray StoredBytes() const { return FFileBytes; }
-  // Writes Bytes to FileName unless that is Stored and the file is still
-  // there; true when it wrote. EFileError when it cannot.
-  static bool WriteListFile(const QString& FileName, const QByteArray& Bytes, const QByteArray& Stored);
-  void Written(quint64 ChangeCount, QByteArray Bytes);
+  TKnownFileBytes::TSave AskSave() { return FKnown.Ask(Store().Filename()); }
+  void SaveEnded(const TKnownFileBytes::TSave& Save, TKnownFileBytes::TOutcome Outcome, quint64 ChangeCount,
+                 QByteArray Bytes);
   // Whether entries were added, removed or reordered since the list was
   // last read or written. A list only merged with its folder, or told of
   // changed files, has nothing else new: when this is false it need not
@@ -92,7 +92,8 @@ class TExplorerFileListBase {
   void MoveEntriesToThread(QThread* Thread);
 
  private:
-  QByteArray FFileBytes;
+  // The file's bytes as last read or written here, while known.
+  TKnownFileBytes FKnown;
   quint64 FSyncedCount = 0;
 };
 

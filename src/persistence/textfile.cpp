@@ -14,6 +14,7 @@
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "persistence/fileremoval.h"
+#include "persistence/saveorder.h"
 #include "persistence/textencoding.h"
 
 QStringList SplitTextLines(QStringView Text) {
@@ -135,7 +136,9 @@ bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
 
 }  // namespace
 
-void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+namespace {
+
+void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   const QByteArray path = QFile::encodeName(FileName);
   // The new file replaces whatever stands at the path by a rename, which
@@ -205,6 +208,16 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
     ::unlink(temporary.constData());
     throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
   }
+}
+
+}  // namespace
+
+void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+  SaveWholeFileInOrder(TSaveTicket(FileName), Bytes);
+}
+
+bool SaveWholeFileInOrder(const TSaveTicket& Ticket, const QByteArray& Bytes) {
+  return RunInOrder(Ticket, [&] { WriteWholeFile(Ticket.FileName(), Bytes); });
 }
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {

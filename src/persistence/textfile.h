@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class TSaveTicket;
+
 // Line and file helpers with the string-list rules every stored file relies
 // on: an empty text has no lines; CR LF, LF and CR each end a line; a final
 // line break adds no empty line.
@@ -48,7 +50,12 @@ void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOr
 // file, never written through; a file it replaces keeps its permissions.
 // Removes stale temporaries an earlier, killed save of the same file left
 // beside it (RemoveSaveLeftovers).
+// Takes its place among the file's saves at the call (saveorder.h): it is
+// never overtaken by a save asked before it.
 void SaveWholeFile(const QString& FileName, const QByteArray& Bytes);
+// The same for values taken when Ticket was: false, with nothing written,
+// when a save asked later has written the file already.
+bool SaveWholeFileInOrder(const TSaveTicket& Ticket, const QByteArray& Bytes);
 
 // The text of a stored file of the system from its bytes, decoded as
 // ClassifyStoredText chooses (a byte-order mark never part of the text).

@@ -91,7 +91,7 @@ void TSerifSceneItem::SetMsgsStr(const QString& Value) {
 bool TSerifSceneList::LoadFromFile() {
   if (!QFileInfo::exists(Filename())) {
     Clear();
-    FStoredBytes.clear();
+    FKnown.Read(QByteArray());
     return false;
   }
   // Read and checked whole before the list is touched: a file that cannot
@@ -112,7 +112,7 @@ bool TSerifSceneList::LoadFromFile() {
   // A file as this program writes it is not written again until the scenes
   // change; one in the old form, or numbered with gaps, differs from what a
   // save writes and is put in the current form by the next save.
-  FStoredBytes = std::move(bytes);
+  FKnown.Read(std::move(bytes));
   return true;
 }
 
@@ -160,17 +160,9 @@ TSerifSceneFileSnapshot TSerifSceneList::Snapshot() const {
   return snapshot;
 }
 
-bool TSerifSceneList::WriteSceneFile(const QString& FileName, const QByteArray& Bytes,
-                                     const QByteArray& Stored) {
-  if (!Stored.isEmpty() && Bytes == Stored && QFileInfo::exists(FileName)) return false;
-  SaveWholeFile(FileName, Bytes);
-  return true;
-}
-
 void TSerifSceneList::SaveToFile() {
   if (Filename().isEmpty()) return;
-  QByteArray bytes = Snapshot().Bytes();
-  if (WriteSceneFile(Filename(), bytes, FStoredBytes)) FStoredBytes = std::move(bytes);
+  FKnown.SaveHere(Filename(), Snapshot().Bytes());
 }
 
 void TSerifSceneList::MoveToThread(QThread* Target) {

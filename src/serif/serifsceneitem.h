@@ -7,6 +7,7 @@
 
 #include "persistence/propertytext.h"
 #include "persistence/rttipersistentinilist.h"
+#include "persistence/saveorder.h"
 #include "serif/serifscenemsgitem.h"
 
 class QThread;
@@ -82,8 +83,8 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   // Writes the nested form to Filename (UTF-8 with byte-order mark, CR LF)
   // through an atomic replace; nothing when Filename is empty, or when that
   // is what the file held when it was last read or written here and it is
-  // still there. EFileError when it cannot be written, the old file
-  // then stays.
+  // still there. A save made aside that was asked before it never lands
+  // after it. EFileError when it cannot be written, the old file then stays.
   void SaveToFile() override;
   // Hands every scene and line to Target's event loop; called on the thread
   // that read the list, before another thread touches it.
@@ -97,19 +98,17 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   QStringList SaveToSceneLines() const;
 
   // A save in two steps, for scenes too many to write within a frame: the
-  // values taken here, then on a worker the bytes made and written by
-  // WriteSceneFile, then Written with those bytes once they are on disk.
+  // values taken here with Known().Ask(Filename()), then on a worker the
+  // bytes made and written by TKnownFileBytes::Write, then Known().Ended
+  // here with what it wrote.
   TSerifSceneFileSnapshot Snapshot() const;
-  // The file's bytes when last read or written here (empty until then).
-  QByteArray StoredBytes() const { return FStoredBytes; }
-  void Written(QByteArray Bytes) { FStoredBytes = std::move(Bytes); }
-  // Writes Bytes to FileName unless that is Stored and the file is still
-  // there; true when it wrote. EFileError when it cannot.
-  static bool WriteSceneFile(const QString& FileName, const QByteArray& Bytes, const QByteArray& Stored);
+  // The file's bytes as this list last read or wrote them (empty while not
+  // known), so that a save with nothing changed leaves the file's bytes and
+  // time alone.
+  TKnownFileBytes& Known() { return FKnown; }
+  const TKnownFileBytes& Known() const { return FKnown; }
 
  private:
   int FVersion = 0;
-  // The file's bytes when it was last read or written, so that a save with
-  // nothing changed leaves the file's bytes and time alone; empty until then.
-  QByteArray FStoredBytes;
+  TKnownFileBytes FKnown;
 };

@@ -171,9 +171,12 @@ TEST(ExplorerEntries, ASnapshotWritesTheListAsItWasWhenTaken) {
 
   // Written as taken, the list is in step with its file up to that moment:
   // the entry added since is still to be written.
-  EXPECT_TRUE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
-  list.Written(taken.ChangeCount(), taken.Bytes());
-  EXPECT_FALSE(TExplorerFileListBase::WriteListFile(file, taken.Bytes(), list.StoredBytes()));
+  const TKnownFileBytes::TSave save = list.AskSave();
+  EXPECT_EQ(TKnownFileBytes::Write(save, taken.Bytes()), TKnownFileBytes::TOutcome::Written);
+  list.SaveEnded(save, TKnownFileBytes::TOutcome::Written, taken.ChangeCount(), taken.Bytes());
+  const TKnownFileBytes::TSave again = list.AskSave();
+  EXPECT_EQ(TKnownFileBytes::Write(again, taken.Bytes()), TKnownFileBytes::TOutcome::Unchanged);
+  list.SaveEnded(again, TKnownFileBytes::TOutcome::Unchanged, taken.ChangeCount(), taken.Bytes());
   EXPECT_TRUE(list.EntriesRearranged());
   EXPECT_TRUE(list.SaveIfChanged());
   TExplorerFilePictureList reader;

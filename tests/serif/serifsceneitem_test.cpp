@@ -86,13 +86,15 @@ TEST_F(SceneFile, ASnapshotWritesTheScenesAsTheyWereWhenTaken) {
   msg->SetVoice(QStringLiteral("あと=で\t変えた"));
   scenes->GetScenes(0)->Msgs().AddNew();
   EXPECT_EQ(taken.Bytes(), kExample);
-  EXPECT_EQ(scenes->StoredBytes(), kExample);
+  EXPECT_EQ(scenes->Known().Bytes(), kExample);
 
-  // Written as taken now, the file reads back with the change.
+  // Written as taken now, the file reads back with the change; a second
+  // save of the same values writes nothing.
   const QByteArray now = scenes->Snapshot().Bytes();
-  EXPECT_TRUE(TSerifSceneList::WriteSceneFile(Path("Scene.ini"), now, scenes->StoredBytes()));
-  scenes->Written(now);
-  EXPECT_FALSE(TSerifSceneList::WriteSceneFile(Path("Scene.ini"), now, scenes->StoredBytes()));
+  const TKnownFileBytes::TSave save = scenes->Known().Ask(Path("Scene.ini"));
+  EXPECT_EQ(TKnownFileBytes::Write(save, now), TKnownFileBytes::TOutcome::Written);
+  EXPECT_TRUE(scenes->Known().Ended(save, TKnownFileBytes::TOutcome::Written, now));
+  EXPECT_FALSE(scenes->Known().SaveHere(Path("Scene.ini"), now));
   std::unique_ptr<TSerifSceneList> again = Read(Path("Scene.ini"));
   ASSERT_EQ(again->GetScenes(0)->Msgs().Count(), 2);
   EXPECT_EQ(again->GetScenes(0)->Msgs().GetMsgs(0)->Voice(), QStringLiteral("あと=で\t変えた"));

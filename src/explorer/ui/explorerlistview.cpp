@@ -104,28 +104,30 @@ void TExplorerListViewBase::SaveToFile() {
     return;
   }
   // Making the text of thousands of entries takes longer than a frame. The
-  // values taken are freed by the worker too, once written.
+  // values taken are freed by the worker too, once written. A save of the
+  // list asked after this one is never overtaken by it.
   FSaveJob.Finish();
   auto taken = std::make_shared<std::unique_ptr<TExplorerListSnapshot>>(
       std::make_unique<TExplorerListSnapshot>(files.Snapshot()));
   const quint64 changeCount = (*taken)->ChangeCount();
-  const QByteArray stored = files.StoredBytes();
-  auto written = std::make_shared<std::optional<QByteArray>>();
+  auto save = std::make_shared<const TKnownFileBytes::TSave>(files.AskSave());
+  using TWritten = std::pair<TKnownFileBytes::TOutcome, QByteArray>;
+  auto written = std::make_shared<std::optional<TWritten>>();
   const int generation = FListGeneration;
   FSaveJob.Start(
-      [taken, file, stored, written] {
+      [taken, save, written] {
         QByteArray bytes = (*taken)->Bytes();
         taken->reset();
-        TExplorerFileListBase::WriteListFile(file, bytes, stored);
-        *written = std::move(bytes);
+        *written = TWritten(TKnownFileBytes::Write(*save, bytes), std::move(bytes));
       },
-      [this, file, written, generation, changeCount](std::exception_ptr Error) {
+      [this, file, save, written, generation, changeCount](std::exception_ptr Error) {
         if (Error) {
           if (OnRefuse) OnRefuse(CannotSaveFileMessage(file, ErrorDetail(Error)));
           return;
         }
         // Another folder shown meanwhile has a list of its own.
-        if (generation == FListGeneration && *written) FileList().Written(changeCount, std::move(**written));
+        if (generation == FListGeneration && *written)
+          FileList().SaveEnded(*save, (*written)->first, changeCount, std::move((*written)->second));
       });
 }
 

@@ -21,6 +21,7 @@
 #include "music/ui/unreadpagemessage.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
+#include "persistence/saveorder.h"
 #include "persistence/textfile.h"
 #include "persistence/usermessage.h"
 
@@ -355,9 +356,12 @@ void TFormMusic::EndSongWork() {
 void TFormMusic::WriteSongText(const QString& TextFile, std::shared_ptr<const TSongTextSnapshot> Text,
                                bool Aside) {
   auto failure = std::make_shared<QString>();
-  const auto work = [TextFile, Text, failure] {
+  // Its place among the file's saves is taken with the values: a save of the
+  // file asked later is never overtaken by this one.
+  const TSaveTicket ticket(TextFile);
+  const auto work = [TextFile, Text, failure, ticket] {
     try {
-      SaveWholeFile(TextFile, Text->Bytes());
+      SaveWholeFileInOrder(ticket, Text->Bytes());
     } catch (const Exception& e) {
       *failure = CannotSaveFileMessage(TextFile, e.Message());
     }

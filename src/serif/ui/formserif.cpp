@@ -361,23 +361,25 @@ void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
   WriteScenesAside(**held, [held] { held->reset(); });
 }
 
-void TFormSerif::WriteScenesAside(const TSerifSceneList& Scenes, std::function<void()> Ended) {
-  // One write at a time, in the order asked: a later one holds later values.
+void TFormSerif::WriteScenesAside(TSerifSceneList& Scenes, std::function<void()> Ended) {
+  // One write at a time from this window; the file's own order keeps any
+  // save of it asked later (a deletion, an import) from being overtaken.
   FSceneSave.Finish();
   // The values taken are freed by the worker too, once written.
   auto snapshot = std::make_shared<std::unique_ptr<const TSerifSceneFileSnapshot>>(
       std::make_unique<const TSerifSceneFileSnapshot>(Scenes.Snapshot()));
   const QString file = Scenes.Filename();
-  const QByteArray stored = Scenes.StoredBytes();
-  auto written = std::make_shared<std::optional<QByteArray>>();
+  auto save = std::make_shared<const TKnownFileBytes::TSave>(Scenes.Known().Ask(file));
+  using TWritten = std::pair<TKnownFileBytes::TOutcome, QByteArray>;
+  auto written = std::make_shared<std::optional<TWritten>>();
   FSavingFolder = QFileInfo(file).path() + QStringLiteral("/");
   FSceneSave.Start(
-      [snapshot, file, stored, written] {
+      [snapshot, save, written] {
         QByteArray bytes = (*snapshot)->Bytes();
         snapshot->reset();
-        if (TSerifSceneList::WriteSceneFile(file, bytes, stored)) *written = std::move(bytes);
+        *written = TWritten(TKnownFileBytes::Write(*save, bytes), std::move(bytes));
       },
-      [this, file, written, Ended](std::exception_ptr Error) {
+      [this, file, save, written, Ended](std::exception_ptr Error) {
         if (Ended) Ended();
         FSavingFolder.clear();
         try {
@@ -389,7 +391,7 @@ void TFormSerif::WriteScenesAside(const TSerifSceneList& Scenes, std::function<v
         }
         // The open project's scenes now match their file as written.
         if (*written && FProject && FProject->Scenes().Filename() == file)
-          FProject->Scenes().Written(std::move(**written));
+          FProject->Scenes().Known().Ended(*save, (*written)->first, std::move((*written)->second));
         if (!FReadAfterSave.isEmpty()) {
           const QString folder = std::exchange(FReadAfterSave, QString());
           ReadProject(folder, std::exchange(FReadAfterSaveName, QString()));

@@ -122,7 +122,7 @@ class TFormSerif : public QWidget {
   void SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes);
   // Writes the scene file of Scenes on a worker from their values as they
   // are now; Ended runs on this thread once it is written or failed.
-  void WriteScenesAside(const TSerifSceneList& Scenes, std::function<void()> Ended);
+  void WriteScenesAside(TSerifSceneList& Scenes, std::function<void()> Ended);
   // Closes the open project without writing (its folder is gone).
   void DropProject();
   void ReadProject(const QString& Folder, const QString& Name);

@@ -17,6 +17,7 @@
 #include "explorer/ui/explorerlistviews.h"
 #include "explorerviewrig.h"
 #include "persistence/bitmapex.h"
+#include "support/busymachine.h"
 
 namespace {
 
@@ -396,6 +397,50 @@ TEST_F(ExplorerView, AFolderIsReadAwayFromTheViewAndShownWhole) {
   Pump(100);
   EXPECT_EQ(listed, QList<int>({kFiles, 1}));
   EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"x"}));
+}
+
+// An entry moved in a list just large enough to be written aside, then at
+// once a file deleted, which leaves it small: however slow the worker, the
+// list file ends as the view.
+TEST_F(ExplorerView, AMoveWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
+  for (int i = 0; i < 501; ++i)
+    WriteBytes(Rig.Path(QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'))), "x");
+  TExplorerListViewSound view;
+  QStringList refused;
+  view.OnRefuse = [&](const QString& Message) { refused << Message; };
+  Rig.Show(view, Rig.MediaFolder());
+  // The test reports the folder's changes itself, each at the moment it
+  // makes them.
+  view.Watch().Stop();
+  const QString list = Rig.ListFile(Rig.MediaFolder());
+  TBusyMachine busy;
+  for (int trial = 0; trial < 3; ++trial) {
+    ASSERT_EQ(view.FileList().FileCount(), 501);
+    view.SetItemIndex(0);
+    busy.Starve([&] { view.ItemDown(); });
+    const QString last = view.GetFileNames(500);
+    ASSERT_TRUE(QFile::remove(last));
+    view.Watch().OnFileDelete(&view.Watch(), {last});
+    ASSERT_EQ(view.FileList().FileCount(), 500);
+    ASSERT_TRUE(PumpUntil([&] { return !view.Saving(); }, 20000));
+
+    TExplorerFileSoundList stored;
+    stored.SetFilename(list);
+    ASSERT_TRUE(stored.LoadFile());
+    ASSERT_EQ(stored.FileCount(), 500) << "trial " << trial;
+    QStringList shown, inFile;
+    for (int i = 0; i < 500; ++i) {
+      shown << view.GetFileNames(i);
+      inFile << stored.FileAt(i)->FileName();
+    }
+    EXPECT_TRUE(inFile == shown) << "the file differs from the view, trial " << trial;
+
+    const QString added = Rig.Path(QStringLiteral("g%1.wav").arg(trial));
+    WriteBytes(added, "x");
+    view.Watch().OnFileAdd(&view.Watch(), {added});
+    ASSERT_TRUE(PumpUntil([&] { return !view.Saving(); }, 20000));
+  }
+  EXPECT_TRUE(refused.isEmpty()) << refused.join(u'\n').toStdString();
 }
 
 // A list file that cannot be written is told in Japanese, naming it; the

@@ -17,6 +17,8 @@
 #include "controls/formconfirmdialog.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
+#include "persistence/filebytes.h"
+#include "serif/fakewatch.h"
 #include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
@@ -32,6 +34,8 @@
 #include "serif/ui/listboxcharacolor.h"
 #include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
+#include "support/busymachine.h"
+#include "support/silentwave.h"
 #include "support/testdatafolder.h"
 
 namespace {
@@ -496,6 +500,113 @@ TEST_F(SerifWindow, WhileWatchingACloseOnlyHidesAndAChangedWatcherStopsIt) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(Form.isNull());
   EXPECT_TRUE(QFile::exists(SerifFolder() + "SerifWindow.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+// The voices of the first scene of a "Scene.ini" as it stands on disk.
+QStringList VoicesOnDisk(const QString& File) {
+  TSerifSceneList read;
+  read.SetFilename(File);
+  QStringList voices;
+  if (!read.LoadFromFile() || read.Count() == 0) return voices;
+  for (const TSerifSceneMsgItem* msg : read.GetScenes(0)->Msgs()) voices << msg->Voice();
+  return voices;
+}
+
+QStringList VoicesShown(const TFormSerif& Form) {
+  QStringList voices;
+  for (const TSerifSceneMsgItem* msg : Form.Project()->Scenes().GetScenes(0)->Msgs()) voices << msg->Voice();
+  return voices;
+}
+
+// An edit of a project just large enough to be written aside, then at once
+// the last line deleted, which leaves it small: whichever save reaches the
+// disk first, the file ends as the window, without the deleted line.
+TEST_F(SerifWindow, AnEditWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
+  TFormSerif& form = Start();
+  const int project = AddProject(QStringLiteral("境目"));
+  const QString scene = ProjectFolder(project) + "Scene.ini";
+  ASSERT_TRUE(ShowActive(form));
+  for (int trial = 0; trial < 5; ++trial) {
+    WriteScenes(ProjectFolder(project), 501, 60);
+    form.OpenProject(0);
+    form.OpenProject(project);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+    ASSERT_EQ(form.SelectFolder(), ProjectFolder(project));
+    TFrameSerifSceneMsg* page = form.ScenePage()->SceneMsg();
+    page->Confirm = [](const QString&) { return true; };
+    TSerifSceneMsgListBoxEditor* lines = page->Lbox();
+    ASSERT_EQ(lines->count(), 501);
+
+    lines->setCurrentRow(0);
+    QTest::keyClick(lines, '!');
+    page->FlushKeySave();
+    lines->clearSelection();
+    lines->item(500)->setSelected(true);
+    page->tbDeleteClick();
+    ASSERT_EQ(lines->count(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->SavePending() && !form.IsSaving(); }, 20000));
+
+    const QStringList shown = VoicesShown(form);
+    ASSERT_EQ(shown.size(), 500);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("！")));
+    const QStringList stored = VoicesOnDisk(scene);
+    ASSERT_EQ(stored.size(), 500) << "trial " << trial;
+    EXPECT_TRUE(stored == shown) << "the file differs from the window, trial " << trial;
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A large project edited line after line while voice pairs arrive: each
+// import writes the scenes at once and only then deletes its pair's files.
+// The edit's save made aside just before never lands after that write, so
+// every imported line stays in the file.
+TEST_F(SerifWindow, ImportsBetweenEditsOfALargeProjectStayInTheFile) {
+  QTemporaryDir voices;
+  TFakeWatchRig rig;
+  TFormSerif& form = Start();
+  const int project = AddProject(QStringLiteral("大きい"));
+  WriteScenes(ProjectFolder(project), 2000);
+  form.OpenProject(project);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsReading(); }, 20000));
+  ASSERT_EQ(form.SelectFolder(), ProjectFolder(project));
+  TSerifWatcherList& watchers = form.Project()->Watchers();
+  watchers.SetWatchFactory(rig.Factory);
+  watchers.GetWatchers(0)->SetFolder(voices.path());
+  form.WatcherPage()->ShowList(&watchers);
+  form.StatusBar()->ShowStatus(&watchers);
+  form.StatusBar()->btnStartStop()->click();
+  ASSERT_TRUE(form.IsWatching());
+  ASSERT_TRUE(ShowActive(form));
+  TFrameSerifSceneMsg* page = form.ScenePage()->SceneMsg();
+  TSerifSceneMsgListBoxEditor* lines = page->Lbox();
+
+  QStringList imported;
+  TBusyMachine busy;
+  for (int trial = 0; trial < 3; ++trial) {
+    lines->setCurrentRow(trial);
+    QTest::keyClick(lines, '!');
+    busy.Starve([&] { page->FlushKeySave(); });
+    const QString base = voices.filePath(QStringLiteral("voice%1").arg(trial));
+    imported << QStringLiteral("取り込み%1").arg(trial);
+    WriteFileBytes(base + ".txt", (QStringLiteral("太郎＞") + imported.last()).toUtf8());
+    WriteFileBytes(base + ".wav", SilentWave(0.05));
+    rig.Last()->Report({base + ".txt", base + ".wav"});
+    rig.Clock.Advance(2000);
+    ASSERT_FALSE(QFileInfo::exists(base + ".wav")) << "trial " << trial;
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->SavePending() && !form.IsSaving(); }, 20000));
+
+  const QStringList shown = VoicesShown(form);
+  ASSERT_EQ(shown.mid(2000), imported);
+  const QStringList stored = VoicesOnDisk(ProjectFolder(project) + "Scene.ini");
+  EXPECT_EQ(stored.mid(2000), imported);
+  EXPECT_TRUE(stored == shown) << "the file differs from the window";
+  form.StatusBar()->btnStartStop()->click();
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 }  // namespace
