@@ -67,7 +67,8 @@ QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes);
 // saves the documents that name the copies; only after that does Settle
 // delete the sources. Settle also finishes what a killed import left:
 // sources whose copies are named go, journaled copies that no line names go,
-// temporaries go, the journal goes.
+// temporaries go; the journal then names only the sources of the rolled-back
+// pairs, until they are imported.
 //
 // The pairs of a batch go in the order the voice program wrote them (the
 // numbers in their names, else their write times). Pairs are imported one
@@ -111,6 +112,10 @@ class TSerifAnalyzer {
   bool Settle(const QString& ProjectFolder, const QSet<QString>& Named);
   // True when an earlier import's sources still wait for Settle.
   bool HasJournal(const QString& ProjectFolder) const;
+  // The sources (full paths) whose import was rolled back, by a kill before
+  // the scene was saved or by a copy that failed: they wait in the watched
+  // folder and are to be imported when watching resumes.
+  QStringList RolledBackSources(const QString& ProjectFolder) const;
 
   // The pairs of the last run; the imported ones name their copies.
   const TSerifAnalyzerFileList& FileNames() const { return FFileNames; }

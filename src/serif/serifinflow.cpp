@@ -13,6 +13,8 @@ namespace {
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
 
 const QString kSaveProblem = QStringLiteral("保存できません");
+const QString kHeldElsewhere =
+    QStringLiteral("別のプログラムがこの台本を開いて監視しています（ここでは取り込みません）");
 
 }  // namespace
 
@@ -26,6 +28,8 @@ void TSerifInflow::Route(bool On) {
     watchers.OnDetectedFiles = nullptr;
     watchers.OnWaitFiles = nullptr;
     watchers.OnHalfPairs = nullptr;
+    watchers.OnFolderRestart = nullptr;
+    FLock.Release();
     return;
   }
   watchers.OnDetectedFiles = [this](TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {
@@ -50,16 +54,41 @@ void TSerifInflow::Route(bool On) {
     FHalfNotice = parts.join(QStringLiteral(" / "));
     ShowNotice();
   };
+  watchers.OnFolderRestart = [this](TSerifWatcherItem*) {
+    // Another folder's pairs: the user hears of them even after closing
+    // the notice about the earlier ones.
+    FStartDismissed = false;
+    ShowNotice();
+  };
   FHalfNotice.clear();
   FProblems.clear();
   FBusy = false;
   FStartDismissed = false;
   if (FState != 0) {
-    watchers.Start();
-    ShowNotice();
+    StartWatchers();
   } else {
     watchers.Stop();
+    FLock.Release();
   }
+}
+
+void TSerifInflow::StartWatchers() {
+  TSerifWatcherList& watchers = FProject->Watchers();
+  if (FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere) {
+    // The watchers stay stopped, so the status bar goes back to waiting;
+    // this text says why, until watching is asked for again.
+    watchers.Stop();
+    FLockNotice = kHeldElsewhere;
+    ShowNotice();
+    return;
+  }
+  FLockNotice.clear();
+  watchers.Start();
+  const QStringList rolledBack = FAnalyzer.RolledBackSources(FProject->Folder());
+  if (!rolledBack.isEmpty())
+    for (TSerifWatcherItem* watcher : watchers)
+      if (watcher->IsRunning()) watcher->Resume(rolledBack);
+  ShowNotice();
 }
 
 int TSerifInflow::PairsLeftFromStart() const {
@@ -95,6 +124,7 @@ void TSerifInflow::KeepProblems(const QStringList& Problems) {
 
 void TSerifInflow::DismissNotices() {
   FProblems.clear();
+  FLockNotice.clear();
   FHalfNotice.clear();
   FStartDismissed = true;
   ShowNotice();
@@ -103,6 +133,7 @@ void TSerifInflow::DismissNotices() {
 void TSerifInflow::ShowNotice() {
   if (!OnWatchText) return;
   QStringList parts;
+  if (!FLockNotice.isEmpty()) parts << FLockNotice;
   if (FBusy) parts << QStringLiteral("解析中");
   const int waiting = FStartDismissed ? 0 : PairsLeftFromStart();
   if (waiting > 0) parts << QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
@@ -117,11 +148,17 @@ void TSerifInflow::SetProject(TSerifProject* Project) {
   if (Project == FProject) return;
   Route(false);
   FProject = Project;
+  FLockNotice.clear();
   // What a killed import left is finished now, while the lines read from
-  // disk are exactly the saved ones.
-  if (FProject && !FProject->Folder().isEmpty() &&
-      !FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes())))
-    Log(FAnalyzer.Problems().join(u' '));
+  // disk are exactly the saved ones; not while another program watches the
+  // project, whose import in progress names copies its scene does not yet.
+  if (FProject && !FProject->Folder().isEmpty()) {
+    if (FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere)
+      Log(QStringLiteral("another program watches \"%1\"; what its imports left is its own")
+              .arg(FProject->Folder()));
+    else if (!FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes())))
+      Log(FAnalyzer.Problems().join(u' '));
+  }
   Route(true);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "serif/serifanalyzer.h"
+#include "serif/serifprojectlock.h"
 #include "serif/serifscenemsgitem.h"
 
 class TSerifProject;
@@ -18,7 +19,11 @@ class TSerifWatcherItem;
 // takes them (HasTarget); otherwise the files stay in the watched folder.
 // What the user must know (files refused, a failed save, half pairs that
 // wait too long, pairs left from before watching began) goes to the status
-// bar's watch text. User-interface thread only.
+// bar's watch text. Only one program watches a project at a time: while the
+// watchers run, this one holds the project's "Watch.lock"; when another
+// program holds it the watchers stay stopped and the watch text says so.
+// Pairs whose import was rolled back (the journal names them) go in as soon
+// as the watchers start. User-interface thread only.
 class TSerifInflow {
  public:
   TSerifInflow() = default;
@@ -64,6 +69,7 @@ class TSerifInflow {
   void ShowNotice();
   void KeepProblems(const QStringList& Problems);
   int PairsLeftFromStart() const;
+  void StartWatchers();
 
   TSerifProject* FProject = nullptr;
   int FState = 0;
@@ -73,4 +79,6 @@ class TSerifInflow {
   bool FBusy = false;                            // a burst is settling
   bool FStartDismissed = false;                  // the pairs left from before watching
   QString FHalfNotice;                           // the half pairs that waited too long
+  TSerifProjectLock FLock;                       // held while this program watches the project
+  QString FLockNotice;                           // another program watches the project
 };

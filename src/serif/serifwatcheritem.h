@@ -89,10 +89,14 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   // Called from OnDetectedFiles: the files of the batch whose partner is
   // missing; each waits, with the time it was first seen, for its partner.
   void KeepHalfPairs(const QStringList& Paths);
+  // Paths (full) whose import was rolled back: the ones in the watched
+  // folder are no pairs present at start but part of the next pass.
+  void Resume(const QStringList& Paths);
   // The files waiting for their partner.
   QStringList HalfPairs() const { return FHalf.keys(); }
   // Base names of complete pairs (".txt" and ".wav") that were in the folder
-  // when watching began: they are not imported.
+  // when watching began, or when another folder took the watched name: they
+  // are not imported.
   const QStringList& PairsAtStart() const { return FPairsAtStart; }
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
@@ -101,8 +105,13 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
   // Added or modified files arrived: an import is on its way.
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
+  // Another folder took the watched name (or the folder came back): its
+  // pairs are the new PairsAtStart, and the burst from before was dropped.
+  std::function<void(TSerifWatcherItem* Sender)> OnFolderRestart;
 
  private:
+  void TakePresent();
+  void FolderRestart();
   void FileChange(const QStringList& Added, const QStringList& Modified);
   void Pass();
   void Record(const QString& Path);
@@ -160,6 +169,7 @@ class TSerifWatcherList : public TRTTIPersistentIniList<TSerifWatcherItem> {
   TSerifVoiceWatcherEvent OnDetectedFiles;
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
   std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
+  std::function<void(TSerifWatcherItem* Sender)> OnFolderRestart;
 
  private:
   bool FIsStartd = false;
