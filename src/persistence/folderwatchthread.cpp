@@ -106,7 +106,9 @@ bool TFolderWatchThread::Restart() {
 
 bool TFolderWatchThread::Rescan(bool Restarted) {
   const TFolderSnapshot current = TakeFolderSnapshot(FSettings.FolderPath, FSettings.ExtFilters);
-  if (!FFolder || CurrentFolder() != FFolder) return false;
+  // Moved away and back (or replaced) while it was read, the listing may
+  // hold what arrived in the meantime: that counts as present, not new.
+  if (!FFolder || FNotification->FolderLost() || CurrentFolder() != FFolder) return false;
   TFolderWatchBatch batch;
   batch.Serial = FSerial;
   batch.Folder = FFolder;

@@ -58,11 +58,19 @@ class TInotifyChangeNotification final : public TChangeNotification {
     for (auto it = FFolders.cbegin(); it != FFolders.cend(); ++it) inotify_rm_watch(FInotifyFd, it.key());
     FFolders.clear();
     Rearm();  // drops the events of the old watches
+    FGone = false;
     return AddRoot();
+  }
+
+  bool FolderLost() override {
+    if (FInotifyFd < 0) return true;
+    return !Drain() || FGone;
   }
 
   TWaitResult Wait(int TimeoutMs) override {
     if (FInotifyFd < 0) return TWaitResult::Failed;
+    // Changes read by FolderLost are still to be told.
+    if (FSignalled) return TWaitResult::Changed;
     pollfd fds[2] = {{FInotifyFd, POLLIN, 0}, {FInterruptFd, POLLIN, 0}};
     const int count = FInterruptFd >= 0 ? 2 : 1;
     for (;;) {
@@ -88,18 +96,28 @@ class TInotifyChangeNotification final : public TChangeNotification {
 
   bool Rearm() override {
     if (FInotifyFd < 0) return false;
+    const bool read = Drain();
+    FSignalled = false;
+    const bool gone = FGone;
+    FGone = false;
+    return read && !gone;
+  }
+
+  // Reads the signalled changes: FSignalled when there were any, FGone when
+  // the root folder went. False when the notification broke.
+  bool Drain() {
     alignas(inotify_event) char buffer[16384];
-    bool gone = false;
     for (;;) {
       const ssize_t length = read(FInotifyFd, buffer, sizeof buffer);
       if (length < 0 && errno == EINTR) continue;
       if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
       if (length <= 0) return false;
+      FSignalled = true;
       for (ssize_t offset = 0; offset + ssize_t(sizeof(inotify_event)) <= length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
         offset += ssize_t(sizeof(inotify_event) + event->len);
         if (event->wd == FRootWd && (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)))
-          gone = true;
+          FGone = true;
         else if (event->mask & IN_IGNORED)
           FFolders.remove(event->wd);
         else if (FSubtree && (event->mask & IN_Q_OVERFLOW))
@@ -113,7 +131,7 @@ class TInotifyChangeNotification final : public TChangeNotification {
         }
       }
     }
-    return !gone;
+    return true;
   }
 
   void Interrupt() override {
@@ -150,6 +168,8 @@ class TInotifyChangeNotification final : public TChangeNotification {
   int FInotifyFd = -1;
   int FInterruptFd = -1;
   int FRootWd = -1;
+  bool FSignalled = false;  // changes read but not yet forgotten by Rearm
+  bool FGone = false;       // the root folder was moved away or deleted
   QString FRoot;
   bool FSubtree = false;
   uint32_t FMask = 0;

@@ -13,8 +13,9 @@ namespace {
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
 
 const QString kSaveProblem = QStringLiteral("保存できません");
-const QString kHeldElsewhere =
-    QStringLiteral("別のプログラムがこの台本を開いて監視しています（ここでは取り込みません）");
+const QString kHeldElsewhere = QStringLiteral(
+    "別のプログラムがこの台本を開いています: "
+    "ここでは取り込みません（そちらで閉じてから、台本を開き直してください）");
 
 }  // namespace
 
@@ -64,25 +65,24 @@ void TSerifInflow::Route(bool On) {
   FProblems.clear();
   FBusy = false;
   FStartDismissed = false;
-  if (FState != 0) {
+  if (FState != 0)
     StartWatchers();
-  } else {
+  else
     watchers.Stop();
-    FLock.Release();
-  }
 }
 
 void TSerifInflow::StartWatchers() {
   TSerifWatcherList& watchers = FProject->Watchers();
-  if (FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere) {
+  if (FHeldElsewhere) {
     // The watchers stay stopped, so the status bar goes back to waiting;
-    // this text says why, until watching is asked for again.
+    // the watch text says why. The scenes read while the other program
+    // had the project may lack its imports, and an import here would save
+    // over them: only a project opened again may watch.
     watchers.Stop();
     FLockNotice = kHeldElsewhere;
     ShowNotice();
     return;
   }
-  FLockNotice.clear();
   watchers.Start();
   const QStringList rolledBack = FAnalyzer.RolledBackSources(FProject->Folder());
   if (!rolledBack.isEmpty())
@@ -149,17 +149,24 @@ void TSerifInflow::SetProject(TSerifProject* Project) {
   Route(false);
   FProject = Project;
   FLockNotice.clear();
-  // What a killed import left is finished now, while the lines read from
-  // disk are exactly the saved ones; not while another program watches the
-  // project, whose import in progress names copies its scene does not yet.
+  FHeldElsewhere = false;
+  // The project is this program's while it is open here, unless another
+  // program opened it first. What a killed import left is finished now,
+  // while the lines read from disk are exactly the saved ones; not when
+  // another program has the project, whose import in progress names
+  // copies that its scene file does not name yet.
   if (FProject && !FProject->Folder().isEmpty()) {
-    if (FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere)
-      Log(QStringLiteral("another program watches \"%1\"; what its imports left is its own")
+    FHeldElsewhere = FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere;
+    if (FHeldElsewhere) {
+      Log(QStringLiteral("another program has \"%1\" open; nothing is imported here")
               .arg(FProject->Folder()));
-    else if (!FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes())))
+      FLockNotice = kHeldElsewhere;
+    } else if (!FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes()))) {
       Log(FAnalyzer.Problems().join(u' '));
+    }
   }
   Route(true);
+  if (FHeldElsewhere) ShowNotice();
 }
 
 void TSerifInflow::SetWatchState(int State) {

@@ -19,9 +19,10 @@ class TSerifWatcherItem;
 // takes them (HasTarget); otherwise the files stay in the watched folder.
 // What the user must know (files refused, a failed save, half pairs that
 // wait too long, pairs left from before watching began) goes to the status
-// bar's watch text. Only one program watches a project at a time: while the
-// watchers run, this one holds the project's "Watch.lock"; when another
-// program holds it the watchers stay stopped and the watch text says so.
+// bar's watch text. Only one program watches and imports into a project at
+// a time: the first to have it open holds the project's "Watch.lock" until
+// it lets the project go; a program that opens it meanwhile keeps its
+// watchers stopped, and its watch text says so.
 // Pairs whose import was rolled back (the journal names them) go in as soon
 // as the watchers start. User-interface thread only.
 class TSerifInflow {
@@ -79,6 +80,7 @@ class TSerifInflow {
   bool FBusy = false;                            // a burst is settling
   bool FStartDismissed = false;                  // the pairs left from before watching
   QString FHalfNotice;                           // the half pairs that waited too long
-  TSerifProjectLock FLock;                       // held while this program watches the project
-  QString FLockNotice;                           // another program watches the project
+  TSerifProjectLock FLock;                       // held while the project is open here
+  bool FHeldElsewhere = false;                   // another program had the project open first
+  QString FLockNotice;                           // another program has the project open
 };

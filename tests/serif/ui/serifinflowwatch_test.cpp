@@ -21,8 +21,9 @@
 
 namespace {
 
-const QString kHeldElsewhere =
-    QStringLiteral("別のプログラムがこの台本を開いて監視しています（ここでは取り込みません）");
+const QString kHeldElsewhere = QStringLiteral(
+    "別のプログラムがこの台本を開いています: "
+    "ここでは取り込みません（そちらで閉じてから、台本を開き直してください）");
 
 QStringList Entries(const QString& Folder) {
   return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -193,6 +194,61 @@ TEST_F(WatchedFolder, AnImportKilledBeforeItsSceneWasSavedGoesInWhenWatchingResu
   EXPECT_FALSE(QFile::exists(ImportJournalFile(Project->Folder())));
   for (const TSerifImportRecord& record : records)
     EXPECT_FALSE(QFile::exists(Project->Folder() + record.Copy)) << record.Copy.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Two programs on one project (the editor's plug-in and the desktop
+// program): the one that opened it first watches and imports; the other
+// says so where the user looks and imports nothing, also after pressing
+// "開始". The lock a killed program leaves is taken over by the next
+// opening of the project.
+TEST_F(WatchedFolder, OnlyOneProgramImportsIntoAProjectAndAKilledOnesLockIsTakenOver) {
+  QProcess holder;
+  holder.start(QStringLiteral(PLENVIK_WATCH_HOLDER), {ProjectFolder});
+  ASSERT_TRUE(holder.waitForStarted());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holder.canReadLine(); }, 20000));
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("watching"));
+
+  StartWatching();
+  EXPECT_EQ(Project->Watchers().RunningCount(), 0);
+  EXPECT_EQ(Bar.LabelStatus()->text(), QStringLiteral("待機中"));
+  EXPECT_EQ(Status, kHeldElsewhere);
+  EXPECT_EQ(Bar.WatchText(), kHeldElsewhere);
+
+  // The other program imports the pair, this one does not touch it.
+  PutPair(Voice, QStringLiteral("a"), QStringLiteral("あちらで"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Entries(Voice).isEmpty(); }, 20000));
+  EXPECT_EQ(StoredVoices(ProjectFolder), QStringList({"あちらで"}));
+  EXPECT_TRUE(Imported.isEmpty());
+
+  // Killed: its lock stays behind, and the project opened again takes it.
+  holder.kill();
+  ASSERT_TRUE(holder.waitForFinished());
+  ASSERT_TRUE(QFile::exists(ProjectFolder + QStringLiteral("/Watch.lock")));
+  Route.SetProject(nullptr);
+  Project = TSerifProject::Open(ProjectFolder);
+  Route.SetProject(Project.get());
+  Bar.btnStartStop()->click();
+  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
+  EXPECT_EQ(Bar.LabelStatus()->text(), QStringLiteral("監視中"));
+  EXPECT_EQ(Status, QString());
+  PutPair(Voice, QStringLiteral("b"), QStringLiteral("こちらで"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Imported.isEmpty(); }, 20000));
+  EXPECT_EQ(StoredVoices(ProjectFolder), QStringList({"あちらで", "こちらで"}));
+
+  // A second opening of the project in this program is the second one too.
+  TSerifInflow second;
+  QString secondStatus;
+  second.OnWatchText = [&](const QString& Text) { secondStatus = Text; };
+  std::unique_ptr<TSerifProject> again = TSerifProject::Open(ProjectFolder);
+  second.SetProject(again.get());
+  second.SetWatchState(1);
+  EXPECT_EQ(again->Watchers().RunningCount(), 0);
+  EXPECT_EQ(secondStatus, kHeldElsewhere);
+  second.SetProject(nullptr);
 }
 
 }  // namespace
