@@ -114,6 +114,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   FFileNames.Clear();
   FPendingFiles.clear();
   FHalfFiles.clear();
+  FNoSpaceFiles.clear();
   FProblems.clear();
   Msgs.Clear();
   if (!PairFiles(FileNames, ErrLine)) return false;
@@ -419,6 +420,7 @@ bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
       Log(error + QStringLiteral("; the pair stays"));
       Problem(outOfSpace ? QStringLiteral("ディスクの空きがありません") : QStringLiteral("取り込めません"),
               files[k].Source);
+      if (outOfSpace) FNoSpaceFiles << files[0].Source << files[1].Source;
       return false;
     }
     made.append(files[k]);

@@ -125,6 +125,8 @@ class TSerifAnalyzer {
   QString SendFolder() const { return FSendFolder; }
   // Paths of the pairs of the last run that were still being written.
   QStringList PendingFiles() const { return FPendingFiles; }
+  // Paths of the pairs of the last run that a full disk held back.
+  QStringList NoSpaceFiles() const { return FNoSpaceFiles; }
   // Paths of the ".txt" or ".wav" files of the last run whose partner was
   // missing from the batch, or whose wave was still being written.
   QStringList HalfFiles() const { return FHalfFiles; }
@@ -164,6 +166,7 @@ class TSerifAnalyzer {
   QString FSendFolder;
   QStringList FPendingFiles;
   QStringList FHalfFiles;
+  QStringList FNoSpaceFiles;
   QSet<QString> FUnfinished;                     // base names of pairs whose wave is still being written
   QList<QPair<QString, QStringList>> FProblems;  // kind, file names
   QList<TSerifImportRecord> FJournal;

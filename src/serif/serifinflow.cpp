@@ -13,6 +13,7 @@ namespace {
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
 
 const QString kSaveProblem = QStringLiteral("保存できません");
+const QString kNoSpaceProblem = QStringLiteral("ディスクの空きがありません");
 const QString kHeldElsewhere = QStringLiteral(
     "別のプログラムがこの台本を開いています: "
     "ここでは取り込みません（そちらで閉じてから、台本を開き直してください）");
@@ -137,9 +138,13 @@ void TSerifInflow::ShowNotice() {
   if (FBusy) parts << QStringLiteral("解析中");
   const int waiting = FStartDismissed ? 0 : PairsLeftFromStart();
   if (waiting > 0) parts << QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
-  for (const auto& problem : std::as_const(FProblems))
-    parts << (problem.second.isEmpty() ? problem.first
-                                       : problem.first + QStringLiteral(": ") + problem.second.join(u' '));
+  for (const auto& problem : std::as_const(FProblems)) {
+    QString part = problem.second.isEmpty()
+                       ? problem.first
+                       : problem.first + QStringLiteral(": ") + problem.second.join(u' ');
+    if (problem.first == kNoSpaceProblem) part += QStringLiteral("（空きができしだい取り込みます）");
+    parts << part;
+  }
   if (!FHalfNotice.isEmpty()) parts << FHalfNotice;
   OnWatchText(parts.join(QStringLiteral(" / ")));
 }
@@ -196,6 +201,10 @@ void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files,
                     &Sender->FileAfters());
   Sender->KeepPending(FAnalyzer.PendingFiles());
   Sender->KeepHalfPairs(FAnalyzer.HalfFiles());
+  // Tried again until there is room; the status says so meanwhile.
+  Sender->RetryLater(FAnalyzer.NoSpaceFiles());
+  if (FAnalyzer.NoSpaceFiles().isEmpty() && FMsgs.Count() > 0)
+    FProblems.removeIf([](const auto& P) { return P.first == kNoSpaceProblem; });
   if (FMsgs.Count() > 0 && OnLines) OnLines(FMsgs);
 
   // The documents that name the copies are on disk before any source is

@@ -73,8 +73,13 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
   FWatch = factory.MakeWatch();
   FTimer = factory.MakeTimer();
   FHalfTimer = factory.MakeTimer();
+  FRoomTimer = factory.MakeTimer();
   FNow = factory.Now;
   FHalfTimer->OnTimer = [this] { CheckHalfPairs(); };
+  FRoomTimer->OnTimer = [this] {
+    if (!FRunning) return;
+    Resume(std::exchange(FRoomWait, QStringList()));
+  };
   FWatch->OnFileChange = [this](const QStringList& Added, const QStringList&, const QStringList& Modified) {
     FileChange(Added, Modified);
   };
@@ -99,6 +104,8 @@ void TSerifWatcherItem::TakePresent() {
   FPending.clear();
   FHalf.clear();
   FUnreadable.clear();
+  FRoomWait.clear();
+  if (FRoomTimer) FRoomTimer->Stop();
   // Files already there are not imported (the folder may hold the output of
   // earlier sessions); the owner tells the user that such pairs wait.
   FPairsAtStart.clear();
@@ -161,6 +168,8 @@ void TSerifWatcherItem::Stop() {
   if (FWatch) FWatch->Stop();
   if (FTimer) FTimer->Stop();
   if (FHalfTimer) FHalfTimer->Stop();
+  if (FRoomTimer) FRoomTimer->Stop();
+  FRoomWait.clear();
   FRunning = false;
   FErrLine = -2;
   FChangeOrder.clear();
@@ -169,6 +178,12 @@ void TSerifWatcherItem::Stop() {
 }
 
 void TSerifWatcherItem::KeepPending(const QStringList& Paths) { FPending += Paths; }
+
+void TSerifWatcherItem::RetryLater(const QStringList& Paths) {
+  for (const QString& path : Paths)
+    if (!FRoomWait.contains(path)) FRoomWait.append(path);
+  if (!FRoomWait.isEmpty() && !FRoomTimer->IsActive()) FRoomTimer->Start(kRoomRetryMs);
+}
 
 void TSerifWatcherItem::Resume(const QStringList& Paths) {
   if (!FRunning) return;

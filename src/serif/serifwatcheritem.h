@@ -25,6 +25,8 @@ using TSerifVoiceWatcherEvent =
 inline constexpr double kMaxWatchDelaySec = 60.0;
 // How long a text or a wave may wait for its partner before the user hears of it.
 inline constexpr int kHalfPairReportMs = 60000;
+// How often pairs held back by a full disk are tried again.
+inline constexpr int kRoomRetryMs = 5000;
 int WatchDelayMs(double DelaySec);
 
 // Why Folder cannot be watched for the project in ProjectFolder, as the
@@ -89,6 +91,9 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   // Called from OnDetectedFiles: the files of the batch whose partner is
   // missing; each waits, with the time it was first seen, for its partner.
   void KeepHalfPairs(const QStringList& Paths);
+  // Called from OnDetectedFiles: paths held back by a full disk, offered
+  // again every kRoomRetryMs until they go in (or are gone).
+  void RetryLater(const QStringList& Paths);
   // Paths (full) whose import was rolled back: the ones in the watched
   // folder are no pairs present at start but part of the next pass.
   void Resume(const QStringList& Paths);
@@ -125,6 +130,8 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   std::unique_ptr<TSerifFolderWatch> FWatch;
   std::unique_ptr<TSerifWatchTimer> FTimer;
   std::unique_ptr<TSerifWatchTimer> FHalfTimer;  // the report of half pairs that waited too long
+  std::unique_ptr<TSerifWatchTimer> FRoomTimer;  // the next try of the pairs a full disk held back
+  QStringList FRoomWait;                         // those pairs' paths
   std::function<qint64()> FNow;
   TSerifFileListing FFileBefores, FFileAfters;
   TSerifFileListing FReportListing;  // the voice files at the last change report

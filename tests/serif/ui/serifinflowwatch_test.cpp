@@ -12,10 +12,12 @@
 #include <QtTest/QTest>
 
 #include "persistence/filebytes.h"
+#include "serif/fakewatch.h"
 #include "serif/serifimportjournal.h"
 #include "serif/serifinflow.h"
 #include "serif/serifproject.h"
 #include "serif/serifvoicefiles.h"
+#include "serif/serifwatcheritem.h"
 #include "serif/ui/frameserifwatcher.h"
 #include "support/silentwave.h"
 
@@ -249,6 +251,67 @@ TEST_F(WatchedFolder, OnlyOneProgramImportsIntoAProjectAndAKilledOnesLockIsTaken
   EXPECT_EQ(again->Watchers().RunningCount(), 0);
   EXPECT_EQ(secondStatus, kHeldElsewhere);
   second.SetProject(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that is full until the test makes room.
+class TFullDisk : public TSerifVoiceFiles {
+ public:
+  bool Full = true;
+  bool CopyNew(const QString& Source, const QString& Target, qint64 Size, QString& Error) override {
+    FOutOfSpace = Full;
+    if (!Full) return TSerifVoiceFiles::CopyNew(Source, Target, Size, Error);
+    Error = QStringLiteral("no space left on the disk");
+    return false;
+  }
+};
+
+// A pair that a full disk held back stays in the watched folder and is
+// tried again until there is room, the status saying so meanwhile; before,
+// it stayed there unless it was written again.
+TEST(FullDisk, APairHeldBackIsTriedAgainOnceThereIsRoom) {
+  QTemporaryDir dir;
+  const QString voice = dir.filePath(QStringLiteral("voice"));
+  ASSERT_TRUE(QDir().mkpath(voice));
+  std::unique_ptr<TSerifProject> project = TSerifProject::Open(dir.filePath(QStringLiteral("project")));
+  project->Scenes().AddNew()->SetName(QStringLiteral("01"));
+  project->Watchers().GetWatchers(0)->SetFolder(voice);
+  TFakeWatchRig rig;
+  project->Watchers().SetWatchFactory(rig.Factory);
+  TSerifInflow route;
+  TFullDisk disk;
+  route.Analyzer().SetFiles(&disk);
+  QString status;
+  QStringList imported;
+  route.HasTarget = [] { return true; };
+  route.OnLines = [&](const TSerifSceneMsgList& Msgs) {
+    for (const TSerifSceneMsgItem* msg : Msgs) {
+      imported << msg->Voice();
+      project->Scenes().GetScenes(0)->Msgs().AddNew()->Assign(msg);
+    }
+  };
+  route.OnWatchText = [&](const QString& Text) { status = Text; };
+  route.SetProject(project.get());
+  route.SetWatchState(1);
+
+  PutPair(voice, QStringLiteral("big"), QStringLiteral("おおきい"));
+  rig.Last()->Report({voice + QStringLiteral("/big.wav"), voice + QStringLiteral("/big.txt")});
+  rig.Clock.Advance(2000);
+  EXPECT_TRUE(imported.isEmpty());
+  EXPECT_EQ(Entries(voice), QStringList({"big.txt", "big.wav"}));
+  EXPECT_EQ(status, QStringLiteral("ディスクの空きがありません: big.txt（空きができしだい取り込みます）"));
+  rig.Clock.Advance(kRoomRetryMs * 3);  // still full: tried, and waiting
+  EXPECT_TRUE(imported.isEmpty());
+
+  disk.Full = false;
+  rig.Clock.Advance(kRoomRetryMs + 2000);
+  EXPECT_EQ(imported, QStringList({"おおきい"}));
+  EXPECT_TRUE(Entries(voice).isEmpty());
+  EXPECT_EQ(status, QString());
+  route.SetProject(nullptr);
 }
 
 }  // namespace
