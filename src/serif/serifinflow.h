@@ -34,8 +34,9 @@ class TSerifInflow {
   TSerifInflow& operator=(const TSerifInflow&) = delete;
 
   // The project whose watchers run and into which imports go (not owned;
-  // null for none). The previous project's watchers are stopped first, and
-  // the new project's start when watching is on.
+  // null for none). The previous project's watchers are stopped and its
+  // lock given up first; the new project's lock is taken, and its watchers
+  // start when watching is on, unless another program has it open.
   void SetProject(TSerifProject* Project);
   TSerifProject* Project() const { return FProject; }
 
