@@ -135,8 +135,12 @@ int Peek(const QString& ProjectFolder) {
   int unnamed = 0;
   for (const QString& name : QDir(folder).entryList(QDir::Files))
     if (copyName.match(name).hasMatch() && !named.contains(name)) ++unnamed;
-  std::printf("lines %lld, unnamed %d, journal %d\n", qlonglong(named.size() / 2), unnamed,
-              QFile::exists(ImportJournalFile(folder)) ? 1 : 0);
+  // A journal that names only rolled-back pairs is what an earlier check
+  // left, not a sign of this import.
+  int journal = 0;
+  for (const TSerifImportRecord& record : LoadImportJournal(folder))
+    journal = record.RolledBack() ? journal : 1;
+  std::printf("lines %lld, unnamed %d, journal %d\n", qlonglong(named.size() / 2), unnamed, journal);
   return 0;
 }
 
@@ -172,11 +176,16 @@ int Check(const QString& ProjectFolder, const QString& Voice, const QString& Ids
     if (count > 1) ++twice;
   }
   static const QRegularExpression copyName(QStringLiteral("^\\d{8}_\\d{6}_\\d{3}_\\d{3,}\\.(txt|wav)"));
+  // The journal may stay only to name the pairs whose import was rolled
+  // back, each still in the watched folder.
+  bool journalLeft = false;
+  for (const TSerifImportRecord& record : LoadImportJournal(project->Folder()))
+    journalLeft = journalLeft || !record.RolledBack() || !QFile::exists(record.Source);
   int leftovers = 0;
   for (const QString& name : QDir(project->Folder()).entryList(QDir::Files))
     if ((copyName.match(name).hasMatch() && !named.contains(name)) ||
         name.endsWith(QStringLiteral(".part")) ||
-        project->Folder() + name == ImportJournalFile(project->Folder()))
+        (project->Folder() + name == ImportJournalFile(project->Folder()) && (journalLeft || Final)))
       ++leftovers;
   std::printf(
       "pairs %lld, lines %d, waiting %d, lost %d, twice %d, torn %d, copies missing %d, left over %d\n",

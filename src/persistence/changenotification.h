@@ -33,6 +33,11 @@ class TChangeNotification {
   // removed or moved away).
   virtual bool Rearm() = 0;
 
+  // True when the folder of Watch was moved away or deleted, judged by the
+  // changes signalled so far; they stay signalled (the next Wait reports
+  // them). A folder that took its name meanwhile does not count as it.
+  virtual bool FolderLost() = 0;
+
   // Watches the folder of Watch again after Rearm found it gone (a folder
   // deleted and made again under the same name). False while the folder
   // does not exist.

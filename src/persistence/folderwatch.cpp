@@ -39,11 +39,15 @@ void TFolderWatch::Start() {
   settings.IncludeSubFolders = FIncludeSubFolders;
   settings.NotifyFilter = FNotifyFilter;
   settings.FirstScanDone = FFirstScanDone;
+  settings.FollowLinks = FFollowLinks;
   for (const QString& extension : FExtFilters) settings.ExtFilters.append(extension.toLower());
   // Read here, not by the worker: a file written between this call and the
   // worker's first moment would otherwise count as already there and never
   // be reported.
-  if (FFirstScanDone) settings.Present = TakeFolderSnapshot(FFolderPath, settings.ExtFilters);
+  if (FFirstScanDone) {
+    settings.PresentFolder = FolderIdentityOf(FFolderPath, FFollowLinks);
+    settings.Present = TakeFolderSnapshot(FFolderPath, settings.ExtFilters);
+  }
   FSerial = ++FLastSerial;
   // postEvent is safe from any thread, and the watch outlives its worker
   // (Stop waits for it), so the worker may address the watch directly.
@@ -56,6 +60,7 @@ void TFolderWatch::Start() {
 void TFolderWatch::Stop() {
   FSerial = 0;
   FWriting.clear();
+  FWatchedFolder.reset();
   if (!FThread) return;
   FThread->Terminate();
   FThread->wait();
@@ -98,9 +103,11 @@ void TFolderWatch::Deliver(const TFolderWatchBatch& Batch) {
   FDelBuffer = Batch.Changes.Deleted;
   FModBuffer = Batch.Changes.Modified;
   FWriting = QSet<QString>(Batch.Writing.cbegin(), Batch.Writing.cend());
+  FWatchedFolder = Batch.Folder;
   // Copies: a handler may restart the watch, which must not change the lists
   // the later handlers of this batch receive.
   const QStringList added = FAddBuffer, deleted = FDelBuffer, modified = FModBuffer;
+  if (Batch.Restarted && OnFolderRestart) OnFolderRestart(this);
   if (OnFileChange) OnFileChange(this, added, deleted, modified);
   if (!added.isEmpty() && OnFileAdd) OnFileAdd(this, added);
   if (!deleted.isEmpty() && OnFileDelete) OnFileDelete(this, deleted);

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "persistence/folderidentity.h"
 
 class TFolderWatchThread;
 struct TFolderWatchBatch;
@@ -14,7 +17,10 @@ struct TFolderWatchBatch;
 // (the user-interface thread): OnFileChange with all three lists, also when
 // they are empty, then OnFileAdd, OnFileDelete and OnFileUpdate for the lists
 // that are not empty. Lists hold full paths. Nothing is ever reported as an
-// error: a folder that cannot be watched simply produces no events.
+// error: a folder that cannot be watched simply produces no events. When
+// another folder takes the watched name (or the folder comes back after it
+// was moved away or deleted), OnFolderRestart comes first and that batch
+// starts afresh, as the first one after Start does.
 // Do not delete the watch from inside one of its events.
 class TFolderWatch : public QObject {
   Q_OBJECT
@@ -56,6 +62,14 @@ class TFolderWatch : public QObject {
   // Extensions (with the dot, any case) whose files are ignored. Read at Start.
   QStringList ExtFilters() const { return FExtFilters; }
   void SetExtFilters(const QStringList& Value) { FExtFilters = Value; }
+  // False: a link at the watched name counts as no folder at all, so that
+  // replacing the folder by a link never leads the watch into another
+  // folder. Read at Start; true by default.
+  bool FollowLinks() const { return FFollowLinks; }
+  void SetFollowLinks(bool Value) { FFollowLinks = Value; }
+  // The folder the batch being or last delivered was read from; nothing
+  // before the first batch and after Stop.
+  const std::optional<TFolderIdentity>& WatchedFolder() const { return FWatchedFolder; }
 
   // The lists of the batch being or last delivered.
   const QStringList& AddBuffer() const { return FAddBuffer; }
@@ -72,6 +86,7 @@ class TFolderWatch : public QObject {
   TFolderWatchEvent OnFileAdd;
   TFolderWatchEvent OnFileDelete;
   TFolderWatchEvent OnFileUpdate;
+  std::function<void(TFolderWatch* Sender)> OnFolderRestart;
 
  protected:
   bool event(QEvent* Event) override;
@@ -88,6 +103,8 @@ class TFolderWatch : public QObject {
   std::unique_ptr<TFolderWatchThread> FThread;
   bool FFirstScanDone = false;
   QStringList FExtFilters;
+  bool FFollowLinks = true;
+  std::optional<TFolderIdentity> FWatchedFolder;
   QStringList FAddBuffer, FDelBuffer, FModBuffer;
   QSet<QString> FWriting;
   // Serial of the current worker, 0 when none: a batch of any other worker

@@ -63,6 +63,11 @@ class TInotifyChangeNotification final : public TChangeNotification {
     return AddRoot();
   }
 
+  bool FolderLost() override {
+    if (FInotifyFd < 0) return true;
+    return !ReadEvents() || FGone;
+  }
+
   TWaitResult Wait(int TimeoutMs) override {
     if (FInotifyFd < 0) return TWaitResult::Failed;
     pollfd fds[2] = {{FInotifyFd, POLLIN, 0}, {FInterruptFd, POLLIN, 0}};

@@ -109,6 +109,7 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   FFileNames.Clear();
   FPendingFiles.clear();
   FHalfFiles.clear();
+  FNoSpaceFiles.clear();
   FProblems.clear();
   Msgs.Clear();
   if (!PairFiles(FileNames, ErrLine)) return false;
@@ -147,7 +148,14 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
   }
   if (planned.isEmpty()) return complete;
   QList<TSerifImportRecord> records;
-  for (const TPlanned& plan : std::as_const(planned)) records << plan.Files[0] << plan.Files[1];
+  QSet<QString> sources;
+  for (const TPlanned& plan : std::as_const(planned)) {
+    records << plan.Files[0] << plan.Files[1];
+    sources << plan.Files[0].Source << plan.Files[1].Source;
+  }
+  // A rolled-back import taken up again: its copies' records stand in for it.
+  FJournal.removeIf(
+      [&](const TSerifImportRecord& R) { return R.RolledBack() && sources.contains(R.Source); });
   try {
     SaveImportJournal(FSendFolder, FJournal + records);
     FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
@@ -160,14 +168,21 @@ bool TSerifAnalyzer::Execute(TSerifSceneMsgList& Msgs, TSerifCharaList& Charas, 
 
   QList<TSerifImportRecord> copied;
   for (const TPlanned& plan : std::as_const(planned))
-    if (CopyPair(plan, Msgs))
+    if (CopyPair(plan, Msgs)) {
       copied << plan.Files[0] << plan.Files[1];
-    else
+    } else {
       complete = false;
+      // Not copied (a full disk, a file still changing): the pair stays in
+      // the watched folder, and the next start of the watch takes it up
+      // instead of counting it among the pairs that were there before.
+      for (const TSerifImportRecord& file : plan.Files)
+        if (FFiles->Exists(file.Source)) FJournal.append({file.Source, file.State, QString()});
+    }
   FJournal += copied;
-  // The records of pairs that were not copied go, so that those pairs are
-  // taken when they come again; were this save lost, the next import would
-  // find their copies unnamed and remove them.
+  // The records of pairs that were not copied go (only their sources stay
+  // named), so that those pairs are taken when they come again; were this
+  // save lost, the next import would find their copies unnamed and remove
+  // them.
   if (copied.size() != records.size()) try {
       SaveImportJournal(FSendFolder, FJournal);
       FFiles->Step(QStringLiteral("save"), ImportJournalFile(FSendFolder));
@@ -300,7 +315,7 @@ void TSerifAnalyzer::SortInWriteOrder() {
 
 bool TSerifAnalyzer::IsJournaled(const QString& Source, const TSerifFileState& State) const {
   return std::any_of(FJournal.begin(), FJournal.end(), [&](const TSerifImportRecord& Record) {
-    return Record.Source == Source && Record.State == State;
+    return !Record.RolledBack() && Record.Source == Source && Record.State == State;
   });
 }
 
@@ -403,6 +418,7 @@ bool TSerifAnalyzer::CopyPair(const TPlanned& Plan, TSerifSceneMsgList& Msgs) {
       Log(error + QStringLiteral("; the pair stays"));
       Problem(outOfSpace ? QStringLiteral("ディスクの空きがありません") : QStringLiteral("取り込めません"),
               files[k].Source);
+      if (outOfSpace) FNoSpaceFiles << files[0].Source << files[1].Source;
       return false;
     }
     made.append(files[k]);
@@ -442,7 +458,16 @@ bool TSerifAnalyzer::IsUnfinishedPair(const QString& FileName) const {
 }
 
 bool TSerifAnalyzer::HasJournal(const QString& ProjectFolder) const {
-  return QFileInfo::exists(ImportJournalFile(ProjectFolders::WithDelimiter(ProjectFolder)));
+  const QList<TSerifImportRecord> records = LoadImportJournal(ProjectFolders::WithDelimiter(ProjectFolder));
+  return std::any_of(records.begin(), records.end(),
+                     [](const TSerifImportRecord& R) { return !R.RolledBack(); });
+}
+
+QStringList TSerifAnalyzer::RolledBackSources(const QString& ProjectFolder) const {
+  QStringList sources;
+  for (const TSerifImportRecord& record : LoadImportJournal(ProjectFolders::WithDelimiter(ProjectFolder)))
+    if (record.RolledBack() && !sources.contains(record.Source)) sources << record.Source;
+  return sources;
 }
 
 bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& Named) {
@@ -451,10 +476,22 @@ bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& N
   bool settled = true;
   QList<TSerifImportRecord> kept;
   const bool journaled = QFileInfo::exists(ImportJournalFile(folder));
+  auto rollBack = [&](const TSerifImportRecord& Record) {
+    const bool known = std::any_of(kept.begin(), kept.end(), [&](const TSerifImportRecord& K) {
+      return K.RolledBack() && K.Source == Record.Source;
+    });
+    if (!known && FFiles->Exists(Record.Source)) kept.append({Record.Source, Record.State, QString()});
+  };
   for (const TSerifImportRecord& record : LoadImportJournal(folder)) {
+    // Kept for the next start of the watch while its source waits.
+    if (record.RolledBack()) {
+      rollBack(record);
+      continue;
+    }
     // A copy no line names was never imported: it goes (with the temporary
     // a kill may have left in its place), and its source is the only one of
-    // its kind and stays in the watched folder.
+    // its kind and stays in the watched folder, to be imported when
+    // watching resumes.
     if (!Named.contains(record.Copy)) {
       for (const QString& leftover : {record.Copy, record.Copy + QStringLiteral(".part")}) {
         QString error;
@@ -463,6 +500,7 @@ bool TSerifAnalyzer::Settle(const QString& ProjectFolder, const QSet<QString>& N
           settled = false;
         }
       }
+      rollBack(record);
       continue;
     }
     const std::optional<TSerifFileState> source = FFiles->Stat(record.Source);

@@ -67,7 +67,8 @@ QSet<QString> NamedVoiceFiles(const TSerifSceneList& Scenes);
 // saves the documents that name the copies; only after that does Settle
 // delete the sources. Settle also finishes what a killed import left:
 // sources whose copies are named go, journaled copies that no line names go,
-// temporaries go, the journal goes.
+// temporaries go; the journal then names only the sources of the rolled-back
+// pairs, until they are imported.
 //
 // The pairs of a batch go in the order the voice program wrote them (the
 // numbers in their names, else their write times). Pairs are imported one
@@ -111,6 +112,10 @@ class TSerifAnalyzer {
   bool Settle(const QString& ProjectFolder, const QSet<QString>& Named);
   // True when an earlier import's sources still wait for Settle.
   bool HasJournal(const QString& ProjectFolder) const;
+  // The sources (full paths) whose import was rolled back, by a kill before
+  // the scene was saved or by a copy that failed: they wait in the watched
+  // folder and are to be imported when watching resumes.
+  QStringList RolledBackSources(const QString& ProjectFolder) const;
 
   // The pairs of the last run; the imported ones name their copies.
   const TSerifAnalyzerFileList& FileNames() const { return FFileNames; }
@@ -120,6 +125,8 @@ class TSerifAnalyzer {
   QString SendFolder() const { return FSendFolder; }
   // Paths of the pairs of the last run that were still being written.
   QStringList PendingFiles() const { return FPendingFiles; }
+  // Paths of the pairs of the last run that a full disk held back.
+  QStringList NoSpaceFiles() const { return FNoSpaceFiles; }
   // Paths of the ".txt" or ".wav" files of the last run whose partner was
   // missing from the batch, or whose wave was still being written.
   QStringList HalfFiles() const { return FHalfFiles; }
@@ -159,6 +166,7 @@ class TSerifAnalyzer {
   QString FSendFolder;
   QStringList FPendingFiles;
   QStringList FHalfFiles;
+  QStringList FNoSpaceFiles;
   QSet<QString> FUnfinished;                     // base names of pairs whose wave is still being written
   QList<QPair<QString, QStringList>> FProblems;  // kind, file names
   QList<TSerifImportRecord> FJournal;

@@ -36,7 +36,7 @@ QList<TSerifImportRecord> LoadImportJournal(const QString& Folder) {
     record.Copy = Decode(fields[1]);
     record.State.Size = fields[2].toLongLong(&sizeOk);
     record.State.Modified = fields[3].toLongLong(&timeOk);
-    if (sizeOk && timeOk && !record.Source.isEmpty() && !record.Copy.isEmpty()) records.append(record);
+    if (sizeOk && timeOk && !record.Source.isEmpty()) records.append(record);
   }
   return records;
 }

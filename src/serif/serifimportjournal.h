@@ -12,11 +12,16 @@
 // already imported (their copy is named), so they are deleted rather than
 // imported twice, and which copies were never named, so they go instead.
 
-// One source file and the name of its copy inside the project folder.
+// One source file and the name of its copy inside the project folder. A
+// record without a copy names a source whose import was rolled back (a kill
+// before the scene was saved, a full disk): it is still in the watched
+// folder and is imported when watching resumes, not left there as if it
+// had been present before watching began.
 struct TSerifImportRecord {
   QString Source;         // full path in the watched folder
   TSerifFileState State;  // of the source when it was copied
-  QString Copy;           // file name inside the project folder
+  QString Copy;           // file name inside the project folder; empty: rolled back
+  bool RolledBack() const { return Copy.isEmpty(); }
   friend bool operator==(const TSerifImportRecord&, const TSerifImportRecord&) = default;
 };
 

@@ -13,6 +13,10 @@ namespace {
 void Log(const QString& Text) { OutputDebugText(QStringLiteral("Voice import: ") + Text); }
 
 const QString kSaveProblem = QStringLiteral("保存できません");
+const QString kNoSpaceProblem = QStringLiteral("ディスクの空きがありません");
+const QString kHeldElsewhere = QStringLiteral(
+    "別のプログラムがこの台本を開いています: "
+    "ここでは取り込みません（そちらで閉じてから、台本を開き直してください）");
 
 }  // namespace
 
@@ -26,6 +30,8 @@ void TSerifInflow::Route(bool On) {
     watchers.OnDetectedFiles = nullptr;
     watchers.OnWaitFiles = nullptr;
     watchers.OnHalfPairs = nullptr;
+    watchers.OnFolderRestart = nullptr;
+    FLock.Release();
     return;
   }
   watchers.OnDetectedFiles = [this](TSerifWatcherItem* Sender, const QStringList& Files, int& ErrLine) {
@@ -50,16 +56,40 @@ void TSerifInflow::Route(bool On) {
     FHalfNotice = parts.join(QStringLiteral(" / "));
     ShowNotice();
   };
+  watchers.OnFolderRestart = [this](TSerifWatcherItem*) {
+    // Another folder's pairs: the user hears of them even after closing
+    // the notice about the earlier ones.
+    FStartDismissed = false;
+    ShowNotice();
+  };
   FHalfNotice.clear();
   FProblems.clear();
   FBusy = false;
   FStartDismissed = false;
-  if (FState != 0) {
-    watchers.Start();
-    ShowNotice();
-  } else {
+  if (FState != 0)
+    StartWatchers();
+  else
     watchers.Stop();
+}
+
+void TSerifInflow::StartWatchers() {
+  TSerifWatcherList& watchers = FProject->Watchers();
+  if (FHeldElsewhere) {
+    // The watchers stay stopped, so the status bar goes back to waiting;
+    // the watch text says why. The scenes read while the other program
+    // had the project may lack its imports, and an import here would save
+    // over them: only a project opened again may watch.
+    watchers.Stop();
+    FLockNotice = kHeldElsewhere;
+    ShowNotice();
+    return;
   }
+  watchers.Start();
+  const QStringList rolledBack = FAnalyzer.RolledBackSources(FProject->Folder());
+  if (!rolledBack.isEmpty())
+    for (TSerifWatcherItem* watcher : watchers)
+      if (watcher->IsRunning()) watcher->Resume(rolledBack);
+  ShowNotice();
 }
 
 int TSerifInflow::PairsLeftFromStart() const {
@@ -95,6 +125,7 @@ void TSerifInflow::KeepProblems(const QStringList& Problems) {
 
 void TSerifInflow::DismissNotices() {
   FProblems.clear();
+  FLockNotice.clear();
   FHalfNotice.clear();
   FStartDismissed = true;
   ShowNotice();
@@ -103,12 +134,17 @@ void TSerifInflow::DismissNotices() {
 void TSerifInflow::ShowNotice() {
   if (!OnWatchText) return;
   QStringList parts;
+  if (!FLockNotice.isEmpty()) parts << FLockNotice;
   if (FBusy) parts << QStringLiteral("解析中");
   const int waiting = FStartDismissed ? 0 : PairsLeftFromStart();
   if (waiting > 0) parts << QStringLiteral("取り込まれていない音声: %1組").arg(waiting);
-  for (const auto& problem : std::as_const(FProblems))
-    parts << (problem.second.isEmpty() ? problem.first
-                                       : problem.first + QStringLiteral(": ") + problem.second.join(u' '));
+  for (const auto& problem : std::as_const(FProblems)) {
+    QString part = problem.second.isEmpty()
+                       ? problem.first
+                       : problem.first + QStringLiteral(": ") + problem.second.join(u' ');
+    if (problem.first == kNoSpaceProblem) part += QStringLiteral("（空きができしだい取り込みます）");
+    parts << part;
+  }
   if (!FHalfNotice.isEmpty()) parts << FHalfNotice;
   OnWatchText(parts.join(QStringLiteral(" / ")));
 }
@@ -117,12 +153,25 @@ void TSerifInflow::SetProject(TSerifProject* Project) {
   if (Project == FProject) return;
   Route(false);
   FProject = Project;
-  // What a killed import left is finished now, while the lines read from
-  // disk are exactly the saved ones.
-  if (FProject && !FProject->Folder().isEmpty() &&
-      !FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes())))
-    Log(FAnalyzer.Problems().join(u' '));
+  FLockNotice.clear();
+  FHeldElsewhere = false;
+  // The project is this program's while it is open here, unless another
+  // program opened it first. What a killed import left is finished now,
+  // while the lines read from disk are exactly the saved ones; not when
+  // another program has the project, whose import in progress names
+  // copies that its scene file does not name yet.
+  if (FProject && !FProject->Folder().isEmpty()) {
+    FHeldElsewhere = FLock.Take(FProject->Folder()) == TSerifProjectLock::TTake::HeldElsewhere;
+    if (FHeldElsewhere) {
+      Log(QStringLiteral("another program has \"%1\" open; nothing is imported here")
+              .arg(FProject->Folder()));
+      FLockNotice = kHeldElsewhere;
+    } else if (!FAnalyzer.Settle(FProject->Folder(), NamedVoiceFiles(FProject->Scenes()))) {
+      Log(FAnalyzer.Problems().join(u' '));
+    }
+  }
   Route(true);
+  if (FHeldElsewhere) ShowNotice();
 }
 
 void TSerifInflow::SetWatchState(int State) {
@@ -152,6 +201,10 @@ void TSerifInflow::Detected(TSerifWatcherItem* Sender, const QStringList& Files,
                     &Sender->FileAfters());
   Sender->KeepPending(FAnalyzer.PendingFiles());
   Sender->KeepHalfPairs(FAnalyzer.HalfFiles());
+  // Tried again until there is room; the status says so meanwhile.
+  Sender->RetryLater(FAnalyzer.NoSpaceFiles());
+  if (FAnalyzer.NoSpaceFiles().isEmpty() && FMsgs.Count() > 0)
+    FProblems.removeIf([](const auto& P) { return P.first == kNoSpaceProblem; });
   if (FMsgs.Count() > 0 && OnLines) OnLines(FMsgs);
 
   // The documents that name the copies are on disk before any source is

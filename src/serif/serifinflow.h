@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "serif/serifanalyzer.h"
+#include "serif/serifprojectlock.h"
 #include "serif/serifscenemsgitem.h"
 
 class TSerifProject;
@@ -18,7 +19,12 @@ class TSerifWatcherItem;
 // takes them (HasTarget); otherwise the files stay in the watched folder.
 // What the user must know (files refused, a failed save, half pairs that
 // wait too long, pairs left from before watching began) goes to the status
-// bar's watch text. User-interface thread only.
+// bar's watch text. Only one program watches and imports into a project at
+// a time: the first to have it open holds the project's "Watch.lock" until
+// it lets the project go; a program that opens it meanwhile keeps its
+// watchers stopped, and its watch text says so.
+// Pairs whose import was rolled back (the journal names them) go in as soon
+// as the watchers start. User-interface thread only.
 class TSerifInflow {
  public:
   TSerifInflow() = default;
@@ -28,8 +34,9 @@ class TSerifInflow {
   TSerifInflow& operator=(const TSerifInflow&) = delete;
 
   // The project whose watchers run and into which imports go (not owned;
-  // null for none). The previous project's watchers are stopped first, and
-  // the new project's start when watching is on.
+  // null for none). The previous project's watchers are stopped and its
+  // lock given up first; the new project's lock is taken, and its watchers
+  // start when watching is on, unless another program has it open.
   void SetProject(TSerifProject* Project);
   TSerifProject* Project() const { return FProject; }
 
@@ -64,6 +71,7 @@ class TSerifInflow {
   void ShowNotice();
   void KeepProblems(const QStringList& Problems);
   int PairsLeftFromStart() const;
+  void StartWatchers();
 
   TSerifProject* FProject = nullptr;
   int FState = 0;
@@ -73,4 +81,7 @@ class TSerifInflow {
   bool FBusy = false;                            // a burst is settling
   bool FStartDismissed = false;                  // the pairs left from before watching
   QString FHalfNotice;                           // the half pairs that waited too long
+  TSerifProjectLock FLock;                       // held while the project is open here
+  bool FHeldElsewhere = false;                   // another program had the project open first
+  QString FLockNotice;                           // another program has the project open
 };

@@ -25,9 +25,17 @@ class TSerifFolderWatch {
   // closed it yet. False when it is closed or when the watch cannot tell:
   // then only a change of size or time across the delay tells.
   virtual bool IsBeingWritten(const QString& /*Path*/) const { return false; }
+  // False once the watched name holds another folder than the one the last
+  // report came from (or than the one at Start, before any report): the
+  // reports have not caught up with a folder that was replaced.
+  virtual bool StillWatched() const { return true; }
 
   std::function<void(const QStringList& Added, const QStringList& Deleted, const QStringList& Modified)>
       OnFileChange;
+  // Another folder holds the watched name now, or the folder came back after
+  // it was gone: what it holds counts as present, as at Start. The report of
+  // that moment (empty lists) follows.
+  std::function<void()> OnRestart;
 };
 
 class TSerifWatchTimer {

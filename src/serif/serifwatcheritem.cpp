@@ -9,6 +9,7 @@
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
+#include "persistence/folderidentity.h"
 #include "persistence/foldersnapshot.h"
 
 namespace {
@@ -47,6 +48,10 @@ QString WatchFolderProblem(const QString& Folder, const QString& ProjectFolder) 
   if (Folder.trimmed().isEmpty()) return QStringLiteral("監視フォルダが設定されていません");
   const QFileInfo folder(Folder);
   if (!folder.isAbsolute() || !folder.isDir()) return QStringLiteral("監視フォルダが見つかりません");
+  // The import deletes what it takes: through a link it would take the
+  // files of whatever folder the link points to, now or later.
+  if (!FolderIdentityOf(Folder))
+    return QStringLiteral("監視フォルダがリンクです（リンク先のフォルダを指定してください）");
   if (!ProjectFolder.isEmpty()) {
     const QString project = QFileInfo(ProjectFolder).canonicalFilePath();
     if (!project.isEmpty() && IsSameOrInside(folder.canonicalFilePath(), project))
@@ -69,24 +74,39 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
   FWatch = factory.MakeWatch();
   FTimer = factory.MakeTimer();
   FHalfTimer = factory.MakeTimer();
+  FRoomTimer = factory.MakeTimer();
   FNow = factory.Now;
   FHalfTimer->OnTimer = [this] { CheckHalfPairs(); };
+  FRoomTimer->OnTimer = [this] {
+    if (!FRunning) return;
+    Resume(std::exchange(FRoomWait, QStringList()));
+  };
   FWatch->OnFileChange = [this](const QStringList& Added, const QStringList&, const QStringList& Modified) {
     FileChange(Added, Modified);
   };
+  FWatch->OnRestart = [this] { FolderRestart(); };
   FTimer->OnTimer = [this] { Pass(); };
 
   FErrLine = -2;
   FIntervalMs = WatchDelayMs(DelaySec());
   FWatchedFolder = QDir::cleanPath(Folder());
+  FOverdue.clear();
+  TakePresent();
+  FRunning = true;
+  FWatch->Start(FWatchedFolder);
+  return true;
+}
+
+void TSerifWatcherItem::TakePresent() {
   FFileBefores = ListVoiceFolder(FWatchedFolder);
   FReportListing = VoiceFilesOf(FFileBefores);
   FFileAfters.clear();
   FChangeOrder.clear();
   FPending.clear();
   FHalf.clear();
-  FOverdue.clear();
   FUnreadable.clear();
+  FRoomWait.clear();
+  if (FRoomTimer) FRoomTimer->Stop();
   // Files already there are not imported (the folder may hold the output of
   // earlier sessions); the owner tells the user that such pairs wait.
   FPairsAtStart.clear();
@@ -99,9 +119,19 @@ bool TSerifWatcherItem::Start(const QString& ProjectFolder, const TSerifWatchFac
       FPairsAtStart.append(QFileInfo(base).fileName());
   }
   FPairsAtStart.sort();
-  FRunning = true;
-  FWatch->Start(FWatchedFolder);
-  return true;
+}
+
+void TSerifWatcherItem::FolderRestart() {
+  if (!FRunning) return;
+  // Whatever the burst held belongs to the folder that left the name (it
+  // took its files along); the folder there now is taken as at Start.
+  FTimer->Stop();
+  TakePresent();
+  Log(QStringLiteral("\"%1\" holds another folder now (or the folder is back); its %2 pairs count as present")
+          .arg(FWatchedFolder)
+          .arg(FPairsAtStart.size()));
+  CheckHalfPairs();
+  if (OnFolderRestart) OnFolderRestart(this);
 }
 
 qint64 TSerifWatcherItem::Now() const { return FNow ? FNow() : QDateTime::currentMSecsSinceEpoch(); }
@@ -139,6 +169,8 @@ void TSerifWatcherItem::Stop() {
   if (FWatch) FWatch->Stop();
   if (FTimer) FTimer->Stop();
   if (FHalfTimer) FHalfTimer->Stop();
+  if (FRoomTimer) FRoomTimer->Stop();
+  FRoomWait.clear();
   FRunning = false;
   FErrLine = -2;
   FChangeOrder.clear();
@@ -147,6 +179,27 @@ void TSerifWatcherItem::Stop() {
 }
 
 void TSerifWatcherItem::KeepPending(const QStringList& Paths) { FPending += Paths; }
+
+void TSerifWatcherItem::RetryLater(const QStringList& Paths) {
+  for (const QString& path : Paths)
+    if (!FRoomWait.contains(path)) FRoomWait.append(path);
+  if (!FRoomWait.isEmpty() && !FRoomTimer->IsActive()) FRoomTimer->Start(kRoomRetryMs);
+}
+
+void TSerifWatcherItem::Resume(const QStringList& Paths) {
+  if (!FRunning) return;
+  const QString folder = FolderWithDelimiter(FWatchedFolder);
+  bool any = false;
+  for (const QString& path : Paths) {
+    if (!path.startsWith(folder) || path.indexOf(u'/', folder.size()) >= 0 || !FFileBefores.contains(path))
+      continue;
+    Record(path);
+    FPairsAtStart.removeAll(QFileInfo(path.chopped(4)).fileName());
+    any = true;
+  }
+  // The watch's first report brings the pass; this one does not wait for it.
+  if (any) FTimer->Start(FIntervalMs);
+}
 
 void TSerifWatcherItem::Record(const QString& Path) {
   FChangeOrder.removeAll(Path);
@@ -190,6 +243,16 @@ void TSerifWatcherItem::RaiseWaitFiles() {
 void TSerifWatcherItem::Pass() {
   FTimer->Stop();
   if (!FRunning) return;
+  if (!FWatch->StillWatched()) {
+    // The folder was moved away or replaced since the last report: the
+    // paths of the burst now name the files of another folder, or none.
+    // The watch reports the folder that takes the name as it finds it.
+    Log(QStringLiteral("\"%1\" is not the folder that was watched; the burst is dropped")
+            .arg(FWatchedFolder));
+    FChangeOrder.clear();
+    FPending.clear();
+    return;
+  }
   FFileAfters = ListVoiceFolder(FWatchedFolder);
   QStringList batch;
   for (const QString& path : std::as_const(FChangeOrder))
@@ -317,6 +380,9 @@ void TSerifWatcherList::Start() {
     };
     watcher->OnHalfPairs = [this](TSerifWatcherItem* Sender, const QStringList& Names) {
       if (OnHalfPairs) OnHalfPairs(Sender, Names);
+    };
+    watcher->OnFolderRestart = [this](TSerifWatcherItem* Sender) {
+      if (OnFolderRestart) OnFolderRestart(Sender);
     };
     const QString folder = QFileInfo(watcher->Folder()).canonicalFilePath();
     if (!folder.isEmpty() && started.contains(folder)) {

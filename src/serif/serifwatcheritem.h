@@ -25,6 +25,8 @@ using TSerifVoiceWatcherEvent =
 inline constexpr double kMaxWatchDelaySec = 60.0;
 // How long a text or a wave may wait for its partner before the user hears of it.
 inline constexpr int kHalfPairReportMs = 60000;
+// How often pairs held back by a full disk are tried again.
+inline constexpr int kRoomRetryMs = 5000;
 int WatchDelayMs(double DelaySec);
 
 // Why Folder cannot be watched for the project in ProjectFolder, as the
@@ -94,10 +96,17 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   // Called from OnDetectedFiles: the files of the batch whose partner is
   // missing; each waits, with the time it was first seen, for its partner.
   void KeepHalfPairs(const QStringList& Paths);
+  // Called from OnDetectedFiles: paths held back by a full disk, offered
+  // again every kRoomRetryMs until they go in (or are gone).
+  void RetryLater(const QStringList& Paths);
+  // Paths (full) whose import was rolled back: the ones in the watched
+  // folder are no pairs present at start but part of the next pass.
+  void Resume(const QStringList& Paths);
   // The files waiting for their partner.
   QStringList HalfPairs() const { return FHalf.keys(); }
   // Base names of complete pairs (".txt" and ".wav") that were in the folder
-  // when watching began: they are not imported.
+  // when watching began, or when another folder took the watched name: they
+  // are not imported.
   const QStringList& PairsAtStart() const { return FPairsAtStart; }
 
   TSerifVoiceWatcherEvent OnDetectedFiles;
@@ -106,8 +115,13 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
   // Added or modified files arrived: an import is on its way.
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
+  // Another folder took the watched name (or the folder came back): its
+  // pairs are the new PairsAtStart, and the burst from before was dropped.
+  std::function<void(TSerifWatcherItem* Sender)> OnFolderRestart;
 
  private:
+  void TakePresent();
+  void FolderRestart();
   void FileChange(const QStringList& Added, const QStringList& Modified);
   void RaiseWaitFiles();
   void Pass();
@@ -122,6 +136,8 @@ class TSerifWatcherItem : public TRTTIPersistentIni {
   std::unique_ptr<TSerifFolderWatch> FWatch;
   std::unique_ptr<TSerifWatchTimer> FTimer;
   std::unique_ptr<TSerifWatchTimer> FHalfTimer;  // the report of half pairs that waited too long
+  std::unique_ptr<TSerifWatchTimer> FRoomTimer;  // the next try of the pairs a full disk held back
+  QStringList FRoomWait;                         // those pairs' paths
   std::function<qint64()> FNow;
   TSerifFileListing FFileBefores, FFileAfters;
   TSerifFileListing FReportListing;  // the voice files at the last change report
@@ -166,6 +182,7 @@ class TSerifWatcherList : public TRTTIPersistentIniList<TSerifWatcherItem> {
   TSerifVoiceWatcherEvent OnDetectedFiles;
   std::function<void(TSerifWatcherItem* Sender)> OnWaitFiles;
   std::function<void(TSerifWatcherItem* Sender, const QStringList& Names)> OnHalfPairs;
+  std::function<void(TSerifWatcherItem* Sender)> OnFolderRestart;
 
  private:
   bool FIsStartd = false;

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QTimer>
 
+#include "persistence/folderidentity.h"
 #include "persistence/folderwatch.h"
 #include "serif/serifwatch.h"
 
@@ -13,18 +14,33 @@ class TSystemFolderWatch : public TSerifFolderWatch {
                                  const QStringList& Modified) {
       if (OnFileChange) OnFileChange(Added, Deleted, Modified);
     };
+    FWatch.OnFolderRestart = [this](TFolderWatch*) {
+      if (OnRestart) OnRestart();
+    };
+    // The import deletes what it took: a link put in the folder's place must
+    // never lead it into another folder.
+    FWatch.SetFollowLinks(false);
   }
   void Start(const QString& Folder) override {
     FWatch.Stop();
+    FFolder = Folder;
+    FStartFolder = FolderIdentityOf(Folder);
     FWatch.SetFolderPath(Folder);
     FWatch.SetFirstScanDone(true);
     FWatch.Start();
   }
   void Stop() override { FWatch.Stop(); }
   bool IsBeingWritten(const QString& Path) const override { return FWatch.IsBeingWritten(Path); }
+  bool StillWatched() const override {
+    const std::optional<TFolderIdentity>& reported =
+        FWatch.WatchedFolder() ? FWatch.WatchedFolder() : FStartFolder;
+    return reported && FolderIdentityOf(FFolder) == reported;
+  }
 
  private:
   TFolderWatch FWatch;
+  QString FFolder;
+  std::optional<TFolderIdentity> FStartFolder;
 };
 
 class TSystemWatchTimer : public TSerifWatchTimer {

@@ -301,8 +301,10 @@ TEST_F(FolderWatch, AFolderDeletedAndMadeAgainIsWatchedAgain) {
   ASSERT_NE(gone, nullptr);
   EXPECT_EQ(gone->Del, QStringList{folder + "/old.wav"});
 
+  int restarts = 0;
+  Watch.OnFolderRestart = [&](TFolderWatch*) { ++restarts; };
   ASSERT_TRUE(QDir().mkpath(folder));
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return restarts == 1; }, 5000));
   WriteFile("out/new.wav");
   const TBatch* back = WaitForChange();
   ASSERT_NE(back, nullptr) << "the watch went quiet after the folder came back";
@@ -364,6 +366,59 @@ TEST_F(FolderWatch, AFileIsBeingWrittenFromAWriteUntilItsWriterClosesIt) {
       PumpUntil([&] { return !Watch.IsBeingWritten(renamed) && !Watch.IsBeingWritten(early); }, 5000));
   Watch.Stop();
   EXPECT_FALSE(Watch.IsBeingWritten(renamed));
+}
+
+// Another folder put in the watched one's place (moved in, or a link to
+// it), or the watched one renamed away and back: what the name holds then
+// is taken as at the start, so nothing it held is reported as new, and a
+// link is never entered at all when links are not followed.
+TEST_F(FolderWatch, AFolderThatTakesTheNameStartsAfreshAndALinkIsNeverEntered) {
+  const QString folder = Path("out");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QDir().mkpath(Path("other")));
+  WriteFile("other/theirs.wav");
+  WriteFile("out/present.wav");
+  int restarts = 0;
+  Watch.OnFolderRestart = [&](TFolderWatch*) {
+    ++restarts;
+    EXPECT_EQ(Watch.WatchedFolder(), FolderIdentityOf(folder));
+  };
+  Watch.SetFollowLinks(false);
+  StartOn(folder, true);
+  ASSERT_TRUE(WaitForBatches(1));
+  const std::optional<TFolderIdentity> first = Watch.WatchedFolder();
+  ASSERT_TRUE(first);
+
+  // A link in its place: never read, whatever time passes.
+  ASSERT_TRUE(QDir().rename(folder, Path("out.old")));
+  ASSERT_TRUE(QFile::link(Path("other"), folder));
+  WriteFile("other/later.wav");
+  const TBatch* gone = WaitForChange();
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->Del, QStringList{folder + "/present.wav"});
+  // The moved folder is let go of, and the link does not count as its return.
+  WriteFile("out.old/moved.wav");
+  ASSERT_TRUE(QFile::remove(folder));
+  ASSERT_TRUE(QDir().rename(Path("other"), folder));
+  ASSERT_TRUE(PumpUntil([&] { return restarts == 1; }, 5000));
+  WriteFile("out/mine.wav");
+  const TBatch* next = WaitForChange();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Add, QStringList{folder + "/mine.wav"});
+  EXPECT_NE(Watch.WatchedFolder(), first);
+
+  // Renamed away and back: the file that arrived meanwhile counts as there.
+  ASSERT_TRUE(QDir().rename(folder, Path("away")));
+  WriteFile("away/meanwhile.wav");
+  ASSERT_TRUE(QDir().rename(Path("away"), folder));
+  ASSERT_TRUE(PumpUntil([&] { return restarts == 2; }, 5000));
+  WriteFile("out/after.wav");
+  next = WaitForChange();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Add, QStringList{folder + "/after.wav"});
+  for (const TBatch& batch : Batches)
+    for (const char* name : {"theirs.wav", "later.wav", "moved.wav", "meanwhile.wav"})
+      EXPECT_FALSE(batch.Add.contains(folder + "/" + name)) << name;
 }
 
 }  // namespace

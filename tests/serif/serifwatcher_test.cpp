@@ -289,6 +289,8 @@ TEST(WatchFolder, OnlyAnExistingAbsoluteFolderOutsideTheProjectIsWatched) {
   ASSERT_TRUE(QDir().mkpath(project + QStringLiteral("/sub")));
   ASSERT_TRUE(QDir().mkpath(voice));
   WriteFileBytes(dir.filePath(QStringLiteral("file")), "x");
+  ASSERT_TRUE(QFile::link(voice, dir.filePath(QStringLiteral("link"))));
+  const QString link = QStringLiteral("監視フォルダがリンクです（リンク先のフォルダを指定してください）");
   const QString notSet = QStringLiteral("監視フォルダが設定されていません");
   const QString missing = QStringLiteral("監視フォルダが見つかりません");
   const QString inside = QStringLiteral("監視フォルダが台本のフォルダの中にあります");
@@ -303,7 +305,10 @@ TEST(WatchFolder, OnlyAnExistingAbsoluteFolderOutsideTheProjectIsWatched) {
                {project + u'/', inside},
                {project + QStringLiteral("/sub"), inside},
                {project + QStringLiteral("/../project"), inside},
+               {dir.filePath(QStringLiteral("link")), link},  // the import would delete through it
+               {dir.filePath(QStringLiteral("link/")), link},
                {voice, QString()},
+               {voice + u'/', QString()},
                {dir.path(), QString()}};  // the project's parent: only its top is listed
   for (const auto& c : cases)
     EXPECT_EQ(WatchFolderProblem(c.Folder, project + u'/'), c.Problem) << c.Folder.toStdString();

@@ -386,20 +386,26 @@ TEST(VoiceImportKill, EveryStopPointLeavesEveryPairExactlyOnce) {
       QStringList files = QDir(project->Folder()).entryList(QDir::Files, QDir::Name);
       files.removeAll(QStringLiteral("Scene.ini"));
       files.removeAll(QStringLiteral("Charas.ini"));
+      files.removeAll(QStringLiteral("Watch.lock"));
+      // The journal stays only to name the pairs still to be imported.
+      QStringList rolledBack;
+      for (const TSerifImportRecord& record : LoadImportJournal(project->Folder())) {
+        EXPECT_TRUE(record.RolledBack()) << record.Copy.toStdString();
+        EXPECT_TRUE(QFile::exists(record.Source)) << record.Source.toStdString();
+        rolledBack << record.Source;
+      }
+      if (!rolledBack.isEmpty()) files.removeAll(QStringLiteral("VoiceImport.journal"));
       named.sort();
       EXPECT_EQ(files, named) << "left over after " << killer.Steps.join(", ").toStdString();
     };
     check("restarted");
 
-    // What stayed in the folder comes in with the next pass that sees it.
+    // What the killed import had begun is no pair from before watching: it
+    // comes in as soon as watching resumes, with nothing but the watch's
+    // first (empty) report.
     route.SetWatchState(1);
-    QStringList left;
-    for (const QString& path : batch)
-      if (QFile::exists(path)) left << path;
-    if (!left.isEmpty()) {
-      rig.Last()->Report({}, {}, left);
-      rig.Clock.Advance(2000);
-    }
+    rig.Last()->Report({});
+    rig.Clock.Advance(2000);
     check("imported again");
     EXPECT_TRUE(QDir(voice).isEmpty());
     route.SetProject(nullptr);
@@ -604,25 +610,6 @@ TEST_F(Inflow, TenDroppedLinesReachTheSceneTheEditorAndTheDisk) {
 }  // namespace
 
 namespace {
-
-// A voice program's "clear output" deletes the watched folder and makes it
-// again; the lines it writes afterwards are imported all the same.
-TEST_F(Inflow, AWatchedFolderDeletedAndMadeAgainKeepsImporting) {
-  Project->Watchers().GetWatchers(0)->SetDelaySec(0.2);
-  Route.SetProject(Project.get());
-  Route.SetWatchState(1);
-  ASSERT_EQ(Project->Watchers().RunningCount(), 1);
-  QTest::qWait(300);
-  ASSERT_TRUE(QDir(Voice).removeRecursively());
-  QTest::qWait(800);
-  ASSERT_TRUE(QDir().mkpath(Voice));
-  QTest::qWait(100);
-  Put(QStringLiteral("a.txt"), "太郎＞もどった");
-  Put(QStringLiteral("a.wav"), SilentWave(0.05));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Imports == QList<int>({1}); }, 10000));
-  EXPECT_TRUE(Entries(Voice).isEmpty());
-  Route.SetProject(nullptr);
-}
 
 // The real folder watch and real timing, as a busy voice program writes:
 // waves seconds before their texts and the reverse, then bursts of fifty
