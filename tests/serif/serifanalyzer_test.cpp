@@ -155,7 +155,11 @@ class VoiceImport : public ::testing::Test {
       }
     }
     const QString journal = QFileInfo(ImportJournalFile(Project)).fileName();
-    if (Analyzer.HasJournal(Project) && !expected.contains(journal)) expected << journal;
+    // Pairs held back by a failure stay named in the journal, to go in when
+    // the watch resumes.
+    const bool named_in_journal =
+        Analyzer.HasJournal(Project) || !Analyzer.RolledBackSources(Project).isEmpty();
+    if (named_in_journal && !expected.contains(journal)) expected << journal;
     expected.sort();
     EXPECT_EQ(Entries(Project), expected);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -504,6 +508,11 @@ TEST_F(VoiceImport, LeftoverCopiesAreNeverOverwrittenAndTemporariesGoWhenSettled
   QStringList expected(named.begin(), named.end());
   expected << QStringLiteral("notes.txt") << Stamp(0, 0) + QStringLiteral(".txt")
            << Stamp(0, 2) + QStringLiteral(".wav");
+  // c was held back: the journal keeps its name, to take it when watching resumes.
+  for (const QString& source : Analyzer.RolledBackSources(Project))
+    EXPECT_TRUE(QFileInfo(source).completeBaseName() == QStringLiteral("c")) << source.toStdString();
+  EXPECT_FALSE(Analyzer.RolledBackSources(Project).isEmpty());
+  expected << QFileInfo(ImportJournalFile(Project)).fileName();
   expected.sort();
   EXPECT_EQ(Entries(Project), expected);
   EXPECT_EQ(Entries(Watch), QStringList({"c.txt", "c.wav"}));

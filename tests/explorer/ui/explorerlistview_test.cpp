@@ -156,13 +156,19 @@ TEST_F(ExplorerView, RowsFollowFilesCreatedRewrittenAndDeleted) {
 
 TEST_F(ExplorerView, AMissingFolderShowsNothingAndKeepsItsList) {
   WriteBytes(Rig.Path(QStringLiteral("a.wav")), "x");
-  TExplorerListViewNormal view;
   const QString folder = Rig.Path(QStringLiteral("Sub"));
-  QDir().mkpath(folder);
-  WriteBytes(folder + QStringLiteral("/x.png"), "x");
-  Rig.Show(view, folder);
-  const QString list = Rig.ListFile(NormalFolderPath(folder));
-  const QByteArray before = FileBytes(list);
+  QString list;
+  QByteArray before;
+  {
+    // Shown and closed before the folder goes: a view still watching would
+    // rightly hear its file deleted first and save the list without it.
+    TExplorerListViewNormal view;
+    QDir().mkpath(folder);
+    WriteBytes(folder + QStringLiteral("/x.png"), "x");
+    Rig.Show(view, folder);
+    list = Rig.ListFile(NormalFolderPath(folder));
+    before = FileBytes(list);
+  }
   ASSERT_FALSE(before.isEmpty());
   ASSERT_TRUE(QDir(folder).removeRecursively());
 
