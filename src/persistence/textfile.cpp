@@ -14,7 +14,9 @@
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "persistence/fileremoval.h"
+#include "persistence/savefailures.h"
 #include "persistence/textencoding.h"
+#include "persistence/usermessage.h"
 
 QStringList SplitTextLines(QStringView Text) {
   QStringList lines;
@@ -72,11 +74,10 @@ QString LowerAsciiLetters(const QString& Text) {
 
 QByteArray ReadWholeFile(const QString& FileName) {
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw EFileError(CannotOpenFileReason(FileName, file.errorString()));
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+    throw EFileError(CannotReadFileReason(FileName, file.errorString()));
   return bytes;
 }
 
@@ -95,7 +96,7 @@ QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
   bool highByte = false;
   qsizetype offset = 0;
   if (!IsValidUTF8(body, highByte, &offset))
-    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
+    throw EEncodingError(QStringLiteral("「%1」は正しい UTF-8 ではありません（バイト位置 %2）")
                              .arg(FileName)
                              .arg(offset + skipped));
   return QString::fromUtf8(body);
@@ -103,7 +104,12 @@ QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
 
 namespace {
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+// What stopped a save inside the writer: the system's error, and whether the
+// file could not even be made. SaveWholeFile turns it into one message.
+struct TWriteFailure {
+  bool Create;
+  int Error;
+};
 
 // Gives the file open as Fd the name Name (a link to it); false with errno
 // when it cannot.
@@ -135,7 +141,9 @@ bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
 
 }  // namespace
 
-void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+namespace {
+
+void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   const QByteArray path = QFile::encodeName(FileName);
   // The new file replaces whatever stands at the path by a rename, which
@@ -144,12 +152,10 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   // never created or written.
   struct stat existing;
   const bool exists = !path.isEmpty() && ::lstat(path.constData(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(EISDIR)));
+  if (exists && S_ISDIR(existing.st_mode)) throw TWriteFailure{true, EISDIR};
   if (exists && S_ISREG(existing.st_mode) && ::access(path.constData(), W_OK) != 0)
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
-  if (path.isEmpty())
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(ENOENT)));
+    throw TWriteFailure{true, errno};
+  if (path.isEmpty()) throw TWriteFailure{true, ENOENT};
   // The file is written unnamed where the system allows it, and named only
   // once it is whole: a folder watch (the Explorer's, a voice folder's) never
   // sees a half-written file under a name of its own.
@@ -166,12 +172,11 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
       fd = ::open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       return fd >= 0;
     });
-  if (fd < 0)
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
+  if (fd < 0) throw TWriteFailure{true, errno};
   const auto fail = [&](int Error) {
     ::close(fd);
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(Error)));
+    throw TWriteFailure{false, Error};
   };
   // A short write sets no error; the next attempt meets the system's reason.
   for (qsizetype done = 0; done < Bytes.size();) {
@@ -197,14 +202,31 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   if (::close(fd) != 0) {
     const int error = errno;
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+    throw TWriteFailure{false, error};
   }
   if (temporary.isEmpty()) return;  // named in place above
   if (::rename(temporary.constData(), path.constData()) != 0) {
     const int error = errno;
     ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+    throw TWriteFailure{false, error};
   }
+}
+
+}  // namespace
+
+void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
+  try {
+    WriteWholeFile(FileName, Bytes);
+  } catch (const TWriteFailure& failure) {
+    const QString reason = SystemErrorReason(failure.Error);
+    // Kept with its bytes until a later save of the file succeeds, so the
+    // windows can keep it in view and ask before their values go.
+    TSaveFailures::Instance().Failed(FileName, CannotSaveFileMessage(FileName, reason), Bytes);
+    throw EFileError((failure.Create ? QStringLiteral("「%1」を作れません：%2")
+                                     : QStringLiteral("「%1」に書き込めません：%2"))
+                         .arg(FileName, reason));
+  }
+  TSaveFailures::Instance().Saved(FileName);
 }
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {
@@ -233,7 +255,7 @@ QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
       break;
   }
   const bool isUtf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-  const QString message = QStringLiteral("File \"%1\" is %2 with damaged bytes (the first at byte offset %3)")
+  const QString message = QStringLiteral("「%1」は壊れたバイトを含む %2 です（最初の壊れたバイトの位置 %3）")
                               .arg(FileName, isUtf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"))
                               .arg(bad);
   OutputDebugText(

@@ -29,6 +29,7 @@
 #include "controls/configpanel.h"
 #include "controls/dragshellfile.h"
 #include "controls/listvieweditplugin.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
@@ -350,7 +351,9 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
     const char* Name;
     QByteArray Content;
     const char* Said;
-  } cases[] = {{"broken.mid", "MThd\0\0", "「broken.mid」を読み込めませんでした：Invalid SMF header"},
+  } cases[] = {{"broken.mid", "MThd\0\0",
+                "「broken.mid」を読み込めませんでした：MIDI ファイルの先頭が正しくありません。スタンダード "
+                "MIDI ファイルではないか、壊れています"},
                {"picture.png", "\x89PNG\r\n", "picture.png"},
                {"notes.ini", "[Settings]\r\nkey=1\r\n", "notes.ini"}};
   for (const TCase& c : cases) {
@@ -440,6 +443,46 @@ TEST_F(TMusicWindow, AReadOnlyMusicFolderIsReported) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("utaformatix-standard.mid"));
   EXPECT_FALSE(QFileInfo::exists(kFixtures + "midi/utaformatix-standard.ini"));
+}
+
+// A project list that cannot be written is in view until a later save of
+// it succeeds, and the window asks before it closes without it.
+TEST_F(TMusicWindow, AListThatCannotBeSavedStaysInViewAndTheCloseAsksFirst) {
+  const QString list = Form->Projects().Filename();
+  QFile::remove(list);
+  ASSERT_TRUE(QDir().mkpath(list + "/in-the-way"));
+  Chosen = Write("first.mid", SmallMidi());
+  Form->OpenFileClick();
+  ASSERT_EQ(Form->Projects().Count(), 1);
+  ASSERT_TRUE(Form->SaveFailures()->isVisible());
+  ASSERT_EQ(Form->SaveFailures()->Messages().size(), 1);
+  EXPECT_TRUE(Form->SaveFailures()->Messages()[0].startsWith(
+      QStringLiteral("「%1」を保存できませんでした：同じ名前のフォルダーがあります。")
+          .arg(QFileInfo(list).fileName())))
+      << Form->SaveFailures()->Messages()[0].toStdString();
+
+  QStringList asked;
+  auto answer = TSaveFailureView::TAnswer::Cancel;
+  Form->SaveFailures()->Ask = [&](const QStringList& Messages, const QString& Discard, bool CanCancel) {
+    asked << Discard + (CanCancel ? u'+' : u'-');
+    EXPECT_EQ(Messages, Form->SaveFailures()->Messages());
+    return answer;
+  };
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(asked, QStringList({QStringLiteral("保存せずに閉じる+")}));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form.isNull());
+
+  // Another song added once the folder is gone: the list is saved, the
+  // failure leaves the view, and the window closes without a question.
+  QDir(list).removeRecursively();
+  Chosen = Write("second.mid", SmallMidi());
+  Form->OpenFileClick();
+  EXPECT_FALSE(Form->SaveFailures()->isVisible());
+  asked.clear();
+  Reopen();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(Form->Projects().Count(), 2);
 }
 
 TEST_F(TMusicWindow, ItsBoundsComeBackAndTheOpenProjectDoesNot) {
