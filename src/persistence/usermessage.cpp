@@ -57,6 +57,9 @@ QString SystemErrorReason(int Error) {
     case ENAMETOOLONG:
       reason = QStringLiteral("名前が長すぎます。短い名前のフォルダーに置いてください");
       break;
+    case EFBIG:
+      reason = QStringLiteral("ファイルが大きすぎて、この場所には書き込めません");
+      break;
     case EIO:
       reason = QStringLiteral("ディスクの読み書きに失敗しました。ディスクの状態を確かめてください");
       break;

@@ -107,7 +107,7 @@ TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
     const TFileSizeLimit limit(100);
     ASSERT_TRUE(limit.Set());
     ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
-                                 QStringLiteral("システムのエラーです（File too large）"));
+                                 QStringLiteral("ファイルが大きすぎて、この場所には書き込めません（File too large）"));
   }
   // Within the limit nothing is in the way.
   const QByteArray fits = Filled(100);
