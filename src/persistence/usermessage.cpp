@@ -15,6 +15,30 @@ QString ShownName(const QString& FileName) {
   return name.isEmpty() ? FileName : name;
 }
 
+// The reasons of the errors a save or a read meets most, each saying what
+// happened and what the user can do.
+const struct {
+  int Error;
+  const char* Reason;
+} kSystemReasons[] = {
+    {ENOSPC, "ディスクの空きがありません。空きを作ってから、もう一度保存してください"},
+    {EDQUOT, "ディスクの空きがありません。空きを作ってから、もう一度保存してください"},
+    {EACCES, "書き込みが許されていません。ファイルとフォルダーの権限を確かめてください"},
+    {EPERM, "書き込みが許されていません。ファイルとフォルダーの権限を確かめてください"},
+    {EROFS, "読み取り専用の場所なので書き込めません"},
+    {ENOENT, "フォルダーがありません。消されたか名前が変わっていないか確かめてください"},
+    {ENOTDIR, "フォルダーのあるべき所にファイルがあります。そのファイルを移すか名前を変えてください"},
+    {EISDIR, "同じ名前のフォルダーがあります。そのフォルダーを移すか名前を変えてください"},
+    {ENAMETOOLONG, "名前が長すぎます。短い名前のフォルダーに置いてください"},
+    {EFBIG, "ファイルが大きすぎて、この場所には書き込めません"},
+    {EIO, "ディスクの読み書きに失敗しました。ディスクの状態を確かめてください"},
+    {EMFILE, "開いているファイルが多すぎます。ほかのプログラムを閉じてから、もう一度試してください"},
+    {ENFILE, "開いているファイルが多すぎます。ほかのプログラムを閉じてから、もう一度試してください"},
+    {EBUSY, "ほかのプログラムが使っています。そのプログラムを閉じてから、もう一度試してください"},
+    {ETXTBSY, "ほかのプログラムが使っています。そのプログラムを閉じてから、もう一度試してください"},
+    {EEXIST, "一時ファイルの名前をすべて使い切りました。フォルダーの中を片付けてください"},
+};
+
 }  // namespace
 
 QString CannotReadFileMessage(const QString& FileName, const QString& Detail) {
@@ -31,55 +55,9 @@ QString ReasonWithSystemText(const QString& Reason, const QString& SystemText) {
 }
 
 QString SystemErrorReason(int Error) {
-  QString reason;
-  switch (Error) {
-    case ENOSPC:
-    case EDQUOT:
-      reason = QStringLiteral("ディスクの空きがありません。空きを作ってから、もう一度保存してください");
-      break;
-    case EACCES:
-    case EPERM:
-      reason = QStringLiteral("書き込みが許されていません。ファイルとフォルダーの権限を確かめてください");
-      break;
-    case EROFS:
-      reason = QStringLiteral("読み取り専用の場所なので書き込めません");
-      break;
-    case ENOENT:
-      reason = QStringLiteral("フォルダーがありません。消されたか名前が変わっていないか確かめてください");
-      break;
-    case ENOTDIR:
-      reason = QStringLiteral(
-          "フォルダーのあるべき所にファイルがあります。そのファイルを移すか名前を変えてください");
-      break;
-    case EISDIR:
-      reason = QStringLiteral("同じ名前のフォルダーがあります。そのフォルダーを移すか名前を変えてください");
-      break;
-    case ENAMETOOLONG:
-      reason = QStringLiteral("名前が長すぎます。短い名前のフォルダーに置いてください");
-      break;
-    case EFBIG:
-      reason = QStringLiteral("ファイルが大きすぎて、この場所には書き込めません");
-      break;
-    case EIO:
-      reason = QStringLiteral("ディスクの読み書きに失敗しました。ディスクの状態を確かめてください");
-      break;
-    case EMFILE:
-    case ENFILE:
-      reason = QStringLiteral(
-          "開いているファイルが多すぎます。ほかのプログラムを閉じてから、もう一度試してください");
-      break;
-    case EBUSY:
-    case ETXTBSY:
-      reason = QStringLiteral(
-          "ほかのプログラムが使っています。そのプログラムを閉じてから、もう一度試してください");
-      break;
-    case EEXIST:
-      reason = QStringLiteral("一時ファイルの名前をすべて使い切りました。フォルダーの中を片付けてください");
-      break;
-    default:
-      reason = QStringLiteral("システムのエラーです");
-      break;
-  }
+  QString reason = QStringLiteral("システムのエラーです");
+  for (const auto& known : kSystemReasons)
+    if (known.Error == Error) reason = QString::fromUtf8(known.Reason);
   return ReasonWithSystemText(reason, QString::fromLocal8Bit(std::strerror(Error)));
 }
 

@@ -393,12 +393,16 @@ bool TFormMusic::StartOpenProject(int Index) {
   if (Index >= FProjects->Count()) return false;
   TMusicProjectItem* project = FProjects->GetProjects(Index);
   // The pages take the new project's files in place of the open one's:
-  // what of the open one could not be written is asked about first.
-  if (FProject && FProject != project &&
-      !FSaveFailures->ConfirmDiscard(
-          QStringLiteral("保存せずに切り替える"), true,
-          [this, open = FProject](const QString& FileName) { return IsFileOf(*open, FileName); }))
-    return false;
+  // what of the open one could not be written is asked about first. A song
+  // text file on its way may still succeed, so it is waited for, but only
+  // then: the question is rare, the wait is not.
+  if (FProject && FProject != project) {
+    const TSaveFailureOwner open = [this, open = FProject](const QString& FileName) {
+      return IsFileOf(*open, FileName);
+    };
+    if (!TSaveFailures::Instance().Entries(open).isEmpty()) FTextJob.Finish();
+    if (!FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに切り替える"), true, open)) return false;
+  }
   // The captions typed for the open project are synced to its own song
   // before another song takes its place; leaving their page below must not
   // sync them again, to the new song.

@@ -273,16 +273,15 @@ TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
   EXPECT_FALSE(QFileInfo::exists(Songs.filePath("large.ini")));
   EXPECT_EQ(QDir(Songs.path()).entryList(QDir::Files), QStringList{"large.mid"});
 
-  // The failure stays in view; switching to another project asks first,
-  // and writing it again, with room now, lets the switch go on.
+  // The failure stays in view until the file is written. Switching while
+  // that write is on its way waits for it instead of asking.
   ASSERT_EQ(Form->SaveFailures()->Messages().size(), 1);
   EXPECT_TRUE(Form->SaveFailures()->Messages()[0].startsWith(
       QStringLiteral("「large.ini」を保存できませんでした：")));
   int asked = 0;
-  Form->SaveFailures()->Ask = [&](const QStringList&, const QString& Discard, bool) {
+  Form->SaveFailures()->Ask = [&](const QStringList&, const QString&, bool) {
     ++asked;
-    EXPECT_EQ(Discard, QStringLiteral("保存せずに切り替える"));
-    return TSaveFailureView::TAnswer::Retry;
+    return TSaveFailureView::TAnswer::Cancel;
   };
 
   // Opened again, the song is read and its file written; opening another
@@ -290,15 +289,15 @@ TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
   Messages.clear();
   Form->AddProjectFromFile(Write("other.mid", MidiOfNotes(2500, "8360")));
   Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 1);
-  EXPECT_EQ(asked, 1);
-  EXPECT_FALSE(Form->SaveFailures()->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == large; }, 60000));
   Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == Form->Projects().GetProjects(0); }, 60000));
+  EXPECT_FALSE(Form->SaveFailures()->isVisible());
   Form->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(Form.isNull());
   EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(asked, 0);
   for (const auto& [name, notes] : {std::pair{"large", 3000}, std::pair{"other", 2500}}) {
     TSongData parsed, stored;
     ASSERT_TRUE(LoadFromMusicFile(Songs.filePath(QString(name) + ".mid"), parsed));
