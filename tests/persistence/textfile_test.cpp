@@ -106,8 +106,9 @@ TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
     if (size <= 100) continue;  // fits under the limit
     const TFileSizeLimit limit(100);
     ASSERT_TRUE(limit.Set());
-    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
-                                 QStringLiteral("ファイルが大きすぎて、この場所には書き込めません（File too large）"));
+    ExpectFailedSaveKeepsOldFile(
+        [&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
+        QStringLiteral("ファイルが大きすぎて、この場所には書き込めません（File too large）"));
   }
   // Within the limit nothing is in the way.
   const QByteArray fits = Filled(100);
