@@ -463,6 +463,32 @@ TEST_F(SerifWindow, ASwitchAwayFromScenesThatCannotBeSavedAsksFirst) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// A project deleted takes what its files failed to hold with it: the
+// window neither shows it nor asks about it any more.
+TEST_F(SerifWindow, DeletingAProjectForgetsItsFailedSaves) {
+  TFormSerif& form = Start();
+  const int second = AddProject(QStringLiteral("二つ目"));
+  form.OpenProject(second);
+  const QString scene = ProjectFolder(second) + "Scene.ini";
+  QFile::remove(scene);
+  ASSERT_TRUE(QDir().mkpath(scene + "/in-the-way"));
+  form.Project()->Scenes().GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("書けない"));
+  form.ScenePage()->OnChange(nullptr);
+  ASSERT_TRUE(form.SaveFailures()->isVisible());
+  form.ProjectPage()->ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) {
+    return TFormConfirmDialog::kResultOk;
+  };
+  form.ProjectPage()->ListBox()->setCurrentRow(second);
+  form.ProjectPage()->tbDeleteClick();
+  EXPECT_EQ(form.Project(), nullptr);
+  EXPECT_FALSE(form.SaveFailures()->isVisible());
+  form.SaveFailures()->Ask = [](const QStringList&, const QString&, bool) {
+    ADD_FAILURE() << "asked about a deleted project";
+    return TSaveFailureView::TAnswer::Discard;
+  };
+  EXPECT_TRUE(form.close());
+}
+
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
   TFormSerif& form = Start();
   const int second = AddProject(QStringLiteral("二つ目"));
