@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 
 #include "persistence/debugoutput.h"
@@ -104,11 +105,33 @@ QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
 
 namespace {
 
-// What stopped a save inside the writer: the system's error, and whether the
-// file could not even be made. SaveWholeFile turns it into one message.
-struct TWriteFailure {
-  bool Create;
-  int Error;
+// A save that failed with the system's Error: kept with its bytes until a
+// later save of the file succeeds, so the windows can keep it in view and
+// ask before their values go, and raised as EFileError. Create: the file
+// could not even be made.
+[[noreturn]] void FailSave(const QString& FileName, const QByteArray& Bytes, bool Create, int Error) {
+  const QString reason = SystemErrorReason(Error);
+  TSaveFailures::Instance().Failed(FileName, CannotSaveFileMessage(FileName, reason), Bytes);
+  throw EFileError(
+      (Create ? QStringLiteral("「%1」を作れません：%2") : QStringLiteral("「%1」に書き込めません：%2"))
+          .arg(FileName, reason));
+}
+
+// Clears the file's failure, when it had one, once a save ends without an
+// exception; failures record themselves where they are raised (FailSave).
+class TSaveSuccess {
+ public:
+  explicit TSaveSuccess(const QString& FileName)
+      : FFileName(FileName), FExceptions(std::uncaught_exceptions()) {}
+  ~TSaveSuccess() {
+    if (std::uncaught_exceptions() == FExceptions) TSaveFailures::Instance().Saved(FFileName);
+  }
+  TSaveSuccess(const TSaveSuccess&) = delete;
+  TSaveSuccess& operator=(const TSaveSuccess&) = delete;
+
+ private:
+  const QString& FFileName;
+  const int FExceptions;
 };
 
 // Gives the file open as Fd the name Name (a link to it); false with errno
@@ -141,21 +164,20 @@ bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
 
 }  // namespace
 
-namespace {
-
-void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
+void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   const QByteArray path = QFile::encodeName(FileName);
   // The new file replaces whatever stands at the path by a rename, which
   // never follows a link there: a link planted at a stored file's name is
   // replaced, and the file it points at, perhaps outside the folder, is
   // never created or written.
+  const TSaveSuccess success(FileName);
   struct stat existing;
   const bool exists = !path.isEmpty() && ::lstat(path.constData(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) throw TWriteFailure{true, EISDIR};
+  if (exists && S_ISDIR(existing.st_mode)) FailSave(FileName, Bytes, true, EISDIR);
   if (exists && S_ISREG(existing.st_mode) && ::access(path.constData(), W_OK) != 0)
-    throw TWriteFailure{true, errno};
-  if (path.isEmpty()) throw TWriteFailure{true, ENOENT};
+    FailSave(FileName, Bytes, true, errno);
+  if (path.isEmpty()) FailSave(FileName, Bytes, true, ENOENT);
   // The file is written unnamed where the system allows it, and named only
   // once it is whole: a folder watch (the Explorer's, a voice folder's) never
   // sees a half-written file under a name of its own.
@@ -172,11 +194,11 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
       fd = ::open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       return fd >= 0;
     });
-  if (fd < 0) throw TWriteFailure{true, errno};
+  if (fd < 0) FailSave(FileName, Bytes, true, errno);
   const auto fail = [&](int Error) {
     ::close(fd);
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw TWriteFailure{false, Error};
+    FailSave(FileName, Bytes, false, Error);
   };
   // A short write sets no error; the next attempt meets the system's reason.
   for (qsizetype done = 0; done < Bytes.size();) {
@@ -202,31 +224,14 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   if (::close(fd) != 0) {
     const int error = errno;
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw TWriteFailure{false, error};
+    FailSave(FileName, Bytes, false, error);
   }
   if (temporary.isEmpty()) return;  // named in place above
   if (::rename(temporary.constData(), path.constData()) != 0) {
     const int error = errno;
     ::unlink(temporary.constData());
-    throw TWriteFailure{false, error};
+    FailSave(FileName, Bytes, false, error);
   }
-}
-
-}  // namespace
-
-void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
-  try {
-    WriteWholeFile(FileName, Bytes);
-  } catch (const TWriteFailure& failure) {
-    const QString reason = SystemErrorReason(failure.Error);
-    // Kept with its bytes until a later save of the file succeeds, so the
-    // windows can keep it in view and ask before their values go.
-    TSaveFailures::Instance().Failed(FileName, CannotSaveFileMessage(FileName, reason), Bytes);
-    throw EFileError((failure.Create ? QStringLiteral("「%1」を作れません：%2")
-                                     : QStringLiteral("「%1」に書き込めません：%2"))
-                         .arg(FileName, reason));
-  }
-  TSaveFailures::Instance().Saved(FileName);
 }
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {

@@ -171,7 +171,6 @@ class TFormSerif : public QWidget {
   QPointer<TFrameSerifEdit> FEditPage;
   QPointer<TFrameSerifWatcherList> FWatcherPage;
   QPointer<TFrameSerifWatcher> FStatusBar;
-  TSaveFailureView* FSaveFailures = nullptr;
   // What the status bar shows while no project is open.
   TSerifWatcherList FNoWatchers;
   QString FSelectFolder;
@@ -187,6 +186,8 @@ class TFormSerif : public QWidget {
   QString FReadAfterSaveName;
   // The folder whose scenes are being written aside.
   QString FSavingFolder;
+  // The tool's failed saves, in view under the status bar (a child).
+  TSaveFailureView* FSaveFailures = nullptr;
   // Set while the pages hand over their edits on a switch: the scenes are
   // then written once, aside, after it.
   bool FScenesAside = false;
