@@ -173,7 +173,9 @@ bool TCharaPSDList::LoadFromFile() {
 void TCharaPSDList::SaveToFile() {
   if (Filename().isEmpty()) return;
   if (FReadFailed)
-    throw EFileError(
-        QStringLiteral("The costume file \"%1\" could not be read; it is left as it is").arg(Filename()));
+    throw EFileError(QStringLiteral("立ち絵のファイル「%"
+                                    "1」は読み込めなかったため、上書きせずそのままにしました。ファイルを直す"
+                                    "か移してから開き直してください")
+                         .arg(Filename()));
   SaveTextFileUtf8(Filename(), SaveToSectionStrings(), TByteOrderMark::With);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/listboxedit.h"
+#include "controls/savefailureview.h"
 #include "persistence/projectmanager.h"
 
 class TFormConfirmDialog;
@@ -126,6 +127,8 @@ class TProjectManagerListBox : public TProjectManagerListBoxBase {
     const TProjectInfo* project = FProjects->Items(index);
     const QString folder = FProjects->GetAbsoluteFolderByIndex(index);
     DeleteProjectAt(*FProjects, index, [this](int Index) { return FProjects->ProjectDelete(Index); });
+    // What its files could not hold went with them: nothing is left to ask about.
+    if (!folder.isEmpty()) TSaveFailures::Instance().Forget(FilesInFolder(folder));
     delete takeItem(index);
     SelectRow(index - 1);
     SaveToFile();

@@ -134,15 +134,18 @@ QString TALiasList::FileName() const {
 void TALiasList::LoadFromAlias(const QString& FileName) {
   const QFileInfo info(FileName);
   if (!info.isFile())
-    throw EAliasFileError(QStringLiteral("The alias file \"%1\" does not exist.").arg(FileName));
+    throw EAliasFileError(
+        QStringLiteral("エイリアスファイル「%1」がありません。移されたか消されていないか確かめてください")
+            .arg(FileName));
   if (info.size() > kMaxAliasFileBytes)
-    throw EAliasFileError(QStringLiteral("The alias file \"%1\" is too large (%2 bytes; at most %3).")
-                              .arg(FileName)
-                              .arg(info.size())
-                              .arg(kMaxAliasFileBytes));
+    throw EAliasFileError(
+        QStringLiteral("エイリアスファイル「%1」が大きすぎます：%2 バイトです（%3 バイトまで）")
+            .arg(FileName)
+            .arg(info.size())
+            .arg(kMaxAliasFileBytes));
   const QByteArray bytes = ReadWholeFile(FileName);
   if (bytes.size() > kMaxAliasFileBytes)  // grew since it was measured
-    throw EAliasFileError(QStringLiteral("The alias file \"%1\" is too large.").arg(FileName));
+    throw EAliasFileError(QStringLiteral("エイリアスファイル「%1」が大きすぎます").arg(FileName));
   const QString text = DecodeTextDetectEncoding(bytes);
   int line = 1;
   for (QChar c : text) {
@@ -150,7 +153,7 @@ void TALiasList::LoadFromAlias(const QString& FileName) {
     if (IsBinaryCharacter(c))
       throw EAliasFileError(
           QStringLiteral(
-              "The file \"%1\" is not an alias file: it holds binary data (character %2 in line %3).")
+              "「%1」はエイリアスファイルではありません：バイナリーデータを含んでいます（%3 行目の文字 %2）")
               .arg(FileName)
               .arg(c.unicode())
               .arg(line));
@@ -167,10 +170,9 @@ void TALiasList::LoadFromAliasText(QStringView Text) {
   for (const QString& raw : lines)
     if (IsHeader(TrimControlView(raw))) ++headers;
   if (headers > kMaxAliasHeaders)
-    throw EAliasFileError(
-        QStringLiteral("The alias text holds %1 object and section headers; at most %2 are read.")
-            .arg(headers)
-            .arg(kMaxAliasHeaders));
+    throw EAliasFileError(QStringLiteral("エイリアスの見出しが多すぎます：%1 個あります（%2 個まで）")
+                              .arg(headers)
+                              .arg(kMaxAliasHeaders));
   // The parser rejects nothing from here on, so the list is never left half-filled.
   Clear();
   TAliasParse parse{*this};
@@ -199,6 +201,7 @@ void TALiasList::SaveToTempFile() const {
   const QString name = FileName();
   if (name.isEmpty())
     throw EFileError(
-        QStringLiteral("No data folder could be found or created for the temporary alias file."));
+        QStringLiteral("一時エイリアスファイルを置くデータフォルダーを作れません。ホームフォルダーに書き込め"
+                       "るか確かめてください"));
   SaveToAlias(name, TByteOrderMark::Without);
 }

@@ -43,8 +43,9 @@ bool LoadFromMusicFile(const QString& FileName, TSongData& SongData) {
   }
   const qint64 size = QFileInfo(FileName).size();
   if (size > kMaxSongFileBytes)
-    throw ESongReadError(
-        QStringLiteral("Song file too large: %1 bytes (at most %2)").arg(size).arg(kMaxSongFileBytes));
+    throw ESongReadError(QStringLiteral("曲のファイルが大きすぎます：%1 バイトです（%2 バイトまで）")
+                             .arg(size)
+                             .arg(kMaxSongFileBytes));
 
   // The reader fills a model of its own, which replaces SongData's contents
   // only when the whole file was read: a bad file changes nothing.
@@ -57,7 +58,7 @@ bool LoadFromMusicFile(const QString& FileName, TSongData& SongData) {
   qint64 lyricCharacters = 0;
   for (const TSongNoteItem* note : song.Notes()) lyricCharacters += note->Lyric().size();
   if (lyricCharacters > TSongData::kMaxLyricCharacters)
-    throw ESongReadError(QStringLiteral("Lyrics too long: %1 characters in the song (at most %2)")
+    throw ESongReadError(QStringLiteral("歌詞が長すぎます：曲の中に %1 文字あります（%2 文字まで）")
                              .arg(lyricCharacters)
                              .arg(TSongData::kMaxLyricCharacters));
   SongData.TakeContentsFrom(song);

@@ -28,7 +28,8 @@ struct TSmfTempo {
 
 [[noreturn]] void Fail(const QString& Message) { throw ESongReadError(Message); }
 [[noreturn]] void FailEnd(qsizetype Offset) {
-  Fail(QStringLiteral("Unexpected end of SMF data at byte %1").arg(Offset));
+  Fail(QStringLiteral("MIDI ファイルがバイト位置 %1 で途中で終わっています。ファイルが壊れています")
+           .arg(Offset));
 }
 
 // Data bytes of a system common or real-time message: the song position
@@ -69,7 +70,7 @@ class TSmfParser {
       const quint32 length = ReadBE32();
       for (const char ch : id)
         if (ch < 0x20 || ch > 0x7E)  // garbage where a chunk should start
-          Fail(QStringLiteral("Invalid Track chunk"));
+          Fail(QStringLiteral("MIDI ファイルのトラックが正しくありません。ファイルが壊れています"));
       // Chunks of other kinds may stand between the tracks: they are skipped.
       const qsizetype end = FPos + qsizetype(length);
       if (id != "MTrk") {
@@ -90,16 +91,22 @@ class TSmfParser {
 
  private:
   void ReadHeader() {
-    if (FBytes.size() < 14 || FBytes.first(4) != "MThd") Fail(QStringLiteral("Invalid SMF header"));
+    if (FBytes.size() < 14 || FBytes.first(4) != "MThd")
+      Fail(QStringLiteral(
+          "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"));
     FPos = 4;
     const quint32 length = ReadBE32();
-    if (length < 6) Fail(QStringLiteral("Invalid SMF header"));
+    if (length < 6)
+      Fail(QStringLiteral(
+          "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"));
     ReadBE16();  // format: the tracks say what they hold
     FTrackMax = ReadBE16();
     FDivision = ReadBE16();
     // Ticks per quarter note only: a time-code division (high bit set) or 0
     // cannot time the notes.
-    if (FDivision == 0 || (FDivision & 0x8000)) Fail(QStringLiteral("Unsupported SMF division"));
+    if (FDivision == 0 || (FDivision & 0x8000))
+      Fail(QStringLiteral(
+          "読めない MIDI ファイルです：時間の単位が SMPTE 形式です。四分音符単位で保存し直してください"));
     Skip(qint64(length) - 6);  // a longer header is skipped, as its length says
   }
 
@@ -196,7 +203,8 @@ class TSmfParser {
       value = (value << 7) | (byte & 0x7F);
       if (!(byte & 0x80)) return value;
     }
-    Fail(QStringLiteral("Invalid variable-length number at byte %1").arg(start));
+    Fail(QStringLiteral("MIDI ファイルのバイト位置 %1 の数値が正しくありません。ファイルが壊れています")
+             .arg(start));
   }
   void Skip(qint64 Count) {
     if (Count > FEnd - FPos) FailEnd(FEnd);

@@ -20,7 +20,10 @@ constexpr int kMaxDepth = 100;
 
 [[noreturn]] void FailXml(qint64 Line, qint64 Column, const QString& Message) {
   throw ESongReadError(
-      QStringLiteral("Invalid VSQX file at line %1, column %2: %3").arg(Line).arg(Column).arg(Message));
+      QStringLiteral("VSQX ファイルの %1 行 %2 列目が正しくありません。ファイルが壊れています（%3）")
+          .arg(Line)
+          .arg(Column)
+          .arg(Message));
 }
 
 // Runs through the elements without building anything and refuses a
@@ -33,7 +36,7 @@ void CheckNesting(const QByteArray& Bytes) {
     const QXmlStreamReader::TokenType token = reader.readNext();
     if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
       FailXml(reader.lineNumber(), reader.columnNumber(),
-              QStringLiteral("Elements nested deeper than %1 levels.").arg(kMaxDepth));
+              QStringLiteral("要素の入れ子が %1 段より深くなっています").arg(kMaxDepth));
     if (token == QXmlStreamReader::EndElement) --depth;
   }
 }
@@ -170,8 +173,9 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   // Files with the notes in text events; the XML parser would only call
   // them badly encoded.
   if (Bytes.startsWith("MThd"))
-    throw ESongReadError(QStringLiteral(
-        "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"));
+    throw ESongReadError(
+        QStringLiteral("読めない VSQ ファイルです：VOCALOID2 のシーケンス（スタンダード MIDI "
+                       "ファイル）で、VSQX のプロジェクトではありません"));
   CheckNesting(Bytes);
   QDomDocument document;
   QString message;
@@ -191,7 +195,7 @@ void TSongReaderVSQX::LoadFromBytes(const QByteArray& Bytes, TSongData& SongData
   else if (version.compare(QLatin1String("vsq3"), Qt::CaseInsensitive) == 0)
     names = &kVsq3Names;
   else
-    throw ESongReadError(QStringLiteral("Unsupported VSQX version"));
+    throw ESongReadError(QStringLiteral("読めない VSQX ファイルです：vsq3 と vsq4 のほかの版は読めません"));
 
   std::vector<TVsqxTempo> tempos;
   for (const QDomElement& master : ChildrenNamed(root, "masterTrack"))

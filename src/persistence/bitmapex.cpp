@@ -9,6 +9,7 @@
 #include "persistence/gifwriter.h"
 #include "persistence/pnginfo.h"
 #include "persistence/textfile.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -38,22 +39,22 @@ QImage Blank(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return QImage();
   QImage image(Width, Height, QImage::Format_ARGB32);
   if (image.isNull())
-    throw EPictureError(
-        QStringLiteral("A picture of %1 by %2 pixels is too large to hold").arg(Width).arg(Height));
+    throw EPictureError(QStringLiteral("%1 × %2 画素の画像は大きすぎて扱えません").arg(Width).arg(Height));
   image.fill(0);
   return image;
 }
 
 QByteArray Encode(const QImage& Image, const char* Format, int Quality, const QString& Name) {
-  if (Image.isNull())
-    throw EPictureError(QStringLiteral("Cannot write \"%1\": the picture is empty").arg(Name));
+  if (Image.isNull()) throw EPictureError(QStringLiteral("「%1」を書き込めません：画像が空です").arg(Name));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, Format);
   writer.setQuality(Quality);
   if (!writer.write(Image))
-    throw EPictureError(QStringLiteral("Cannot write \"%1\": %2").arg(Name, writer.errorString()));
+    throw EPictureError(QStringLiteral("「%1」を書き込めません：%2")
+                            .arg(Name, ReasonWithSystemText(QStringLiteral("画像を書き出せませんでした"),
+                                                            writer.errorString())));
   return bytes;
 }
 
@@ -90,7 +91,10 @@ QImage DecodePicture(QByteArrayView Bytes, const char* Format, const QString& Na
   QImageReader reader(&buffer, Format);
   const QImage image = reader.read();
   if (image.isNull())
-    throw EPictureError(QStringLiteral("Cannot read picture \"%1\": %2").arg(Name, reader.errorString()));
+    throw EPictureError(
+        QStringLiteral("画像「%1」を読み込めません：%2")
+            .arg(Name, ReasonWithSystemText(QStringLiteral("壊れているか、読めない形式の画像です"),
+                                            reader.errorString())));
   QImage picture = image.convertToFormat(QImage::Format_ARGB32);
   // A bitmap's header holds its resolution as signed numbers. A PNG cannot
   // carry a resolution of zero or below (the writer leaves it out, and the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "persistence/bitmapex.h"
+#include "persistence/usermessage.h"
 
 namespace {
 
@@ -181,9 +182,10 @@ struct TMapFree {
 
 [[noreturn]] void Fail(const QString& Name, int Error) {
   const char* text = GifErrorString(Error);
-  throw EPictureError(
-      QStringLiteral("Cannot write \"%1\": %2")
-          .arg(Name, text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(Error)));
+  throw EPictureError(QStringLiteral("「%1」を書き込めません：%2")
+                          .arg(Name, ReasonWithSystemText(QStringLiteral("GIF 画像を書き出せませんでした"),
+                                                          text ? QString::fromLatin1(text)
+                                                               : QStringLiteral("GIF error %1").arg(Error))));
 }
 
 }  // namespace
@@ -227,10 +229,9 @@ TPalettePicture ReducePalette(const QImage& Image) {
 }
 
 QByteArray EncodeGif(const QImage& Image, const QString& Name) {
-  if (Image.isNull())
-    throw EPictureError(QStringLiteral("Cannot write \"%1\": the picture is empty").arg(Name));
+  if (Image.isNull()) throw EPictureError(QStringLiteral("「%1」を書き込めません：画像が空です").arg(Name));
   if (Image.width() > kGifLargestSide || Image.height() > kGifLargestSide)
-    throw EPictureError(QStringLiteral("Cannot write \"%1\": a GIF picture is at most %2 pixels a side")
+    throw EPictureError(QStringLiteral("「%1」を書き込めません：GIF 画像は一辺 %2 画素までです")
                             .arg(Name)
                             .arg(kGifLargestSide));
   const TPalettePicture picture = ReducePalette(Image);

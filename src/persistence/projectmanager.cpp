@@ -35,7 +35,8 @@ QString WithDelimiter(const QString& Folder) {
 void RequireFolder(const QString& ProjectFolder) {
   if (ProjectFolder.isEmpty())
     throw ENoDataFolderError(
-        QStringLiteral("No data folder could be found or created, so there is no folder for the projects."));
+        QStringLiteral("データフォルダーを作れないため、プロジェクトを置くフォルダーがありません。ホームフォ"
+                       "ルダーに書き込めるか確かめてください"));
 }
 
 int IndexOfFolder(const TRTTIPersistentIniListBase& Projects, const QString& Folder) {
@@ -59,17 +60,23 @@ void DeleteFolder(const TRTTIPersistentIniListBase& Projects, const QString& Pro
   const QString path = ProjectFolder + name;
   if (!IsPlainEntryName(name))
     throw EProjectFolderError(
-        QStringLiteral("The project folder name \"%1\" is not a folder inside \"%2\"; nothing was deleted.")
+        QStringLiteral(
+            "プロジェクトのフォルダー名「%1」は「%2」の中のフォルダーではないため、何も消しませんでした")
             .arg(name, ProjectFolder));
   const QFileInfo info(path);
   if (info.isSymLink())
     throw EProjectFolderError(
-        QStringLiteral("The project folder \"%1\" is a symbolic link; nothing was deleted.").arg(path));
+        QStringLiteral("プロジェクトのフォルダー「%1」はシンボリックリンクなので、何も消しませんでした")
+            .arg(path));
   for (int i = 0; i < Projects.Count(); ++i)
     if (i != Index && ProjectAt(Projects, i)->FolderName() == name) return;
   if (!info.isDir()) return;
   if (!RemoveFolderTree(path))
-    throw EFileError(QStringLiteral("Cannot delete the project folder \"%1\" whole.").arg(path));
+    throw EFileError(
+        QStringLiteral(
+            "プロジェクトのフォルダー「%"
+            "1」をすべては消せませんでした。中のファイルがほかのプログラムに使われていないか確かめてください")
+            .arg(path));
 }
 
 QList<int> MissingFolders(const TRTTIPersistentIniListBase& Projects, const QString& ProjectFolder) {

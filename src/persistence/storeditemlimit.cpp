@@ -53,11 +53,11 @@ void CountStoredItems(qsizetype Count, qsizetype InParse) {
     used = std::max(used, GBudget.Used);
   }
   if (used <= limit) return;
-  const QString what = GBudget.FileName.isEmpty() ? QStringLiteral("The stored text")
-                                                  : QStringLiteral("The file \"%1\"").arg(GBudget.FileName);
+  const QString what = GBudget.FileName.isEmpty() ? QStringLiteral("保存されたテキスト")
+                                                  : QStringLiteral("「%1」").arg(GBudget.FileName);
   throw EStoredFileLimitError(
       QStringLiteral(
-          "%1 holds more than %2 sections and items, far more than the tools ever write; it is not read.")
+          "%1はセクションと項目が %2 を超えています。ツールが書く量よりはるかに多いため、読み込みません")
           .arg(what)
           .arg(limit));
 }

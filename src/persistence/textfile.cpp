@@ -9,13 +9,16 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "persistence/fileremoval.h"
 #include "persistence/saveorder.h"
+#include "persistence/savefailures.h"
 #include "persistence/textencoding.h"
+#include "persistence/usermessage.h"
 
 QStringList SplitTextLines(QStringView Text) {
   QStringList lines;
@@ -73,11 +76,10 @@ QString LowerAsciiLetters(const QString& Text) {
 
 QByteArray ReadWholeFile(const QString& FileName) {
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw EFileError(CannotOpenFileReason(FileName, file.errorString()));
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+    throw EFileError(CannotReadFileReason(FileName, file.errorString()));
   return bytes;
 }
 
@@ -96,7 +98,7 @@ QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
   bool highByte = false;
   qsizetype offset = 0;
   if (!IsValidUTF8(body, highByte, &offset))
-    throw EEncodingError(QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset %2)")
+    throw EEncodingError(QStringLiteral("「%1」は正しい UTF-8 ではありません（バイト位置 %2）")
                              .arg(FileName)
                              .arg(offset + skipped));
   return QString::fromUtf8(body);
@@ -104,7 +106,34 @@ QString DecodeStrictUtf8(QByteArrayView Bytes, const QString& FileName) {
 
 namespace {
 
-QString SystemReason(int Error) { return QString::fromLocal8Bit(std::strerror(Error)); }
+// A save that failed with the system's Error: kept with its bytes until a
+// later save of the file succeeds, so the windows can keep it in view and
+// ask before their values go, and raised as EFileError. Create: the file
+// could not even be made.
+[[noreturn]] void FailSave(const QString& FileName, const QByteArray& Bytes, bool Create, int Error) {
+  const QString reason = SystemErrorReason(Error);
+  TSaveFailures::Instance().Failed(FileName, CannotSaveFileMessage(FileName, reason), Bytes);
+  throw EFileError(
+      (Create ? QStringLiteral("「%1」を作れません：%2") : QStringLiteral("「%1」に書き込めません：%2"))
+          .arg(FileName, reason));
+}
+
+// Clears the file's failure, when it had one, once a save ends without an
+// exception; failures record themselves where they are raised (FailSave).
+class TSaveSuccess {
+ public:
+  explicit TSaveSuccess(const QString& FileName)
+      : FFileName(FileName), FExceptions(std::uncaught_exceptions()) {}
+  ~TSaveSuccess() {
+    if (std::uncaught_exceptions() == FExceptions) TSaveFailures::Instance().Saved(FFileName);
+  }
+  TSaveSuccess(const TSaveSuccess&) = delete;
+  TSaveSuccess& operator=(const TSaveSuccess&) = delete;
+
+ private:
+  const QString& FFileName;
+  const int FExceptions;
+};
 
 // Gives the file open as Fd the name Name (a link to it); false with errno
 // when it cannot.
@@ -134,10 +163,6 @@ bool MakeTemporary(const QByteArray& Path, QByteArray& Temporary,
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   RemoveSaveLeftovers(FileName);
   const QByteArray path = QFile::encodeName(FileName);
@@ -145,14 +170,13 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   // never follows a link there: a link planted at a stored file's name is
   // replaced, and the file it points at, perhaps outside the folder, is
   // never created or written.
+  const TSaveSuccess success(FileName);
   struct stat existing;
   const bool exists = !path.isEmpty() && ::lstat(path.constData(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode))
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(EISDIR)));
+  if (exists && S_ISDIR(existing.st_mode)) FailSave(FileName, Bytes, true, EISDIR);
   if (exists && S_ISREG(existing.st_mode) && ::access(path.constData(), W_OK) != 0)
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
-  if (path.isEmpty())
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(ENOENT)));
+    FailSave(FileName, Bytes, true, errno);
+  if (path.isEmpty()) FailSave(FileName, Bytes, true, ENOENT);
   // The file is written unnamed where the system allows it, and named only
   // once it is whole: a folder watch (the Explorer's, a voice folder's) never
   // sees a half-written file under a name of its own.
@@ -169,12 +193,11 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
       fd = ::open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       return fd >= 0;
     });
-  if (fd < 0)
-    throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, SystemReason(errno)));
+  if (fd < 0) FailSave(FileName, Bytes, true, errno);
   const auto fail = [&](int Error) {
     ::close(fd);
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(Error)));
+    FailSave(FileName, Bytes, false, Error);
   };
   // A short write sets no error; the next attempt meets the system's reason.
   for (qsizetype done = 0; done < Bytes.size();) {
@@ -200,13 +223,13 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   if (::close(fd) != 0) {
     const int error = errno;
     if (!temporary.isEmpty()) ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+    FailSave(FileName, Bytes, false, error);
   }
   if (temporary.isEmpty()) return;  // named in place above
   if (::rename(temporary.constData(), path.constData()) != 0) {
     const int error = errno;
     ::unlink(temporary.constData());
-    throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, SystemReason(error)));
+    FailSave(FileName, Bytes, false, error);
   }
 }
 
@@ -246,7 +269,7 @@ QString DecodeStoredText(QByteArrayView Bytes, const QString& FileName) {
       break;
   }
   const bool isUtf16 = Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF");
-  const QString message = QStringLiteral("File \"%1\" is %2 with damaged bytes (the first at byte offset %3)")
+  const QString message = QStringLiteral("「%1」は壊れたバイトを含む %2 です（最初の壊れたバイトの位置 %3）")
                               .arg(FileName, isUtf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8"))
                               .arg(bad);
   OutputDebugText(

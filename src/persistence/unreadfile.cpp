@@ -11,7 +11,8 @@ void TUnreadFile::Failed(const QString& FileName, const QString& Reason) {
 
 void TUnreadFile::CheckSave(const QString& FileName) const {
   if (!FFailure || FFailure->FileName != FileName) return;
-  throw EFileError(QStringLiteral("The file \"%1\" was not saved: it could not be read (%2), and saving "
-                                  "would replace what it holds. Mend or move the file, then open it again.")
-                       .arg(FileName, FFailure->Reason));
+  throw EFileError(
+      QStringLiteral("「%1」は読み込めなかったため（%2）、上書きせずにそのままにしました。ファイルを"
+                     "直すか移してから、開き直してください")
+          .arg(FileName, FFailure->Reason));
 }

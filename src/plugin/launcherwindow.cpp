@@ -89,7 +89,9 @@ void CopySelectedObject() {
 QString SaveAliasText(const QString& Text) {
   const QString folder = GetAppSubFolder(QStringLiteral("Alias"));
   if (folder.isEmpty())
-    throw EFileError(QStringLiteral("No data folder could be made, so the alias file was not saved."));
+    throw EFileError(
+        QStringLiteral("データフォルダーを作れないため、エイリアスファイルを保存しませんでした。ホームフォル"
+                       "ダーに書き込めるか確かめてください"));
   const QString name =
       MakeTimeStampName(kTimeStampFormat, QDateTime::currentDateTime(), QStringLiteral(".object"),
                         [&folder](const QString& Name) { return QFileInfo::exists(folder + Name); });

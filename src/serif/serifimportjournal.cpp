@@ -45,7 +45,9 @@ void SaveImportJournal(const QString& Folder, const QList<TSerifImportRecord>& R
   const QString name = ImportJournalFile(Folder);
   if (Records.isEmpty()) {
     if (QFile::exists(name) && !QFile::remove(name))
-      throw EFileError(QStringLiteral("Cannot delete \"%1\"").arg(name));
+      throw EFileError(
+          QStringLiteral("「%1」を消せません：ほかのプログラムが使っているか、フォルダーに書き込めません")
+              .arg(name));
     return;
   }
   QByteArray bytes;

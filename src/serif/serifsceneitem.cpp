@@ -39,7 +39,7 @@ std::optional<QStringView> SectionName(QStringView Trimmed, QChar Left, QChar Ri
 // line's number from 1, or nothing for a file read whole.
 std::optional<QString> LineNotReadWhole(const QStringList& Lines, bool Nested) {
   const auto refuse = [&](qsizetype Index, const char* Why) {
-    return QStringLiteral("line %1 (\"%2\") %3")
+    return QStringLiteral("%1 行目（「%2」）は%3")
         .arg(Index + 1)
         .arg(Lines[Index].left(80), QString::fromUtf8(Why));
   };
@@ -51,7 +51,7 @@ std::optional<QString> LineNotReadWhole(const QStringList& Lines, bool Nested) {
     if (!Nested) {
       // The old form: "[n]" headers and "key=value" lines only.
       if (!trimmed.startsWith(u'[') && !trimmed.contains(u'='))
-        return refuse(i, "is neither a section nor a value, and the file has no [Root] line");
+        return refuse(i, "セクションでも値でもなく、ファイルに [Root] の行がありません");
       continue;
     }
     if (const std::optional<QStringView> name = SectionName(trimmed, u'[', u']')) {
@@ -61,21 +61,21 @@ std::optional<QString> LineNotReadWhole(const QStringList& Lines, bool Nested) {
         where = TWhere::Scene;
         sceneStarted = sceneHasRoot = false;
       } else {
-        return refuse(i, "opens a section that is neither Root nor a scene number");
+        return refuse(i, "Root でもシーン番号でもないセクションです");
       }
       continue;
     }
-    if (where == TWhere::BeforeAll) return refuse(i, "stands before the first section");
-    if (where == TWhere::Root) return refuse(i, "stands in Root, which holds nothing");
+    if (where == TWhere::BeforeAll) return refuse(i, "最初のセクションより前にあります");
+    if (where == TWhere::Root) return refuse(i, "何も置けない Root の中にあります");
     if (const std::optional<QStringView> name = SectionName(trimmed, u'{', u'}')) {
-      if (IsRoot(*name) && sceneHasRoot) return refuse(i, "opens a second Root in one scene");
+      if (IsRoot(*name) && sceneHasRoot) return refuse(i, "一つのシーンの二つ目の Root です");
       if (!IsRoot(*name) && !IsNumber(*name))
-        return refuse(i, "opens a section of a scene that is neither Root nor a line number");
+        return refuse(i, "Root でもセリフ番号でもない、シーンの中のセクションです");
       sceneHasRoot = sceneHasRoot || IsRoot(*name);
       sceneStarted = true;
       continue;
     }
-    if (!sceneStarted) return refuse(i, "stands before the scene's first section");
+    if (!sceneStarted) return refuse(i, "シーンの最初のセクションより前にあります");
   }
   return std::nullopt;
 }
@@ -106,8 +106,10 @@ bool TSerifSceneList::LoadFromFile() {
   try {
     LoadFromSceneLines(SplitTextLines(text));
   } catch (const EFileError& e) {
-    throw EFileError(QStringLiteral("File \"%1\" cannot be read whole, so it is left as it is: %2")
-                         .arg(Filename(), e.Message()));
+    throw EFileError(
+        QStringLiteral(
+            "「%1」は全体を読み込めないため、そのままにしました。ファイルを直すか移してください：%2")
+            .arg(Filename(), e.Message()));
   }
   // A file as this program writes it is not written again until the scenes
   // change; one in the old form, or numbered with gaps, differs from what a

@@ -12,8 +12,12 @@
 #include <filesystem>
 
 #include "persistence/foldersnapshot.h"
+#include "persistence/usermessage.h"
 
 namespace {
+
+const QString kCannotWriteCopy =
+    QStringLiteral("コピーを書き込めません。プロジェクトのフォルダーの空きと権限を確かめてください");
 
 TSerifFileState StateOf(const QFileInfo& Info) {
   return {Info.size(), Info.lastModified().toMSecsSinceEpoch()};
@@ -23,10 +27,7 @@ bool IsOutOfSpace(int Error) { return Error == ENOSPC || Error == EDQUOT; }
 
 // The system's reason for Error; a full disk (or quota) in words the user
 // knows, with the system's own text after them.
-QString WriteFailure(int Error) {
-  const QString reason = QString::fromLocal8Bit(std::strerror(Error));
-  return IsOutOfSpace(Error) ? QStringLiteral("no space left on the disk (%1)").arg(reason) : reason;
-}
+QString WriteFailure(int Error) { return SystemErrorReason(Error); }
 
 // Writes all of Bytes to the open descriptor Fd; false with errno set.
 bool WriteAll(int Fd, const char* Bytes, qint64 Count) {
@@ -105,7 +106,7 @@ bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qin
   FOutOfSpace = false;
   QFile in(Source);
   if (!in.open(QIODevice::ReadOnly)) {
-    Error = QStringLiteral("Cannot open \"%1\": %2").arg(Source, in.errorString());
+    Error = CannotOpenFileReason(Source, in.errorString());
     return false;
   }
   const QString part = Target + QStringLiteral(".part");
@@ -113,7 +114,8 @@ bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qin
   // NewOnly: a file of that name that someone else left is not ours to
   // replace either.
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    Error = QStringLiteral("Cannot create \"%1\": %2").arg(part, out.errorString());
+    Error = QStringLiteral("「%1」を作れません：%2")
+                .arg(part, ReasonWithSystemText(kCannotWriteCopy, out.errorString()));
     return false;
   }
   auto fail = [&](const QString& Why) {
@@ -127,30 +129,39 @@ bool TSerifVoiceFiles::CopyNew(const QString& Source, const QString& Target, qin
   qint64 copied = 0;
   for (;;) {
     const qint64 got = in.read(buffer.data(), kChunk);
-    if (got < 0) return fail(QStringLiteral("Cannot read \"%1\": %2").arg(Source, in.errorString()));
+    if (got < 0) return fail(CannotReadFileReason(Source, in.errorString()));
     if (got == 0) break;
     copied += got;
     // A source that grows past the size it was listed with is still being
     // written: stop at once instead of copying an unknown amount.
-    if (copied > Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
+    if (copied > Size)
+      return fail(QStringLiteral("「%1」はコピーの途中で変わりました（まだ書き込まれています）").arg(Source));
     // Written past the file object, so that the system's reason (a full
     // disk above all) reaches the user instead of an unknown error.
     if (!WriteAll(out.handle(), buffer.constData(), got)) {
       const int error = errno;
       FOutOfSpace = IsOutOfSpace(error);
-      return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, WriteFailure(error)));
+      return fail(QStringLiteral("「%1」に書き込めません：%2").arg(part, WriteFailure(error)));
     }
   }
-  if (copied != Size) return fail(QStringLiteral("\"%1\" changed while it was copied").arg(Source));
-  if (!out.flush()) return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
+  if (copied != Size)
+    return fail(QStringLiteral("「%1」はコピーの途中で変わりました（まだ書き込まれています）").arg(Source));
+  if (!out.flush())
+    return fail(QStringLiteral("「%1」に書き込めません：%2")
+                    .arg(part, ReasonWithSystemText(kCannotWriteCopy, out.errorString())));
   out.close();
   if (out.error() != QFileDevice::NoError)
-    return fail(QStringLiteral("Cannot write \"%1\": %2").arg(part, out.errorString()));
-  if (QFileInfo(part).size() != Size) return fail(QStringLiteral("\"%1\" is incomplete").arg(part));
+    return fail(QStringLiteral("「%1」に書き込めません：%2")
+                    .arg(part, ReasonWithSystemText(kCannotWriteCopy, out.errorString())));
+  if (QFileInfo(part).size() != Size)
+    return fail(QStringLiteral("「%1」が最後まで書き込まれていません").arg(part));
   Step(QStringLiteral("copy"), part);
   // QFile::rename never replaces an existing file.
   if (!out.rename(Target))
-    return fail(QStringLiteral("Cannot name the copy \"%1\": %2").arg(Target, out.errorString()));
+    return fail(QStringLiteral("コピーに「%1」の名前を付けられません：%2")
+                    .arg(Target, ReasonWithSystemText(
+                                     QStringLiteral("同じ名前のファイルがあるか、フォルダーに書き込めません"),
+                                     out.errorString())));
   Step(QStringLiteral("rename"), Target);
   return true;
 }
@@ -161,7 +172,10 @@ bool TSerifVoiceFiles::Remove(const QString& Path, QString& Error) {
     Step(QStringLiteral("remove"), Path);
     return true;
   }
-  Error = QStringLiteral("Cannot delete \"%1\": %2").arg(Path, file.errorString());
+  Error = QStringLiteral("「%1」を消せません：%2")
+              .arg(Path, ReasonWithSystemText(
+                             QStringLiteral("ほかのプログラムが使っているか、フォルダーに書き込めません"),
+                             file.errorString()));
   return false;
 }
 

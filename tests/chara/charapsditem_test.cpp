@@ -236,10 +236,11 @@ TEST_F(CostumeFile, AFileOfFarTooManySectionsIsRefusedAndNeverWrittenOver) {
     list.LoadFromFile();
     ADD_FAILURE() << "20,002 sections were read";
   } catch (const EStoredFileLimitError& e) {
-    EXPECT_EQ(e.Message(),
-              QStringLiteral("The file \"%1\" holds more than 20000 sections and items, far more than "
-                             "the tools ever write; it is not read.")
-                  .arg(Path("girl1.Ini")));
+    EXPECT_EQ(
+        e.Message(),
+        QStringLiteral("「%1」はセクションと項目が 20000 を超えています。ツールが書く量よりはるかに多いため、"
+                       "読み込みません")
+            .arg(Path("girl1.Ini")));
   }
   EXPECT_EQ(list.Count(), 0);
   EXPECT_THROW(list.SaveToFile(), EFileError);
@@ -258,7 +259,7 @@ TEST_F(CostumeFile, AFileThatCannotBeDecodedRaisesAndIsNeverWrittenOver) {
     FAIL() << "no error";
   } catch (const EEncodingError& e) {
     EXPECT_EQ(e.Message(),
-              QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset 39)").arg(Path("girl1.Ini")));
+              QStringLiteral("「%1」は正しい UTF-8 ではありません（バイト位置 39）").arg(Path("girl1.Ini")));
   }
   ASSERT_EQ(list.Count(), 1);  // nothing half-read was added
   list.Clear();

@@ -167,14 +167,19 @@ TEST_F(AliasFile, MissingBinaryOrHugeFilesAreRefusedAndTheListStays) {
     QString File;
     QString Message;
   } cases[] = {
-      {missing, QStringLiteral("The alias file \"%1\" does not exist.").arg(missing)},
-      {Dir.path(), QStringLiteral("The alias file \"%1\" does not exist.").arg(Dir.path())},
+      {missing,
+       QStringLiteral("エイリアスファイル「%1」がありません。移されたか消されていないか確かめてください")
+           .arg(missing)},
+      {Dir.path(),
+       QStringLiteral("エイリアスファイル「%1」がありません。移されたか消されていないか確かめてください")
+           .arg(Dir.path())},
       {binary,
-       QStringLiteral("The file \"%1\" is not an alias file: it holds binary data (character 0 in line 3).")
+       QStringLiteral(
+           "「%1」はエイリアスファイルではありません：バイナリーデータを含んでいます（3 行目の文字 0）")
            .arg(binary)},
-      {many,
-       QStringLiteral("The alias text holds 100001 object and section headers; at most 100000 are read.")},
-      {big, QStringLiteral("The alias file \"%1\" is too large (8388609 bytes; at most 8388608).").arg(big)},
+      {many, QStringLiteral("エイリアスの見出しが多すぎます：100001 個あります（100000 個まで）")},
+      {big, QStringLiteral("エイリアスファイル「%1」が大きすぎます：8388609 バイトです（8388608 バイトまで）")
+                .arg(big)},
   };
   for (const auto& c : cases) {
     try {

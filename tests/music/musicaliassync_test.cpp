@@ -279,7 +279,9 @@ TEST_F(AliasSyncBuild, RefusedBuildsChangeNothing) {
        QStringLiteral(
            "「oneframe.object」のオブジェクトには開始と終了のフレームがないため、配置できません。")},
       {"no object", empty, 500000, QStringLiteral("「empty.object」にはオブジェクトがありません。")},
-      {"missing file", missing, 500000, QStringLiteral("The alias file \"%1\" does not exist.").arg(missing)},
+      {"missing file", missing, 500000,
+       QStringLiteral("エイリアスファイル「%1」がありません。移されたか消されていないか確かめてください")
+           .arg(missing)},
       {"no file chosen", QString(), 500000,
        QStringLiteral(
            "拍に並べるオブジェクトが選ばれていません。「オブジェクト」でファイルを選んでください。")},

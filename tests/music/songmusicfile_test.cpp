@@ -78,18 +78,20 @@ TEST_F(MusicFiles, FailedReadLeavesTheModelAsItWas) {
     const char* Message;
   } cases[] = {
       {"bad.mid", smf::Header(1, 2, 240) + smf::Chunk("MTrk", smf::Tempo(0, 400000) + smf::On(0, 61, 100)),
-       "Unexpected end of SMF data at byte 33"},
+       "MIDI ファイルがバイト位置 33 で途中で終わっています。ファイルが壊れています"},
       {"bad.vsqx", "<vsq5><masterTrack><resolution>960</resolution></masterTrack></vsq5>",
-       "Unsupported VSQX version"},
+       "読めない VSQX ファイルです：vsq3 と vsq4 のほかの版は読めません"},
       {"bad2.vsqx", "<vsq4><vsTrack>", nullptr},
-      {"bad2.mid", "RIFF", "Invalid SMF header"},
+      {"bad2.mid", "RIFF",
+       "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"},
       {"vocaloid2.vsq", smf::File(480, {smf::On(0, 60, 100) + smf::Off(480, 60)}),
-       "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"},
+       "読めない VSQ ファイルです：VOCALOID2 のシーケンス（スタンダード MIDI ファイル）で、VSQX "
+       "のプロジェクトではありません"},
       // Every sung character becomes a lyric entry: absurd amounts are refused.
       {"long-lyric.mid", smf::File(96, {smf::Lyric(0, QByteArray(1000001, 'a')) + smf::On(0, 60, 100)}),
-       "Lyrics too long: 1000001 characters in the song (at most 1000000)"},
+       "歌詞が長すぎます：曲の中に 1000001 文字あります（1000000 文字まで）"},
       {"many-lyrics.ust", ("[#0000]\nLength=480\nLyric=" + QByteArray(1000, 'a') + "\n").repeated(1001),
-       "Lyrics too long: 1001000 characters in the song (at most 1000000)"},
+       "歌詞が長すぎます：曲の中に 1001000 文字あります（1000000 文字まで）"},
   };
   for (const auto& c : cases) {
     try {
@@ -117,7 +119,8 @@ TEST_F(MusicFiles, HugeFilesAreRefusedBeforeTheyAreRead) {
       LoadFromMusicFile(file.fileName(), song);
       ADD_FAILURE() << name << " was read";
     } catch (const ESongReadError& e) {
-      EXPECT_EQ(e.Message(), "Song file too large: 67108865 bytes (at most 67108864)") << name;
+      EXPECT_EQ(e.Message(), "曲のファイルが大きすぎます：67108865 バイトです（67108864 バイトまで）")
+          << name;
     }
   }
 }

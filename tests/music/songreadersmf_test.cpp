@@ -166,23 +166,28 @@ TEST(SongReaderSMF, ErrorsNameWhatAndWhere) {
     QByteArray Bytes;
     const char* Message;
   } cases[] = {
-      {"no MThd", "RIFF" + File(96, {track}).mid(4), "Invalid SMF header"},
-      {"header too short", Chunk("MThd", BE16(0) + BE16(1)) + Chunk("MTrk", track), "Invalid SMF header"},
-      {"file too short", "MThd", "Invalid SMF header"},
-      {"division 0", File(0, {track}), "Unsupported SMF division"},
-      {"time-code division", File(0xE728, {track}), "Unsupported SMF division"},
+      {"no MThd", "RIFF" + File(96, {track}).mid(4),
+       "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"},
+      {"header too short", Chunk("MThd", BE16(0) + BE16(1)) + Chunk("MTrk", track),
+       "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"},
+      {"file too short", "MThd",
+       "MIDI ファイルの先頭が正しくありません。スタンダード MIDI ファイルではないか、壊れています"},
+      {"division 0", File(0, {track}),
+       "読めない MIDI ファイルです：時間の単位が SMPTE 形式です。四分音符単位で保存し直してください"},
+      {"time-code division", File(0xE728, {track}),
+       "読めない MIDI ファイルです：時間の単位が SMPTE 形式です。四分音符単位で保存し直してください"},
       {"fewer tracks than announced", Header(1, 2, 96) + Chunk("MTrk", track),
-       "Unexpected end of SMF data at byte 30"},
+       "MIDI ファイルがバイト位置 30 で途中で終わっています。ファイルが壊れています"},
       {"garbage where a chunk should be", Header(0, 1, 96) + Bytes({0, 0xFF, 0x51, 3}) + BE32(0),
-       "Invalid Track chunk"},
+       "MIDI ファイルのトラックが正しくありません。ファイルが壊れています"},
       {"event cut by the chunk end", Header(0, 1, 96) + Chunk("MTrk", On(0, 60, 90).left(3)),
-       "Unexpected end of SMF data at byte 25"},
+       "MIDI ファイルがバイト位置 25 で途中で終わっています。ファイルが壊れています"},
       {"five-byte delta time",
        Header(0, 1, 96) + Chunk("MTrk", Bytes({0x81, 0x80, 0x80, 0x80, 0x00}) + On(0, 60, 1)),
-       "Invalid variable-length number at byte 22"},
+       "MIDI ファイルのバイト位置 22 の数値が正しくありません。ファイルが壊れています"},
       {"meta event longer than its chunk",
        Header(0, 1, 96) + Chunk("MTrk", Bytes({0, 0xFF, 0x05, 0x7F, 'a'})),
-       "Unexpected end of SMF data at byte 27"},
+       "MIDI ファイルがバイト位置 27 で途中で終わっています。ファイルが壊れています"},
   };
   for (const auto& c : cases) {
     TSongData song;

@@ -108,14 +108,18 @@ TEST(SongReaderVSQX, Errors) {
     const char* Message;
   } cases[] = {
       {"another root", "<vsq5><masterTrack><resolution>960</resolution></masterTrack></vsq5>",
-       "Unsupported VSQX version"},
+       "読めない VSQX ファイルです：vsq3 と vsq4 のほかの版は読めません"},
       {"a VOCALOID2 sequence", smf::File(480, {smf::Meta(0, 0x01, "DM:0000:[Common]")}),
-       "Unsupported VSQ file: a VOCALOID2 sequence (Standard MIDI File), not a VSQX project"},
+       "読めない VSQ ファイルです：VOCALOID2 のシーケンス（スタンダード MIDI ファイル）で、VSQX "
+       "のプロジェクトではありません"},
       {"not XML", "<vsq4><vsTrack></vsq4>",
-       "Invalid VSQX file at line 1, column 22: Opening and ending tag mismatch."},
-      {"empty", "", "Invalid VSQX file at line 1, column 0: Premature end of document."},
+       "VSQX ファイルの 1 行 22 列目が正しくありません。ファイルが壊れています（Opening and ending tag "
+       "mismatch.）"},
+      {"empty", "",
+       "VSQX ファイルの 1 行 0 列目が正しくありません。ファイルが壊れています（Premature end of document.）"},
       {"nested deeper than 100 levels", Nested(101),
-       "Invalid VSQX file at line 1, column 306: Elements nested deeper than 100 levels."},
+       "VSQX ファイルの 1 行 306 列目が正しくありません。ファイルが壊れています（要素の入れ子が 100 "
+       "段より深くなっています）"},
   };
   for (const auto& c : cases) {
     TSongData song;

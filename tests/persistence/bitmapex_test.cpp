@@ -135,8 +135,9 @@ TEST_F(Pictures, DamagedFileRaisesNamingIt) {
     bitmap.LoadFromFile(PathOf("broken.png"));
     FAIL() << "no error";
   } catch (const EPictureError& e) {
-    EXPECT_TRUE(
-        e.Message().startsWith(QStringLiteral("Cannot read picture \"%1\"").arg(PathOf("broken.png"))))
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("画像「%1」を読み込めません：壊れているか、読めない形式の画像です")
+            .arg(PathOf("broken.png"))))
         << e.Message().toStdString();
   }
 }

@@ -159,10 +159,9 @@ TEST(GifWriter, PicturesTheFormatCannotHoldAreRefusedByName) {
     QImage Image;
     const char* Message;
   } cases[] = {
-      {QImage(), "Cannot write \"big.gif\": the picture is empty"},
+      {QImage(), "「big.gif」を書き込めません：画像が空です"},
       {QImage(65536, 1, QImage::Format_ARGB32),
-       "Cannot write \"big.gif\": a GIF picture is at most 65535 "
-       "pixels a side"},
+       "「big.gif」を書き込めません：GIF 画像は一辺 65535 画素までです"},
   };
   for (const auto& c : cases) {
     try {

@@ -164,7 +164,10 @@ TEST_F(ProjectFolder, DeleteNeverChangesWhatALinkPointsAt) {
       projects.ProjectDelete(0);
       ADD_FAILURE() << "a folder that cannot be emptied was reported deleted";
     } catch (const EFileError& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Cannot delete the project folder \"%1\" whole.").arg(folder));
+      EXPECT_EQ(e.Message(), QStringLiteral("プロジェクトのフォルダー「%"
+                                            "1」をすべては消せませんでした。中のファイルがほかのプログラムに"
+                                            "使われていないか確かめてください")
+                                 .arg(folder));
     }
   }
   EXPECT_EQ(ModeOf(outsideFile), mode_t(0444));
@@ -216,8 +219,9 @@ TEST_F(ProjectFolder, WithoutADataFolderProjectOperationsRefuse) {
   TProjects projects(QString(), QStringLiteral("List.Ini"));
   ASSERT_EQ(projects.ProjectFolder(), QString());
   EXPECT_EQ(projects.Filename(), QString());
-  const QString message =
-      QStringLiteral("No data folder could be found or created, so there is no folder for the projects.");
+  const QString message = QStringLiteral(
+      "データフォルダーを作れないため、プロジェクトを置くフォルダーがありません。ホームフォルダーに書き込める"
+      "か確かめてください");
   const auto expectRefusal = [&](const std::function<void()>& Operation) {
     try {
       Operation();

@@ -194,16 +194,15 @@ TEST_F(StoredObject, DamagedUtf8IsNeitherReadNorSavedOver) {
   EXPECT_EQ(s.Width(), 9);
   ASSERT_EQ(capture.Texts().size(), 1);
   EXPECT_EQ(capture.Texts()[0],
-            QStringLiteral("UTF-8 読み込み失敗: File \"%1\" is UTF-8 with damaged bytes (the first at byte "
-                           "offset 14)")
+            QStringLiteral(
+                "UTF-8 読み込み失敗: 「%1」は壊れたバイトを含む UTF-8 です（最初の壊れたバイトの位置 14）")
                 .arg(path));
   try {
     s.SaveToFile();
     ADD_FAILURE() << "saved over a file it could not read";
   } catch (const EFileError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The file \"%1\" was not saved: it could not be read "
-                                                      "(File \"%1\" is UTF-8 with damaged bytes")
-                                           .arg(path)))
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("「%1」は読み込めなかったため（「%1」は壊れたバイトを含む UTF-8 です").arg(path)))
         << e.Message().toStdString();
   }
   EXPECT_EQ(ReadBytes(path), damaged);

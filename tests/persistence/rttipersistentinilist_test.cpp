@@ -192,7 +192,7 @@ TEST_F(StoredListFile, AFileOfTooManyItemsIsRefusedAndNotSavedOver) {
     ADD_FAILURE() << "saved over a file it refused to read";
   } catch (const EFileError& e) {
     EXPECT_TRUE(
-        e.Message().contains(QStringLiteral("holds more than %1 sections and items").arg(kMaxStoredItems)))
+        e.Message().contains(QStringLiteral("はセクションと項目が %1 を超えています").arg(kMaxStoredItems)))
         << e.Message().toStdString();
   }
   EXPECT_EQ(FileBytes(PathOf("Huge.ini")).size(), bytes.size());

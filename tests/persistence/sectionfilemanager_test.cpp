@@ -120,7 +120,7 @@ TEST_F(SectionFileOnDisk, NotUtf8RaisesNamingTheFileAndChangesNothing) {
     FAIL() << "no error";
   } catch (const EEncodingError& e) {
     EXPECT_EQ(e.Message(),
-              QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset 7)").arg(PathOf("Sjis.ini")));
+              QStringLiteral("「%1」は正しい UTF-8 ではありません（バイト位置 7）").arg(PathOf("Sjis.ini")));
   }
   EXPECT_EQ(sections.Count(), 0);
   EXPECT_EQ(FileBytes(PathOf("Sjis.ini")), sjis);
@@ -148,9 +148,10 @@ TEST_F(SectionFileOnDisk, SectionsPastTheLimitAreRefusedWithAllLevelsCounted) {
       inner.LoadFromStrings(six);
       FAIL() << "two levels of one file passed the limit together";
     } catch (const EStoredFileLimitError& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("The file \"%1\" holds more than 10 sections and items, far more "
-                                            "than the tools ever write; it is not read.")
-                                 .arg(PathOf("Scene.ini")));
+      EXPECT_EQ(e.Message(),
+                QStringLiteral("「%1」はセクションと項目が 10 を超えています。ツールが書く量よりはるかに"
+                               "多いため、読み込みません")
+                    .arg(PathOf("Scene.ini")));
     }
     EXPECT_EQ(inner.Count(), 0);  // nothing of a refused text stays
   }

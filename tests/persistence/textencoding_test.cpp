@@ -138,6 +138,6 @@ TEST(DecodeStoredText, ReadsByTheMarkAndRefusesWhatDoesNotDecodeWhole) {
     ADD_FAILURE() << "decoded damaged UTF-16";
   } catch (const EEncodingError& e) {
     EXPECT_EQ(e.Message(),
-              QStringLiteral("File \"a.ini\" is UTF-16 with damaged bytes (the first at byte offset 4)"));
+              QStringLiteral("「a.ini」は壊れたバイトを含む UTF-16 です（最初の壊れたバイトの位置 4）"));
   }
 }

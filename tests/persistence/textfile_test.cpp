@@ -53,8 +53,8 @@ class TSmallDisk {
   bool FMounted = false;
 };
 
-// A failed save raises EFileError naming the file and the system's reason,
-// leaves the old file as it was and leaves nothing else beside it.
+// A failed save raises EFileError naming the file and the reason in
+// Japanese, leaves the old file as it was and leaves nothing else beside it.
 void ExpectFailedSaveKeepsOldFile(const std::function<void()>& Save, const QString& Path,
                                   const QByteArray& Old, const QStringList& FolderBefore,
                                   const QString& Reason) {
@@ -62,11 +62,14 @@ void ExpectFailedSaveKeepsOldFile(const std::function<void()>& Save, const QStri
     Save();
     ADD_FAILURE() << "the save reported success";
   } catch (const EFileError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Cannot write file \"%1\". %2").arg(Path, Reason));
+    EXPECT_EQ(e.Message(), QStringLiteral("「%1」に書き込めません：%2").arg(Path, Reason));
   }
   EXPECT_EQ(FileBytes(Path), Old);
   EXPECT_EQ(Entries(QFileInfo(Path).path()), FolderBefore);
 }
+
+const QString kDiskFull = QStringLiteral(
+    "ディスクの空きがありません。空きを作ってから、もう一度保存してください（No space left on device）");
 
 // Sizes of one short write and of several, around the 16 KB a buffered
 // writer would keep until the end.
@@ -83,14 +86,13 @@ TEST(SaveWholeFile, FullDiskRaisesAndKeepsTheOldFile) {
   const QStringList before = Entries(disk.Path(QString()));
   for (qsizetype size : kSaveSizes) {
     SCOPED_TRACE(size);
-    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
-                                 QStringLiteral("No space left on device"));
+    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before, kDiskFull);
   }
   ExpectFailedSaveKeepsOldFile(
       [&] {
         SaveTextFileUtf8(path, {QStringLiteral("[0]"), QStringLiteral("Caption=new")}, TByteOrderMark::With);
       },
-      path, old, before, QStringLiteral("No space left on device"));
+      path, old, before, kDiskFull);
 }
 
 TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
@@ -104,8 +106,9 @@ TEST(SaveWholeFile, FailedWriteRaisesAndKeepsTheOldFile) {
     if (size <= 100) continue;  // fits under the limit
     const TFileSizeLimit limit(100);
     ASSERT_TRUE(limit.Set());
-    ExpectFailedSaveKeepsOldFile([&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
-                                 QStringLiteral("File too large"));
+    ExpectFailedSaveKeepsOldFile(
+        [&] { SaveWholeFile(path, Filled(size)); }, path, old, before,
+        QStringLiteral("ファイルが大きすぎて、この場所には書き込めません（File too large）"));
   }
   // Within the limit nothing is in the way.
   const QByteArray fits = Filled(100);

@@ -661,7 +661,8 @@ TEST_F(VoiceImport, AFullDiskIsNamedAsSuch) {
   EXPECT_TRUE(Voices().isEmpty());
   EXPECT_EQ(Entries(Watch), QStringList({"big.txt", "big.wav"}));
   EXPECT_EQ(Analyzer.Problems(), QStringList({QStringLiteral("ディスクの空きがありません: big.wav")}));
-  EXPECT_TRUE(log.Texts().join(u'\n').contains(QStringLiteral("no space left on the disk")))
+  EXPECT_TRUE(log.Texts().join(u'\n').contains(
+      QStringLiteral("ディスクの空きがありません。空きを作ってから、もう一度保存してください（")))
       << log.Texts().join(u'\n').toStdString();
 }
 

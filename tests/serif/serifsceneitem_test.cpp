@@ -194,7 +194,7 @@ TEST_F(SceneFile, AFileThatIsNotUtf8IsReportedAndChangesNothing) {
     FAIL() << "no error";
   } catch (const EEncodingError& e) {
     EXPECT_EQ(e.Message(),
-              QStringLiteral("File \"%1\" is not valid UTF-8 (byte offset 29)").arg(Path("Scene.ini")));
+              QStringLiteral("「%1」は正しい UTF-8 ではありません（バイト位置 29）").arg(Path("Scene.ini")));
   }
   ASSERT_EQ(scenes.Count(), 1);
   EXPECT_EQ(scenes.GetScenes(0)->Name(), QStringLiteral("kept"));

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "persistence/usermessage.h"
+
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
@@ -17,9 +19,7 @@ qint64 ReadFully(QFile& File, char* Out, qint64 Length) {
   qint64 done = 0;
   while (done < Length) {
     const qint64 got = File.read(Out + done, Length - done);
-    if (got < 0)
-      throw EFileError(
-          QStringLiteral("Cannot read file \"%1\". %2").arg(File.fileName(), File.errorString()));
+    if (got < 0) throw EFileError(CannotReadFileReason(File.fileName(), File.errorString()));
     if (got == 0) break;
     done += got;
   }
@@ -42,8 +42,7 @@ qint64 ReadAt(QFile& File, qint64 Offset, char* Out, qint64 Length) {
     const ssize_t got = pread(handle, Out + done, size_t(Length - done), off_t(Offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
-      throw EFileError(QStringLiteral("Cannot read file \"%1\". %2")
-                           .arg(File.fileName(), QString::fromLocal8Bit(strerror(errno))));
+      throw EFileError(CannotReadFileReason(File.fileName(), QString::fromLocal8Bit(strerror(errno))));
     if (got == 0) return done;
     done += got;
   }
@@ -58,7 +57,7 @@ qint64 ReadAt(QFile& File, qint64 Offset, char* Out, qint64 Length) {
 TFileBytes::TFileBytes(const QString& FileName, qint64 HeadLimit) : FFileName(FileName), FFromFile(true) {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-    throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    throw EFileError(CannotOpenFileReason(FileName, file.errorString()));
   FModified = QFileInfo(FileName).lastModified();
   FSettled = Settled(FModified);
   FSize = file.size();
@@ -126,7 +125,8 @@ void TFileRangeReader::ReadInto(qint64 Offset, qint64 Length, char* Out) {
 
 bool TFileRangeReader::InHead(qint64 Offset, qint64 Length) const {
   if (Offset < 0 || Length < 0 || Offset > FBytes->Size() || Length > FBytes->Size() - Offset)
-    throw EReadError(QStringLiteral("Read beyond end of buffer"));
+    throw EReadError(
+        QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
   return Offset + Length <= FBytes->HeadSize();
 }
 
@@ -134,15 +134,14 @@ void TFileRangeReader::ReadFromFile(qint64 Offset, qint64 Length, char* Out) {
   if (!FFile) {
     auto file = std::make_unique<QFile>(FBytes->FileName());
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-      throw EFileError(
-          QStringLiteral("Cannot open file \"%1\". %2").arg(FBytes->FileName(), file->errorString()));
+      throw EFileError(CannotOpenFileReason(FBytes->FileName(), file->errorString()));
     FFile = std::move(file);
   }
   // The file may have been cut since its head was read: a short read is an
   // error here, never a fault.
   if (ReadAt(*FFile, Offset, Out, Length) < Length)
-    throw EReadError(
-        QStringLiteral("The file \"%1\" ends before byte %2 now: it was changed on disk after it was loaded")
-            .arg(FBytes->FileName())
-            .arg(Offset + Length));
+    throw EReadError(QStringLiteral("「%1」は読み込んだ後に書き換えられ、今はバイト位置 %2 "
+                                    "より前で終わっています。「更新」で読み込み直してください")
+                         .arg(FBytes->FileName())
+                         .arg(Offset + Length));
 }

@@ -4,7 +4,10 @@
 
 namespace {
 
-[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+[[noreturn]] void ThrowBeyondEnd() {
+  throw EReadError(
+      QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
+}
 
 }  // namespace
 
@@ -22,7 +25,7 @@ TFileStreamBuf::TFileStreamBuf(std::shared_ptr<const TFileBytes> Bytes, qint64 B
 
 void TFileStreamBuf::Seek(qint64 NewPos) {
   if (NewPos < FBegin || NewPos > FEnd)
-    throw EReadError(QStringLiteral("Seek position %1 out of range").arg(NewPos));
+    throw EReadError(QStringLiteral("位置 %1 はデータの外です。ファイルが壊れています").arg(NewPos));
   FPos = NewPos;
 }
 
@@ -48,13 +51,17 @@ quint32 TFileStreamBuf::ReadInt(int Length) {
 
 void TFileStreamBuf::ReadDumy(qint64 Length) {
   if (Length <= 0) return;
-  if (Length > Remaining()) throw EReadError(QStringLiteral("ReadDumy beyond end of buffer"));
+  if (Length > Remaining())
+    throw EReadError(
+        QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
   FPos += Length;
 }
 
 QByteArray TFileStreamBuf::ReadStr(qint64 Length) {
   if (Length <= 0) return QByteArray();
-  if (Length > Remaining()) throw EReadError(QStringLiteral("ReadStr beyond end of buffer"));
+  if (Length > Remaining())
+    throw EReadError(
+        QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
   RequireInHead(Length);
   QByteArray result(reinterpret_cast<const char*>(FData + FPos), qsizetype(Length));
   FPos += Length;
@@ -115,5 +122,7 @@ void TFileStreamBuf::Require(qint64 Length) const {
 
 void TFileStreamBuf::RequireInHead(qint64 Length) const {
   Require(Length);
-  if (Length > 0 && Length > FHeadEnd - FPos) throw EBeyondHead(QStringLiteral("Read beyond end of buffer"));
+  if (Length > 0 && Length > FHeadEnd - FPos)
+    throw EBeyondHead(
+        QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
 }

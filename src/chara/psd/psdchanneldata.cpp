@@ -15,7 +15,10 @@
 
 namespace {
 
-[[noreturn]] void ThrowBeyondEnd() { throw EReadError(QStringLiteral("Read beyond end of buffer")); }
+[[noreturn]] void ThrowBeyondEnd() {
+  throw EReadError(
+      QStringLiteral("データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"));
+}
 
 // PackBits turns two bytes into at most 128 samples and deflate a byte into
 // at most 1032; a claim beyond that is a damaged or hostile file, refused
@@ -26,7 +29,7 @@ constexpr qint64 kSlack = 65536;
 
 void CheckClaim(qint64 Samples, qint64 DataBytes, qint64 Ratio) {
   if (Samples > DataBytes * Ratio + kSlack)
-    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of %1 samples has only %2 bytes of data")
+    throw EPsdError(QStringLiteral("壊れた PSD です：%1 画素のチャンネルに %2 バイトのデータしかありません")
                         .arg(Samples)
                         .arg(DataBytes));
 }
@@ -44,7 +47,7 @@ std::vector<std::uint16_t> RowCounts(QByteArrayView Body, int Rows) {
 qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK)
-    throw EPsdError(QStringLiteral("Corrupt PSD: cannot start inflating a ZIP channel"));
+    throw EPsdError(QStringLiteral("壊れた PSD です：ZIP 圧縮のチャンネルを展開できません"));
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data.data()));
   stream.next_out = Out;
   qint64 inLeft = Data.size();
@@ -66,7 +69,7 @@ qint64 Inflate(QByteArrayView Data, std::uint8_t* Out, qint64 OutSize) {
   }
   inflateEnd(&stream);
   if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-    throw EPsdError(QStringLiteral("Corrupt PSD: a ZIP channel does not inflate (%1)")
+    throw EPsdError(QStringLiteral("壊れた PSD です：ZIP 圧縮のチャンネルを展開できません（%1）")
                         .arg(QString::fromLatin1(stream.msg ? stream.msg : "zlib error")));
   return qint64(stream.total_out);
 }
@@ -102,7 +105,8 @@ qsizetype DecodePackBitsRows(QByteArrayView Data, const std::uint16_t* RowCounts
 
 void DecodeChannelData(QByteArrayView Data, int Width, int Height, TChannelImage& Out) {
   Out.clear();
-  if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  if (Width < 0 || Height < 0)
+    throw EPsdError(QStringLiteral("壊れた PSD です：大きさが負のチャンネルがあります"));
   const qint64 samples = qint64(Width) * Height;
   if (Data.size() < 2) {
     if (samples == 0 && Data.isEmpty()) return;
@@ -148,7 +152,7 @@ void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels,
                        TChannelImage& Out) {
   Out.clear();
   if (Width < 0 || Height < 0 || Planes > Channels)
-    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+    throw EPsdError(QStringLiteral("壊れた PSD です：大きさが負のチャンネルがあります"));
   if (Data.size() < 2) ThrowBeyondEnd();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
   // Raw and ZIP data hold the planes in order: the first ones are a channel
@@ -170,7 +174,8 @@ void DecodeMergedImage(QByteArrayView Data, int Width, int Height, int Channels,
 
 bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::vector<int>& Rows,
                        std::vector<std::uint8_t>& Out) {
-  if (Width < 0 || Height < 0) throw EPsdError(QStringLiteral("Corrupt PSD: a channel of negative size"));
+  if (Width < 0 || Height < 0)
+    throw EPsdError(QStringLiteral("壊れた PSD です：大きさが負のチャンネルがあります"));
   if (Data.size() < 2) ThrowBeyondEnd();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.data());
   const int compression = (bytes[0] << 8) | bytes[1];
@@ -179,8 +184,9 @@ bool DecodeChannelRows(QByteArrayView Data, int Width, int Height, const std::ve
   Out.resize(Rows.size() * size_t(Width));
   if (Rows.empty()) return true;
   if (Rows.front() < 0 || Rows.back() >= Height)
-    throw EPsdError(
-        QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+    throw EPsdError(QStringLiteral("壊れた PSD です：%2 行のチャンネルに %1 行目があります")
+                        .arg(Rows.back())
+                        .arg(Height));
   if (compression == int(TPsdCompression::Raw)) {
     if (qint64(Width) * Height > body.size()) ThrowBeyondEnd();
     for (size_t i = 0; i < Rows.size(); ++i)

@@ -10,6 +10,13 @@
 
 namespace {
 
+// A detail already saying the file is corrupt says it once in the whole
+// message.
+QString WithoutCorruptMark(const QString& Detail) {
+  const QString mark = QStringLiteral("壊れた PSD です：");
+  return Detail.startsWith(mark) ? Detail.mid(mark.size()) : Detail;
+}
+
 // Index n - 1 holds the key of TPsdFileBlandType value n.
 constexpr const char* kBlendKeys[kPsdBlendTypeCount - 1] = {
     "pass", "norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite", "scrn",
@@ -121,13 +128,12 @@ void TPsdFileLayer::LoadFromBitmap(TFileRangeReader& Source) {
 }
 
 QString TPsdFileLayer::ChannelErrorText(int Channel, QString Detail) const {
-  if (Detail.startsWith(QStringLiteral("Corrupt PSD: "))) Detail.remove(0, 13);
-  return QStringLiteral("Corrupt PSD: layer %1 (\"%2\"), channel %3 (id %4): %5")
+  return QStringLiteral("壊れた PSD です：レイヤー %1（「%2」）のチャンネル %3（ID %4）：%5")
       .arg(FIndex)
       .arg(Name())
       .arg(Channel)
       .arg(qint16(FChannels[Channel]->FMode))
-      .arg(Detail);
+      .arg(WithoutCorruptMark(Detail));
 }
 
 void TPsdFileLayer::LoadMergedImage(TFileRangeReader& Source) {
@@ -135,15 +141,13 @@ void TPsdFileLayer::LoadMergedImage(TFileRangeReader& Source) {
   TChannelImage all;
   try {
     if (FMergedChannels < 3 || FMergedChannels > kPsdMaxChannels)
-      throw EPsdError(QStringLiteral("Corrupt PSD: %1 channels").arg(FMergedChannels));
+      throw EPsdError(QStringLiteral("壊れた PSD です：チャンネルが %1 個です").arg(FMergedChannels));
     DecodeMergedImage(Source.Read(FMergedAdr, Source.Bytes().Size() - FMergedAdr), width, height,
                       FMergedChannels, 3, all);
   } catch (const EFileError&) {
     throw;
   } catch (const Exception& e) {
-    QString detail = e.Message();
-    if (detail.startsWith(QStringLiteral("Corrupt PSD: "))) detail.remove(0, 13);
-    throw EPsdError(QStringLiteral("Corrupt PSD: the merged image: %1").arg(detail));
+    throw EPsdError(QStringLiteral("壊れた PSD です：統合画像：%1").arg(WithoutCorruptMark(e.Message())));
   }
   const size_t plane = size_t(width) * size_t(height);
   for (TPsdFileChannel* channel : FChannels) {

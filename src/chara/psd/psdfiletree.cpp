@@ -113,9 +113,11 @@ void BuildLayerTree(TPsdFileLayers& Layers, TPsdFileTree& Root) {
     layer->FTree = node;
     if (type != 0 && match[size_t(i)] >= 0) {
       if (int(folders.size()) > kMaxFolderDepth)
-        throw EPsdError(QStringLiteral("Unsupported PSD: layer folders nested more than %1 deep (layer %2)")
-                            .arg(kMaxFolderDepth)
-                            .arg(i));
+        throw EPsdError(
+            QStringLiteral(
+                "読めない PSD です：レイヤーフォルダーの入れ子が %1 段より深くなっています（レイヤー %2）")
+                .arg(kMaxFolderDepth)
+                .arg(i));
       folders.push_back(node);
       owners.push_back(node);
     }

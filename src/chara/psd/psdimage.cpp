@@ -15,21 +15,21 @@ constexpr int kThumbnailResourceId = 1036;
 QString ColorModeName(int Mode) {
   switch (Mode) {
     case 0:
-      return QStringLiteral("bitmap");
+      return QStringLiteral("白黒2階調");
     case 1:
-      return QStringLiteral("grayscale");
+      return QStringLiteral("グレースケール");
     case 2:
-      return QStringLiteral("indexed");
+      return QStringLiteral("インデックスカラー");
     case 4:
       return QStringLiteral("CMYK");
     case 7:
-      return QStringLiteral("multichannel");
+      return QStringLiteral("マルチチャンネル");
     case 8:
-      return QStringLiteral("duotone");
+      return QStringLiteral("ダブルトーン");
     case 9:
       return QStringLiteral("Lab");
     default:
-      return QStringLiteral("unknown");
+      return QStringLiteral("不明");
   }
 }
 
@@ -43,12 +43,14 @@ void ReadMaskRect(TFileStreamBuf& Mask, const TPsdFileLayer& Layer, TPsdFileChan
   const qint64 right = ReadSigned32(Mask);
   if (!Channel) return;
   if (bottom < top || right < left || !PsdSizeLimitBroken(right - left, bottom - top).isEmpty())
-    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has a mask of top %2, left %3, bottom %4, right %5")
-                        .arg(Layer.FIndex)
-                        .arg(top)
-                        .arg(left)
-                        .arg(bottom)
-                        .arg(right));
+    throw EPsdError(
+        QStringLiteral(
+            "壊れた PSD です：レイヤー %1 のマスクの範囲が正しくありません（上 %2、左 %3、下 %4、右 %5）")
+            .arg(Layer.FIndex)
+            .arg(top)
+            .arg(left)
+            .arg(bottom)
+            .arg(right));
   Channel->FTop = int(top);
   Channel->FLeft = int(left);
   Channel->FBottom = int(bottom);
@@ -215,20 +217,27 @@ void TPSDImage::ReadHeader(TFileStreamBuf& Stream) {
   FColorMode = int(Stream.ReadBin(2));
   if (FVersion != 1)
     throw EPsdError(
-        FVersion == 2 ? QStringLiteral("Unsupported PSD: version 2 (large document format); save it as a PSD")
-                      : QStringLiteral("Unsupported PSD: version %1").arg(FVersion));
+        FVersion == 2
+            ? QStringLiteral("読めない形式の PSD です：バージョン "
+                             "2（ラージドキュメント形式）は読めません。PSD 形式で保存し直してください")
+            : QStringLiteral("読めない形式の PSD です：バージョン %1 は読めません").arg(FVersion));
   if (FDataBit != 8)
     throw EPsdError(
-        QStringLiteral("Unsupported PSD: %1 bits per channel; only 8 bits are read").arg(FDataBit));
+        QStringLiteral(
+            "読めない形式の PSD です：1 チャンネル %1 ビットです。8 ビット/チャンネルで保存し直してください")
+            .arg(FDataBit));
   if (FColorMode != 3)
-    throw EPsdError(QStringLiteral("Unsupported PSD: colour mode %1 (%2); only RGB is read")
-                        .arg(FColorMode)
-                        .arg(ColorModeName(FColorMode)));
-  if (const QString limit = PsdSizeLimitBroken(width, height); !limit.isEmpty())
     throw EPsdError(
-        QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(width).arg(height).arg(limit));
+        QStringLiteral("読めない形式の PSD です：カラーモード %1（%2）です。RGB カラーで保存し直してください")
+            .arg(FColorMode)
+            .arg(ColorModeName(FColorMode)));
+  if (const QString limit = PsdSizeLimitBroken(width, height); !limit.isEmpty())
+    throw EPsdError(QStringLiteral("大きすぎる PSD です：カンバスが %1 × %2 画素です（%3）")
+                        .arg(width)
+                        .arg(height)
+                        .arg(limit));
   if (width == 0 || height == 0)
-    throw EPsdError(QStringLiteral("Corrupt PSD: canvas of %1 x %2 pixels").arg(width).arg(height));
+    throw EPsdError(QStringLiteral("壊れた PSD です：カンバスが %1 × %2 画素です").arg(width).arg(height));
   FWidth = int(width);
   FHeight = int(height);
 }
@@ -296,10 +305,12 @@ void TPSDImage::ReadLayers(TFileStreamBuf& Stream) {
       address += channel->FImageLength;
     }
   if (address > section.Size())
-    throw EPsdError(QStringLiteral("Corrupt PSD: the layers' pixel data (%1 bytes) runs past the end of the "
-                                   "layer section at offset %2")
-                        .arg(address - section.Position())
-                        .arg(section.Size()));
+    throw EPsdError(
+        QStringLiteral(
+            "壊れた PSD です：レイヤーの画素データ（%1 バイト）がレイヤー情報の終わり（位置 %2）を越え"
+            "ています")
+            .arg(address - section.Position())
+            .arg(section.Size()));
   // A file without a layer section has no tree at all, not even the root.
   BuildTrees();
 }
@@ -311,16 +322,17 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
   const qint64 bottom = ReadSigned32(Stream);
   const qint64 right = ReadSigned32(Stream);
   if (bottom < top || right < left)
-    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 at offset %2 has the rectangle top %3, left %4, "
-                                   "bottom %5, right %6")
-                        .arg(Layer.FIndex)
-                        .arg(recordStart)
-                        .arg(top)
-                        .arg(left)
-                        .arg(bottom)
-                        .arg(right));
+    throw EPsdError(
+        QStringLiteral("壊れた PSD です：位置 %2 のレイヤー %1 の範囲が正しくありません（上 %3、左 %4、"
+                       "下 %5、右 %6）")
+            .arg(Layer.FIndex)
+            .arg(recordStart)
+            .arg(top)
+            .arg(left)
+            .arg(bottom)
+            .arg(right));
   if (const QString limit = PsdSizeLimitBroken(right - left, bottom - top); !limit.isEmpty())
-    throw EPsdError(QStringLiteral("Unsupported PSD: layer %1 is %2 x %3 pixels; %4")
+    throw EPsdError(QStringLiteral("大きすぎる PSD です：レイヤー %1 が %2 × %3 画素です（%4）")
                         .arg(Layer.FIndex)
                         .arg(right - left)
                         .arg(bottom - top)
@@ -337,7 +349,7 @@ void TPSDImage::ReadLayerRecord(TFileStreamBuf& Stream, TPsdFileLayer& Layer) {
     channel->FRight = int(right);
   }
   if (Stream.ReadStr(4) != "8BIM")
-    throw EPsdError(QStringLiteral("Corrupt PSD: layer %1 has no blend mode signature at offset %2")
+    throw EPsdError(QStringLiteral("壊れた PSD です：レイヤー %1 の描画モードの印が位置 %2 にありません")
                         .arg(Layer.FIndex)
                         .arg(Stream.Position() - 4));
   // This first key is the blend key; of the later blocks only a section
@@ -440,13 +452,15 @@ std::shared_ptr<const TFileBytes> TPSDImage::ReadChangedFile() const {
   try {
     now.ReadFile(FFileName);
   } catch (const Exception& e) {
-    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and cannot be "
-                                   "read now: %2")
-                        .arg(FFileName, e.Message()));
+    throw EPsdError(
+        QStringLiteral("PSD ファイル「%1」は読み込んだ後に書き換えられ、今は読めません。ファイルを確かめて"
+                       "から「更新」で読み込み直してください：%2")
+            .arg(FFileName, e.Message()));
   }
   if (!SameLayout(*this, now))
-    throw EPsdError(QStringLiteral("The PSD file \"%1\" changed on disk since it was loaded and its layers "
-                                   "differ now; load it again")
-                        .arg(FFileName));
+    throw EPsdError(
+        QStringLiteral("PSD ファイル「%1」は読み込んだ後に書き換えられ、レイヤーが変わっています。「更新」で"
+                       "読み込み直してください")
+            .arg(FFileName));
   return now.FSource;
 }

@@ -153,8 +153,10 @@ QRect TPSDImage::ChangedArea(const std::vector<TPsdFileLayer*>& Drawn, std::vect
 void TPSDImage::Render() {
   // The reader refuses larger canvases; nothing else may make one this large.
   if (const QString limit = PsdSizeLimitBroken(FWidth, FHeight); !limit.isEmpty())
-    throw EPsdError(
-        QStringLiteral("Unsupported PSD: canvas of %1 x %2 pixels; %3").arg(FWidth).arg(FHeight).arg(limit));
+    throw EPsdError(QStringLiteral("大きすぎる PSD です：カンバスが %1 × %2 画素です（%3）")
+                        .arg(FWidth)
+                        .arg(FHeight)
+                        .arg(limit));
   if (FBitmap.width() != FWidth || FBitmap.height() != FHeight || FBitmap.format() != QImage::Format_ARGB32) {
     FBitmap = CanvasImage(FWidth, FHeight);
     FDrawnLoad = -1;

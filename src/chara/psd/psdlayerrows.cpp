@@ -146,7 +146,7 @@ bool TPlaneRows::SetChannel(QByteArray Data, int Width, int Height) {
   if (countBytes > body) ThrowBeyondEnd();
   // The same refusal of a claim the data cannot fill as a whole decode's.
   if (samples > body * 64 + 65536)
-    throw EPsdError(QStringLiteral("Corrupt PSD: a channel of %1 samples has only %2 bytes of data")
+    throw EPsdError(QStringLiteral("壊れた PSD です：%1 画素のチャンネルに %2 バイトのデータしかありません")
                         .arg(samples)
                         .arg(body));
   const std::uint8_t* counts = bytes + 2;
@@ -192,11 +192,13 @@ bool ReadChannelSamples(TFileRangeReader& Source, qint64 Address, qint64 Length,
                         std::vector<std::uint8_t>& Out) {
   if (Width < 0 || Height < 0 || Length < 2) return false;
   if (!Rows.empty() && (Rows.front() < 0 || Rows.back() >= Height))
-    throw EPsdError(
-        QStringLiteral("Corrupt PSD: row %1 of a channel of %2 rows").arg(Rows.back()).arg(Height));
+    throw EPsdError(QStringLiteral("壊れた PSD です：%2 行のチャンネルに %1 行目があります")
+                        .arg(Rows.back())
+                        .arg(Height));
   if (!Columns.empty() && (Columns.front() < 0 || Columns.back() >= Width))
-    throw EPsdError(
-        QStringLiteral("Corrupt PSD: column %1 of a channel of %2 columns").arg(Columns.back()).arg(Width));
+    throw EPsdError(QStringLiteral("壊れた PSD です：%2 列のチャンネルに %1 列目があります")
+                        .arg(Columns.back())
+                        .arg(Width));
   const size_t n = Columns.size();
   const QByteArrayView word = Source.Read(Address, 2);
   const int compression = (quint8(word[0]) << 8) | quint8(word[1]);

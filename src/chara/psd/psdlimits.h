@@ -21,8 +21,7 @@ constexpr int kPsdMaxChannels = 56;
 // Empty when a picture of Width x Height is within the limits, else the limit
 // it breaks ("at most 30000 per side", "at most 268435456 pixels in all").
 inline QString PsdSizeLimitBroken(qint64 Width, qint64 Height) {
-  if (Width > kPsdMaxSide || Height > kPsdMaxSide)
-    return QStringLiteral("at most %1 per side").arg(kPsdMaxSide);
-  if (Width * Height > kPsdMaxPixels) return QStringLiteral("at most %1 pixels in all").arg(kPsdMaxPixels);
+  if (Width > kPsdMaxSide || Height > kPsdMaxSide) return QStringLiteral("一辺 %1 画素まで").arg(kPsdMaxSide);
+  if (Width * Height > kPsdMaxPixels) return QStringLiteral("全体で %1 画素まで").arg(kPsdMaxPixels);
   return QString();
 }

@@ -2,9 +2,10 @@
 
 #include <QMessageBox>
 
-void ShowCharaMessage(QWidget* Owner, const QString& Message) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Plenvik"), Message, QMessageBox::Ok,
-                              Owner ? Owner->window() : nullptr);
+void ShowCharaMessage(QWidget* Owner, const QString& Message, bool Notice) {
+  auto* box =
+      new QMessageBox(Notice ? QMessageBox::Warning : QMessageBox::Critical, QStringLiteral("Plenvik"),
+                      Message, QMessageBox::Ok, Owner ? Owner->window() : nullptr);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   // Over a window that stays on top (and its preview), the message must too,

@@ -19,6 +19,7 @@
 #include "chara/ui/framelistviewface.h"
 #include "chara/ui/listviewface.h"
 #include "controls/guardedcall.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
 
@@ -70,9 +71,22 @@ TFormCharaWindow::TFormCharaWindow(QWidget* AOwner, Qt::WindowFlags Flags, const
     : QWidget(AOwner, Flags), FKind(Kind) {
   SetAppFolderRoot(QStringLiteral("Plenvik"));
   FModels = std::make_unique<TCharaWindowModels>();
-  FLayout = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  FLayout = new QHBoxLayout;
   FLayout->setContentsMargins(0, 0, 0, 0);
   FLayout->setSpacing(0);
+  column->addLayout(FLayout, 1);
+  // The lists of characters, costumes, expressions and elements save after
+  // every change; the thumbnail caches beside them hold nothing of the user's.
+  QStringList folders, caches;
+  for (const char* sub : {"PSD", "Chara", "Dress", "Face", "Element"}) {
+    folders << GetAppSubFolder(QString::fromLatin1(sub));
+    caches << folders.back() + QStringLiteral("Cache");
+  }
+  FSaveFailures = new TSaveFailureView(FilesInFolders(folders, caches), this);
+  column->addWidget(FSaveFailures);
   FFrameList = AddCharacterColumn(*this, *FLayout, FModels->PsdImage);
   FFrameList->OnListClick = [this](QObject*, TCharaItem* Chara) {
     RunGuarded(QStringLiteral("Character list click"), [this, Chara] { ShowChara(Chara); });
@@ -98,6 +112,13 @@ TFormCharaWindow::~TFormCharaWindow() {
 }
 
 TFrameListViewChara* TFormCharaWindow::FrameList() const { return FFrameList; }
+
+void TFormCharaWindow::ShowNotice(const QString& Message) {
+  if (OnError)
+    OnError(Message);
+  else
+    ShowCharaMessage(this, Message, true);
+}
 
 void TFormCharaWindow::ShowError(const QString& Message) {
   if (OnError)
@@ -141,7 +162,7 @@ bool TFormCharaWindow::LoadChara(TCharaItem* Chara) {
   // every choice.
   if (FReportPicture && FModels->PictureFeatures() != 0 && !FFeaturesTold.contains(Chara->FileName())) {
     FFeaturesTold.insert(Chara->FileName());
-    ShowError(PsdFeatureNotice(Chara->FileName(), FModels->PictureFeatures()));
+    ShowNotice(PsdFeatureNotice(Chara->FileName(), FModels->PictureFeatures()));
   }
   return true;
 }
@@ -207,11 +228,17 @@ void TFormCharaWindow::ReloadFaces() {
 }
 
 void TFormCharaWindow::closeEvent(QCloseEvent* Event) {
-  RunGuarded(FKind + QStringLiteral(" FormClose"), [this] {
+  bool kept = false;
+  RunGuarded(FKind + QStringLiteral(" FormClose"), [this, &kept] {
+    kept = !FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに閉じる"));
+    if (kept) return;
     FormBound().FormToSelf(this);
     FormBound().SaveToFile();
   });
-  Event->accept();
+  if (kept)
+    Event->ignore();
+  else
+    Event->accept();
 }
 
 TFormChara::TFormChara(QWidget* AOwner)

@@ -11,6 +11,7 @@
 #include "controls/dropfile.h"
 #include "controls/rttiformbounds.h"
 
+class TSaveFailureView;
 class QHBoxLayout;
 class QToolBar;
 class TCharaThumbnailListView;
@@ -65,8 +66,10 @@ class TFormCharaWindow : public QWidget {
   // (with its PSD, as ReloadChara), and what was read told beside the button.
   void ReloadFaces();
 
-  // Shows an error text to the user; a warning box unless replaced.
+  // Shows an error text to the user; an error box unless replaced.
   std::function<void(const QString& Message)> OnError;
+  // The failed saves of the character files, in view under the window's row.
+  TSaveFailureView* SaveFailures() const { return FSaveFailures; }
 
  protected:
   // Kind names the window in the guarded steps' reports.
@@ -91,6 +94,8 @@ class TFormCharaWindow : public QWidget {
   // new selection: each problem of its PSD is told once while it lasts.
   bool LoadChara(TCharaItem* Chara);
   void ShowError(const QString& Message);
+  // The same seam for what the window cannot draw: not an error.
+  void ShowNotice(const QString& Message);
   // List's thumbnail errors, which concern the selected character's PSD,
   // are told as the selection's own.
   void WatchPictureErrors(TCharaThumbnailListView* List);
@@ -101,6 +106,7 @@ class TFormCharaWindow : public QWidget {
   void ShowPictureError(const QString& Message);
 
   QString FKind;
+  TSaveFailureView* FSaveFailures = nullptr;
   std::unique_ptr<TCharaWindowModels> FModels;
   bool FQuietSelection = false;
   bool FReloading = false;

@@ -56,6 +56,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   virtual void SaveToFile();
   // A long list's save is still being written.
   bool Saving() const { return FSaveJob.Busy(); }
+  // Waits for a list save on its way, its end run here.
+  void FinishSaving() { FSaveJob.Finish(); }
   int ZoomIndex() const { return FZoomIndex; }
 
   // Shows the folder of Item with its list file (Item.FileName in the data

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/guardedcall.h"
+#include "controls/savefailureview.h"
 #include "explorer/explorerpath.h"
 #include "explorer/ui/explorerlistview.h"
 #include "explorer/ui/frameexplorerhist.h"
@@ -32,7 +33,7 @@ TFormExplorer::TFormExplorer(QWidget* AOwner)
   setWindowTitle(QStringLiteral("Explorer"));
   resize(kClientWidth, kClientHeight);
   OnRefuse = [this](const QString& Message) {
-    QMessageBox::information(this, QStringLiteral("Explorer"), Message);
+    QMessageBox::critical(this, QStringLiteral("Explorer"), Message);
   };
 
   SetAppFolderRoot(QStringLiteral("Plenvik"));
@@ -66,6 +67,10 @@ TFormExplorer::TFormExplorer(QWidget* AOwner)
   layout->setSpacing(0);
   layout->addWidget(FPanelHist);
   layout->addWidget(FFrameExplorer, 1);
+  // A renamed entry or a moved one is kept in the tool's lists; the
+  // thumbnail cache beside them holds nothing of the user's.
+  FSaveFailures = new TSaveFailureView(FilesInFolders({folder}, {folder + QStringLiteral("Cache")}), this);
+  layout->addWidget(FSaveFailures);
 
   FTimerDandD.setSingleShot(false);
   FTimerDandD.setInterval(kDropLockMs);
@@ -134,11 +139,21 @@ void TFormExplorer::SeedHistory() {
 }
 
 void TFormExplorer::closeEvent(QCloseEvent* Event) {
-  RunGuarded(QStringLiteral("Explorer FormClose"), [this] {
-    FBound->FormToSelf(this);
-    FBound->SaveToFile();
-  });
-  Event->accept();
+  bool close = true;
+  RunGuarded(QStringLiteral("Explorer FormClose"), [this, &close] { close = FormClose(); });
+  if (close)
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+bool TFormExplorer::FormClose() {
+  // A list save on its way ends first: its failure is asked about too.
+  if (FFrameExplorer && FFrameExplorer->Explorer()) FFrameExplorer->Explorer()->FinishSaving();
+  if (!FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに閉じる"))) return false;
+  FBound->FormToSelf(this);
+  FBound->SaveToFile();
+  return true;
 }
 
 void TFormExplorer::LockDrops() {

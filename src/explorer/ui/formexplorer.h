@@ -13,6 +13,7 @@
 #include "explorer/explorerhistlist.h"
 
 class TFrameExplorerHist;
+class TSaveFailureView;
 class TFrameExplorerListView;
 
 // The Explorer window's bounds and the zoom of its picture views, in
@@ -66,6 +67,8 @@ class TFormExplorer : public QWidget {
 
   // Tells the user why a drop was refused; a message box unless replaced.
   std::function<void(const QString& Message)> OnRefuse;
+  // The failed saves of the tool's lists, in view under the file list.
+  TSaveFailureView* SaveFailures() const { return FSaveFailures; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -73,6 +76,8 @@ class TFormExplorer : public QWidget {
 
  private:
   void FormShow();
+  // False when the user keeps the window rather than lose what failed to save.
+  bool FormClose();
   void SeedHistory();
   void LockDrops();
   void ListClick(const QString& FolderName);
@@ -85,6 +90,7 @@ class TFormExplorer : public QWidget {
   // Pages may go before the window (a test frees them in every order).
   QPointer<TFrameExplorerHist> FFrameHist;
   QPointer<TFrameExplorerListView> FFrameExplorer;
+  TSaveFailureView* FSaveFailures = nullptr;
   TDropFile FDrop;
   QTimer FTimerDandD;
   bool FDandDDisable = false;

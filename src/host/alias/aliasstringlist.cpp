@@ -13,9 +13,8 @@ bool HasLineBreak(QStringView Text) {
 
 void RefuseLineBreak(const QString& Key, QStringView Text) {
   if (HasLineBreak(Key) || HasLineBreak(Text))
-    throw EAliasError(
-        QStringLiteral("The value of \"%1\" contains a line break, which alias text cannot hold.")
-            .arg(QString(Key).replace(u'\r', u' ').replace(u'\n', u' ')));
+    throw EAliasError(QStringLiteral("「%1」の値に改行があります。エイリアスのテキストには改行を書けません")
+                          .arg(QString(Key).replace(u'\r', u' ').replace(u'\n', u' ')));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "music/ui/formmusic.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,7 +13,9 @@
 
 #include "controls/guardedcall.h"
 #include "controls/rttiformbounds.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
+#include "host/plenvikdebug.h"
 #include "music/musicpianoroll.h"
 #include "music/musicproject.h"
 #include "music/songdata.h"
@@ -107,6 +110,16 @@ TFormMusic::TFormMusic(QWidget* AOwner)
   FLabelStatus->setContentsMargins(6, 4, 6, 4);
   FLabelStatus->hide();
   layout->addWidget(FLabelStatus);
+  // The tool's folder and the song text files beside the songs.
+  FSaveFailures = new TSaveFailureView(
+      [this, tool = FilesInFolders({folder}, {folder + QStringLiteral("Cache")})](const QString& FileName) {
+        if (tool(FileName)) return true;
+        for (const TMusicProjectItem* project : *FProjects)
+          if (IsFileOf(*project, FileName)) return true;
+        return false;
+      },
+      this);
+  layout->addWidget(FSaveFailures);
   for (QWidget*& panel : FPanels) {
     panel = new QWidget(this);
     auto* fill = new QVBoxLayout(panel);
@@ -178,15 +191,24 @@ void TFormMusic::showEvent(QShowEvent* Event) {
 }
 
 void TFormMusic::closeEvent(QCloseEvent* Event) {
-  RunGuarded(QStringLiteral("FormMusic FormClose"), [this] {
+  bool kept = false;
+  RunGuarded(QStringLiteral("FormMusic FormClose"), [this, &kept] {
+    if (FFrameLyricTelop && FPageIndex == kPageLyricTelop) FFrameLyricTelop->UpdateDocument();
+    // Writes still on their way end first, so that their failures are asked
+    // about too.
+    FTextJob.Finish();
+    if (FFramePianoRoll) FFramePianoRoll->FinishPending();
+    kept = !FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに閉じる"));
+    if (kept) return;
     GFormMusicShown = false;
-    if (FFrameLyricTelop) {
-      FFrameLyricTelop->PreviewHide();
-      if (FPageIndex == kPageLyricTelop) FFrameLyricTelop->UpdateDocument();
-    }
+    if (FFrameLyricTelop) FFrameLyricTelop->PreviewHide();
     FBound->FormToSelf(this);
     FBound->SaveToFile();
   });
+  if (kept) {
+    Event->ignore();
+    return;
+  }
   QWidget::closeEvent(Event);
 }
 
@@ -194,11 +216,18 @@ void TFormMusic::Message(const QString& Text) {
   if (OnMessage)
     OnMessage(Text);
   else
-    QMessageBox::warning(this, kWindowCaption, Text);
+    QMessageBox::critical(this, kWindowCaption, Text);
 }
 
 void TFormMusic::SetPageButtonsVisible(bool Value) {
   for (QAction* button : {FTbLipSync, FTbAliasSync, FTbLyricTelop, FTbPianoRoll}) button->setVisible(Value);
+}
+
+bool TFormMusic::IsFileOf(const TMusicProjectItem& Project, const QString& FileName) const {
+  const QString folder = FProjects->ProjectFolderOf(Project);
+  const QString text = Project.GetMusicIniFile();
+  return (!folder.isEmpty() && FilesInFolder(folder)(FileName)) ||
+         (!text.isEmpty() && QDir::cleanPath(text) == QDir::cleanPath(FileName));
 }
 
 QString TFormMusic::PianoRollFileOf(const TMusicProjectItem& Project) const {
@@ -382,6 +411,17 @@ bool TFormMusic::StartOpenProject(int Index) {
   FSongJob.Finish();
   if (Index >= FProjects->Count()) return false;
   TMusicProjectItem* project = FProjects->GetProjects(Index);
+  // The pages take the new project's files in place of the open one's:
+  // what of the open one could not be written is asked about first. A song
+  // text file on its way may still succeed, so it is waited for, but only
+  // then: the question is rare, the wait is not.
+  if (FProject && FProject != project) {
+    const TSaveFailureOwner open = [this, open = FProject](const QString& FileName) {
+      return IsFileOf(*open, FileName);
+    };
+    if (!TSaveFailures::Instance().Entries(open).isEmpty()) FTextJob.Finish();
+    if (!FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに切り替える"), true, open)) return false;
+  }
   // The captions typed for the open project are synced to its own song
   // before another song takes its place; leaving their page below must not
   // sync them again, to the new song.
@@ -505,7 +545,13 @@ TMusicProjectItem* TFormMusic::AddProjectFromFile(const QString& FileName) {
 
 void TFormMusic::ShowAndSaveList() {
   if (FFrameProject) FFrameProject->ShowList();
-  FProjects->SaveToFile();
+  // A list that cannot be written stays in view under the tool bar until a
+  // later save of it succeeds; the projects stay listed meanwhile.
+  try {
+    FProjects->SaveToFile();
+  } catch (const Exception& e) {
+    DebugLog(e.Message());
+  }
 }
 
 QString TFormMusic::ChooseSongFile() {

@@ -19,6 +19,7 @@ class QToolBar;
 class TMusicProjectItem;
 class TMusicProjectList;
 class TRTTIFormBounds;
+class TSaveFailureView;
 class TSongData;
 struct TSongTextSnapshot;
 struct TSongRead;
@@ -100,6 +101,8 @@ class TFormMusic : public QWidget {
   std::function<QString()> OnOpenDialog;
   // Tells the user something went wrong. Tests replace it.
   std::function<void(const QString& Text)> OnMessage;
+  // The failed saves of the tool's files, in view under the tool bar.
+  TSaveFailureView* SaveFailures() const { return FSaveFailures; }
 
   static constexpr int kClientWidth = 421;
   static constexpr int kClientHeight = 553;
@@ -122,6 +125,8 @@ class TFormMusic : public QWidget {
   QString ChooseSongFile();
   void Message(const QString& Text);
   QString PianoRollFileOf(const TMusicProjectItem& Project) const;
+  // The stored files of Project: its folder and its song text file.
+  bool IsFileOf(const TMusicProjectItem& Project, const QString& FileName) const;
 
   std::unique_ptr<TRTTIFormBounds> FBound;
   std::unique_ptr<TMusicProjectList> FProjects;
@@ -137,6 +142,7 @@ class TFormMusic : public QWidget {
   QAction* FTbPianoRoll;
   QWidget* FPanels[5];
   QLabel* FLabelStatus;
+  TSaveFailureView* FSaveFailures = nullptr;
   QPointer<TFrameMusicProject> FFrameProject;
   QPointer<TFrameMusicLipSync> FFrameLipSync;
   QPointer<TFrameMusicAliasSync> FFrameAliasSync;

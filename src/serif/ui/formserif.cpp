@@ -11,6 +11,7 @@
 
 #include "controls/guardedcall.h"
 #include "controls/rttiformbounds.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
@@ -71,7 +72,7 @@ TFormSerif::TFormSerif(QWidget* Parent)
   font.setPixelSize(12);
   setFont(font);
   resize(kClientWidth, kClientHeight);
-  OnError = [this](const QString& Message) { QMessageBox::warning(this, windowTitle(), Message); };
+  OnError = [this](const QString& Message) { QMessageBox::critical(this, windowTitle(), Message); };
   TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   FormCreate();
 }
@@ -129,6 +130,8 @@ void TFormSerif::BuildPages() {
   FStatusBar = new TFrameSerifWatcher(this);
   FStatusBar->SetInEditor(GAviUtl2Plugin);
   layout->addWidget(FStatusBar);
+  FSaveFailures = new TSaveFailureView(FilesInFolder(GetAppSubFolder(kSerifFolderName)), this);
+  layout->addWidget(FSaveFailures);
 
   FProjectPage = new TFrameSerifProject(this);
   FScenarioPage = new TFrameSerifScenario(this);
@@ -157,15 +160,15 @@ void TFormSerif::BuildPages() {
     ProjectDeleted(Folder);
   };
   FCharaPage->OnChange = [this](QObject*) {
-    SaveCharas();
+    Saving([this] { SaveCharas(); });
     if (FScenePage) FScenePage->View();
   };
-  FScenePage->OnChange = [this](QObject*) { SaveScenes(); };
+  FScenePage->OnChange = [this](QObject*) { Saving([this] { SaveScenes(); }); };
   FScenePage->OnCharaChange = [this](QObject*) {
     if (FProject) FCharaPage->ShowList(&FProject->Charas());
-    SaveCharas();
+    Saving([this] { SaveCharas(); });
   };
-  FEditPage->OnChange = [this](QObject*) { SaveScenes(); };
+  FEditPage->OnChange = [this](QObject*) { Saving([this] { SaveScenes(); }); };
   FWatcherPage->OnChange = [this](QObject*) { WatcherChange(); };
   FStatusBar->OnChange = [this](QObject*, int State) { WatchStateChange(State); };
   FStatusBar->OnDismiss = [this](QObject*) { FInflow->DismissNotices(); };
@@ -182,7 +185,7 @@ void TFormSerif::BuildPages() {
   FInflow->OnCharaChange = [this] {
     if (FProject && FCharaPage) FCharaPage->ShowList(&FProject->Charas());
   };
-  FConfigPage->OnChange = [this](QObject*) { SaveConfig(); };
+  FConfigPage->OnChange = [this](QObject*) { Saving([this] { SaveConfig(); }); };
   FConfigPage->OnEnterPosChange = [this](QObject*) { EnterPosChange(); };
   FPanels->OnChange = [this](QObject*, int Index) { PanelChange(Index); };
 }
@@ -292,9 +295,13 @@ void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneL
     try {
       SaveScenes();
     } catch (const std::exception& E) {
-      ReportError(CannotSaveFileMessage(FProject->Scenes().Filename(), ExceptionText(E)));
-      return;
+      DebugLog(CannotSaveFileMessage(FProject->Scenes().Filename(), ExceptionText(E)));
     }
+    // Whatever of the project left could not be written is asked about: it
+    // goes with the switch unless written now.
+    if (FProject && !FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに切り替える"), true,
+                                                   FilesInFolder(FProject->Folder())))
+      return;
   }
   try {
     project = TSerifProject::Open(Folder, std::move(Scenes));
@@ -484,6 +491,16 @@ void TFormSerif::PanelChange(int Index) {
   if (Index == pgEdit && FEditPage) FEditPage->ViewList();
 }
 
+void TFormSerif::Saving(const std::function<void()>& Save) {
+  // The failure stays in view under the status bar until a later save of
+  // the file succeeds; the edit itself stays in the window.
+  try {
+    Save();
+  } catch (const Exception& E) {
+    DebugLog(E.Message());
+  }
+}
+
 void TFormSerif::ReportError(const QString& Message) {
   DebugLog(Message);
   if (OnError) OnError(Message);
@@ -524,6 +541,9 @@ bool TFormSerif::FormClose() {
   RunLogged(QStringLiteral("FlushProject"), TExceptionLog::ClassAndMessage, [this] { FlushProject(); });
   // A failure to write them is still told while the window is there.
   FSceneSave.Finish();
+  // Values that could not be written are not dropped without asking; a
+  // close that cannot be refused (the plug-in's unload) offers no cancel.
+  if (!FSaveFailures->ConfirmDiscard(QStringLiteral("保存せずに閉じる"), !FRequestClose)) return true;
   FBound->FormToSelf(this);
   FBound->SaveToFile();
   FTray->hide();

@@ -26,6 +26,7 @@ class QToolBar;
 class TAliasManager;
 class TAviUtl2Serif;
 class TRTTIFormBounds;
+class TSaveFailureView;
 class TSerifEditor;
 class TSerifInflow;
 class TSerifProject;
@@ -83,6 +84,8 @@ class TFormSerif : public QWidget {
   TFrameSerifEdit* EditPage() const { return FEditPage; }
   TFrameSerifWatcherList* WatcherPage() const { return FWatcherPage; }
   TFrameSerifWatcher* StatusBar() const { return FStatusBar; }
+  // The failed saves of the tool's files, in view under the status bar.
+  TSaveFailureView* SaveFailures() const { return FSaveFailures; }
   TSerifInflow& Inflow() const { return *FInflow; }
 
   // True while the open project's watchers run.
@@ -103,7 +106,8 @@ class TFormSerif : public QWidget {
  private:
   void FormCreate();
   void FormShow();
-  // True when the close only hid the window (watching goes on).
+  // True when the window stays: the close only hid it (watching goes on),
+  // or the user kept it open rather than lose values that failed to save.
   bool FormClose();
   void FormDestroy();
   void TraySerifClick();
@@ -130,6 +134,8 @@ class TFormSerif : public QWidget {
   void ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneList> Scenes, std::exception_ptr Error);
   void ProjectDeleted(const QString& Folder);
   void SaveScenes();
+  // Runs Save after an edit; a failure is kept in view, not raised.
+  void Saving(const std::function<void()>& Save);
   void SaveCharas();
   void SaveConfig();
   void EnterPosChange();
@@ -178,6 +184,8 @@ class TFormSerif : public QWidget {
   QString FReadAfterSaveName;
   // The folder whose scenes are being written aside.
   QString FSavingFolder;
+  // The tool's failed saves, in view under the status bar (a child).
+  TSaveFailureView* FSaveFailures = nullptr;
   // Set while the pages hand over their edits on a switch: the scenes are
   // then written once, aside, after it.
   bool FScenesAside = false;

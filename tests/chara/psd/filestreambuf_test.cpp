@@ -24,21 +24,25 @@ TEST(FileStreamBuf, NumbersAreBigEndianAndTwoByteValuesStayUnsigned) {
   // Five bytes keep the low 32 bits.
   EXPECT_EQ(s.ReadBin(5), 0x02030405u);
   EXPECT_EQ(s.Remaining(), 0);
-  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 }
 
 TEST(FileStreamBuf, BoundsErrorsNameTheOperation) {
   TFileStreamBuf s = Over("abcdef");
   s.Seek(6);  // the end itself is a valid position
-  EXPECT_EQ(ErrorOf([&] { s.Seek(7); }), "Seek position 7 out of range");
-  EXPECT_EQ(ErrorOf([&] { s.Seek(-1); }), "Seek position -1 out of range");
+  EXPECT_EQ(ErrorOf([&] { s.Seek(7); }), "位置 7 はデータの外です。ファイルが壊れています");
+  EXPECT_EQ(ErrorOf([&] { s.Seek(-1); }), "位置 -1 はデータの外です。ファイルが壊れています");
   s.Seek(2);
-  EXPECT_EQ(ErrorOf([&] { s.ReadDumy(5); }), "ReadDumy beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { s.ReadDumy(5); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   EXPECT_EQ(s.Position(), 2);
   s.ReadDumy(-3);
   EXPECT_EQ(s.Position(), 2);
-  EXPECT_EQ(ErrorOf([&] { s.ReadStr(5); }), "ReadStr beyond end of buffer");
-  EXPECT_EQ(ErrorOf([&] { s.ReadBin(5); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { s.ReadStr(5); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
+  EXPECT_EQ(ErrorOf([&] { s.ReadBin(5); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 }
 
 TEST(FileStreamBuf, PascalStringsSkipTheirPadding) {
@@ -90,7 +94,8 @@ TEST(FileStreamBuf, UnicodeTextEndsAtNulAndAtItsCount) {
       Over(QByteArray::fromHex("00000010"
                                "00000003"
                                "0061"));
-  EXPECT_EQ(ErrorOf([&] { cut.ReadStrUnicodeSizeLenData(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { cut.ReadStrUnicodeSizeLenData(); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 }
 
 TEST(FileStreamBuf, WindowsKeepFileOffsetsAndStayInside) {
@@ -101,9 +106,11 @@ TEST(FileStreamBuf, WindowsKeepFileOffsetsAndStayInside) {
   EXPECT_EQ(window.Position(), 2);
   EXPECT_EQ(window.Size(), 6);
   EXPECT_EQ(window.ReadStr(4), "2345");
-  EXPECT_EQ(ErrorOf([&] { window.ReadByte(); }), "Read beyond end of buffer");
-  EXPECT_EQ(ErrorOf([&] { window.Seek(1); }), "Seek position 1 out of range");
-  EXPECT_EQ(ErrorOf([&] { s.Window(5); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { window.ReadByte(); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
+  EXPECT_EQ(ErrorOf([&] { window.Seek(1); }), "位置 1 はデータの外です。ファイルが壊れています");
+  EXPECT_EQ(ErrorOf([&] { s.Window(5); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 }
 
 TEST(FileStreamBuf, AHeadHoldsItsBytesAndRangesBeyondComeFromTheFile) {
@@ -119,19 +126,21 @@ TEST(FileStreamBuf, AHeadHoldsItsBytesAndRangesBeyondComeFromTheFile) {
   EXPECT_THROW(s.ReadByte(), EBeyondHead);
   // Bounds are the file's.
   s.Seek(16);
-  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { s.ReadByte(); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 
   TFileRangeReader reader(bytes);
   EXPECT_EQ(reader.Read(1, 2).toByteArray(), "12");
   EXPECT_EQ(reader.Read(10, 6).toByteArray(), "abcdef");
-  EXPECT_EQ(ErrorOf([&] { reader.Read(10, 7); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { reader.Read(10, 7); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   // Cut since the head was read: a short read is an error, never a fault.
   ASSERT_TRUE(QFile::resize(path, 12));
   EXPECT_FALSE(bytes->IsCurrent());
-  EXPECT_EQ(
-      ErrorOf([&] { reader.Read(10, 6); }),
-      QStringLiteral("The file \"%1\" ends before byte 16 now: it was changed on disk after it was loaded")
-          .arg(path));
+  EXPECT_EQ(ErrorOf([&] { reader.Read(10, 6); }),
+            QStringLiteral("「%1」は読み込んだ後に書き換えられ、今はバイト位置 16 "
+                           "より前で終わっています。「更新」で読み込み直してください")
+                .arg(path));
   EXPECT_EQ(reader.Read(2, 2).toByteArray(), "23");
 }
 

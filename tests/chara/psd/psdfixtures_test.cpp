@@ -85,9 +85,12 @@ TEST(PsdFixtures, OtherDepthsModesAndVersionsAreRefused) {
     const char* File;
     const char* Error;
   } cases[] = {
-      {"16bit5x5.psd", "Unsupported PSD: 16 bits per channel; only 8 bits are read"},
-      {"32bit5x5.psd", "Unsupported PSD: 32 bits per channel; only 8 bits are read"},
-      {"gray0.psd", "Unsupported PSD: colour mode 1 (grayscale); only RGB is read"},
+      {"16bit5x5.psd",
+       "読めない形式の PSD です：1 チャンネル 16 ビットです。8 ビット/チャンネルで保存し直してください"},
+      {"32bit5x5.psd",
+       "読めない形式の PSD です：1 チャンネル 32 ビットです。8 ビット/チャンネルで保存し直してください"},
+      {"gray0.psd",
+       "読めない形式の PSD です：カラーモード 1（グレースケール）です。RGB カラーで保存し直してください"},
   };
   for (const auto& c : cases) {
     TPSDImage image;
@@ -105,7 +108,9 @@ TEST(PsdFixtures, OtherDepthsModesAndVersionsAreRefused) {
     image.LoadFromBytes(std::make_shared<const TFileBytes>(psb.readAll(), "1layer.psb"));
     ADD_FAILURE() << "a version 2 file was read";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Unsupported PSD: version 2 (large document format); save it as a PSD");
+    EXPECT_EQ(e.Message(),
+              "読めない形式の PSD です：バージョン 2（ラージドキュメント形式）は読めません。PSD "
+              "形式で保存し直してください");
   }
 }
 

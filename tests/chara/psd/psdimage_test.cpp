@@ -376,45 +376,46 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
   };
   const Case cases[] = {
       {"version 2", [](Document& d) { d.Version = 2; },
-       "Unsupported PSD: version 2 (large document format); save it as a PSD"},
+       "読めない形式の PSD です：バージョン 2（ラージドキュメント形式）は読めません。PSD "
+       "形式で保存し直してください"},
       {"16 bits", [](Document& d) { d.Depth = 16; },
-       "Unsupported PSD: 16 bits per channel; only 8 bits are read"},
+       "読めない形式の PSD です：1 チャンネル 16 ビットです。8 ビット/チャンネルで保存し直してください"},
       {"grayscale", [](Document& d) { d.ColorMode = 1; },
-       "Unsupported PSD: colour mode 1 (grayscale); only RGB is read"},
+       "読めない形式の PSD です：カラーモード 1（グレースケール）です。RGB カラーで保存し直してください"},
       {"huge canvas", [](Document& d) { d.Width = 30001; },
-       "Unsupported PSD: canvas of 30001 x 4 pixels; at most 30000 per side"},
+       "大きすぎる PSD です：カンバスが 30001 × 4 画素です（一辺 30000 画素まで）"},
       {"canvas of 900 million pixels in a file of a few hundred bytes",
        [](Document& d) {
          d.Width = 30000;
          d.Height = 30000;
        },
-       "Unsupported PSD: canvas of 30000 x 30000 pixels; at most 268435456 pixels in all"},
-      {"empty canvas", [](Document& d) { d.Height = 0; }, "Corrupt PSD: canvas of 4 x 0 pixels"},
+       "大きすぎる PSD です：カンバスが 30000 × 30000 画素です（全体で 268435456 画素まで）"},
+      {"empty canvas", [](Document& d) { d.Height = 0; }, "壊れた PSD です：カンバスが 4 × 0 画素です"},
       {"layer of 900 million pixels",
        [](Document& d) {
          d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
          d.Layers[0].Right = d.Layers[0].Bottom = 30000;
          d.Layers[0].Channels.clear();
        },
-       "Unsupported PSD: layer 0 is 30000 x 30000 pixels; at most 268435456 pixels in all"},
+       "大きすぎる PSD です：レイヤー 0 が 30000 × 30000 画素です（全体で 268435456 画素まで）"},
       {"huge layer",
        [](Document& d) {
          d.Layers = {SolidLayer("big", 0, 0, 1, 1, 0, 0, 0)};
          d.Layers[0].Right = 30001;
          d.Layers[0].Channels.clear();
        },
-       "Unsupported PSD: layer 0 is 30001 x 1 pixels; at most 30000 per side"},
+       "大きすぎる PSD です：レイヤー 0 が 30001 × 1 画素です（一辺 30000 画素まで）"},
       {"inverted layer",
        [](Document& d) {
          d.Layers = {SolidLayer("inv", 0, 0, 1, 1, 0, 0, 0)};
          d.Layers[0].Bottom = -1;
          d.Layers[0].Channels.clear();
        },
-       "Corrupt PSD: layer 0 at offset 44 has the rectangle top 0, left 0, bottom -1, right 1"},
+       "壊れた PSD です：位置 44 のレイヤー 0 の範囲が正しくありません（上 0、左 0、下 -1、右 1）"},
       {"no blend signature", [](Document& d) { d.Layers[1].Signature = "8BIX"; },
-       "Corrupt PSD: layer 1 has no blend mode signature at offset 160"},
+       "壊れた PSD です：レイヤー 1 の描画モードの印が位置 160 にありません"},
       {"extra data past the layer section", [](Document& d) { d.Layers[0].ExtraLength = 100000; },
-       "Read beyond end of buffer"},
+       "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です"},
       {"inverted mask",
        [](Document& d) {
          d.Layers[0].Channels.push_back({-2, {}, kRaw, QByteArray()});
@@ -426,7 +427,7 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
              "0000"
              "0000");
        },
-       "Corrupt PSD: layer 0 has a mask of top 5, left 0, bottom 1, right 1"},
+       "壊れた PSD です：レイヤー 0 のマスクの範囲が正しくありません（上 5、左 0、下 1、右 1）"},
   };
   for (const Case& c : cases) {
     Document d = TwoLayers();
@@ -444,8 +445,9 @@ TEST_F(PsdReader, DamagedAndUnsupportedFilesRaiseClearErrors) {
   for (qsizetype size :
        {qsizetype(3), qsizetype(10), qsizetype(30), qsizetype(40), qsizetype(60), recordsEnd}) {
     const QString error = LoadBytes(good.left(size));
-    EXPECT_TRUE(error == "Read beyond end of buffer" || error == "ReadStr beyond end of buffer" ||
-                error == "ReadDumy beyond end of buffer")
+    EXPECT_TRUE(error == "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です" ||
+                error == "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です" ||
+                error == "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です")
         << size << " " << error.toStdString();
   }
 }
@@ -458,8 +460,8 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   bomb.Layers = {l};
   ASSERT_EQ(Load(bomb), QString());
   EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
-            "Corrupt PSD: layer 0 (\"bomb\"), channel 0 (id 0): a channel of 2700000 samples has only 200 "
-            "bytes of data");
+            "壊れた PSD です：レイヤー 0（「bomb」）のチャンネル 0（ID 0）：2700000 画素のチャンネルに "
+            "200 バイトのデータしかありません");
 
   Document raw;
   Layer r = SolidLayer("short", 0, 0, 4, 4, 0, 0, 0);
@@ -467,7 +469,8 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   raw.Layers = {r};
   ASSERT_EQ(Load(raw), QString());
   EXPECT_EQ(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); }),
-            "Corrupt PSD: layer 0 (\"short\"), channel 1 (id 0): Read beyond end of buffer");
+            "壊れた PSD です：レイヤー 0（「short」）のチャンネル 1（ID "
+            "0）：データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   EXPECT_FALSE(FImage.Layers()[0]->ImageLoaded());
 
   Document zip;
@@ -475,10 +478,9 @@ TEST_F(PsdReader, PixelDataClaimsAreCheckedWhenALayerIsDrawn) {
   z.Channels[1] = {0, {}, kZip, QByteArray("not deflate data")};
   zip.Layers = {z};
   ASSERT_EQ(Load(zip), QString());
-  EXPECT_TRUE(
-      ErrorOf([&] {
-        FImage.Layers()[0]->LoadImage();
-      }).startsWith("Corrupt PSD: layer 0 (\"zip\"), channel 1 (id 0): a ZIP channel does not inflate"));
+  EXPECT_TRUE(ErrorOf([&] { FImage.Layers()[0]->LoadImage(); })
+                  .startsWith("壊れた PSD です：レイヤー 0（「zip」）のチャンネル 1（ID 0）：ZIP "
+                              "圧縮のチャンネルを展開できません"));
 }
 
 TEST_F(PsdReader, JpegThumbnailIsDecodedAndABrokenOneIgnored) {

@@ -188,7 +188,9 @@ TEST_F(PsdRender, AFileWithoutLayerRecordsShowsItsMergedPicture) {
   cut.Merged = MergedSection({red, green, blue}, w, h, kRaw).left(10);
   TPSDImageAviUtl2 image;
   Load(image, cut);
-  EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }), "Corrupt PSD: the merged image: Read beyond end of buffer");
+  EXPECT_EQ(
+      ErrorOf([&] { image.Bitmap(); }),
+      "壊れた PSD です：統合画像：データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   EXPECT_FALSE(image.Rendered());
 }
 
@@ -260,7 +262,8 @@ TEST_F(PsdRender, ALayerWithAVectorMaskAndAPixelMaskIsDrawn) {
   broken.Layers[0].Channels[2].Data = QByteArray(1, '\1');
   Load(image, broken);
   EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }),
-            "Corrupt PSD: layer 0 (\"broken\"), channel 2 (id 1): Read beyond end of buffer");
+            "壊れた PSD です：レイヤー 0（「broken」）のチャンネル 2（ID "
+            "1）：データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   EXPECT_FALSE(image.Rendered());
 }
 
@@ -293,8 +296,9 @@ TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
   // Cut short: the render says what happened and draws nothing.
   RewriteInPlace(path, original.left(original.size() - 10));
   const QString cut = ErrorOf([&] { image.Bitmap(); });
-  EXPECT_TRUE(cut.startsWith("The PSD file \"" + path +
-                             "\" changed on disk since it was loaded and cannot be read now: "))
+  EXPECT_TRUE(cut.startsWith("PSD ファイル「" + path +
+                             "」は読み込んだ後に書き換えられ、今は読めません。ファイルを確かめてから「更新」"
+                             "で読み込み直してください："))
       << cut.toStdString();
   EXPECT_FALSE(image.Rendered());
 
@@ -318,8 +322,8 @@ TEST_F(PsdRender, AFileChangedInPlaceGivesTheNewPictureOrAClearError) {
   RewriteInPlace(path, Write(d));
   image.Invalidate();
   EXPECT_EQ(ErrorOf([&] { image.Bitmap(); }),
-            "The PSD file \"" + path +
-                "\" changed on disk since it was loaded and its layers differ now; load it again");
+            "PSD ファイル「" + path +
+                "」は読み込んだ後に書き換えられ、レイヤーが変わっています。「更新」で読み込み直してください");
   image.LoadFromFile(path);
   EXPECT_EQ(Picture(image.Bitmap()), (QStringList{"76", "55"}));
 }

@@ -357,9 +357,11 @@ TEST(PsdRenderFast, RowsReadFromTheFileDataAreTheRowsOfTheWholeDecode) {
   Put16(crossing, kPackBits);
   crossing += QByteArray::fromHex("00010003") + QByteArray::fromHex("FD07FD08");
   TChannelImage whole;
-  EXPECT_EQ(ErrorOf([&] { DecodeChannelData(crossing, 4, 2, whole); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { DecodeChannelData(crossing, 4, 2, whole); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
   TPlaneRows plane;
   ASSERT_TRUE(plane.SetChannel(crossing, 4, 2));
   std::uint8_t buffer[4];
-  EXPECT_EQ(ErrorOf([&] { plane.Row(0, 0, 4, buffer); }), "Read beyond end of buffer");
+  EXPECT_EQ(ErrorOf([&] { plane.Row(0, 0, 4, buffer); }),
+            "データが途中で終わっています。ファイルが壊れているか、書き込みの途中です");
 }

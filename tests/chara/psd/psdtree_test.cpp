@@ -139,7 +139,8 @@ TEST_F(PsdTree, DeepNestingIsBoundedWithAClearError) {
     Load(nested(kMaxFolderDepth + 1));
     ADD_FAILURE() << "no error";
   } catch (const EPsdError& e) {
-    EXPECT_EQ(e.Message(), "Unsupported PSD: layer folders nested more than 100 deep (layer 102)");
+    EXPECT_EQ(e.Message(),
+              "読めない PSD です：レイヤーフォルダーの入れ子が 100 段より深くなっています（レイヤー 102）");
   }
   EXPECT_EQ(FImage.Trees().Count(), 0);
   for (const TPsdFileLayer* layer : FImage.Layers()) EXPECT_EQ(layer->Tree(), nullptr);

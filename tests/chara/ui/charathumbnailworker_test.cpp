@@ -152,7 +152,8 @@ TEST_F(CharaThumbnailWorker, ErrorsNameTheFileAndAMendedFileIsReadAgain) {
   worker.Post(Job(Psd, QString(), {}, {32, 32}));
   ASSERT_TRUE(collected.WaitFor(3));
   EXPECT_EQ(collected.Results[0].Error,
-            "「bad.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel; only 8 bits are read");
+            "「bad.psd」を読み込めませんでした：読めない形式の PSD です：1 チャンネル 16 ビットです。8 "
+            "ビット/チャンネルで保存し直してください");
   EXPECT_TRUE(collected.Results[0].Picture.isNull());
   EXPECT_EQ(collected.Results[1].Error, "「gone.psd」を読み込めませんでした：ファイルが見つかりません");
   EXPECT_TRUE(collected.Results[2].Error.isEmpty());

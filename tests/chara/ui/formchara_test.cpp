@@ -354,7 +354,8 @@ TEST_F(CharaWindow, ACharacterThatBecameUnreadableReportsOncePerSelectionAndNotA
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
 
   const QString reason =
-      "「bad.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel; only 8 bits are read";
+      "「bad.psd」を読み込めませんでした：読めない形式の PSD です：1 チャンネル 16 ビットです。8 "
+      "ビット/チャンネルで保存し直してください";
   ClickChara(1);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
   ClickChara(0);

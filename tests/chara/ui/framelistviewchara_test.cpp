@@ -134,11 +134,9 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   EXPECT_EQ(FileNames(), QStringList({Path("good.psd")}));
   EXPECT_EQ(View().Items()->Count(), 1);
   // One message for the whole drop, a line per refused file.
-  EXPECT_EQ(
-      Errors,
-      QStringList(
-          {"「deep.psd」を読み込めませんでした：Unsupported PSD: 16 bits per channel; only 8 bits are read\n"
-           "「text.psd」を読み込めませんでした：PSDファイルではありません"}));
+  EXPECT_EQ(Errors, QStringList({"「deep.psd」を読み込めませんでした：読めない形式の PSD です：1 チャンネル "
+                                 "16 ビットです。8 ビット/チャンネルで保存し直してください\n"
+                                 "「text.psd」を読み込めませんでした：PSDファイルではありません"}));
   EXPECT_EQ(FileBytes(CharaListFileName()), kBom + ListEntry(0, Path("good.psd")));
 
   // Through the open dialog as well; nothing readable adds nothing.
@@ -157,7 +155,8 @@ TEST_F(CharaList, AFileThatCannotBeReadIsRefusedNamedByItsFileNameWithTheReason)
   EXPECT_FALSE(DropAndWait(*Frame, {Path("painted16.psd")}));
   EXPECT_EQ(Charas.Count(), 1);
   ASSERT_EQ(Errors.size(), 1);
-  EXPECT_TRUE(Errors[0].startsWith("「painted16.psd」を読み込めませんでした：Unsupported PSD: 16 bits"))
+  EXPECT_TRUE(Errors[0].startsWith(
+      "「painted16.psd」を読み込めませんでした：読めない形式の PSD です：1 チャンネル 16 ビット"))
       << Errors[0].toStdString();
 }
 
@@ -468,7 +467,8 @@ TEST_F(CharaThumbnails, AMissingOrDamagedPsdShowsNothingAndIsReportedOnce) {
   AddCharas({bad, missing, good, bad});
   Show();
   ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
-  EXPECT_EQ(Errors[0], "「bad.psd」を読み込めませんでした：Unsupported PSD: version 7");
+  EXPECT_EQ(Errors[0],
+            "「bad.psd」を読み込めませんでした：読めない形式の PSD です：バージョン 7 は読めません");
   EXPECT_EQ(Errors[1], "「gone.psd」を読み込めませんでした：ファイルが見つかりません");
   for (int row : {0, 1, 3})
     EXPECT_FALSE(Thumbs->Cache().FindCacheItem(Thumbs->ThumbnailKey(row), 256, 256)) << row;

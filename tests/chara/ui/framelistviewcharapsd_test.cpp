@@ -332,7 +332,9 @@ TEST_F(CostumePage, ACharacterWhosePsdCannotBeReadShowsNothing) {
   AddCostume("b", "X");
   Page->ShowList(bad, &Costumes, &Elements);
   ASSERT_TRUE(View().WaitWorker(10000));
-  EXPECT_EQ(Errors, QStringList({"「bad.psd」を読み込めませんでした：Unsupported PSD: version 7"}));
+  EXPECT_EQ(
+      Errors,
+      QStringList({"「bad.psd」を読み込めませんでした：読めない形式の PSD です：バージョン 7 は読めません"}));
   EXPECT_EQ(QDir(GetAppSubFolder("CharaPSD/Cache")).entryList({"*.png"}), QStringList());
   View().SelectRow(1);
   QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, View().ThumbnailSquare(1).center());

@@ -18,6 +18,7 @@
 #include "controls/celldialogs.h"
 #include "controls/listvieweditplugin.h"
 #include "controls/listviewrtti.h"
+#include "controls/savefailureview.h"
 #include "explorer/explorerpath.h"
 #include "explorer/soundlengthcache.h"
 #include "explorer/ui/explorerlistviewpicture.h"
@@ -26,6 +27,7 @@
 #include "explorer/ui/listboxexplorerhist.h"
 #include "explorerviewrig.h"
 #include "host/editorlink.h"
+#include "persistence/savefailures.h"
 #include "simeditor/simulatededitor.h"
 
 namespace {
@@ -46,6 +48,7 @@ class ExplorerWindow : public ::testing::Test {
   }
   void TearDown() override {
     delete Window.data();
+    TSaveFailures::Instance().Forget({});
     GAliasManager.reset();
     GEditHandle = nullptr;
   }
@@ -250,6 +253,60 @@ TEST_F(ExplorerWindow, APasteWithoutAPictureIsToldInJapanese) {
   EXPECT_EQ(Refusals,
             QStringList({QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。")}));
   EXPECT_EQ(QDir(pics).entryList(QDir::Files), QStringList({"a.png"}));
+}
+
+// A renamed entry whose list cannot be written says so in the window, not
+// only in the debug log, until a later save of the list succeeds; the close
+// asks before the name is dropped.
+TEST_F(ExplorerWindow, ARenameThatCannotBeSavedStaysInViewAndTheCloseAsksFirst) {
+  const QString d = Media(QStringLiteral("D"));
+  WriteBytes(d + QStringLiteral("song.wav"), "x");
+  Open();
+  Window->OpenOrAddFolder(d);
+  ASSERT_EQ(Shown(), d);
+  TExplorerListViewBase* view = Window->FrameExplorer()->Explorer();
+  const QString list = view->FileList().Store().Filename();
+  ASSERT_FALSE(list.isEmpty());
+  QFile::remove(list);
+  ASSERT_TRUE(QDir().mkpath(list + "/in-the-way"));
+  const auto rename = [&](const QString& Name) {
+    view->SetItemIndex(0);
+    view->BeginEdit(0);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(Name);
+    TExplorerViewRig::Key(*editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The editor goes, so that the next rename finds its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  rename(QStringLiteral("新しい名前"));
+  EXPECT_EQ(view->Items()->Caption(0), QStringLiteral("新しい名前"));
+  ASSERT_TRUE(Window->SaveFailures()->isVisible());
+  ASSERT_EQ(Window->SaveFailures()->Messages().size(), 1);
+  EXPECT_TRUE(Window->SaveFailures()->Messages()[0].startsWith(
+      QStringLiteral("「%1」を保存できませんでした：同じ名前のフォルダーがあります。")
+          .arg(QFileInfo(list).fileName())))
+      << Window->SaveFailures()->Messages()[0].toStdString();
+
+  int asked = 0;
+  Window->SaveFailures()->Ask = [&](const QStringList&, const QString& Discard, bool) {
+    ++asked;
+    EXPECT_EQ(Discard, QStringLiteral("保存せずに閉じる"));
+    return TSaveFailureView::TAnswer::Cancel;
+  };
+  EXPECT_FALSE(Window->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Window->isVisible());
+
+  // Renamed again once the way is clear: saved, out of view, and the window
+  // closes without a question.
+  QDir(list).removeRecursively();
+  rename(QStringLiteral("もう一度"));
+  EXPECT_FALSE(Window->SaveFailures()->isVisible());
+  EXPECT_TRUE(FileBytes(list).contains("Name=もう一度\r\n"));
+  EXPECT_TRUE(Window->close());
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(ExplorerWindow, CentredWithoutBoundsAndZoomIndexFourComesBackAt192Pixels) {

@@ -250,7 +250,8 @@ TEST(AliasStringList, LineBreakInAValueOrNameIsRefusedNamingTheKey) {
     strings.AddKeyValue(QStringLiteral("ファイル"), QStringLiteral("a\nb.wav"));
     FAIL() << "a line break was written";
   } catch (const EAliasError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("\"ファイル\""))) << e.Message().toStdString();
+    EXPECT_EQ(e.Message(),
+              QStringLiteral("「ファイル」の値に改行があります。エイリアスのテキストには改行を書けません"));
   }
   EXPECT_THROW(strings.AddKeyValue(QStringLiteral("x"), QStringLiteral("a\rb")), EAliasError);
   EXPECT_THROW(strings.SetObjectName(QStringLiteral("A\r\nB")), EAliasError);

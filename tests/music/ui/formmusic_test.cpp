@@ -30,6 +30,7 @@
 #include "controls/configpanel.h"
 #include "controls/dragshellfile.h"
 #include "controls/listvieweditplugin.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
 #include "host/alias/aliasmanager.h"
 #include "host/editorlink.h"
@@ -273,6 +274,17 @@ TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
   EXPECT_FALSE(QFileInfo::exists(Songs.filePath("large.ini")));
   EXPECT_EQ(QDir(Songs.path()).entryList(QDir::Files), QStringList{"large.mid"});
 
+  // The failure stays in view until the file is written. Switching while
+  // that write is on its way waits for it instead of asking.
+  ASSERT_EQ(Form->SaveFailures()->Messages().size(), 1);
+  EXPECT_TRUE(Form->SaveFailures()->Messages()[0].startsWith(
+      QStringLiteral("「large.ini」を保存できませんでした：")));
+  int asked = 0;
+  Form->SaveFailures()->Ask = [&](const QStringList&, const QString&, bool) {
+    ++asked;
+    return TSaveFailureView::TAnswer::Cancel;
+  };
+
   // Opened again, the song is read and its file written; opening another
   // project and closing the window meanwhile leave each file whole.
   Messages.clear();
@@ -281,10 +293,12 @@ TEST_F(TMusicWindow, TheSongTextFileIsWrittenAfterTheSongIsThere) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == large; }, 60000));
   Form->FrameProject()->OnProjectOpen(Form->FrameProject(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Project() == Form->Projects().GetProjects(0); }, 60000));
+  EXPECT_FALSE(Form->SaveFailures()->isVisible());
   Form->close();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(Form.isNull());
   EXPECT_TRUE(Messages.isEmpty());
+  EXPECT_EQ(asked, 0);
   for (const auto& [name, notes] : {std::pair{"large", 3000}, std::pair{"other", 2500}}) {
     TSongData parsed, stored;
     ASSERT_TRUE(LoadFromMusicFile(Songs.filePath(QString(name) + ".mid"), parsed));
@@ -351,7 +365,9 @@ TEST_F(TMusicWindow, BadSongFilesKeepTheOpenProjectAndWriteNothing) {
     const char* Name;
     QByteArray Content;
     const char* Said;
-  } cases[] = {{"broken.mid", "MThd\0\0", "「broken.mid」を読み込めませんでした：Invalid SMF header"},
+  } cases[] = {{"broken.mid", "MThd\0\0",
+                "「broken.mid」を読み込めませんでした：MIDI ファイルの先頭が正しくありません。スタンダード "
+                "MIDI ファイルではないか、壊れています"},
                {"picture.png", "\x89PNG\r\n", "picture.png"},
                {"notes.ini", "[Settings]\r\nkey=1\r\n", "notes.ini"}};
   for (const TCase& c : cases) {
@@ -544,6 +560,46 @@ TEST_F(TMusicWindow, AReadOnlyMusicFolderIsReported) {
   ASSERT_EQ(Messages.size(), 1);
   EXPECT_TRUE(Messages[0].contains("utaformatix-standard.mid"));
   EXPECT_FALSE(QFileInfo::exists(kFixtures + "midi/utaformatix-standard.ini"));
+}
+
+// A project list that cannot be written is in view until a later save of
+// it succeeds, and the window asks before it closes without it.
+TEST_F(TMusicWindow, AListThatCannotBeSavedStaysInViewAndTheCloseAsksFirst) {
+  const QString list = Form->Projects().Filename();
+  QFile::remove(list);
+  ASSERT_TRUE(QDir().mkpath(list + "/in-the-way"));
+  Chosen = Write("first.mid", SmallMidi());
+  Form->OpenFileClick();
+  ASSERT_EQ(Form->Projects().Count(), 1);
+  ASSERT_TRUE(Form->SaveFailures()->isVisible());
+  ASSERT_EQ(Form->SaveFailures()->Messages().size(), 1);
+  EXPECT_TRUE(Form->SaveFailures()->Messages()[0].startsWith(
+      QStringLiteral("「%1」を保存できませんでした：同じ名前のフォルダーがあります。")
+          .arg(QFileInfo(list).fileName())))
+      << Form->SaveFailures()->Messages()[0].toStdString();
+
+  QStringList asked;
+  auto answer = TSaveFailureView::TAnswer::Cancel;
+  Form->SaveFailures()->Ask = [&](const QStringList& Messages, const QString& Discard, bool CanCancel) {
+    asked << Discard + (CanCancel ? u'+' : u'-');
+    EXPECT_EQ(Messages, Form->SaveFailures()->Messages());
+    return answer;
+  };
+  EXPECT_FALSE(Form->close());
+  EXPECT_EQ(asked, QStringList({QStringLiteral("保存せずに閉じる+")}));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form.isNull());
+
+  // Another song added once the folder is gone: the list is saved, the
+  // failure leaves the view, and the window closes without a question.
+  QDir(list).removeRecursively();
+  Chosen = Write("second.mid", SmallMidi());
+  Form->OpenFileClick();
+  EXPECT_FALSE(Form->SaveFailures()->isVisible());
+  asked.clear();
+  Reopen();
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_EQ(Form->Projects().Count(), 2);
 }
 
 TEST_F(TMusicWindow, ItsBoundsComeBackAndTheOpenProjectDoesNot) {

@@ -184,7 +184,8 @@ TEST_F(AliasSyncPage, ARefusedBuildLeavesTheEarlierCopiesInPlace) {
        QStringLiteral(
            "拍に並べるオブジェクトが選ばれていません。「オブジェクト」でファイルを選んでください。")},
       {"missing file", Dir.filePath(QStringLiteral("ない.object")),
-       QStringLiteral("「ない.object」を読み込めませんでした：The alias file \"%1\" does not exist.")
+       QStringLiteral("「ない.object」を読み込めませんでした：エイリアスファイル「%"
+                      "1」がありません。移されたか消されていないか確かめてください")
            .arg(Dir.filePath(QStringLiteral("ない.object")))},
   };
   const QString chosen = page.AliasSync().AliasSyncFile();

@@ -15,10 +15,12 @@
 #include <QtTest/QTest>
 
 #include "controls/formconfirmdialog.h"
+#include "controls/savefailureview.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
 #include "persistence/filebytes.h"
 #include "serif/fakewatch.h"
+#include "persistence/savefailures.h"
 #include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
@@ -57,7 +59,10 @@ class SerifWindow : public ::testing::Test {
   QStringList Errors;
 
   void SetUp() override { RegisterLibraryEditors(); }
-  void TearDown() override { delete Form.data(); }
+  void TearDown() override {
+    delete Form.data();
+    TSaveFailures::Instance().Forget({});
+  }
   TFormSerif& Make() {
     Form = new TFormSerif;
     Form->setAttribute(Qt::WA_DeleteOnClose);
@@ -373,6 +378,122 @@ TEST_F(SerifWindow, ALargeProjectsEditsAreWrittenAsideAndNoneIsLost) {
   EXPECT_EQ(voiceIn(copy, 0), QStringLiteral("0") + typed);
   EXPECT_EQ(voiceIn(copy, 1), QStringLiteral("1") + typed);
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A folder standing where "Scene.ini" goes makes every save of it fail, as
+// a full disk does, whoever runs the test.
+TEST_F(SerifWindow, AnEditThatCannotBeSavedStaysInViewAndTheCloseAsksFirst) {
+  TFormSerif& form = Start();
+  const QString scene = ProjectFolder(0) + "Scene.ini";
+  WriteScenes(ProjectFolder(0), 2);
+  form.OpenProject(0);
+  ASSERT_TRUE(ShowActive(form));
+  const QString before = form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice();
+  const QByteArray stored = FileBytesOf(scene);
+  ASSERT_TRUE(QFile::remove(scene));
+  ASSERT_TRUE(QDir().mkpath(scene + "/in-the-way"));
+
+  TSerifSceneMsgListBoxEditor* lines = form.ScenePage()->SceneMsg()->Lbox();
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.ScenePage()->SceneMsg()->SavePending(); }, 20000));
+  const QString edited = form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(0)->Voice();
+  EXPECT_NE(edited, before);
+  ASSERT_TRUE(form.SaveFailures()->isVisible());
+  ASSERT_EQ(form.SaveFailures()->Messages().size(), 1);
+  EXPECT_TRUE(form.SaveFailures()->Messages()[0].startsWith(
+      QStringLiteral("「Scene.ini」を保存できませんでした：同じ名前のフォルダーがあります。")))
+      << form.SaveFailures()->Messages()[0].toStdString();
+
+  // Cancel keeps the window and the failure in view.
+  QStringList asked;
+  TSaveFailureView::TAnswer answer = TSaveFailureView::TAnswer::Cancel;
+  form.SaveFailures()->Ask = [&](const QStringList& Messages, const QString& Discard, bool CanCancel) {
+    asked << Messages.join(u'|') + u'/' + Discard + (CanCancel ? u'+' : u'-');
+    return answer;
+  };
+  EXPECT_FALSE(form.close());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].endsWith(QStringLiteral("/保存せずに閉じる+"))) << asked[0].toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(Form.isNull());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.SaveFailures()->isVisible());
+
+  // A retry that fails again asks again; one that succeeds lets the window go
+  // with the edit on disk.
+  int retries = 0;
+  form.SaveFailures()->Ask = [&](const QStringList&, const QString&, bool) {
+    if (++retries == 2) {
+      QDir(scene).removeRecursively();
+    }
+    return TSaveFailureView::TAnswer::Retry;
+  };
+  form.close();
+  EXPECT_EQ(retries, 2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Form.isNull());
+  TSerifSceneList reread;
+  reread.SetFilename(scene);
+  ASSERT_TRUE(reread.LoadFromFile());
+  EXPECT_EQ(reread.GetScenes(0)->Msgs().GetMsgs(0)->Voice(), edited);
+  EXPECT_NE(FileBytesOf(scene), stored);
+  EXPECT_TRUE(TSaveFailures::Instance().Entries().isEmpty());
+}
+
+// Switching to another project while the open one's scenes cannot be written
+// asks; cancel keeps it open with its edit, letting it go switches.
+TEST_F(SerifWindow, ASwitchAwayFromScenesThatCannotBeSavedAsksFirst) {
+  TFormSerif& form = Start();
+  const int second = AddProject(QStringLiteral("二つ目"));
+  form.OpenProject(0);
+  const QString scene = ProjectFolder(0) + "Scene.ini";
+  QFile::remove(scene);
+  ASSERT_TRUE(QDir().mkpath(scene + "/in-the-way"));
+  form.Project()->Scenes().GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("書けない"));
+  QStringList asked;
+  auto answer = TSaveFailureView::TAnswer::Cancel;
+  form.SaveFailures()->Ask = [&](const QStringList& Messages, const QString& Discard, bool) {
+    asked << Discard;
+    EXPECT_EQ(Messages.size(), 1);
+    return answer;
+  };
+  form.OpenProject(second);
+  EXPECT_EQ(asked, QStringList({QStringLiteral("保存せずに切り替える")}));
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(0));
+  EXPECT_EQ(form.Project()->Scenes().GetScenes(0)->Msgs().Count(), 1);
+
+  answer = TSaveFailureView::TAnswer::Discard;
+  form.OpenProject(second);
+  EXPECT_EQ(form.SelectFolder(), ProjectFolder(second));
+  EXPECT_FALSE(form.SaveFailures()->isVisible());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A project deleted takes what its files failed to hold with it: the
+// window neither shows it nor asks about it any more.
+TEST_F(SerifWindow, DeletingAProjectForgetsItsFailedSaves) {
+  TFormSerif& form = Start();
+  const int second = AddProject(QStringLiteral("二つ目"));
+  form.OpenProject(second);
+  const QString scene = ProjectFolder(second) + "Scene.ini";
+  QFile::remove(scene);
+  ASSERT_TRUE(QDir().mkpath(scene + "/in-the-way"));
+  form.Project()->Scenes().GetScenes(0)->Msgs().AddNew()->SetVoice(QStringLiteral("書けない"));
+  form.ScenePage()->OnChange(nullptr);
+  ASSERT_TRUE(form.SaveFailures()->isVisible());
+  form.ProjectPage()->ListBox()->Dialog()->ShowModal = [](TFormConfirmDialog&) {
+    return TFormConfirmDialog::kResultOk;
+  };
+  form.ProjectPage()->ListBox()->setCurrentRow(second);
+  form.ProjectPage()->tbDeleteClick();
+  EXPECT_EQ(form.Project(), nullptr);
+  EXPECT_FALSE(form.SaveFailures()->isVisible());
+  form.SaveFailures()->Ask = [](const QStringList&, const QString&, bool) {
+    ADD_FAILURE() << "asked about a deleted project";
+    return TSaveFailureView::TAnswer::Discard;
+  };
+  EXPECT_TRUE(form.close());
 }
 
 TEST_F(SerifWindow, DeletingTheOpenProjectClosesIt) {
