@@ -15,8 +15,8 @@
 #include "persistence/debugoutput.h"
 #include "persistence/exception.h"
 #include "persistence/fileremoval.h"
-#include "persistence/saveorder.h"
 #include "persistence/savefailures.h"
+#include "persistence/saveorder.h"
 #include "persistence/textencoding.h"
 #include "persistence/usermessage.h"
 
