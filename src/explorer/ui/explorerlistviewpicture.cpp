@@ -36,7 +36,7 @@ std::shared_ptr<TBitmapCache> SharedThumbnailCache() {
   std::shared_ptr<TBitmapCache> cache = shared.lock();
   if (cache && cache->CacheFolder() == folder) return cache;
   cache = std::make_shared<TBitmapCache>();
-  if (!folder.isEmpty()) cache->OpenCacheFolder(folder);
+  if (!folder.isEmpty()) OpenThumbnailCache(*cache, folder);
   shared = cache;
   return cache;
 }
