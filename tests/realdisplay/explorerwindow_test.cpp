@@ -65,7 +65,7 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   WriteScene(picture, QSize(320, 240), QColor(240, 120, 60), QColor(60, 80, 40));
   Window = new TFormExplorer;
   QStringList refusals;
-  Window->OnRefuse = [&](const QString& Message) { refusals << Message; };
+  Window->OnRefuse = [&](const QString& Message, TExplorerNotice) { refusals << Message; };
   ASSERT_TRUE(ShowFramed(Window));
   EXPECT_TRUE(XNetWmState(Window).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
   Window->OpenOrAddFolder(Media.path());

@@ -11,6 +11,7 @@
 #include "controls/dropfile.h"
 #include "controls/rttiformbounds.h"
 #include "explorer/explorerhistlist.h"
+#include "explorer/ui/explorernotice.h"
 
 class TFrameExplorerHist;
 class TFrameExplorerListView;
@@ -64,8 +65,9 @@ class TFormExplorer : public QWidget {
   TFrameExplorerListView* FrameExplorer() const;
   bool DropLocked() const { return FDandDDisable; }
 
-  // Tells the user why a drop was refused; a message box unless replaced.
-  std::function<void(const QString& Message)> OnRefuse;
+  // Tells the user why an action did nothing (a refused drop, a failed
+  // paste); a message box unless replaced.
+  TExplorerNoticeEvent OnRefuse;
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -77,7 +79,7 @@ class TFormExplorer : public QWidget {
   void LockDrops();
   void ListClick(const QString& FolderName);
   void StyleChange(const QString& FolderName, int Style);
-  void Refuse(const QString& Message);
+  void Refuse(const QString& Message, TExplorerNotice Kind = TExplorerNotice::enRefusal);
 
   std::unique_ptr<TFormExplorerBound> FBound;
   TExplorerHistList FHists;

@@ -187,7 +187,20 @@ void TFrameExplorerHist::MoveSelected(int Step) {
 
 void TFrameExplorerHist::ItemDelete() {
   const int row = SelectedEntry();
-  if (row < 0 || FHists->Count() < 2) return;
+  if (row < 0) {
+    if (OnRefuse && FHists && FHists->Count() > 0)
+      OnRefuse(QStringLiteral("削除する履歴を選んでください。"), TExplorerNotice::enRefusal);
+    return;
+  }
+  if (FHists->Count() < 2) {
+    // The window always shows some folder: the history's last one is it.
+    if (OnRefuse)
+      OnRefuse(QStringLiteral("「%1」は履歴の最後のフォルダのため削除できません。"
+                              "ほかのフォルダを開いてから削除してください。")
+                   .arg(FListBox->item(row)->text()),
+               TExplorerNotice::enRefusal);
+    return;
+  }
   // Only the list goes, never the folder: the question says both, since the
   // user cannot get the settings back by opening the folder again.
   const QString question = QStringLiteral(
