@@ -1,7 +1,9 @@
 #include "explorer/ui/frameexplorerhist.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -107,6 +109,16 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     FHists->GetHists(Index)->SetName(NewText);
     FHists->SaveToFile();
   };
+  // 上へ and 下へ are offered only where they move the selected entry.
+  auto moves = [this] {
+    RunGuarded(QStringLiteral("Explorer history moves"), [this] { UpdateMoveButtons(); });
+  };
+  connect(FListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, moves);
+  connect(FListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this, moves);
+  connect(FListBox->model(), &QAbstractItemModel::rowsInserted, this, moves);
+  connect(FListBox->model(), &QAbstractItemModel::rowsRemoved, this, moves);
+  connect(FListBox->model(), &QAbstractItemModel::modelReset, this, moves);
+  UpdateMoveButtons();
   FListBox->installEventFilter(new TKeyForwarder(FListBox, FShortCut));
   FShortCut.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortCut.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -125,6 +137,9 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
 
 // The list box's handlers reach into the history, which may be gone first.
 TFrameExplorerHist::~TFrameExplorerHist() {
+  // The rows go with the list box after this page has become a plain widget.
+  FListBox->model()->disconnect(this);
+  FListBox->selectionModel()->disconnect(this);
   FListBox->OnEdited = nullptr;
   FListBox->SetHists(nullptr);
   FShortCut.Clear();
@@ -148,6 +163,7 @@ void TFrameExplorerHist::ShowList(TExplorerHistList* Hists) {
   } else {
     PressStyle(-1);
   }
+  UpdateMoveButtons();
 }
 
 void TFrameExplorerHist::SetSelectFolder(const QString& Value) {
@@ -167,6 +183,12 @@ int TFrameExplorerHist::SelectedEntry() const {
   const int row = FListBox->currentRow();
   if (!FHists || row < 0 || row >= FHists->Count() || row >= FListBox->count()) return -1;
   return FListBox->currentItem() && FListBox->currentItem()->isSelected() ? row : -1;
+}
+
+void TFrameExplorerHist::UpdateMoveButtons() {
+  const int row = SelectedEntry();
+  FtbUp->setEnabled(row > 0);
+  FtbDown->setEnabled(row >= 0 && row + 1 < FHists->Count());
 }
 
 void TFrameExplorerHist::ItemUp() { MoveSelected(-1); }
@@ -220,6 +242,7 @@ void TFrameExplorerHist::ItemDelete() {
   if (!FHists || row >= FHists->Count() || row >= FListBox->count()) return;
   delete FListBox->takeItem(row);
   FHists->DeleteHist(row);
+  UpdateMoveButtons();
   FHists->SaveToFile();
   const int next = qMin(row, FListBox->count() - 1);
   if (next < 0 || next >= FHists->Count()) return;

@@ -85,6 +85,7 @@ class TFrameExplorerHist : public QWidget {
   void StyleClick(int Style);
   void FolderOpenClick();
   void MoveSelected(int Step);
+  void UpdateMoveButtons();
   void PressStyle(int Style);
   // The selected row when it has an entry, else -1.
   int SelectedEntry() const;

@@ -203,6 +203,21 @@ TEST_F(ExplorerHistPage, EntriesMoveByButtonAndKeyAndTheHistoryIsSaved) {
   EXPECT_EQ(Stored(), Rows());
   EXPECT_EQ(Hists.GetHists(1)->FolderName(), Dir.filePath(QStringLiteral("f0/")));
   EXPECT_TRUE(Events.isEmpty());
+
+  // The buttons are offered only where they move the selected entry.
+  auto offered = [&] { return std::pair{Page.UpButton()->isEnabled(), Page.DownButton()->isEnabled()}; };
+  EXPECT_EQ(offered(), std::pair(true, true));
+  Page.ListBox()->setCurrentRow(0);
+  EXPECT_EQ(offered(), std::pair(false, true));
+  Page.ListBox()->setCurrentRow(2);
+  EXPECT_EQ(offered(), std::pair(true, false));
+  Page.ListBox()->clearSelection();
+  EXPECT_EQ(offered(), std::pair(false, false));
+  Page.ListBox()->setCurrentRow(1);
+  Page.DeleteButton()->trigger();
+  Page.DeleteButton()->trigger();
+  EXPECT_EQ(Hists.Count(), 1);
+  EXPECT_EQ(offered(), std::pair(false, false)) << "a single entry";
 }
 
 TEST_F(ExplorerHistPage, StyleButtonsChangeOnlyTheSelectedEntry) {
