@@ -189,9 +189,10 @@ TEST_F(DragShellFile, RightPressAndBlockedPressAskNothing) {
   EXPECT_TRUE(rig.Drags.isEmpty());
 
   // The block ends on its timer, however late a busy machine runs it; a
-  // coarse timer may come a twentieth early.
+  // coarse timer may come a twentieth early, and the clock counts whole
+  // milliseconds.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Agent.IsDragBlocked(); }, 10 * TDragAgent::kBlockMs));
-  EXPECT_GE(blocked.elapsed(), TDragAgent::kBlockMs * 95 / 100);
+  EXPECT_GE(blocked.elapsed(), TDragAgent::kBlockMs * 9 / 10);
   rig.Press({10, 10});
   rig.Move({10, 40});
   EXPECT_EQ(rig.Requests, 1);
