@@ -11,6 +11,7 @@
 #include "controls/celldialogs.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/guardedcall.h"
+#include "controls/rowswatch.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/ui/explorericons.h"
 #include "explorer/ui/explorertoolbar.h"
@@ -114,10 +115,7 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     RunGuarded(QStringLiteral("Explorer history moves"), [this] { UpdateMoveButtons(); });
   };
   connect(FListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, moves);
-  connect(FListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this, moves);
-  connect(FListBox->model(), &QAbstractItemModel::rowsInserted, this, moves);
-  connect(FListBox->model(), &QAbstractItemModel::rowsRemoved, this, moves);
-  connect(FListBox->model(), &QAbstractItemModel::modelReset, this, moves);
+  WatchRowsAndSelection(*FListBox, this, moves);
   UpdateMoveButtons();
   FListBox->installEventFilter(new TKeyForwarder(FListBox, FShortCut));
   FShortCut.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });

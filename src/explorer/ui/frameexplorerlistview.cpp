@@ -1,6 +1,5 @@
 #include "explorer/ui/frameexplorerlistview.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QDateTime>
 #include <QEvent>
@@ -14,6 +13,7 @@
 
 #include "controls/guardedcall.h"
 #include "controls/listviewrtti.h"
+#include "controls/rowswatch.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/explorerpath.h"
 #include "explorer/ui/explorerconfigrows.h"
@@ -159,11 +159,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   auto moves = [this] {
     RunGuarded(QStringLiteral("Explorer move buttons"), [this] { UpdateMoveButtons(); });
   };
-  connect(FExplorer->selectionModel(), &QItemSelectionModel::selectionChanged, this, moves);
-  connect(FExplorer->model(), &QAbstractItemModel::rowsInserted, this, moves);
-  connect(FExplorer->model(), &QAbstractItemModel::rowsRemoved, this, moves);
-  connect(FExplorer->model(), &QAbstractItemModel::modelReset, this, moves);
-  connect(FExplorer->model(), &QAbstractItemModel::layoutChanged, this, moves);
+  WatchRowsAndSelection(*FExplorer, this, moves);
   FExplorer->OnListed = [this] { RunGuarded(QStringLiteral("Explorer listed"), [this] { ViewListed(); }); };
   FListViewConfig->Clear();
   DeclareExplorerConfigRows(*FListViewConfig, style);
