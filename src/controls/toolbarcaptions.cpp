@@ -1,7 +1,9 @@
 #include "controls/toolbarcaptions.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -68,6 +70,12 @@ void TToolbarIconItem::SetIsHover(bool Value) {
   update();
 }
 
+void TToolbarIconItem::SetShowsFocus(bool Value) {
+  if (FShowsFocus == Value) return;
+  FShowsFocus = Value;
+  update();
+}
+
 void TToolbarIconItem::AssignIcon(int AImageIndex) {
   FImageIndex = AImageIndex;
   RebuildPictures();
@@ -111,6 +119,10 @@ void TToolbarIconItem::paintEvent(QPaintEvent*) {
   }
   const QPoint at = FIsPressed ? QPoint(1, 1) : QPoint(0, 0);
   painter.drawImage(at, FIsHover ? FBmpHover : FBmpNormal);
+  if (FShowsFocus) {
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 }
 
 void TToolbarIconItem::resizeEvent(QResizeEvent*) { RebuildPictures(); }
@@ -323,6 +335,10 @@ void TToolbarCaptionItem::Setup(TImageList* AImages, int AImageIndex, const QStr
   FCaption = ACaption;
   FTagValue = ATag;
   FIsSeparator = AImageIndex == -1;
+  // Tab reaches the buttons, never a separator; a click leaves the focus
+  // where it was, as the bar seldom is the active window.
+  setFocusPolicy(FIsSeparator ? Qt::NoFocus : Qt::TabFocus);
+  setAccessibleName(FIsSeparator ? QString() : ACaption);
   if (FIsSeparator) {
     FIcon->hide();
     FCaptionPanel->hide();
@@ -351,11 +367,13 @@ TToolbarCaptionSubItem* TToolbarCaptionItem::AddCaption(const QString& ACaption,
 void TToolbarCaptionItem::HideSubmenu() { FSubMenus->hide(); }
 
 void TToolbarCaptionItem::RefreshColors() {
-  const bool hover = FIsHover && !FIsSeparator;
+  const bool focus = hasFocus() && !FIsSeparator;
+  const bool hover = (FIsHover && !FIsSeparator) || focus;
   const QColor color = hover ? ToolbarHoverColor() : ToolbarFaceColor(this);
   FillBackground(this, color);
   FillBackground(FCaptionPanel, color);
   FIcon->SetIsHover(hover);
+  FIcon->SetShowsFocus(focus);
 }
 
 void TToolbarCaptionItem::HoverChanged(bool Value) {
@@ -392,6 +410,28 @@ void TToolbarCaptionItem::enterEvent(QEnterEvent*) {
 
 void TToolbarCaptionItem::leaveEvent(QEvent*) {
   RunGuarded(QStringLiteral("ToolbarCaptionItem HoverChanged"), [this] { HoverChanged(false); });
+}
+
+void TToolbarCaptionItem::focusInEvent(QFocusEvent* Event) {
+  QWidget::focusInEvent(Event);
+  RefreshColors();
+}
+
+void TToolbarCaptionItem::focusOutEvent(QFocusEvent* Event) {
+  QWidget::focusOutEvent(Event);
+  RefreshColors();
+}
+
+void TToolbarCaptionItem::keyPressEvent(QKeyEvent* Event) {
+  const int key = Event->key();
+  if (FIsSeparator || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) ||
+      Event->modifiers() & ~Qt::KeypadModifier) {
+    QWidget::keyPressEvent(Event);
+    return;
+  }
+  // A held key starts the tool once.
+  if (!Event->isAutoRepeat() && OnItemClick)
+    RunGuarded(QStringLiteral("ToolbarCaptionItem Key"), [this] { OnItemClick(this, FTagValue); });
 }
 
 bool TToolbarCaptionItem::eventFilter(QObject* Watched, QEvent* Event) {

@@ -55,6 +55,10 @@ class TToolbarIconItem : public QWidget {
   bool IsHover() const { return FIsHover; }
   void SetIsHover(bool Value);
   bool IsPressed() const { return FIsPressed; }
+  // A dotted frame inside the icon: the keyboard focus of the item it
+  // belongs to.
+  bool ShowsFocus() const { return FShowsFocus; }
+  void SetShowsFocus(bool Value);
   int Tag() const { return FTag; }
   void SetTag(int Value) { FTag = Value; }
   // A menu that pops up below the icon when the pointer enters it (not owned).
@@ -91,6 +95,7 @@ class TToolbarIconItem : public QWidget {
   QColor FHoverColor;
   bool FIsHover = false;
   bool FIsPressed = false;
+  bool FShowsFocus = false;
   bool FIsHoverEnabled = true;
   int FImageIndex = -1;
   int FWidthPPX = 0;
@@ -182,7 +187,9 @@ class TToolbarCaptionSubs : public QWidget {
   bool FInRelayout = false;
 };
 
-// One strip item: icon with its caption below, or a separator.
+// One strip item: icon with its caption below, or a separator. A button
+// item takes the focus by Tab, shows it in the hover colour with a dotted
+// frame, and Space or Enter click it.
 class TToolbarCaptionItem : public QWidget {
   Q_OBJECT
  public:
@@ -212,6 +219,9 @@ class TToolbarCaptionItem : public QWidget {
  protected:
   void enterEvent(QEnterEvent* Event) override;
   void leaveEvent(QEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:

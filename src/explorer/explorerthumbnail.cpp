@@ -1,11 +1,17 @@
 #include "explorer/explorerthumbnail.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 
+#include "persistence/bitmapcache.h"
 #include "persistence/bitmapex.h"
+#include "persistence/debugoutput.h"
+#include "persistence/exception.h"
+#include "persistence/textfile.h"
 
 void PaintCheckerboard(QImage& Bitmap) {
   if (Bitmap.isNull()) return;
@@ -22,7 +28,11 @@ bool DrawPictureFitted(const QString& FileName, QImage& Bitmap) {
   QImageReader reader(FileName);
   const QSize size = reader.size();
   QRect target = FitRect(size.isValid() ? size : QSize(), Bitmap.size());
-  if (size.isValid() && !target.isEmpty() &&
+  // Only JPEG's decoder scales by itself (in its transform, exactly); the
+  // scaled read of other readers is a row sampler of their own that turns a
+  // PNG of one-bit palette indexes into noise. They are decoded whole and
+  // drawn smaller.
+  if (reader.format() == "jpeg" && size.isValid() && !target.isEmpty() &&
       (size.width() > target.width() || size.height() > target.height()))
     reader.setScaledSize(target.size());
   const QImage picture = reader.read();
@@ -33,4 +43,20 @@ bool DrawPictureFitted(const QString& FileName, QImage& Bitmap) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, picture);
   return true;
+}
+
+void OpenThumbnailCache(TBitmapCache& Cache, const QString& Folder) {
+  Cache.OpenCacheFolder(Folder);
+  if (Cache.CacheFolder().isEmpty() || !QFileInfo(Cache.CacheFolder()).isDir()) return;
+  const QString mark = QDir(Cache.CacheFolder()).filePath(QLatin1String(kThumbnailMarkName));
+  QFile file(mark);
+  // The mark is a few bytes; anything longer is no mark of ours.
+  if (file.open(QIODevice::ReadOnly) && file.read(16).trimmed() == kThumbnailVersion) return;
+  file.close();
+  Cache.ClearCache();
+  try {
+    SaveWholeFile(mark, QByteArray(kThumbnailVersion) + "\r\n");
+  } catch (const Exception& e) {
+    OutputDebugText(DescribeException(QStringLiteral("Explorer thumbnail cache mark"), e));
+  }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QImage;
+class TBitmapCache;
 
 // Thumbnails of the picture view, without any list or cache.
 
@@ -15,6 +16,17 @@ void PaintCheckerboard(QImage& Bitmap);
 // content; every format they know) and draws it over Bitmap, fitted into
 // FitRect of Bitmap's size. False, Bitmap untouched, when the file is not a
 // picture they can read (a folder, a text file, a damaged or too large
-// picture). Large pictures are decoded straight at thumbnail size where the
-// reader can.
+// picture). Large JPEG pictures are decoded straight at thumbnail size;
+// every other kind is decoded whole.
 bool DrawPictureFitted(const QString& FileName, QImage& Bitmap);
+
+// The mark file of a thumbnail cache folder: the version of the drawing
+// that made the thumbnails in it.
+inline constexpr char kThumbnailMarkName[] = "ThumbnailVersion.txt";
+inline constexpr char kThumbnailVersion[] = "2";
+
+// Opens Cache on Folder (OpenCacheFolder). A folder whose mark names another
+// drawing (or none) is emptied first and then marked, so that thumbnails an
+// older, faulty drawing kept are made again. A mark that cannot be written
+// only goes to the debug output: the folder is emptied again next time.
+void OpenThumbnailCache(TBitmapCache& Cache, const QString& Folder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMimeData>
@@ -177,6 +178,8 @@ TEST_F(DragShellFile, RightPressAndBlockedPressAskNothing) {
   EXPECT_EQ(rig.Requests, 0);
   EXPECT_TRUE(rig.Drags.isEmpty());
 
+  QElapsedTimer blocked;
+  blocked.start();
   rig.Agent.CtrlDragCancel();
   EXPECT_EQ(rig.Cancels, 1);
   EXPECT_TRUE(rig.Agent.IsDragBlocked());
@@ -185,8 +188,11 @@ TEST_F(DragShellFile, RightPressAndBlockedPressAskNothing) {
   EXPECT_EQ(rig.Requests, 0);
   EXPECT_TRUE(rig.Drags.isEmpty());
 
-  QTest::qWait(TDragAgent::kBlockMs + 100);
-  EXPECT_FALSE(rig.Agent.IsDragBlocked());
+  // The block ends on its timer, however late a busy machine runs it; a
+  // coarse timer may come a twentieth early, and the clock counts whole
+  // milliseconds.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.Agent.IsDragBlocked(); }, 10 * TDragAgent::kBlockMs));
+  EXPECT_GE(blocked.elapsed(), TDragAgent::kBlockMs * 9 / 10);
   rig.Press({10, 10});
   rig.Move({10, 40});
   EXPECT_EQ(rig.Requests, 1);

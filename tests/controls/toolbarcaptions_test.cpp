@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
 
 #include "controls/imagelist.h"
+#include "support/showactive.h"
 #include "widgettestutil.h"
 
 namespace {
@@ -150,6 +152,44 @@ TEST_F(Strip, HoverColoursTheItemAndItsIcon) {
   Leave(item);
   EXPECT_FALSE(item->Icon()->IsHover());
   EXPECT_EQ(item->CaptionPanel()->palette().color(QPalette::Window), ToolbarFaceColor(item));
+}
+
+// The keyboard alone: Tab goes from button to button past the separator,
+// the focused one is lit with a dotted frame, and Space or Enter click it.
+TEST_F(Strip, TabReachesTheButtonsAndSpaceOrEnterClickThem) {
+  TToolbarCaptionItem* a = Captions.AddCaption(QStringLiteral("A"), 0, QString());
+  Captions.AddSeparator();
+  TToolbarCaptionItem* b = Captions.AddCaption(QStringLiteral("B"), 1, QString());
+  Captions.move(400, 400);  // away from the pointer, which would light an item
+  QCursor::setPos(0, 0);
+  ASSERT_TRUE(ShowActive(Captions));
+  EXPECT_EQ(QApplication::focusWidget(), a) << "the active strip's first button";
+  QTest::keyClick(a, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), b) << "the separator takes no focus";
+  EXPECT_TRUE(b->Icon()->ShowsFocus());
+  EXPECT_FALSE(a->Icon()->ShowsFocus());
+  EXPECT_EQ(b->CaptionPanel()->palette().color(QPalette::Window), ToolbarHoverColor());
+  const QImage shown = b->Icon()->grab().toImage();
+  int dots = 0;
+  for (int x = 1; x < shown.width() - 1; ++x)
+    dots += shown.pixelColor(x, 1) == b->palette().color(QPalette::WindowText);
+  EXPECT_GT(dots, shown.width() / 4) << "the dotted frame";
+  EXPECT_EQ(a->CaptionPanel()->palette().color(QPalette::Window), ToolbarFaceColor(a));
+
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_Escape})
+    QTest::keyClick(b, key);
+  QTest::keyClick(b, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(Clicked, QList<int>({1, 1, 1}));
+  QTest::keyClick(b, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  QTest::keyClick(a, Qt::Key_Return);
+  EXPECT_EQ(Clicked, QList<int>({1, 1, 1, 0}));
+  EXPECT_FALSE(b->Icon()->ShowsFocus());
+  EXPECT_EQ(b->CaptionPanel()->palette().color(QPalette::Window), ToolbarFaceColor(b));
+
+  // A click starts the tool without moving the focus.
+  Click(b->Icon());
+  EXPECT_EQ(QApplication::focusWidget(), a);
 }
 
 TEST_F(Strip, SubMenuStaysWhileThePointerIsOnItAndHidesAfterLeavingBoth) {

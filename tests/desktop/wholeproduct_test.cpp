@@ -360,7 +360,7 @@ void WholeProduct::ExplorerWindow(const QString& Picture) {
   auto* window = qobject_cast<TFormExplorer*>(Open(QStringLiteral("Explorer"), GFormExplorer));
   ASSERT_NE(window, nullptr);
   QStringList refusals;
-  window->OnRefuse = [&refusals](const QString& Message) { refusals << Message; };
+  window->OnRefuse = [&refusals](const QString& Message, TExplorerNotice) { refusals << Message; };
   DropFilesOn(window, {Picture});
   EXPECT_EQ(window->FrameExplorer()->Folder(), QFileInfo(Picture).path() + u'/');
   TExplorerListViewBase* view = window->FrameExplorer()->Explorer();

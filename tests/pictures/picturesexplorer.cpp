@@ -66,7 +66,7 @@ void GrabExplorerWindow(TPictureShooter& Shooter, const QString& Scratch) {
   // The Explorer frees itself when closed; here it is freed at the end.
   std::unique_ptr<TFormExplorer> window(new TFormExplorer);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
-  window->OnRefuse = [&Shooter](const QString& Message) {
+  window->OnRefuse = [&Shooter](const QString& Message, TExplorerNotice) {
     Shooter.Fail(QStringLiteral("explorer: ") + Message);
   };
   window->show();

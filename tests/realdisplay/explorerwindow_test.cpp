@@ -65,7 +65,7 @@ TEST_F(RealExplorer, APictureDraggedFromTheExplorerArrivesOnAnotherWindow) {
   WriteScene(picture, QSize(320, 240), QColor(240, 120, 60), QColor(60, 80, 40));
   Window = new TFormExplorer;
   QStringList refusals;
-  Window->OnRefuse = [&](const QString& Message) { refusals << Message; };
+  Window->OnRefuse = [&](const QString& Message, TExplorerNotice) { refusals << Message; };
   ASSERT_TRUE(ShowFramed(Window));
   EXPECT_TRUE(XNetWmState(Window).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
   Window->OpenOrAddFolder(Media.path());
@@ -173,8 +173,10 @@ struct TSeenQuestion {
 };
 
 // Presses "削除" on the history and answers the question that comes up with
-// Key typed on the keyboard, once it stands above the Explorer. A question
-// that never gets the keyboard is closed after a while, so the test ends.
+// Key typed on the keyboard, once it stands above the Explorer and the
+// window manager has made it the active window (a key typed before that goes
+// to the Explorer, as it would for a user that fast). A question that never
+// gets the keyboard is closed after a while, so the test ends.
 TSeenQuestion DeleteAnswering(TFormExplorer* Window, const QString& Key) {
   TSeenQuestion seen;
   QTimer probe;
@@ -186,7 +188,7 @@ TSeenQuestion DeleteAnswering(TFormExplorer* Window, const QString& Key) {
     TFormConfirmDialog* dialog = ShownQuestion();
     if (!dialog) return;
     if (!typed) {
-      if (!XAbove(dialog, Window) && ticks < 100) return;
+      if (!(XAbove(dialog, Window) && dialog->isActiveWindow()) && ticks < 100) return;
       seen.Text = dialog->PanelCaption()->text();
       seen.Whole = dialog->PanelCaption()->width() >= dialog->PanelCaption()->sizeHint().width() &&
                    dialog->PanelCaption()->height() >= dialog->PanelCaption()->sizeHint().height();

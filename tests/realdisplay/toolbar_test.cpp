@@ -87,6 +87,64 @@ TEST_F(RealToolBar, StaysAboveOtherWindowsAndHidesWhileAToolRuns) {
   EXPECT_TRUE(WaitUntil([&] { return XAbove(Bar, &Other); }));
 }
 
+// The tool bar driven by the keyboard alone, with real key events through
+// the X server: the active bar shows which button has the focus, Tab walks
+// the buttons, and Space or Enter start the focused tool.
+TEST_F(RealToolBar, TheKeyboardAloneStartsATool) {
+  ASSERT_TRUE(ShowFramed(Bar));
+  ASSERT_TRUE(ShowFramed(&Other));
+  auto key = [](const char* Name) {
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(Name)});
+  };
+  TToolbarCaptionItem* exit = Button(QStringLiteral("Exit"));
+  TToolbarCaptionItem* music = Button(QStringLiteral("音楽"));
+  ASSERT_NE(exit, nullptr);
+  ASSERT_NE(music, nullptr);
+  auto focusShownOn = [](TToolbarCaptionItem* Item) {
+    return QApplication::focusWidget() == Item && Item->Icon()->ShowsFocus();
+  };
+  // Taken to the bar as a keyboard user does, from the window they were in.
+  Activate(&Other);
+  Activate(Bar);
+  ASSERT_TRUE(Bar->isActiveWindow());
+  EXPECT_TRUE(WaitUntil([&] { return focusShownOn(exit); })) << "the active bar shows no focus";
+  // Exit, then three tools and a separator's gap to Explorer, then 音楽.
+  for (int i = 0; i < 5; ++i) key("Tab");
+  ASSERT_TRUE(WaitUntil([&] { return focusShownOn(music); }))
+      << "Tab did not reach 音楽: "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+  EXPECT_FALSE(exit->Icon()->ShowsFocus());
+  key("space");
+  ASSERT_TRUE(WaitUntil([&] { return !Music.Form.isNull(); })) << "Space did not start the tool";
+  EXPECT_TRUE(WaitMapped(Music.Form));
+  EXPECT_TRUE(WaitMapped(Bar, false));
+
+  Activate(Music.Form);
+  key("alt+F4");
+  ASSERT_TRUE(WaitUntil([&] { return Music.Form.isNull(); }));
+  ASSERT_TRUE(WaitMapped(Bar));
+  // Back again (the bar makes its buttons anew at every showing), some
+  // button shows the focus; Tab walks round to 音楽, and Enter starts the
+  // tool too.
+  Activate(Bar);
+  music = Button(QStringLiteral("音楽"));
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    auto* item = qobject_cast<TToolbarCaptionItem*>(QApplication::focusWidget());
+    return item && item->window() == Bar && focusShownOn(item);
+  })) << "the bar shown again shows no focus";
+  for (int i = 0; i < 6 && !focusShownOn(music); ++i) {
+    QWidget* before = QApplication::focusWidget();
+    key("Tab");
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() != before; })) << "Tab moved nothing";
+  }
+  ASSERT_TRUE(focusShownOn(music));
+  key("Return");
+  ASSERT_TRUE(WaitUntil([&] { return !Music.Form.isNull(); })) << "Enter did not start the tool";
+  EXPECT_TRUE(WaitMapped(Bar, false));
+}
+
 TEST_F(RealToolBar, HintsShowWhileAnotherWindowIsActive) {
   ASSERT_TRUE(ShowFramed(Bar));
   ASSERT_TRUE(ShowFramed(&Other));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 #include <string>
 
 namespace {
@@ -37,8 +38,17 @@ QList<int> FrameExtents(QWidget* Window) {
   return extents;
 }
 
-bool IsViewable(QWidget* Window) {
-  return RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(Window)})
+// Whether the server shows the window; nothing when xwininfo could not
+// tell: while the window manager takes a withdrawn window's frame away, its
+// walk up the tree can meet the frame just destroyed, and the caller asks
+// again.
+std::optional<bool> IsViewable(QWidget* Window) {
+  QProcess process;
+  process.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), WindowId(Window)});
+  if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromLocal8Bit(process.readAllStandardOutput())
       .contains(QStringLiteral("Map State: IsViewable"));
 }
 
@@ -76,9 +86,9 @@ QString RunTool(const QString& Program, const QStringList& Arguments) {
 
 bool WaitMapped(QWidget* Window, bool Visible) {
   const bool done = WaitUntil([&] {
-    if (!Visible) return !Window->isVisible() && !IsViewable(Window);
+    if (!Visible) return !Window->isVisible() && IsViewable(Window) == false;
     return Window->isVisible() && Window->windowHandle() && Window->windowHandle()->isExposed() &&
-           IsViewable(Window) && FrameExtents(Window).size() == 4;
+           IsViewable(Window) == true && FrameExtents(Window).size() == 4;
   });
   EXPECT_TRUE(done) << "the window manager did not " << (Visible ? "show" : "withdraw") << " the window";
   return done;

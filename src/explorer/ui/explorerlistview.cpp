@@ -122,7 +122,7 @@ void TExplorerListViewBase::SaveToFile() {
       },
       [this, file, save, written, generation, changeCount](std::exception_ptr Error) {
         if (Error) {
-          if (OnRefuse) OnRefuse(CannotSaveFileMessage(file, ErrorDetail(Error)));
+          if (OnRefuse) OnRefuse(CannotSaveFileMessage(file, ErrorDetail(Error)), TExplorerNotice::enFailure);
           return;
         }
         // Another folder shown meanwhile has a list of its own.
@@ -231,11 +231,12 @@ void TExplorerListViewBase::Listed(std::unique_ptr<TExplorerFileListBase> List, 
     const QString detail = ErrorDetail(Error);
     // A merge cut short is no list of the folder: nothing is shown of it.
     if (!Outcome.Merged) {
-      if (OnRefuse) OnRefuse(CannotReadFileMessage(FFolder, detail));
+      if (OnRefuse) OnRefuse(CannotReadFileMessage(FFolder, detail), TExplorerNotice::enFailure);
       if (OnListed) OnListed();
       return;
     }
-    if (OnRefuse) OnRefuse(CannotSaveFileMessage(List->Store().Filename(), detail));
+    if (OnRefuse)
+      OnRefuse(CannotSaveFileMessage(List->Store().Filename(), detail), TExplorerNotice::enFailure);
   }
   TakeFileList(std::move(List));
   if (Outcome.FolderFound) {

@@ -14,6 +14,7 @@
 #include "controls/shortcutaction.h"
 #include "explorer/explorerfilelist.h"
 #include "explorer/explorerstyle.h"
+#include "explorer/ui/explorernotice.h"
 #include "persistence/folderwatch.h"
 
 class TExplorerFolderItem;
@@ -45,6 +46,8 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // keeps it selected; nothing at the first (last) row or without a selection.
   virtual void ItemUp();
   virtual void ItemDown();
+  // The selected row when it has an entry, else -1.
+  int SelectedEntry() const;
   // Paste, zoom: nothing but in the picture view.
   virtual void ItemPaste() {}
   virtual void ZoomIn() {}
@@ -88,8 +91,9 @@ class TExplorerListViewBase : public TListViewThumbnail {
   // The rows of a ShowList are in: the whole folder, or none for a folder
   // that is missing.
   std::function<void()> OnListed;
-  // Tells the user why an action did nothing (a paste without a picture).
-  std::function<void(const QString& Message)> OnRefuse;
+  // Tells the user why an action did nothing: a paste without a picture is
+  // refused, a list or picture that cannot be read or written failed.
+  TExplorerNoticeEvent OnRefuse;
 
  protected:
   // The files a drag from the selected row would carry, asked at every
@@ -112,8 +116,6 @@ class TExplorerListViewBase : public TListViewThumbnail {
   void FitColumn();
   // Ends a thumbnail update and fits the column the update made anew.
   void EndRowsUpdate();
-  // The selected row when it has an entry, else -1.
-  int SelectedEntry() const;
   void StoreZoomIndex(int Value) { FZoomIndex = Value; }
   // Path's row is selected and scrolled into view once the watch lists it:
   // a file this view made, which the watch, not the view, adds.

@@ -36,7 +36,7 @@ std::shared_ptr<TBitmapCache> SharedThumbnailCache() {
   std::shared_ptr<TBitmapCache> cache = shared.lock();
   if (cache && cache->CacheFolder() == folder) return cache;
   cache = std::make_shared<TBitmapCache>();
-  if (!folder.isEmpty()) cache->OpenCacheFolder(folder);
+  if (!folder.isEmpty()) OpenThumbnailCache(*cache, folder);
   shared = cache;
   return cache;
 }
@@ -366,7 +366,9 @@ void TExplorerListViewPicture::ItemPaste() {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QImage picture;
   if (!GetClipboardPng(picture) && !GetClipboardBitmap(picture)) {
-    if (OnRefuse) OnRefuse(QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。"));
+    if (OnRefuse)
+      OnRefuse(QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。"),
+               TExplorerNotice::enRefusal);
     return;
   }
   const QString prefix = folder + QStringLiteral("Screenshot_");
@@ -376,7 +378,7 @@ void TExplorerListViewPicture::ItemPaste() {
   try {
     SaveWholeFile(prefix + name, EncodePngRGBA(picture.convertToFormat(QImage::Format_ARGB32)));
   } catch (const Exception& e) {
-    if (OnRefuse) OnRefuse(CannotSaveFileMessage(prefix + name, e.Message()));
+    if (OnRefuse) OnRefuse(CannotSaveFileMessage(prefix + name, e.Message()), TExplorerNotice::enFailure);
     return;
   }
   SelectWhenListed(prefix + name);

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -32,8 +31,8 @@ TFormExplorer::TFormExplorer(QWidget* AOwner)
   setObjectName(QStringLiteral("FormExplorer"));
   setWindowTitle(QStringLiteral("Explorer"));
   resize(kClientWidth, kClientHeight);
-  OnRefuse = [this](const QString& Message) {
-    QMessageBox::critical(this, QStringLiteral("Explorer"), Message);
+  OnRefuse = [this](const QString& Message, TExplorerNotice Kind) {
+    ShowExplorerNotice(this, Message, Kind);
   };
 
   SetAppFolderRoot(QStringLiteral("Plenvik"));
@@ -57,10 +56,11 @@ TFormExplorer::TFormExplorer(QWidget* AOwner)
     if (FFrameExplorer) FFrameExplorer->DeleteHistItem(FolderName);
   };
   FFrameHist->OnFolderOpen = [this](QObject*, const QString& FolderName) { OpenOrAddFolder(FolderName); };
+  FFrameHist->OnRefuse = [this](const QString& Message, TExplorerNotice Kind) { Refuse(Message, Kind); };
 
   FFrameExplorer = new TFrameExplorerListView(this);
   FFrameExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) { FBound->SetPictureZoomIndex(ZoomIndex); };
-  FFrameExplorer->OnRefuse = [this](const QString& Message) { Refuse(Message); };
+  FFrameExplorer->OnRefuse = [this](const QString& Message, TExplorerNotice Kind) { Refuse(Message, Kind); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +92,7 @@ TFormExplorer::~TFormExplorer() {
     FFrameHist->OnStyleChange = nullptr;
     FFrameHist->OnListDelete = nullptr;
     FFrameHist->OnFolderOpen = nullptr;
+    FFrameHist->OnRefuse = nullptr;
   }
   if (FFrameExplorer) {
     FFrameExplorer->OnZoomChange = nullptr;
@@ -224,6 +225,6 @@ void TFormExplorer::DropFiles(const QStringList& FileNames) {
   }
 }
 
-void TFormExplorer::Refuse(const QString& Message) {
-  if (OnRefuse) OnRefuse(Message);
+void TFormExplorer::Refuse(const QString& Message, TExplorerNotice Kind) {
+  if (OnRefuse) OnRefuse(Message, Kind);
 }

@@ -11,6 +11,7 @@
 #include "controls/dropfile.h"
 #include "controls/rttiformbounds.h"
 #include "explorer/explorerhistlist.h"
+#include "explorer/ui/explorernotice.h"
 
 class TFrameExplorerHist;
 class TSaveFailureView;
@@ -65,8 +66,9 @@ class TFormExplorer : public QWidget {
   TFrameExplorerListView* FrameExplorer() const;
   bool DropLocked() const { return FDandDDisable; }
 
-  // Tells the user why a drop was refused; a message box unless replaced.
-  std::function<void(const QString& Message)> OnRefuse;
+  // Tells the user why an action did nothing (a refused drop, a failed
+  // paste); a message box unless replaced.
+  TExplorerNoticeEvent OnRefuse;
   // The failed saves of the tool's lists, in view under the file list.
   TSaveFailureView* SaveFailures() const { return FSaveFailures; }
 
@@ -82,7 +84,7 @@ class TFormExplorer : public QWidget {
   void LockDrops();
   void ListClick(const QString& FolderName);
   void StyleChange(const QString& FolderName, int Style);
-  void Refuse(const QString& Message);
+  void Refuse(const QString& Message, TExplorerNotice Kind = TExplorerNotice::enRefusal);
 
   std::unique_ptr<TFormExplorerBound> FBound;
   TExplorerHistList FHists;

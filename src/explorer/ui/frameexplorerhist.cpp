@@ -1,7 +1,9 @@
 #include "explorer/ui/frameexplorerhist.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QActionGroup>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -9,6 +11,7 @@
 #include "controls/celldialogs.h"
 #include "controls/formconfirmdialog.h"
 #include "controls/guardedcall.h"
+#include "controls/rowswatch.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/ui/explorericons.h"
 #include "explorer/ui/explorertoolbar.h"
@@ -107,6 +110,13 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
     FHists->GetHists(Index)->SetName(NewText);
     FHists->SaveToFile();
   };
+  // 上へ and 下へ are offered only where they move the selected entry.
+  auto moves = [this] {
+    RunGuarded(QStringLiteral("Explorer history moves"), [this] { UpdateMoveButtons(); });
+  };
+  connect(FListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, moves);
+  WatchRowsAndSelection(*FListBox, this, moves);
+  UpdateMoveButtons();
   FListBox->installEventFilter(new TKeyForwarder(FListBox, FShortCut));
   FShortCut.Add(Qt::Key_Up, Qt::ControlModifier, [this] { ItemUp(); });
   FShortCut.Add(Qt::Key_Down, Qt::ControlModifier, [this] { ItemDown(); });
@@ -125,6 +135,9 @@ TFrameExplorerHist::TFrameExplorerHist(QWidget* AOwner)
 
 // The list box's handlers reach into the history, which may be gone first.
 TFrameExplorerHist::~TFrameExplorerHist() {
+  // The rows go with the list box after this page has become a plain widget.
+  FListBox->model()->disconnect(this);
+  FListBox->selectionModel()->disconnect(this);
   FListBox->OnEdited = nullptr;
   FListBox->SetHists(nullptr);
   FShortCut.Clear();
@@ -148,6 +161,7 @@ void TFrameExplorerHist::ShowList(TExplorerHistList* Hists) {
   } else {
     PressStyle(-1);
   }
+  UpdateMoveButtons();
 }
 
 void TFrameExplorerHist::SetSelectFolder(const QString& Value) {
@@ -169,6 +183,12 @@ int TFrameExplorerHist::SelectedEntry() const {
   return FListBox->currentItem() && FListBox->currentItem()->isSelected() ? row : -1;
 }
 
+void TFrameExplorerHist::UpdateMoveButtons() {
+  const int row = SelectedEntry();
+  FtbUp->setEnabled(row > 0);
+  FtbDown->setEnabled(row >= 0 && row + 1 < FHists->Count());
+}
+
 void TFrameExplorerHist::ItemUp() { MoveSelected(-1); }
 void TFrameExplorerHist::ItemDown() { MoveSelected(1); }
 
@@ -187,7 +207,20 @@ void TFrameExplorerHist::MoveSelected(int Step) {
 
 void TFrameExplorerHist::ItemDelete() {
   const int row = SelectedEntry();
-  if (row < 0 || FHists->Count() < 2) return;
+  if (row < 0) {
+    if (OnRefuse && FHists && FHists->Count() > 0)
+      OnRefuse(QStringLiteral("削除する履歴を選んでください。"), TExplorerNotice::enRefusal);
+    return;
+  }
+  if (FHists->Count() < 2) {
+    // The window always shows some folder: the history's last one is it.
+    if (OnRefuse)
+      OnRefuse(QStringLiteral("「%1」は履歴の最後のフォルダのため削除できません。"
+                              "ほかのフォルダを開いてから削除してください。")
+                   .arg(FListBox->item(row)->text()),
+               TExplorerNotice::enRefusal);
+    return;
+  }
   // Only the list goes, never the folder: the question says both, since the
   // user cannot get the settings back by opening the folder again.
   const QString question = QStringLiteral(
@@ -207,6 +240,7 @@ void TFrameExplorerHist::ItemDelete() {
   if (!FHists || row >= FHists->Count() || row >= FListBox->count()) return;
   delete FListBox->takeItem(row);
   FHists->DeleteHist(row);
+  UpdateMoveButtons();
   FHists->SaveToFile();
   const int next = qMin(row, FListBox->count() - 1);
   if (next < 0 || next >= FHists->Count()) return;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "controls/shortcutaction.h"
+#include "explorer/ui/explorernotice.h"
 
 class QAction;
 class QActionGroup;
@@ -44,6 +45,7 @@ class TFrameExplorerHist : public QWidget {
   // Deletes the selected entry when at least two are left and Confirm says
   // yes to the question naming it: OnListDelete fires first, then the entry goes and the history is saved,
   // the row at the same place (or the new last one) is selected and OnListClick fires.
+  // The last entry stays, and OnRefuse says why.
   void ItemDelete();
 
   TListBoxExplorerHist* ListBox() const { return FListBox; }
@@ -68,6 +70,8 @@ class TFrameExplorerHist : public QWidget {
   TFrameExplorerHistListStyleChange OnStyleChange;
   TFrameExplorerHistListClick OnListDelete;
   TFrameExplorerHistListClick OnFolderOpen;
+  // Tells the user why a delete did nothing.
+  TExplorerNoticeEvent OnRefuse;
 
  protected:
   virtual void DoListClick(const QString& FolderName);
@@ -81,6 +85,7 @@ class TFrameExplorerHist : public QWidget {
   void StyleClick(int Style);
   void FolderOpenClick();
   void MoveSelected(int Step);
+  void UpdateMoveButtons();
   void PressStyle(int Style);
   // The selected row when it has an entry, else -1.
   int SelectedEntry() const;

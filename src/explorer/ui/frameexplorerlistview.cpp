@@ -9,9 +9,11 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/guardedcall.h"
 #include "controls/listviewrtti.h"
+#include "controls/rowswatch.h"
 #include "explorer/explorerhistlist.h"
 #include "explorer/explorerpath.h"
 #include "explorer/ui/explorerconfigrows.h"
@@ -71,6 +73,7 @@ TFrameExplorerListView::TFrameExplorerListView(QWidget* AOwner)
   FtbZoomIn->setEnabled(false);
   FtbZoomOut->setEnabled(false);
   FtbPaste->setEnabled(false);
+  UpdateMoveButtons();
 
   FPanelExplorer->setObjectName(QStringLiteral("PanelExplorer"));
   auto* explorerLayout = new QVBoxLayout(FPanelExplorer);
@@ -121,6 +124,7 @@ QAction* TFrameExplorerListView::AddButton(const QString& Caption, const QString
 void TFrameExplorerListView::CloseView() {
   FListViewConfig->LoadFromObject(nullptr);
   FExplorer.reset();
+  UpdateMoveButtons();
 }
 
 void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
@@ -142,8 +146,8 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   FExplorer->OnZoomChange = [this](QObject*, int ZoomIndex) {
     if (OnZoomChange) OnZoomChange(this, ZoomIndex);
   };
-  FExplorer->OnRefuse = [this](const QString& Message) {
-    if (OnRefuse) OnRefuse(Message);
+  FExplorer->OnRefuse = [this](const QString& Message, TExplorerNotice Kind) {
+    if (OnRefuse) OnRefuse(Message, Kind);
   };
   connect(FExplorer.get(), &QAbstractItemView::clicked, this,
           [this] { RunGuarded(QStringLiteral("Explorer list click"), [this] { ViewClick(); }); });
@@ -151,6 +155,11 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
   // shows its settings as a clicked one does.
   connect(FExplorer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { RunGuarded(QStringLiteral("Explorer current row"), [this] { CurrentRowChanged(); }); });
+  // Files the watch adds or removes change which moves are possible.
+  auto moves = [this] {
+    RunGuarded(QStringLiteral("Explorer move buttons"), [this] { UpdateMoveButtons(); });
+  };
+  WatchRowsAndSelection(*FExplorer, this, moves);
   FExplorer->OnListed = [this] { RunGuarded(QStringLiteral("Explorer listed"), [this] { ViewListed(); }); };
   FListViewConfig->Clear();
   DeclareExplorerConfigRows(*FListViewConfig, style);
@@ -165,6 +174,7 @@ void TFrameExplorerListView::ShowList(const TExplorerHistItem& Hist) {
 
 // The first entry is chosen once the view holds the whole folder.
 void TFrameExplorerListView::ViewListed() {
+  UpdateMoveButtons();
   if (!FExplorer || FExplorer->Items()->Count() == 0) return;
   FExplorer->SetItemIndex(0);
   if (HasSettings(FStyle) && FExplorer->FileList().FileCount() > 0)
@@ -178,7 +188,15 @@ void TFrameExplorerListView::EnableViewButtons(bool Pictures) {
   FtbPaste->setEnabled(Pictures);
 }
 
+void TFrameExplorerListView::UpdateMoveButtons() {
+  const int row = FExplorer ? FExplorer->SelectedEntry() : -1;
+  const int count = FExplorer ? std::min(FExplorer->FileList().FileCount(), FExplorer->Items()->Count()) : 0;
+  FtbUp->setEnabled(row > 0 && row < count);
+  FtbDown->setEnabled(row >= 0 && row + 1 < count);
+}
+
 void TFrameExplorerListView::CurrentRowChanged() {
+  UpdateMoveButtons();
   if (!FExplorer || !HasSettings(FStyle)) return;
   const int row = FExplorer->ItemIndex();
   if (row < 0 || row >= FExplorer->FileList().FileCount()) return;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "explorer/explorerfolderlist.h"
+#include "explorer/ui/explorernotice.h"
 
 class QAction;
 class QSplitter;
@@ -68,7 +69,7 @@ class TFrameExplorerListView : public QWidget {
   std::function<void(QObject* Sender)> OnDataChange;
   TZoomChangeEvent OnZoomChange;
   // The view's word to the user when an action did nothing.
-  std::function<void(const QString& Message)> OnRefuse;
+  TExplorerNoticeEvent OnRefuse;
 
  protected:
   virtual void DoListClick(TExplorerFileItem* Item);
@@ -81,6 +82,8 @@ class TFrameExplorerListView : public QWidget {
   void ViewClick();
   void CurrentRowChanged();
   void EnableViewButtons(bool Pictures);
+  // 上へ and 下へ are offered only where they move the selected entry.
+  void UpdateMoveButtons();
   void ShowConfig(TExplorerFileItem* Item);
   void CloseView();
   void PanelResize();

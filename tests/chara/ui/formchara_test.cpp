@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "chara/charapsditem.h"
 #include "chara/charatest.h"
@@ -271,16 +272,23 @@ TEST_F(CharaWindow, EveryToolButtonStaysWholeInASmallWindow) {
     SCOPED_TRACE(i == 0 ? "costumes" : "expressions");
     Window->ToolBar()->actions().value(i)->trigger();
     Window->resize(250, 250);
-    // The bars wrap at the new width first; the window then keeps their rows.
-    QTest::qWait(100);
     TFrameListViewEntry* page = i == 0 ? static_cast<TFrameListViewEntry*>(Window->FramePSD())
                                        : static_cast<TFrameListViewEntry*>(Window->FrameFace());
     QWidget* bar = page->PanelView()->findChild<QWidget*>(QStringLiteral("ToolBar1"));
     ASSERT_NE(bar, nullptr);
-    for (QToolButton* button : bar->findChildren<QToolButton*>())
-      EXPECT_TRUE(ShowsWhole(button, Window)) << button->objectName().toStdString();
-    for (QToolButton* button : Window->FrameList()->ToolBar()->Buttons())
-      EXPECT_TRUE(ShowsWhole(button, Window)) << button->text().toStdString();
+    QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
+    buttons += Window->FrameList()->ToolBar()->Buttons();
+    // The bars wrap at the new width first; the window then grows to keep
+    // their rows, through layout passes and a geometry change of the window
+    // system, all of them events: as many turns of the loop as a busy
+    // machine needs.
+    QTest::qWaitFor([&] {
+      return std::all_of(buttons.begin(), buttons.end(),
+                         [&](QToolButton* Button) { return bool(ShowsWhole(Button, Window)); });
+    });
+    for (QToolButton* button : buttons)
+      EXPECT_TRUE(ShowsWhole(button, Window))
+          << button->objectName().toStdString() << " " << button->text().toStdString();
   }
 }
 

@@ -459,7 +459,10 @@ TEST_F(ExplorerView, AListFileThatCannotBeWrittenIsToldAndTheFolderShows) {
   ASSERT_TRUE(QDir().mkpath(list));  // a folder where the file would go
   TExplorerListViewSound view;
   QStringList refusals;
-  view.OnRefuse = [&](const QString& Message) { refusals << Message; };
+  view.OnRefuse = [&](const QString& Message, TExplorerNotice Kind) {
+    refusals << Message;
+    EXPECT_EQ(Kind, TExplorerNotice::enFailure);
+  };
   view.ShowList(*item);
   ASSERT_TRUE(WaitListed(&view));
   EXPECT_EQ(TExplorerViewRig::Captions(view), QStringList({"a"}));

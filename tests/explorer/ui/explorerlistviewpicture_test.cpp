@@ -8,10 +8,14 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 
 #include "controls/shellicons.h"
 #include "explorer/explorerthumbnail.h"
 #include "explorerviewrig.h"
+#include "persistence/bitmapex.h"
+#include "picturekinds.h"
 
 namespace {
 
@@ -76,6 +80,81 @@ TEST(ExplorerThumbnail, CheckerboardOfEightPixelSquares) {
   EXPECT_EQ(bitmap.pixel(16, 0), even);
 }
 
+// Every kind of picture file other programs write: the thumbnail is the
+// picture itself, as a full-size decode drawn at that size shows it. Low
+// palette and grey depths once came out of the scaled decode as noise.
+TEST(ExplorerThumbnail, EveryPictureKindLooksLikeItsFullSizeDecode) {
+  using namespace picturekinds;
+  const QSize size(400, 300);
+  auto png = [&](int ColorType, int Depth, int Colours, bool Interlaced = false) {
+    return [=](const QString& Path) { return WritePng(Path, size, {ColorType, Depth, Interlaced}, Colours); };
+  };
+  const struct {
+    const char* Name;
+    std::function<bool(const QString&)> Write;
+  } cases[] = {
+      {"palette-1bit-one-colour.png", png(PNG_COLOR_TYPE_PALETTE, 1, 1)},
+      {"palette-1bit.png", png(PNG_COLOR_TYPE_PALETTE, 1, 2)},
+      {"palette-2bit.png", png(PNG_COLOR_TYPE_PALETTE, 2, 4)},
+      {"palette-4bit.png", png(PNG_COLOR_TYPE_PALETTE, 4, 8)},
+      {"palette-8bit.png", png(PNG_COLOR_TYPE_PALETTE, 8, 8)},
+      {"palette-1bit-interlaced.png", png(PNG_COLOR_TYPE_PALETTE, 1, 2, true)},
+      {"grey-1bit.png", png(PNG_COLOR_TYPE_GRAY, 1, 8)},
+      {"grey-2bit.png", png(PNG_COLOR_TYPE_GRAY, 2, 8)},
+      {"grey-8bit.png", png(PNG_COLOR_TYPE_GRAY, 8, 8)},
+      {"grey-alpha.png", png(PNG_COLOR_TYPE_GRAY_ALPHA, 8, 8)},
+      {"grey-16bit.png", png(PNG_COLOR_TYPE_GRAY, 16, 8)},
+      {"rgb-16bit.png", png(PNG_COLOR_TYPE_RGB, 16, 8)},
+      {"rgba-16bit.png", png(PNG_COLOR_TYPE_RGB_ALPHA, 16, 8)},
+      {"rgb-interlaced.png", png(PNG_COLOR_TYPE_RGB, 8, 8, true)},
+      {"baseline.jpg", [&](const QString& Path) { return WriteJpeg(Path, size, 8, false); }},
+      {"progressive.jpg", [&](const QString& Path) { return WriteJpeg(Path, size, 8, true); }},
+      {"cmyk.jpg", [&](const QString& Path) { return WriteCmykJpeg(Path, size, 8); }},
+      {"blocks.gif", [&](const QString& Path) { return WriteGif(Path, size, 8); }},
+      {"rgb.bmp", [&](const QString& Path) { return WriteQt(Path, Blocks(size, 8), "bmp"); }},
+      {"palette.bmp",
+       [&](const QString& Path) {
+         return WriteQt(Path, Blocks(size, 8).convertToFormat(QImage::Format_Indexed8), "bmp");
+       }},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const auto& kind : cases) {
+    SCOPED_TRACE(kind.Name);
+    const QString path = folder.filePath(QLatin1String(kind.Name));
+    ASSERT_TRUE(kind.Write(path));
+    QImage whole = QImageReader(path).read();
+    ASSERT_FALSE(whole.isNull());
+    ASSERT_EQ(whole.size(), size);
+    for (const QSize thumb : {QSize(100, 100), QSize(32, 32), QSize(256, 256)}) {
+      QImage expected(thumb, QImage::Format_ARGB32_Premultiplied);
+      PaintCheckerboard(expected);
+      QImage drawn = expected;
+      {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(FitRect(size, thumb), whole);
+      }
+      ASSERT_TRUE(DrawPictureFitted(path, drawn));
+      // Scaled decoders and the painter average a little differently at the
+      // blocks' edges; noise differs everywhere.
+      qint64 difference = 0;
+      int far = 0;
+      for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x) {
+          const QRgb a = expected.pixel(x, y), b = drawn.pixel(x, y);
+          const int d = std::max(
+              {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+          difference += d;
+          if (d > 48) ++far;
+        }
+      const int pixels = thumb.width() * thumb.height();
+      EXPECT_LE(difference / pixels, 10) << thumb.width() << " px";
+      EXPECT_LE(far * 100 / pixels, 10) << thumb.width() << " px: pixels far from the picture";
+    }
+  }
+}
+
 TEST_F(ExplorerPictureView, ThumbnailsFitOverTheCheckerboardAndAreCached) {
   WritePicture(Rig.Path(QStringLiteral("wide.png")), QSize(200, 100), QColor(255, 0, 0));
   QImage clear(QSize(50, 50), QImage::Format_ARGB32);
@@ -123,6 +202,42 @@ TEST_F(ExplorerPictureView, ThumbnailsFitOverTheCheckerboardAndAreCached) {
   picture.setFileTime(time, QFileDevice::FileModificationTime);
   picture.close();
   EXPECT_EQ(Thumbnail(view, 3).pixel(50, 50), qRgb(255, 0, 0));
+}
+
+// Thumbnails an older drawing put in the cache (noise for pictures of few
+// colours) survive no restart: a cache without the current mark is emptied
+// once, and a marked one is kept.
+TEST_F(ExplorerPictureView, ThumbnailsOfAnOlderDrawingAreMadeAgain) {
+  const QString file = Rig.Path(QStringLiteral("orange.png"));
+  WritePicture(file, QSize(400, 300), QColor(255, 165, 0));
+  const QString cacheFolder = GetAppSubFolder(QStringLiteral("Explorer/Cache"));
+  QImage noise(100, 100, QImage::Format_ARGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      noise.setPixel(x, y, (x * 7 + y * 13) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  auto cacheNoise = [&] {
+    TBitmapCache old;
+    old.OpenCacheFolder(cacheFolder);
+    ASSERT_NE(old.AddCache(file, 100, 100, noise), nullptr);
+    old.SavePendingIndex();
+  };
+  cacheNoise();
+  const QString mark = QDir(cacheFolder).filePath(QLatin1String(kThumbnailMarkName));
+  ASSERT_FALSE(QFile::exists(mark));
+  {
+    TProbePictureView view;
+    Rig.Show(view, Rig.MediaFolder());
+    EXPECT_EQ(Thumbnail(view, 0).pixel(50, 50), qRgb(255, 165, 0));
+    EXPECT_EQ(Thumbnail(view, 0).pixel(50, 30), qRgb(255, 165, 0));
+  }
+  EXPECT_TRUE(QFile::exists(mark));
+  // A mark of this drawing keeps what the cache holds.
+  cacheNoise();
+  TProbePictureView view;
+  Rig.Show(view, Rig.MediaFolder());
+  const QImage kept = Thumbnail(view, 0);
+  EXPECT_EQ(kept.pixel(0, 0), noise.pixel(0, 0));
+  EXPECT_EQ(kept.pixel(1, 0), noise.pixel(1, 0));
 }
 
 TEST_F(ExplorerPictureView, ARewrittenPictureGetsAFreshThumbnail) {
@@ -213,7 +328,7 @@ TEST_F(ExplorerPictureView, TheCacheFolderItselfIsNeverCached) {
   ASSERT_TRUE(PumpUntil([&] { return AllVisibleReady(view); }, kWaitMs));
   Pump(2500);
   EXPECT_EQ(CachePictures(), 1);
-  EXPECT_EQ(view.Items()->Count(), 2) << "the picture and the cache's index";
+  EXPECT_EQ(view.Items()->Count(), 3) << "the picture, the cache's index and its mark";
 }
 
 TEST_F(ExplorerPictureView, WebPPicturesHaveThumbnails) {

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
@@ -29,6 +30,7 @@
 #include "host/editorlink.h"
 #include "persistence/savefailures.h"
 #include "simeditor/simulatededitor.h"
+#include "support/filesizelimit.h"
 
 namespace {
 
@@ -56,7 +58,10 @@ class ExplorerWindow : public ::testing::Test {
   TFormExplorer* Open() {
     delete Window.data();
     Window = new TFormExplorer;
-    Window->OnRefuse = [this](const QString& Message) { Refusals << Message; };
+    Window->OnRefuse = [this](const QString& Message, TExplorerNotice Kind) {
+      Refusals << Message;
+      Kinds << Kind;
+    };
     Window->FrameHist()->Confirm = [](const QString&) { return true; };
     Window->show();
     return Window;
@@ -104,6 +109,7 @@ class ExplorerWindow : public ::testing::Test {
   QTemporaryDir MediaRoot;
   QPointer<TFormExplorer> Window;
   QStringList Refusals;
+  QList<TExplorerNotice> Kinds;
 };
 
 }  // namespace
@@ -252,6 +258,7 @@ TEST_F(ExplorerWindow, APasteWithoutAPictureIsToldInJapanese) {
   QGuiApplication::clipboard()->clear();
   EXPECT_EQ(Refusals,
             QStringList({QStringLiteral("クリップボードに画像がないため、貼り付けませんでした。")}));
+  EXPECT_EQ(Kinds, QList<TExplorerNotice>({TExplorerNotice::enRefusal}));
   EXPECT_EQ(QDir(pics).entryList(QDir::Files), QStringList({"a.png"}));
 }
 
@@ -307,6 +314,49 @@ TEST_F(ExplorerWindow, ARenameThatCannotBeSavedStaysInViewAndTheCloseAsksFirst) 
   EXPECT_TRUE(FileBytes(list).contains("Name=もう一度\r\n"));
   EXPECT_TRUE(Window->close());
   EXPECT_EQ(asked, 1);
+}
+
+// A paste that cannot be written is a failure, not a refusal: the window
+// shows it with the error icon, and a refusal with the information icon.
+TEST_F(ExplorerWindow, AFailedPasteShowsTheErrorIcon) {
+  const QString pics = Media(QStringLiteral("pics"));
+  WritePicture(pics + QStringLiteral("a.png"), QSize(8, 8), Qt::green);
+  Open();
+  Window->OpenOrAddFolder(pics);
+  ASSERT_TRUE(WaitListed(Window->FrameExplorer()->Explorer()));
+  QImage noise(64, 64, QImage::Format_ARGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) noise.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+  QGuiApplication::clipboard()->setImage(noise);
+  {
+    TFileSizeLimit full(64);
+    if (!full.Set()) GTEST_SKIP() << "no file size limit can be set";
+    Window->FrameExplorer()->PasteButton()->trigger();
+  }
+  QGuiApplication::clipboard()->clear();
+  ASSERT_EQ(Refusals.size(), 1);
+  EXPECT_TRUE(Refusals[0].startsWith(QStringLiteral("「Screenshot_"))) << Refusals[0].toStdString();
+  EXPECT_EQ(Kinds, QList<TExplorerNotice>({TExplorerNotice::enFailure}));
+
+  // The window's own handler: a message box whose icon is the notice's.
+  TFormExplorer window;
+  for (const auto& [kind, icon] : {std::pair{TExplorerNotice::enFailure, QMessageBox::Critical},
+                                   std::pair{TExplorerNotice::enRefusal, QMessageBox::Information}}) {
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        shown = box->icon();
+        text = box->text();
+        box->close();
+      }
+    });
+    poll.start(10);
+    window.OnRefuse(QStringLiteral("理由"), kind);
+    EXPECT_EQ(shown, icon);
+    EXPECT_EQ(text, QStringLiteral("理由"));
+  }
 }
 
 TEST_F(ExplorerWindow, CentredWithoutBoundsAndZoomIndexFourComesBackAt192Pixels) {

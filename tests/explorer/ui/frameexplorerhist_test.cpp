@@ -51,6 +51,10 @@ class ExplorerHistPage : public ::testing::Test {
       Events << QStringLiteral("style %1 %2").arg(Name(Folder)).arg(Style);
     };
     Page.OnFolderOpen = [this](QObject*, const QString& Folder) { Events << "open " + Folder; };
+    Page.OnRefuse = [this](const QString& Message, TExplorerNotice Kind) {
+      EXPECT_EQ(Kind, TExplorerNotice::enRefusal);
+      Refusals << Message;
+    };
     Page.Confirm = [this](const QString& Question) {
       Questions << Question;
       return Answer;
@@ -80,6 +84,7 @@ class ExplorerHistPage : public ::testing::Test {
   TFrameExplorerHist Page;
   QStringList Events;
   QStringList Questions;
+  QStringList Refusals;
   bool Answer = true;
 };
 
@@ -117,7 +122,8 @@ TEST_F(ExplorerHistPage, ShowsTheHistorySelectingTheNewestWithItsStyleQuietly) {
   EXPECT_EQ(Page.PressedStyle(), -1);
 }
 
-TEST_F(ExplorerHistPage, DeleteNeverTakesTheLastEntryAndSelectsTheNextRow) {
+// The last entry stays, and the user is told why, naming it.
+TEST_F(ExplorerHistPage, DeleteNeverTakesTheLastEntryAndSaysWhy) {
   Fill(1);
   Page.DeleteButton()->trigger();
   QTest::keyClick(Page.ListBox(), Qt::Key_Delete);
@@ -125,6 +131,16 @@ TEST_F(ExplorerHistPage, DeleteNeverTakesTheLastEntryAndSelectsTheNextRow) {
   EXPECT_EQ(Hists.Count(), 1);
   EXPECT_TRUE(Events.isEmpty());
   EXPECT_TRUE(Questions.isEmpty());
+  const QString why = QStringLiteral(
+      "「f0」は履歴の最後のフォルダのため削除できません。ほかのフォルダを開いてから削除してください。");
+  EXPECT_EQ(Refusals, QStringList({why, why}));
+
+  // Without a selected row there is nothing to delete, and that is said.
+  Page.ListBox()->clearSelection();
+  Refusals.clear();
+  Page.DeleteButton()->trigger();
+  EXPECT_EQ(Refusals, QStringList({QStringLiteral("削除する履歴を選んでください。")}));
+  EXPECT_EQ(Hists.Count(), 1);
 }
 
 TEST_F(ExplorerHistPage, DeletingARowSelectsTheRowNowThereAndReportsIt) {
@@ -187,6 +203,21 @@ TEST_F(ExplorerHistPage, EntriesMoveByButtonAndKeyAndTheHistoryIsSaved) {
   EXPECT_EQ(Stored(), Rows());
   EXPECT_EQ(Hists.GetHists(1)->FolderName(), Dir.filePath(QStringLiteral("f0/")));
   EXPECT_TRUE(Events.isEmpty());
+
+  // The buttons are offered only where they move the selected entry.
+  auto offered = [&] { return std::pair{Page.UpButton()->isEnabled(), Page.DownButton()->isEnabled()}; };
+  EXPECT_EQ(offered(), std::pair(true, true));
+  Page.ListBox()->setCurrentRow(0);
+  EXPECT_EQ(offered(), std::pair(false, true));
+  Page.ListBox()->setCurrentRow(2);
+  EXPECT_EQ(offered(), std::pair(true, false));
+  Page.ListBox()->clearSelection();
+  EXPECT_EQ(offered(), std::pair(false, false));
+  Page.ListBox()->setCurrentRow(1);
+  Page.DeleteButton()->trigger();
+  Page.DeleteButton()->trigger();
+  EXPECT_EQ(Hists.Count(), 1);
+  EXPECT_EQ(offered(), std::pair(false, false)) << "a single entry";
 }
 
 TEST_F(ExplorerHistPage, StyleButtonsChangeOnlyTheSelectedEntry) {

@@ -236,6 +236,37 @@ TEST_F(ExplorerFolderPage, ButtonsReachTheViewAndDoNothingWithoutOne) {
   EXPECT_EQ(TExplorerViewRig::Captions(*Page->Explorer()), QStringList({"a", "b"}));
 }
 
+// "上へ" and "下へ" are enabled only where they move the selected entry:
+// never on an empty list or without a selection, not past either end, and
+// again as files come and go.
+TEST_F(ExplorerFolderPage, MovesAreOfferedOnlyWhereTheyMoveTheSelectedEntry) {
+  auto offered = [&] { return std::pair{Page->UpButton()->isEnabled(), Page->DownButton()->isEnabled()}; };
+  EXPECT_EQ(offered(), std::pair(false, false)) << "no folder shown";
+  QTemporaryDir empty;
+  Show(empty.path(), 0);
+  EXPECT_EQ(Page->Explorer()->Items()->Count(), 0);
+  EXPECT_EQ(offered(), std::pair(false, false)) << "an empty file list";
+
+  WriteBytes(Rig.Path(QStringLiteral("a.txt")), "x");
+  WriteBytes(Rig.Path(QStringLiteral("b.txt")), "x");
+  Show(Rig.Media.path(), 0);
+  EXPECT_EQ(Page->Explorer()->SelectedEntry(), 0);
+  EXPECT_EQ(offered(), std::pair(false, true)) << "the first row";
+  Page->DownButton()->trigger();
+  EXPECT_EQ(Page->Explorer()->SelectedEntry(), 1);
+  EXPECT_EQ(offered(), std::pair(true, false)) << "the last row";
+
+  Page->UpButton()->trigger();
+  EXPECT_EQ(offered(), std::pair(false, true));
+  // The watch puts a new file at the top, above the selected entry.
+  WriteBytes(Rig.Path(QStringLiteral("c.txt")), "x");
+  ASSERT_TRUE(PumpUntil([&] { return Page->Explorer()->Items()->Count() == 3; }, 8000));
+  EXPECT_EQ(Page->Explorer()->SelectedEntry(), 1);
+  EXPECT_EQ(offered(), std::pair(true, true)) << "a file the watch added above";
+  Page->Explorer()->clearSelection();
+  EXPECT_EQ(offered(), std::pair(false, false)) << "nothing selected";
+}
+
 // "貼付" acts only in the picture view, so it is enabled only there; a
 // pasted picture is selected, scrolled into view and its settings shown.
 TEST_F(ExplorerFolderPage, PasteIsOfferedOnlyForPicturesAndThePastedOneIsSelected) {
