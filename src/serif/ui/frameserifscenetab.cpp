@@ -50,15 +50,17 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
               [Caption, Proc] { RunGuarded(QStringLiteral("SerifSceneTab ") + Caption, Proc); });
     return action;
   };
-  add(QStringLiteral("追加"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { MenuAddClick(); });
+  FEditItems << add(QStringLiteral("追加"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { MenuAddClick(); });
   FMenuCopy = add(QStringLiteral("複製"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
   // A scene is not copied: the item keeps its place and key, and says so.
   ShowItemState(FMenuCopy, QStringLiteral("シーンは複製できません。新しいシーンは「追加」で作れます"));
   ShowMenuHints(FMenuPop);
-  add(QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { MenuDeleteClick(); });
+  FEditItems << add(QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { MenuDeleteClick(); });
   FMenuPop->addSeparator();
-  add(QStringLiteral("左に移動"), QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { MenuUpClick(); });
-  add(QStringLiteral("右に移動"), QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { MenuDownClick(); });
+  FEditItems << add(QStringLiteral("左に移動"), QKeySequence(Qt::CTRL | Qt::Key_Left),
+                    [this] { MenuUpClick(); });
+  FEditItems << add(QStringLiteral("右に移動"), QKeySequence(Qt::CTRL | Qt::Key_Right),
+                    [this] { MenuDownClick(); });
   FTab->SetPopupMenu(FMenuPop);
 
   FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { MenuAddClick(); });
@@ -73,6 +75,7 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
   };
   FTab->OnEditOk = [this](QObject*, const QString& EditStr) {
     TSerifSceneItem* scene = GetSelectSeen();
+    if (scene && scene->Name() != EditStr && Refused()) return;
     if (!scene || scene->Name() == EditStr) return;
     scene->SetName(EditStr);
     // Written at once, so that a project switch or a close cannot lose it.
@@ -139,8 +142,15 @@ void TFrameSerifSceneTab::TabClick() {
   if (FTab->currentIndex() == FScenes->Count() && !FWheeling) MenuAddClick();
 }
 
+void TFrameSerifSceneTab::SetReadOnly(const QString& Why) {
+  FReadOnly = Why;
+  for (QAction* item : std::as_const(FEditItems)) ShowItemState(item, Why);
+}
+
+bool TFrameSerifSceneTab::Refused() { return SayRefusal(FTab, FReadOnly); }
+
 void TFrameSerifSceneTab::MenuAddClick() {
-  if (!FScenes || FTab->Editing()) return;
+  if (!FScenes || FTab->Editing() || Refused()) return;
   const QString name = NextSceneName(*FScenes);
   FScenes->AddNew()->SetName(name);
   const int index = FScenes->Count() - 1;
@@ -153,7 +163,7 @@ void TFrameSerifSceneTab::MenuAddClick() {
 }
 
 void TFrameSerifSceneTab::MenuDeleteClick() {
-  if (!FScenes || FTab->Editing()) return;
+  if (!FScenes || FTab->Editing() || Refused()) return;
   const int index = FTab->currentIndex();
   if (!IsSceneTab(index) || FScenes->Count() <= 1) return;
   // The lines go with the scene: ask first.
@@ -176,7 +186,7 @@ void TFrameSerifSceneTab::MenuDeleteClick() {
 
 void TFrameSerifSceneTab::MenuUpClick() {
   const int index = FTab->currentIndex();
-  if (!IsSceneTab(index) || index < 1 || FTab->Editing()) return;
+  if (!IsSceneTab(index) || index < 1 || FTab->Editing() || Refused()) return;
   FScenes->Exchange(index, index - 1);
   FBuilding = true;
   FTab->moveTab(index, index - 1);
@@ -187,7 +197,7 @@ void TFrameSerifSceneTab::MenuUpClick() {
 
 void TFrameSerifSceneTab::MenuDownClick() {
   const int index = FTab->currentIndex();
-  if (!IsSceneTab(index) || index + 1 >= FScenes->Count() || FTab->Editing()) return;
+  if (!IsSceneTab(index) || index + 1 >= FScenes->Count() || FTab->Editing() || Refused()) return;
   FScenes->Exchange(index, index + 1);
   FBuilding = true;
   FTab->moveTab(index, index + 1);
@@ -222,6 +232,10 @@ bool TFrameSerifSceneTab::eventFilter(QObject* Watched, QEvent* Event) {
       case QEvent::MouseButtonDblClick:
         // "+" is no scene: it has no name to edit.
         if (!GetSelectSeen()) return true;
+        if (!FReadOnly.isEmpty()) {
+          RunGuarded(QStringLiteral("SerifSceneTab rename"), [this] { Refused(); });
+          return true;
+        }
         break;
       case QEvent::Wheel:
         // Delivered here, so that the tab changes it makes are known as
