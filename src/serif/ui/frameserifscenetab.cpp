@@ -70,6 +70,9 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
 
   FTab->installEventFilter(this);
   FTab->OnTabClick = [this](QObject*) { TabClick(); };
+  connect(FTab, &QTabBar::currentChanged, this, [this](int Index) {
+    if (IsSceneTab(Index)) FLastSceneTab = Index;
+  });
   FTab->OnEditStart = [this](QObject*, QString& EditStr) {
     if (const TSerifSceneItem* scene = GetSelectSeen()) EditStr = scene->Name();
   };
@@ -139,7 +142,15 @@ void TFrameSerifSceneTab::TabClick() {
     return;
   }
   // The "+" tab adds a scene when clicked; the wheel only passes over it.
-  if (FTab->currentIndex() == FScenes->Count() && !FWheeling) MenuAddClick();
+  if (FTab->currentIndex() != FScenes->Count() || FWheeling) return;
+  if (Refused()) {
+    // No scene is added: the tab of the scene still shown stays selected.
+    FBuilding = true;
+    FTab->setCurrentIndex(IsSceneTab(FLastSceneTab) ? FLastSceneTab : FScenes->Count() - 1);
+    FBuilding = false;
+    return;
+  }
+  MenuAddClick();
 }
 
 void TFrameSerifSceneTab::SetReadOnly(const QString& Why) {

@@ -75,6 +75,7 @@ class TFrameSerifSceneTab : public QWidget {
   QAction* FMenuCopy;
   QList<QAction*> FEditItems;
   QString FReadOnly;
+  int FLastSceneTab = -1;  // the last scene's tab selected, to go back to from "+"
   TShortcutAction FShortcuts;
   TSerifSceneList* FScenes = nullptr;
   bool FIsSelectChanged = false;

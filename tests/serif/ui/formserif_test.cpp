@@ -16,6 +16,7 @@
 
 #include "controls/formconfirmdialog.h"
 #include "controls/savefailureview.h"
+#include "controls/tabcontroledit.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
 #include "persistence/exception.h"
@@ -510,7 +511,10 @@ TEST_F(SerifWindow, AProjectAnotherProgramHasOpenIsOnlyShownUntilOpenedAgainAfte
   }
   TFrameSerifSceneTab* tabs = form.ScenePage()->SceneTab();
   tabs->MenuAddClick();
+  tabs->Tab()->setCurrentIndex(1);  // "+"
   EXPECT_EQ(form.Project()->Scenes().Count(), 1);
+  EXPECT_EQ(tabs->Tab()->currentIndex(), 0);
+  EXPECT_EQ(tabs->Tab()->count(), 2);
   for (QWidget* other : {static_cast<QWidget*>(form.CharaPage()), static_cast<QWidget*>(form.ConfigPage())}) {
     EXPECT_FALSE(other->isEnabled());
     EXPECT_EQ(other->toolTip(), kHeldElsewhereEdit);
