@@ -39,6 +39,9 @@ class TSerifInflow {
   // start when watching is on, unless another program has it open.
   void SetProject(TSerifProject* Project);
   TSerifProject* Project() const { return FProject; }
+  // True while another program had the project open first: this one may
+  // neither import into it nor write its files.
+  bool HeldElsewhere() const { return FHeldElsewhere; }
 
   // The status bar's state: 0 stops the watchers and the inflow; 1 starts
   // the watchers with the inflow off; 2 starts them with the inflow on

@@ -164,7 +164,14 @@ TSerifSceneFileSnapshot TSerifSceneList::Snapshot() const {
 
 void TSerifSceneList::SaveToFile() {
   if (Filename().isEmpty()) return;
-  FKnown.SaveHere(Filename(), Snapshot().Bytes());
+  QByteArray bytes = Snapshot().Bytes();
+  if (!FRefusal.isEmpty()) {
+    // The file may hold what the owner imported since it was read here:
+    // no save, and no retry of one, may write these older scenes over it.
+    if (bytes == FKnown.Bytes()) return;
+    throw EFileError(FRefusal);
+  }
+  FKnown.SaveHere(Filename(), std::move(bytes));
 }
 
 void TSerifSceneList::MoveToThread(QThread* Target) {

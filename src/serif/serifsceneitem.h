@@ -85,7 +85,13 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
   // is what the file held when it was last read or written here and it is
   // still there. A save made aside that was asked before it never lands
   // after it. EFileError when it cannot be written, the old file then stays.
+  // Refused with EFileError(SaveRefusal) while there is one and the scenes
+  // differ from what the file held when last read or written here.
   void SaveToFile() override;
+  // While not empty, says why the file must not be written from here
+  // (another program owns it); saves then write nothing. Empty lifts it.
+  void RefuseSaves(const QString& Why) { FRefusal = Why; }
+  const QString& SaveRefusal() const { return FRefusal; }
   // Hands every scene and line to Target's event loop; called on the thread
   // that read the list, before another thread touches it.
   void MoveToThread(QThread* Target);
@@ -111,4 +117,5 @@ class TSerifSceneList : public TRTTIPersistentIniList<TSerifSceneItem> {
  private:
   int FVersion = 0;
   TKnownFileBytes FKnown;
+  QString FRefusal;
 };

@@ -32,6 +32,7 @@
 #include "serif/ui/frameserifproject.h"
 #include "serif/ui/frameserifscenario.h"
 #include "serif/ui/frameserifscenemsg.h"
+#include "serif/ui/serifmenuhint.h"
 
 namespace {
 
@@ -224,7 +225,9 @@ void TFormSerif::OpenProject(int Index) {
     FNextFolder = folder == (FReadAfterSave.isEmpty() ? FReadingFolder : FReadAfterSave) ? QString() : folder;
     return;
   }
-  if (folder != FSelectFolder) {
+  // A project another program had open is read again: the user opens it
+  // again once that program let it go, and sees what it imported.
+  if (folder != FSelectFolder || FInflow->HeldElsewhere()) {
     ReadProject(folder, FProjects->Items(Index)->ProjectName());
     return;
   }
@@ -328,6 +331,18 @@ void TFormSerif::ProjectRead(const QString& Folder, std::unique_ptr<TSerifSceneL
 
 void TFormSerif::ShowProject() {
   TSerifProject* project = FProject.get();
+  // The watchers follow the project; the watch state stays as it is. Its
+  // lock is taken first: the pages show it read-only when another program
+  // had it open first.
+  FInflow->SetProject(project);
+  const QString readOnly = FInflow->HeldElsewhere() ? kHeldElsewhereEdit : QString();
+  if (project) project->Scenes().RefuseSaves(readOnly);
+  FScenePage->SetReadOnly(readOnly);
+  for (QWidget* page : {static_cast<QWidget*>(FEditPage), static_cast<QWidget*>(FCharaPage),
+                        static_cast<QWidget*>(FWatcherPage), static_cast<QWidget*>(FConfigPage)}) {
+    page->setEnabled(readOnly.isEmpty());
+    page->setToolTip(readOnly);
+  }
   if (project)
     FScenePage->ShowList(project->Folder(), &project->Scenes(), &project->Charas(), &project->Watchers(),
                          &project->Config());
@@ -335,8 +350,6 @@ void TFormSerif::ShowProject() {
     FScenePage->ShowList(QString(), nullptr, nullptr, nullptr, nullptr);
   FEditPage->ShowList(project ? &project->Scenes() : nullptr, project ? &project->Charas() : nullptr);
   FWatcherPage->ShowList(project ? &project->Watchers() : nullptr);
-  // The watchers follow the project; the watch state stays as it is.
-  FInflow->SetProject(project);
   FStatusBar->ShowStatus(Watchers());
   ShowWatchTitle();
   FCharaPage->ShowList(project ? &project->Charas() : nullptr);
@@ -369,6 +382,11 @@ void TFormSerif::SaveScenesAside(std::unique_ptr<TSerifSceneList> Scenes) {
 }
 
 void TFormSerif::WriteScenesAside(TSerifSceneList& Scenes, std::function<void()> Ended) {
+  if (!Scenes.SaveRefusal().isEmpty()) {
+    DebugLog(CannotSaveFileMessage(Scenes.Filename(), Scenes.SaveRefusal()));
+    if (Ended) Ended();
+    return;
+  }
   // One write at a time from this window; the file's own order keeps any
   // save of it asked later (a deletion, an import) from being overtaken.
   FSceneSave.Finish();

@@ -50,6 +50,11 @@ void TFrameSerifScene::FlushChanges() {
     });
 }
 
+void TFrameSerifScene::SetReadOnly(const QString& Why) {
+  FSceneTab->SetReadOnly(Why);
+  FSceneMsg->SetReadOnly(Why);
+}
+
 void TFrameSerifScene::ShowList(const QString& ProjectFolder, TSerifSceneList* Scenes,
                                 TSerifCharaList* Charas, TSerifWatcherList* Watchers,
                                 TSerifConfigItem* Config) {

@@ -39,6 +39,9 @@ class TFrameSerifScene : public QWidget {
   void SetAutoSend(bool Value);
   // Writes a waiting change into the shown project's "Scene.ini" now.
   void FlushChanges();
+  // While Why is not empty, the scenes and lines are shown only: every
+  // change is refused, and says Why (see the two frames' SetReadOnly).
+  void SetReadOnly(const QString& Why);
 
   TSerifSceneItem* SelectScene() const { return FSelectScene; }
   TFrameSerifSceneTab* SceneTab() const { return FSceneTab; }

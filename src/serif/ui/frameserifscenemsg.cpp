@@ -29,6 +29,8 @@ QAction* AddTool(QToolBar* Bar, const QString& Caption, const QString& Hint, int
                  std::function<void()> Proc) {
   QAction* action = Bar->addAction(Caption);
   action->setToolTip(Hint);
+  // The hint again, for a greyed tool whose hint also says why.
+  action->setData(Hint);
   if (ImageIndex >= 0) action->setIcon(ActionIcon(ImageIndex));
   QObject::connect(action, &QAction::triggered, Bar,
                    [Caption, Proc] { RunGuarded(QStringLiteral("SerifSceneMsg ") + Caption, Proc); });
@@ -183,12 +185,15 @@ bool TFrameSerifSceneMsg::eventFilter(QObject* Watched, QEvent* Event) {
     });
     if (handled) return true;
   } else if (Watched == FLbox->viewport() && Event->type() == QEvent::MouseButtonDblClick) {
-    RunGuarded(QStringLiteral("SerifSceneMsg edit"), [this] { FLbox->BeginEdit(); });
+    RunGuarded(QStringLiteral("SerifSceneMsg edit"), [this] {
+      if (!Refused()) FLbox->BeginEdit();
+    });
   }
   return QWidget::eventFilter(Watched, Event);
 }
 
 void TFrameSerifSceneMsg::KeyEdit(void (TSerifSceneMsgListBoxEditor::*Edit)()) {
+  if (Refused()) return;
   (FLbox->*Edit)();
   FTimerKeySave.start();
 }
@@ -239,16 +244,37 @@ void TFrameSerifSceneMsg::MenuPopPopup() {
   ShowItemState(FMenuDel, !FLbox->selectedItems().isEmpty() ? QString() : choose);
   ShowItemState(FMenuSelectAll, any ? QString() : kNoLines);
   FillSceneMove();
+  for (QAction* item : {FMenuVoiceUp, FMenuVoiceDown}) ShowItemState(item, FReadOnly);
+  if (!FReadOnly.isEmpty()) {
+    for (QAction* item : {FMenuDel, FMenuSendAll, FMenuSceneMove->menuAction()})
+      ShowItemState(item, FReadOnly);
+    FMenuSceneMove->setEnabled(false);
+  }
 }
 
 void TFrameSerifSceneMsg::SetInEditor(bool Value) {
   FInEditor = Value;
-  FtbSend->setEnabled(Value);
-  FtbSendAll->setEnabled(Value);
-  const QString why = u'\n' + kOnlyInEditor;
-  FtbSend->setToolTip(QStringLiteral("選択中のセリフをAviUtl2へ送る") + (Value ? QString() : why));
-  FtbSendAll->setToolTip(QStringLiteral("全てのセリフをAviUtl2へ送る") + (Value ? QString() : why));
+  ShowTools();
 }
+
+void TFrameSerifSceneMsg::SetReadOnly(const QString& Why) {
+  FReadOnly = Why;
+  ShowTools();
+}
+
+void TFrameSerifSceneMsg::ShowTools() {
+  auto show = [](QAction* Tool, const QString& Why) {
+    const QString hint = Tool->data().toString();
+    Tool->setEnabled(Why.isEmpty());
+    Tool->setToolTip(Why.isEmpty() ? hint : hint + u'\n' + Why);
+  };
+  const QString send = !FReadOnly.isEmpty() ? FReadOnly : FInEditor ? QString() : kOnlyInEditor;
+  show(FtbSend, send);
+  show(FtbSendAll, send);
+  for (QAction* tool : {FtbDelete, FtbUp, FtbDown}) show(tool, FReadOnly);
+}
+
+bool TFrameSerifSceneMsg::Refused() { return SayRefusal(FLbox->viewport(), FReadOnly); }
 
 TSerifSceneMsgListEx TFrameSerifSceneMsg::SelectedOrFocused() const {
   TSerifSceneMsgListEx lines;
@@ -294,7 +320,7 @@ void TFrameSerifSceneMsg::FillSceneMove() {
 }
 
 void TFrameSerifSceneMsg::MoveSelectedToScene(TSerifSceneItem* Scene) {
-  if (!FMsgs || !Scene || &Scene->Msgs() == FMsgs) return;
+  if (!FMsgs || !Scene || &Scene->Msgs() == FMsgs || Refused()) return;
   const TSerifSceneMsgListEx lines = SelectedOrFocused();
   if (lines.Count() == 0) return;
   FLbox->EndEdit(true);
@@ -312,7 +338,7 @@ void TFrameSerifSceneMsg::MoveSelectedToScene(TSerifSceneItem* Scene) {
 void TFrameSerifSceneMsg::MoveFocused(int Step) {
   const int index = FLbox->currentRow();
   const int other = index + Step;
-  if (!FMsgs || index < 0 || other < 0 || other >= FLbox->count()) return;
+  if (!FMsgs || index < 0 || other < 0 || other >= FLbox->count() || Refused()) return;
   TSerifSceneMsgItem* msg = FLbox->GetMsgs(index);
   const int at = FMsgs->IndexOf(msg);
   const int otherAt = FMsgs->IndexOf(FLbox->GetMsgs(other));
@@ -335,6 +361,7 @@ void TFrameSerifSceneMsg::Send(const TSerifSceneMsgListEx& Msgs) {
 }
 
 void TFrameSerifSceneMsg::tbSendClick() {
+  if (Refused()) return;
   TSerifSceneMsgListEx selected;
   for (int i = 0; i < FLbox->count(); ++i)
     if (FLbox->item(i)->isSelected()) selected.Add(FLbox->GetMsgs(i));
@@ -360,7 +387,7 @@ void TFrameSerifSceneMsg::tbSendClick() {
 }
 
 void TFrameSerifSceneMsg::tbSendAllClick() {
-  if (!FMsgs) return;
+  if (!FMsgs || Refused()) return;
   TSerifSceneMsgListEx all;
   for (int i = 0; i < FMsgs->Count(); ++i) all.Add(FMsgs->GetMsgs(i));
   Send(all);
@@ -377,7 +404,7 @@ QString TFrameSerifSceneMsg::DragFile() {
 }
 
 void TFrameSerifSceneMsg::tbDeleteClick() {
-  if (!FMsgs || FLbox->selectedItems().isEmpty()) return;
+  if (!FMsgs || FLbox->selectedItems().isEmpty() || Refused()) return;
   // The voice files go with the lines: ask first.
   int first = -1;
   int selected = 0;

@@ -65,6 +65,13 @@ class TFrameSerifSceneMsg : public QWidget {
   // buttons' hints say so.
   void SetInEditor(bool Value);
   bool InEditor() const { return FInEditor; }
+  // While Why is not empty the lines are shown only: deleting, moving,
+  // re-breaking, punctuating, editing and sending them (which marks their
+  // places) are refused. Their buttons and items are greyed with Why in
+  // their hints; keys and a double click say Why over the list. Copying and
+  // dragging out stay.
+  void SetReadOnly(const QString& Why);
+  const QString& ReadOnly() const { return FReadOnly; }
   // The project's scenes (not owned; null for none), for "別のシーンへ移動".
   void SetScenes(TSerifSceneList* Scenes) { FScenes = Scenes; }
   // The selected lines' text (the focused line's when none is selected),
@@ -111,6 +118,10 @@ class TFrameSerifSceneMsg : public QWidget {
   void MoveFocused(int Step);
   void Send(const TSerifSceneMsgListEx& Msgs);
   void Change();
+  // True, having said why, while the lines are read-only.
+  bool Refused();
+  // The tool buttons' states for the editor and the read-only state.
+  void ShowTools();
   QString DragFile();
   // The selected lines in list order, the focused one when none is selected.
   TSerifSceneMsgListEx SelectedOrFocused() const;
@@ -134,4 +145,5 @@ class TFrameSerifSceneMsg : public QWidget {
   TAviUtl2Serif* FSerif = nullptr;
   bool FAutoSend = false;
   bool FInEditor = false;
+  QString FReadOnly;
 };

@@ -50,15 +50,17 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
               [Caption, Proc] { RunGuarded(QStringLiteral("SerifSceneTab ") + Caption, Proc); });
     return action;
   };
-  add(QStringLiteral("追加"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { MenuAddClick(); });
+  FEditItems << add(QStringLiteral("追加"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { MenuAddClick(); });
   FMenuCopy = add(QStringLiteral("複製"), QKeySequence(Qt::CTRL | Qt::Key_C), nullptr);
   // A scene is not copied: the item keeps its place and key, and says so.
   ShowItemState(FMenuCopy, QStringLiteral("シーンは複製できません。新しいシーンは「追加」で作れます"));
   ShowMenuHints(FMenuPop);
-  add(QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { MenuDeleteClick(); });
+  FEditItems << add(QStringLiteral("削除"), QKeySequence(Qt::Key_Delete), [this] { MenuDeleteClick(); });
   FMenuPop->addSeparator();
-  add(QStringLiteral("左に移動"), QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { MenuUpClick(); });
-  add(QStringLiteral("右に移動"), QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { MenuDownClick(); });
+  FEditItems << add(QStringLiteral("左に移動"), QKeySequence(Qt::CTRL | Qt::Key_Left),
+                    [this] { MenuUpClick(); });
+  FEditItems << add(QStringLiteral("右に移動"), QKeySequence(Qt::CTRL | Qt::Key_Right),
+                    [this] { MenuDownClick(); });
   FTab->SetPopupMenu(FMenuPop);
 
   FShortcuts.Add(Qt::Key_D, Qt::ControlModifier, [this] { MenuAddClick(); });
@@ -68,11 +70,15 @@ TFrameSerifSceneTab::TFrameSerifSceneTab(QWidget* AOwner) : QWidget(AOwner) {
 
   FTab->installEventFilter(this);
   FTab->OnTabClick = [this](QObject*) { TabClick(); };
+  connect(FTab, &QTabBar::currentChanged, this, [this](int Index) {
+    if (IsSceneTab(Index)) FLastSceneTab = Index;
+  });
   FTab->OnEditStart = [this](QObject*, QString& EditStr) {
     if (const TSerifSceneItem* scene = GetSelectSeen()) EditStr = scene->Name();
   };
   FTab->OnEditOk = [this](QObject*, const QString& EditStr) {
     TSerifSceneItem* scene = GetSelectSeen();
+    if (scene && scene->Name() != EditStr && Refused()) return;
     if (!scene || scene->Name() == EditStr) return;
     scene->SetName(EditStr);
     // Written at once, so that a project switch or a close cannot lose it.
@@ -136,11 +142,26 @@ void TFrameSerifSceneTab::TabClick() {
     return;
   }
   // The "+" tab adds a scene when clicked; the wheel only passes over it.
-  if (FTab->currentIndex() == FScenes->Count() && !FWheeling) MenuAddClick();
+  if (FTab->currentIndex() != FScenes->Count() || FWheeling) return;
+  if (Refused()) {
+    // No scene is added: the tab of the scene still shown stays selected.
+    FBuilding = true;
+    FTab->setCurrentIndex(IsSceneTab(FLastSceneTab) ? FLastSceneTab : FScenes->Count() - 1);
+    FBuilding = false;
+    return;
+  }
+  MenuAddClick();
 }
 
+void TFrameSerifSceneTab::SetReadOnly(const QString& Why) {
+  FReadOnly = Why;
+  for (QAction* item : std::as_const(FEditItems)) ShowItemState(item, Why);
+}
+
+bool TFrameSerifSceneTab::Refused() { return SayRefusal(FTab, FReadOnly); }
+
 void TFrameSerifSceneTab::MenuAddClick() {
-  if (!FScenes || FTab->Editing()) return;
+  if (!FScenes || FTab->Editing() || Refused()) return;
   const QString name = NextSceneName(*FScenes);
   FScenes->AddNew()->SetName(name);
   const int index = FScenes->Count() - 1;
@@ -153,7 +174,7 @@ void TFrameSerifSceneTab::MenuAddClick() {
 }
 
 void TFrameSerifSceneTab::MenuDeleteClick() {
-  if (!FScenes || FTab->Editing()) return;
+  if (!FScenes || FTab->Editing() || Refused()) return;
   const int index = FTab->currentIndex();
   if (!IsSceneTab(index) || FScenes->Count() <= 1) return;
   // The lines go with the scene: ask first.
@@ -176,7 +197,7 @@ void TFrameSerifSceneTab::MenuDeleteClick() {
 
 void TFrameSerifSceneTab::MenuUpClick() {
   const int index = FTab->currentIndex();
-  if (!IsSceneTab(index) || index < 1 || FTab->Editing()) return;
+  if (!IsSceneTab(index) || index < 1 || FTab->Editing() || Refused()) return;
   FScenes->Exchange(index, index - 1);
   FBuilding = true;
   FTab->moveTab(index, index - 1);
@@ -187,7 +208,7 @@ void TFrameSerifSceneTab::MenuUpClick() {
 
 void TFrameSerifSceneTab::MenuDownClick() {
   const int index = FTab->currentIndex();
-  if (!IsSceneTab(index) || index + 1 >= FScenes->Count() || FTab->Editing()) return;
+  if (!IsSceneTab(index) || index + 1 >= FScenes->Count() || FTab->Editing() || Refused()) return;
   FScenes->Exchange(index, index + 1);
   FBuilding = true;
   FTab->moveTab(index, index + 1);
@@ -222,6 +243,10 @@ bool TFrameSerifSceneTab::eventFilter(QObject* Watched, QEvent* Event) {
       case QEvent::MouseButtonDblClick:
         // "+" is no scene: it has no name to edit.
         if (!GetSelectSeen()) return true;
+        if (!FReadOnly.isEmpty()) {
+          RunGuarded(QStringLiteral("SerifSceneTab rename"), [this] { Refused(); });
+          return true;
+        }
         break;
       case QEvent::Wheel:
         // Delivered here, so that the tab changes it makes are known as

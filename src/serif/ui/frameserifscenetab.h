@@ -39,6 +39,12 @@ class TFrameSerifSceneTab : public QWidget {
   void MenuUpClick();
   void MenuDownClick();
 
+  // While Why is not empty, the scenes cannot be added, deleted, moved or
+  // renamed: the popup's items are greyed with Why as their hint, and the
+  // keys, the "+" tab and a double click say Why instead of acting.
+  void SetReadOnly(const QString& Why);
+  const QString& ReadOnly() const { return FReadOnly; }
+
   TTabControlEdit* Tab() const { return FTab; }
   QMenu* MenuPop() const { return FMenuPop; }
   QAction* MenuCopy() const { return FMenuCopy; }
@@ -60,11 +66,16 @@ class TFrameSerifSceneTab : public QWidget {
   void TabClick();
   void Change();
   bool IsSceneTab(int Index) const;
+  // True, having said why, while the scenes are read-only.
+  bool Refused();
 
   QLabel* FPanel1;
   TTabControlEdit* FTab;
   QMenu* FMenuPop;
   QAction* FMenuCopy;
+  QList<QAction*> FEditItems;
+  QString FReadOnly;
+  int FLastSceneTab = -1;  // the last scene's tab selected, to go back to from "+"
   TShortcutAction FShortcuts;
   TSerifSceneList* FScenes = nullptr;
   bool FIsSelectChanged = false;

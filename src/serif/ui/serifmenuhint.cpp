@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolTip>
+#include <QWidget>
 
 #include "persistence/clipboard.h"
 
@@ -13,6 +15,13 @@ void ShowItemState(QAction* Item, const QString& Why) {
 
 void ShowMenuHints(QMenu* Menu) {
   if (Menu) Menu->setToolTipsVisible(true);
+}
+
+bool SayRefusal(QWidget* Where, const QString& Why) {
+  if (Why.isEmpty() || !Where) return !Why.isEmpty();
+  const QRect room = Where->rect();
+  QToolTip::showText(Where->mapToGlobal(QPoint(room.width() / 4, room.height() / 2)), Why, Where);
+  return true;
 }
 
 QString ClipboardTextRefusal() {

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <utility>
 
 #include "controls/formconfirmdialog.h"
@@ -95,12 +94,7 @@ void TSerifScenarioListView::DoGetHint(int Index, QString& AHint) {
   AHint = first.isEmpty() ? second : first + QStringLiteral("＞") + second;
 }
 
-bool TSerifScenarioListView::Say(const QString& Why) {
-  if (Why.isEmpty()) return false;
-  const QRect room = viewport()->rect();
-  QToolTip::showText(viewport()->mapToGlobal(QPoint(room.width() / 4, room.height() / 2)), Why, viewport());
-  return true;
-}
+bool TSerifScenarioListView::Say(const QString& Why) { return SayRefusal(viewport(), Why); }
 
 void TSerifScenarioListView::KeyTaken(QKeyEvent* Event) {
   Save();

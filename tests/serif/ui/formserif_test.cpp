@@ -16,14 +16,17 @@
 
 #include "controls/formconfirmdialog.h"
 #include "controls/savefailureview.h"
+#include "controls/tabcontroledit.h"
 #include "controls/toolbarpanelmanager.h"
 #include "persistence/appfolder.h"
+#include "persistence/exception.h"
 #include "persistence/filebytes.h"
 #include "persistence/savefailures.h"
 #include "serif/fakewatch.h"
 #include "serif/readonlyfolder.h"
 #include "serif/serifproject.h"
 #include "serif/serifprojectlist.h"
+#include "serif/serifprojectlock.h"
 #include "serif/serifsceneitem.h"
 #include "serif/ui/frameserifcharalist.h"
 #include "serif/ui/frameserifconfig.h"
@@ -34,6 +37,7 @@
 #include "serif/ui/frameserifwatcher.h"
 #include "serif/ui/frameserifwatcherlist.h"
 #include "serif/ui/listboxcharacolor.h"
+#include "serif/ui/serifmenuhint.h"
 #include "serif/ui/serifscenemsglistbox.h"
 #include "serifuitest.h"
 #include "support/busymachine.h"
@@ -467,6 +471,79 @@ TEST_F(SerifWindow, ASwitchAwayFromScenesThatCannotBeSavedAsksFirst) {
   form.OpenProject(second);
   EXPECT_EQ(form.SelectFolder(), ProjectFolder(second));
   EXPECT_FALSE(form.SaveFailures()->isVisible());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// Another program had the project open first: it imports into it and writes
+// its scene file, so this window shows the lines but changes nothing. Every
+// edit says why at once, and "Scene.ini" keeps the other program's bytes even
+// when a change reaches the scenes. Opened again once that program let go,
+// the project is this window's to edit.
+TEST_F(SerifWindow, AProjectAnotherProgramHasOpenIsOnlyShownUntilOpenedAgainAfterItLetsGo) {
+  TFormSerif& form = Start();
+  const QString scene = ProjectFolder(0) + "Scene.ini";
+  WriteScenes(ProjectFolder(0), 2);
+  auto other = std::make_unique<TSerifProjectLock>();
+  ASSERT_EQ(other->Take(ProjectFolder(0)), TSerifProjectLock::TTake::Taken);
+  form.OpenProject(0);
+  ASSERT_NE(form.Project(), nullptr);
+  ASSERT_TRUE(ShowActive(form));
+  const QByteArray stored = FileBytesOf(scene);
+  auto voice = [&](int Index) {
+    return form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(Index)->Voice();
+  };
+  const QString before = voice(0);
+
+  TFrameSerifSceneMsg* page = form.ScenePage()->SceneMsg();
+  TSerifSceneMsgListBoxEditor* lines = page->Lbox();
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  EXPECT_EQ(voice(0), before);
+  EXPECT_FALSE(page->SavePending());
+  EXPECT_EQ(QToolTip::text(), kHeldElsewhereEdit);
+  QToolTip::showText(lines->mapToGlobal(QPoint()), QStringLiteral("前の"), lines);
+  QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(0)).center());
+  EXPECT_FALSE(lines->IsEditing());
+  EXPECT_EQ(QToolTip::text(), kHeldElsewhereEdit);
+  for (QAction* tool : {page->tbDelete(), page->tbSend()}) {
+    EXPECT_FALSE(tool->isEnabled()) << tool->text().toStdString();
+    EXPECT_TRUE(tool->toolTip().endsWith(kHeldElsewhereEdit)) << tool->toolTip().toStdString();
+  }
+  TFrameSerifSceneTab* tabs = form.ScenePage()->SceneTab();
+  tabs->MenuAddClick();
+  tabs->Tab()->setCurrentIndex(1);  // "+"
+  EXPECT_EQ(form.Project()->Scenes().Count(), 1);
+  EXPECT_EQ(tabs->Tab()->currentIndex(), 0);
+  EXPECT_EQ(tabs->Tab()->count(), 2);
+  for (QWidget* other : {static_cast<QWidget*>(form.CharaPage()), static_cast<QWidget*>(form.ConfigPage())}) {
+    EXPECT_FALSE(other->isEnabled());
+    EXPECT_EQ(other->toolTip(), kHeldElsewhereEdit);
+  }
+  // A change that reaches the scenes anyway is refused where they are saved.
+  form.Project()->Scenes().GetScenes(0)->Msgs().GetMsgs(1)->SetVoice(QStringLiteral("ここで"));
+  EXPECT_THROW(form.Project()->Scenes().SaveToFile(), EFileError);
+  form.Panels().Activate(TFormSerif::pgProject);
+  form.OpenProject(0);
+  EXPECT_EQ(FileBytesOf(scene), stored);
+  EXPECT_FALSE(form.ScenePage()->SceneMsg()->tbDelete()->isEnabled());
+
+  // Let go: opened again, the project is read again and edits are saved.
+  other.reset();
+  form.Panels().Activate(TFormSerif::pgProject);
+  form.OpenProject(0);
+  ASSERT_NE(form.Project(), nullptr);
+  EXPECT_EQ(voice(1),
+            TSerifProject::Open(ProjectFolder(0))->Scenes().GetScenes(0)->Msgs().GetMsgs(1)->Voice());
+  EXPECT_TRUE(form.CharaPage()->isEnabled());
+  EXPECT_TRUE(page->tbDelete()->isEnabled());
+  lines->setCurrentRow(0);
+  QTest::keyClick(lines, '!');
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->SavePending(); }, 20000));
+  EXPECT_NE(voice(0), before);
+  TSerifSceneList reread;
+  reread.SetFilename(scene);
+  ASSERT_TRUE(reread.LoadFromFile());
+  EXPECT_EQ(reread.GetScenes(0)->Msgs().GetMsgs(0)->Voice(), voice(0));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
