@@ -52,7 +52,10 @@ TEST(FailureBoxes, EachToolTellsAFailureWithTheErrorIcon) {
     EXPECT_EQ(IconOfBoxShownBy([&] { serif.OnError(QStringLiteral("「Scene.ini」を保存できませんでした")); }),
               QMessageBox::Critical);
     TFormExplorer explorer;
-    EXPECT_EQ(IconOfBoxShownBy([&] { explorer.OnRefuse(QStringLiteral("「a.png」を保存できませんでした")); }),
+    EXPECT_EQ(IconOfBoxShownBy([&] {
+                explorer.OnRefuse(QStringLiteral("「a.png」を保存できませんでした"),
+                                  TExplorerNotice::enFailure);
+              }),
               QMessageBox::Critical);
     TFormMusic music;
     music.setAttribute(Qt::WA_DeleteOnClose, false);

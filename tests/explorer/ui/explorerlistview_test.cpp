@@ -413,7 +413,7 @@ TEST_F(ExplorerView, AMoveWrittenAsideNeverLandsAfterTheDeletionThatFollows) {
     WriteBytes(Rig.Path(QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'))), "x");
   TExplorerListViewSound view;
   QStringList refused;
-  view.OnRefuse = [&](const QString& Message) { refused << Message; };
+  view.OnRefuse = [&](const QString& Message, TExplorerNotice) { refused << Message; };
   Rig.Show(view, Rig.MediaFolder());
   // The test reports the folder's changes itself, each at the moment it
   // makes them.
