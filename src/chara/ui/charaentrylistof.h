@@ -19,12 +19,12 @@ class TCharaEntryListOf : public TCharaEntryListView {
   void SaveList() override {
     if (FList) FList->SaveToFile();
   }
+  bool HasList() const override { return FList != nullptr; }
 
  protected:
   TList* List() const { return FList; }
   void SetList(TList* Value) { FList = Value; }
 
-  bool HasList() const override { return FList != nullptr; }
   bool HasEntry(int Index) const override { return Entry(Index) != nullptr; }
   void SetEntryName(int Index, const QString& Name) override { Entry(Index)->SetName(Name); }
   int EntryCount() const override { return FList ? FList->Count() : 0; }

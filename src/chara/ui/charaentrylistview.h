@@ -52,6 +52,8 @@ class TCharaEntryListView : public TCharaThumbnailListView {
 
   // The stored list; every change above writes it.
   virtual void SaveList() = 0;
+  // Whether a stored list is shown at all: without one nothing can be added.
+  virtual bool HasList() const = 0;
 
   std::function<void(QObject* Sender, int ZoomIndex)> OnZoomChange;
   // An entry the user just made (added or copied) is the selected row now.
@@ -59,8 +61,6 @@ class TCharaEntryListView : public TCharaThumbnailListView {
 
  protected:
   void SetPSDFileName(const QString& Value) { FPSDFileName = Value; }
-  // Whether a stored list is shown at all.
-  virtual bool HasList() const = 0;
   // Whether row Index has an entry.
   virtual bool HasEntry(int Index) const = 0;
   // Exchanges the entries and rows From and To, selects To and saves.

@@ -160,6 +160,7 @@ void TFrameListViewCharaPSD::ShowList(const QString& PSDFileName, TCharaPSDList*
   if (FFrameEdit)
     FFrameEdit->ShowPSD(FCharaPSDs && FCharaPSDs->Count() > 0 ? FCharaPSDs->GetPSDs(0) : nullptr, Elements);
   if (FListView) FListView->ShowList(PSDFileName, CharaPSDs);
+  UpdateTagButtons();
   ViewChange(false);
   PreviewView();
   FrameResize();

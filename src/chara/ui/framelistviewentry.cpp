@@ -112,11 +112,15 @@ void TFrameListViewEntry::UpdateTagButtons() {
   const int count = FEntryList ? FEntryList->Items()->Count() : 0;
   const int index = FEntryList ? FEntryList->ItemIndex() : -1;
   const bool selected = index >= 0 && index < count;
+  const bool listed = FEntryList && FEntryList->HasList();
+  if (FToolBar)
+    if (auto* refresh = FToolBar->findChild<QToolButton*>(QStringLiteral("tbRefresh")))
+      refresh->setEnabled(listed);
   for (const auto& [button, tag] : FTagButtons) {
     if (!button) continue;
     switch (tag) {
       case ttAdd:
-        button->setEnabled(FEntryList);
+        button->setEnabled(listed);
         break;
       case ttCopy:
       case ttDelete:

@@ -102,10 +102,11 @@ class TFrameListViewEntry : public QWidget {
   void PreviewView();
   void FrameResize();
   void resizeEvent(QResizeEvent* Event) override;
-
- private:
+  // Enables the list's buttons where they act: adding and refreshing need
+  // a character's list, the others a selected entry.
   void UpdateTagButtons();
 
+ private:
   TPSDImageAviUtl2* FPsdImage = nullptr;
   QWidget* FPanelView;
   QWidget* FPanelEdit;

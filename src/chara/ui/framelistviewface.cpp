@@ -83,6 +83,7 @@ void TFrameListViewFace::ShowList(const QString& PSDFileName, TCharaFaceList* Fa
   if (FFaces && FFaces->Count() == 0) FFaces->AddNew()->SetName(QStringLiteral("新しい表情"));
   ViewChange(false);
   if (FListView) FListView->ShowList(PSDFileName, Faces);
+  UpdateTagButtons();
   PreviewView();
   FrameResize();
 }

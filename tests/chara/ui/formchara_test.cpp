@@ -657,29 +657,32 @@ TEST_F(CharaWindow, ACtrlClickLeavesTheShownEntrySelected) {
 }
 
 // The costume bar's buttons that act on the selected costume are enabled
-// only where they act.
+// only where they act; adding and refreshing need a character's list.
 TEST_F(CharaWindow, TheCostumeBarEnablesOnlyWhatActs) {
+  const auto enabled = [&] {
+    QStringList names;
+    for (const char* name : {"tsAdd", "tbCopy", "tbDelete", "tbRefresh", "tbUp", "tbDown"})
+      if (Window->FramePSD()->Button(name)->isEnabled()) names << name;
+    return names;
+  };
+  Open();
+  EXPECT_EQ(enabled(), QStringList()) << "no character, no list to act on";
+
   WriteCharas({WritePsd(Dir, "girl.psd", ThreeElementDocument())});
   Open();
   WaitThumbnails();
   TFrameListViewCharaPSD& page = *Window->FramePSD();
-  const auto enabled = [&] {
-    QStringList names;
-    for (const char* name : {"tsAdd", "tbCopy", "tbDelete", "tbUp", "tbDown"})
-      if (page.Button(name)->isEnabled()) names << name;
-    return names;
-  };
   ASSERT_EQ(Window->Models().CharaPSDs.Count(), 1);
   page.SelectEntry(0);
-  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete"}));  // one costume: no move
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbRefresh"}));  // one costume: no move
   page.SelectEntry(-1);
-  EXPECT_EQ(enabled(), QStringList({"tsAdd"}));
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbRefresh"}));
   page.SelectEntry(0);
   page.Button("tbCopy")->click();
   ASSERT_EQ(page.EntryIndex(), 1);
-  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbUp"}));
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbRefresh", "tbUp"}));
   page.SelectEntry(0);
-  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbDown"}));
+  EXPECT_EQ(enabled(), QStringList({"tsAdd", "tbCopy", "tbDelete", "tbRefresh", "tbDown"}));
 }
 
 // Every button of the window's bars is reached with Tab, shows that it holds
