@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <functional>
 
 #include "persistence/debugoutput.h"
@@ -118,23 +117,6 @@ namespace {
           .arg(FileName, reason));
 }
 
-// Clears the file's failure, when it had one, once a save ends without an
-// exception; failures record themselves where they are raised (FailSave).
-class TSaveSuccess {
- public:
-  explicit TSaveSuccess(const QString& FileName)
-      : FFileName(FileName), FExceptions(std::uncaught_exceptions()) {}
-  ~TSaveSuccess() {
-    if (std::uncaught_exceptions() == FExceptions) TSaveFailures::Instance().Saved(FFileName);
-  }
-  TSaveSuccess(const TSaveSuccess&) = delete;
-  TSaveSuccess& operator=(const TSaveSuccess&) = delete;
-
- private:
-  const QString& FFileName;
-  const int FExceptions;
-};
-
 // Gives the file open as Fd the name Name (a link to it); false with errno
 // when it cannot.
 bool NameOpenFile(int Fd, const QByteArray& Name) {
@@ -170,7 +152,6 @@ void WriteWholeFile(const QString& FileName, const QByteArray& Bytes) {
   // never follows a link there: a link planted at a stored file's name is
   // replaced, and the file it points at, perhaps outside the folder, is
   // never created or written.
-  const TSaveSuccess success(FileName);
   struct stat existing;
   const bool exists = !path.isEmpty() && ::lstat(path.constData(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode)) FailSave(FileName, Bytes, true, EISDIR);
@@ -240,7 +221,12 @@ void SaveWholeFile(const QString& FileName, const QByteArray& Bytes) {
 }
 
 bool SaveWholeFileInOrder(const TSaveTicket& Ticket, const QByteArray& Bytes) {
-  return RunInOrder(Ticket, [&] { WriteWholeFile(Ticket.FileName(), Bytes); });
+  return RunInOrder(Ticket, [&] {
+    WriteWholeFile(Ticket.FileName(), Bytes);
+    // A failure records itself where it is raised (FailSave); a save that
+    // ends here clears the file's failure, when it had one.
+    TSaveFailures::Instance().Saved(Ticket.FileName());
+  });
 }
 
 void SaveTextFileUtf8(const QString& FileName, const QStringList& Lines, TByteOrderMark Mark) {
