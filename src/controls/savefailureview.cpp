@@ -10,6 +10,16 @@
 
 #include "controls/guardedcall.h"
 
+namespace {
+
+QStringList MessagesOf(const TSaveFailureOwner& Owner) {
+  QStringList messages;
+  for (const TSaveFailure& failure : TSaveFailures::Instance().Entries(Owner)) messages << failure.Message;
+  return messages;
+}
+
+}  // namespace
+
 TSaveFailureView::TSaveFailureView(TSaveFailureOwner Owner, QWidget* Parent)
     : QWidget(Parent), FOwner(std::move(Owner)) {
   auto* layout = new QHBoxLayout(this);
@@ -35,11 +45,7 @@ TSaveFailureView::TSaveFailureView(TSaveFailureOwner Owner, QWidget* Parent)
   Refresh();
 }
 
-QStringList TSaveFailureView::Messages() const {
-  QStringList messages;
-  for (const TSaveFailure& failure : TSaveFailures::Instance().Entries(FOwner)) messages << failure.Message;
-  return messages;
-}
+QStringList TSaveFailureView::Messages() const { return MessagesOf(FOwner); }
 
 void TSaveFailureView::Refresh() {
   const QList<TSaveFailure> failures = TSaveFailures::Instance().Entries(FOwner);
@@ -59,8 +65,7 @@ bool TSaveFailureView::ConfirmDiscard(const QString& DiscardCaption, bool CanCan
     return FOwner(FileName) && (!Only || Only(FileName));
   };
   for (;;) {
-    QStringList messages;
-    for (const TSaveFailure& failure : TSaveFailures::Instance().Entries(owner)) messages << failure.Message;
+    const QStringList messages = MessagesOf(owner);
     if (messages.isEmpty()) return true;
     switch (Ask(messages, DiscardCaption, CanCancel)) {
       case TAnswer::Retry:
