@@ -103,9 +103,7 @@ QWidget* TFrameListViewCharaPSD::MakeToolBar() {
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QStringLiteral("データを新規作成"), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("データを削除する"), 5, ttDelete);
-  AddButton(bar, QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), DrawActionIcon(8), [this] {
-    if (FListView) FListView->Refresh();
-  });
+  tagged(QStringLiteral("tbRefresh"), QStringLiteral("更新"), QString(), 8, ttRefresh);
   tagged(QStringLiteral("tbUp"), QStringLiteral("上へ"), QStringLiteral("上へ移動"), 0, ttUp);
   AddSeparator(bar);
   tagged(QStringLiteral("tbDown"), QStringLiteral("下へ"), QStringLiteral("下へ移動"), 1, ttDown);

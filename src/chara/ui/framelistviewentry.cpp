@@ -113,13 +113,11 @@ void TFrameListViewEntry::UpdateTagButtons() {
   const int index = FEntryList ? FEntryList->ItemIndex() : -1;
   const bool selected = index >= 0 && index < count;
   const bool listed = FEntryList && FEntryList->HasList();
-  if (FToolBar)
-    if (auto* refresh = FToolBar->findChild<QToolButton*>(QStringLiteral("tbRefresh")))
-      refresh->setEnabled(listed);
   for (const auto& [button, tag] : FTagButtons) {
     if (!button) continue;
     switch (tag) {
       case ttAdd:
+      case ttRefresh:
         button->setEnabled(listed);
         break;
       case ttCopy:
@@ -189,6 +187,9 @@ void TFrameListViewEntry::ToolClick(int Tag) {
       break;
     case ttDown:
       FEntryList->ItemDown();
+      break;
+    case ttRefresh:
+      FEntryList->Refresh();
       break;
     default:
       break;

@@ -69,7 +69,7 @@ class TFrameListViewEntry : public QWidget {
   explicit TFrameListViewEntry(QWidget* AOwner);
 
   // The buttons that act on the list itself.
-  enum TToolTag { ttAdd, ttCopy, ttDelete, ttUp, ttDown };
+  enum TToolTag { ttAdd, ttCopy, ttDelete, ttUp, ttDown, ttRefresh };
 
   // Puts ToolBar over List in the list view and Editor under the close bar
   // in the edit view (each becomes the panel's child); List is the one the

@@ -54,10 +54,8 @@ QWidget* TFrameListViewFace::MakeToolBar() {
   tagged(QStringLiteral("tsAdd"), QStringLiteral("追加"), QString(), 3, ttAdd);
   tagged(QStringLiteral("tbCopy"), QStringLiteral("複製"), QStringLiteral("表情データをコピー"), 4, ttCopy);
   tagged(QStringLiteral("tbDelete"), QStringLiteral("削除"), QStringLiteral("表情データを削除"), 5, ttDelete);
-  AddButton(bar, QStringLiteral("tbRefresh"), QStringLiteral("更新"), QStringLiteral("サムネイル表示更新"),
-            DrawActionIcon(8), [this] {
-              if (FListView) FListView->Refresh();
-            });
+  tagged(QStringLiteral("tbRefresh"), QStringLiteral("更新"), QStringLiteral("サムネイル表示更新"), 8,
+         ttRefresh);
   AddSeparator(bar);
   AddSeparator(bar);
   tagged(QStringLiteral("tbUp"), QStringLiteral("上へ"), QStringLiteral("上へ移動"), 0, ttUp);
