@@ -20,6 +20,7 @@
 #include "music/ui/unreadpagemessage.h"
 #include "persistence/entryname.h"
 #include "persistence/exception.h"
+#include "persistence/saveorder.h"
 #include "persistence/textfile.h"
 #include "persistence/usermessage.h"
 
@@ -281,27 +282,33 @@ void TFrameMusicPianoRoll::SaveInBackground() {
   const QStringList head = HeadLines();
   const TMusicPianoRollNoteList* notes = &FPianoRoll->Notes();
   const TMusicPianoRollNoteList* beats = &FPianoRoll->Beats();
+  // Its place among the file's saves is taken with the values, as every
+  // save made aside takes it: a save of the file asked later is never
+  // overtaken by this one.
+  const TSaveTicket ticket(file);
   SetStatus(QStringLiteral("ピアノロールのファイルを保存しています…"));
-  FSaveJob.Start([file, base, config, notes,
-                  beats] { SaveWholeFile(file, TMusicPianoRoll::FileBytes(base, *notes, *beats, config)); },
-                 [this, file, head](std::exception_ptr Error) {
-                   SetStatus(QString());
-                   try {
-                     if (Error) std::rethrow_exception(Error);
-                   } catch (const Exception& e) {
-                     SetStatus(CannotSaveFileMessage(file, e.Message()));
-                     FSaveAgain = false;
-                     return;
-                   }
-                   if (file != FPianoRoll->Filename()) return;
-                   FStamp = StampOf(file);
-                   FStoredHead = head;
-                   if (FSaveAgain && HeadLines() != head) {
-                     FSaveAgain = false;
-                     SaveInBackground();
-                   }
-                   FSaveAgain = false;
-                 });
+  FSaveJob.Start(
+      [ticket, base, config, notes, beats] {
+        SaveWholeFileInOrder(ticket, TMusicPianoRoll::FileBytes(base, *notes, *beats, config));
+      },
+      [this, file, head](std::exception_ptr Error) {
+        SetStatus(QString());
+        try {
+          if (Error) std::rethrow_exception(Error);
+        } catch (const Exception& e) {
+          SetStatus(CannotSaveFileMessage(file, e.Message()));
+          FSaveAgain = false;
+          return;
+        }
+        if (file != FPianoRoll->Filename()) return;
+        FStamp = StampOf(file);
+        FStoredHead = head;
+        if (FSaveAgain && HeadLines() != head) {
+          FSaveAgain = false;
+          SaveInBackground();
+        }
+        FSaveAgain = false;
+      });
 }
 
 void TFrameMusicPianoRoll::ShowPreview() {
